@@ -1,0 +1,250 @@
+// Making a CAD block of objects selected in a plan: what moves in, where it
+// lands in block coordinates, the drawing order it keeps, which dimensions
+// come along, and that the moved objects live in the block's own identity
+// space with their references still resolving.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/Line.h"
+#include "cad/cadBlock.h"
+#include "cad/picture.h"
+#include "common/ReportWatch.h"
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "text/TextBox.h"
+
+namespace {
+
+constexpr int kNothingSelected = 272032190;
+
+// A document with one floor and the objects put into it.
+struct BlockPlan {
+    BlockPlan()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+    }
+    template <class T>
+    T* add(T* object)
+    {
+        object->setDocument(document);
+        floor->addObject(object);
+        return object;
+    }
+    Line* line(double x1, double y1, double x2, double y2)
+    {
+        return add(new Line(pvector(Location2(x1, y1), Location2(x2, y2))));
+    }
+    bool holds(const lobject* object) const { return floor->holdsObject(object); }
+
+    Document document;
+    plan* floor = nullptr;
+};
+
+dimenLine* measuring(BlockPlan& where, lobject* a, lobject* b)
+{
+    auto* dimension = new dimenLine(&where.document, nullptr);
+    dimension->setDocument(where.document);
+    where.floor->getDimensionList().push_back(dimension);
+    dimension->setPlan(where.floor);
+    for (lobject* target : {a, b}) {
+        dimenMark mark;
+        mark.setAttachedObject(target);
+        dimension->getMarks().push_back(mark);
+    }
+    return dimension;
+}
+
+std::string startOf(const Line& line)
+{
+    const Location2 s = line.getPvector().getStart();
+    const Location2 e = line.getPvector().getEndPoint(ENDV);
+    return std::to_string(s.x) + "," + std::to_string(s.y) + " " + std::to_string(e.x) + "," + std::to_string(e.y);
+}
+
+} // namespace
+
+TEST(CadBlockBuild, TheBoxIsTheBoundsOfTheObjectsWhoseBaseBecomesTheOrigin)
+{
+    BlockPlan where;
+    Line* a = where.line(10.0, 5.0, 30.0, 25.0);
+    Line* b = where.line(10.0, 25.0, 30.0, 5.0);
+    std::vector<lobject*> selection{a, b};
+    const Location2 insertion(20.0, 0.0);
+
+    cadBlock block(*where.floor, nullptr, selection, &insertion);
+
+    EXPECT_TRUE(selection.empty());
+    EXPECT_EQ(block.getBlockVersion(), 0);
+    const pvector& axis = block.getAxis();
+    EXPECT_NEAR(axis.getStart().x, 20.0, 1e-9);
+    EXPECT_NEAR(axis.getStart().y, 5.0, 1e-9);
+    EXPECT_NEAR(axis.getVector().dx, 0.0, 1e-12);
+    EXPECT_NEAR(axis.getVector().dy, 1.0, 1e-12);
+    EXPECT_NEAR(axis.getVector().length, 20.0, 1e-9);
+    EXPECT_NEAR(block.getWidth(), 20.0, 1e-9);
+    // The insertion point lies 5 under the base point.
+    EXPECT_NEAR(block.getInsertOffset().dx, 0.0, 1e-12);
+    EXPECT_NEAR(block.getInsertOffset().dy, 1.0, 1e-12);
+    EXPECT_NEAR(block.getInsertOffset().length, 5.0, 1e-9);
+
+    // Both lines moved by (-20, -5) into the block, out of the plan.
+    ASSERT_EQ(block.getBlockList().countObjects(), 2);
+    EXPECT_EQ(block.getBlockList().getAt(0), a);
+    EXPECT_EQ(block.getBlockList().getAt(1), b);
+    EXPECT_EQ(startOf(*a), "-10.000000,0.000000 10.000000,20.000000");
+    EXPECT_EQ(startOf(*b), "-10.000000,20.000000 10.000000,0.000000");
+    EXPECT_EQ(a->getPictureIndex(), 0);
+    EXPECT_EQ(b->getPictureIndex(), 1);
+    EXPECT_FALSE(where.holds(a));
+    EXPECT_FALSE(where.holds(b));
+    EXPECT_TRUE(where.floor->getAnnotationList().empty());
+    EXPECT_EQ(&a->getManager(), &block.getContentsManager());
+    EXPECT_EQ(&b->getManager(), &block.getContentsManager());
+}
+
+TEST(CadBlockBuild, WithoutAnInsertionPointTheOffsetStaysZero)
+{
+    BlockPlan where;
+    std::vector<lobject*> selection{where.line(0.0, 0.0, 4.0, 0.0)};
+    cadBlock block(*where.floor, nullptr, selection, nullptr);
+    EXPECT_EQ(block.getInsertOffset().length, 0.0);
+    EXPECT_EQ(block.getInsertOffset().dx, 0.0);
+    EXPECT_EQ(block.getInsertOffset().dy, 0.0);
+    // A flat drawing still gets the least length.
+    EXPECT_NEAR(block.getAxis().getVector().length, 0.01, 1e-12);
+    EXPECT_NEAR(block.getWidth(), 4.0, 1e-9);
+}
+
+TEST(CadBlockBuild, TheContentsKeepTheDrawingGroupsAndThePlanOrderWithinEach)
+{
+    BlockPlan where;
+    Line* back = where.line(0.0, 0.0, 1.0, 0.0);
+    Line* first = where.line(0.0, 1.0, 1.0, 1.0);
+    auto* text = where.add(new TextBox(&where.document));
+    Line* front = where.line(0.0, 2.0, 1.0, 2.0);
+    Line* second = where.line(0.0, 3.0, 1.0, 3.0);
+    back->setExclusiveMarkA(true);
+    front->setExclusiveMarkB(true);
+    ASSERT_EQ(text->getDrawOrderGroup(), 12);
+    ASSERT_EQ(first->getDrawOrderGroup(), 4);
+
+    // Selected in another order than the plan's.
+    std::vector<lobject*> selection{front, second, text, first, back};
+    cadBlock block(*where.floor, nullptr, selection);
+
+    const SparsePtrArray<CADObject*>& list = block.getBlockList();
+    ASSERT_EQ(list.size(), 5);
+    EXPECT_EQ(list.getAt(0), back);
+    EXPECT_EQ(list.getAt(1), first);
+    EXPECT_EQ(list.getAt(2), second);
+    EXPECT_EQ(list.getAt(3), text);
+    EXPECT_EQ(list.getAt(4), front);
+    for (int32_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list.getAt(i)->getPictureIndex(), i);
+    }
+}
+
+TEST(CadBlockBuild, AnObjectOfThePlansPictureLeavesItForTheBlock)
+{
+    BlockPlan where;
+    auto* held = new Line(pvector(Location2(0.0, 0.0), Location2(2.0, 2.0)));
+    held->setDocument(where.document);
+    const int32_t slot = where.floor->getPicture().addObject(held, -1, 0);
+    ASSERT_GE(slot, 0);
+    std::vector<lobject*> selection{held};
+    cadBlock block(*where.floor, nullptr, selection);
+    EXPECT_EQ(where.floor->getPicture().getObjectList().getAt(slot), nullptr);
+    EXPECT_EQ(block.getBlockList().getAt(0), held);
+    EXPECT_EQ(held->getPictureIndex(), 0);
+}
+
+TEST(CadBlockBuild, ADimensionComesAlongOnlyWhenWhatItMeasuresDoes)
+{
+    BlockPlan where;
+    Line* a = where.line(0.0, 0.0, 10.0, 0.0);
+    Line* b = where.line(0.0, 10.0, 10.0, 10.0);
+    Line* left = where.line(50.0, 0.0, 60.0, 0.0);
+    dimenLine* both = measuring(where, a, b);
+    dimenLine* half = measuring(where, a, left);
+    std::vector<lobject*> selection{a, b, both, half};
+
+    cadBlock block(*where.floor, nullptr, selection);
+
+    ASSERT_EQ(block.getDimensionList().countObjects(), 1);
+    EXPECT_EQ(block.getDimensionList().getAt(0), both);
+    EXPECT_EQ(both->getBasePlanPtr(), nullptr);
+    EXPECT_EQ(&both->getManager(), &block.getContentsManager());
+    // Its marks still name the two lines, now in the block's own space.
+    ASSERT_EQ(both->getMarks().size(), 2u);
+    EXPECT_EQ(both->getMarks()[0].getAttachedObject(), a);
+    EXPECT_EQ(both->getMarks()[1].getAttachedObject(), b);
+
+    // The one measuring an unselected line stays in the plan with it.
+    EXPECT_TRUE(where.holds(half));
+    EXPECT_TRUE(where.holds(left));
+    EXPECT_EQ(&half->getManager(), &where.document);
+    EXPECT_EQ(block.getBlockList().countObjects(), 2);
+}
+
+TEST(CadBlockBuild, WhatCannotLiveInABlockStaysInThePlan)
+{
+    BlockPlan where;
+    Line* bearing = where.line(0.0, 0.0, 10.0, 0.0);
+    bearing->setFlags(CADObject::kBearingLine);
+    Line* plain = where.line(0.0, 5.0, 10.0, 5.0);
+    std::vector<lobject*> selection{bearing, plain};
+    cadBlock block(*where.floor, nullptr, selection);
+    EXPECT_TRUE(selection.empty());
+    EXPECT_TRUE(where.holds(bearing));
+    EXPECT_EQ(&bearing->getManager(), &where.document);
+    ASSERT_EQ(block.getBlockList().countObjects(), 1);
+    EXPECT_EQ(block.getBlockList().getAt(0), plain);
+    // The box holds only what moved.
+    EXPECT_NEAR(block.getAxis().getStart().y, 5.0, 1e-9);
+}
+
+TEST(CadBlockBuild, AnEmptySelectionIsReportedAndGivesTheLeastEmptyBlock)
+{
+    BlockPlan where;
+    Line* bearing = where.line(0.0, 0.0, 10.0, 0.0);
+    bearing->setFlags(CADObject::kBearingLine);
+    for (std::vector<lobject*> selection : {std::vector<lobject*>{}, std::vector<lobject*>{bearing}}) {
+        testing_support::ReportWatch watch;
+        cadBlock block(*where.floor, nullptr, selection);
+        EXPECT_EQ(watch.countCode(kNothingSelected), 1);
+        EXPECT_EQ(block.getBlockList().countObjects(), 0);
+        EXPECT_EQ(block.getObjectList().countObjects(), 0);
+        EXPECT_EQ(block.getDimensionList().countObjects(), 0);
+        EXPECT_NEAR(block.getAxis().getStart().x, 0.0, 1e-12);
+        EXPECT_NEAR(block.getAxis().getStart().y, 0.0, 1e-12);
+        EXPECT_NEAR(block.getAxis().getVector().length, 0.01, 1e-12);
+        EXPECT_NEAR(block.getWidth(), 0.01, 1e-12);
+    }
+}
+
+TEST(CadBlockBuild, ReplacingTheContentsOrdersThemAndDeletesWhatIsNotKept)
+{
+    cadBlock block;
+    auto* gone = new Line(pvector(Location2(0.0, 0.0), Location2(1.0, 0.0)));
+    auto* kept = new Line(pvector(Location2(0.0, 1.0), Location2(1.0, 1.0)));
+    block.addContentObject(gone);
+    block.addContentObject(kept);
+    auto* under = new Line(pvector(Location2(0.0, 2.0), Location2(1.0, 2.0)));
+    under->setExclusiveMarkA(true);
+    block.setContentsFromObjects({kept, under});
+    ASSERT_EQ(block.getBlockList().size(), 2);
+    EXPECT_EQ(block.getBlockList().getAt(0), under);
+    EXPECT_EQ(block.getBlockList().getAt(1), kept);
+    EXPECT_EQ(kept->getPictureIndex(), 1);
+
+    std::vector<CADObject*> out;
+    collectByDrawOrderClass({kept, nullptr, under}, 1, out);
+    EXPECT_EQ(out, (std::vector<CADObject*>{under}));
+}
