@@ -22,6 +22,8 @@ class SpacePartitionManager;
 
 class Document;
 class Location2;
+class drawingContext;
+struct IntRect;
 class ManufacturerRef;
 class basePlan;
 class TovelView;
@@ -154,6 +156,15 @@ public:
     // their sequence in the plan they come from. An object still in a
     // plan's picture leaves it first.
     void setContentsFromObjects(std::vector<CADObject*> objects);
+
+    // --- Preview --------------------------------------------------------------------------
+    // Draws the block's contents fitted into the device rectangle, as the
+    // front plan view would show an instance of it (10 inches across without
+    // one). Unless full detail is asked for, large blocks are thinned by the
+    // rectangle's size. The context's layers that hide the contents are shown
+    // for the drawing; the block itself is not changed.
+    void drawPreview(drawingContext& context, const IntRect& rectangle) override;
+    void drawPreview(drawingContext& context, const IntRect& rectangle, bool fullDetail);
 
     // --- Placing ------------------------------------------------------------------------
     // Places an instance of a copy of the block in the view's floor, centred

@@ -2,6 +2,7 @@
 // lands in block coordinates, the drawing order it keeps, which dimensions
 // come along, and that the moved objects live in the block's own identity
 // space with their references still resolving.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "draw/DrawFixture.h"
+#include "foundation/TransformTypes.h"
+#include "shell/TovelView.h"
 #include "text/TextBox.h"
 
 namespace {
@@ -247,4 +251,102 @@ TEST(CadBlockBuild, ReplacingTheContentsOrdersThemAndDeletesWhatIsNotKept)
     std::vector<CADObject*> out;
     collectByDrawOrderClass({kept, nullptr, under}, 1, out);
     EXPECT_EQ(out, (std::vector<CADObject*>{under}));
+}
+
+namespace {
+
+// Makes the view the front view while it lives.
+class FrontViewGuard {
+public:
+    explicit FrontViewGuard(TovelView* view) : mBefore(getFrontView()) { setFrontView(view); }
+    ~FrontViewGuard() { setFrontView(mBefore); }
+    FrontViewGuard(const FrontViewGuard&) = delete;
+    FrontViewGuard& operator=(const FrontViewGuard&) = delete;
+
+private:
+    TovelView* mBefore;
+};
+
+// The pixels painted inside the rectangle (with its edge) and outside it.
+struct PaintedSplit {
+    size_t inside = 0;
+    size_t outside = 0;
+};
+
+PaintedSplit splitPainted(const draw_test::Target& target, const IntRect& r)
+{
+    PaintedSplit split;
+    for (const auto& [x, y] : target.painted()) {
+        // A line's last pixel may touch the rectangle's edge from outside.
+        const bool in = x >= r.left - 1 && x <= r.right && y >= r.top - 1 && y <= r.bottom;
+        (in ? split.inside : split.outside) += 1;
+    }
+    return split;
+}
+
+} // namespace
+
+TEST(CadBlockPreview, ThePreviewDrawsTheContentsFittedIntoTheRectangleNotTheBox)
+{
+    // Two lines corner to corner of a box 120 wide and 80 deep, made into a
+    // block as a selection of them is.
+    BlockPlan where;
+    std::vector<lobject*> selection{where.line(100.0, 50.0, 220.0, 130.0), where.line(100.0, 130.0, 220.0, 50.0)};
+    cadBlock block(*where.floor, nullptr, selection);
+
+    draw_test::Scene scene(200, 120);
+    scene.view.setDocument(&where.document);
+    FrontViewGuard front(&scene.view);
+    const IntRect rectangle{10, 20, 110, 70};
+    block.drawPreview(scene.context, rectangle);
+
+    const PaintedSplit split = splitPainted(scene.target, rectangle);
+    EXPECT_GT(split.inside, 60u) << "the lines are not drawn";
+    EXPECT_EQ(split.outside, 0u) << "the drawing leaves the rectangle";
+    // The lines cross in the middle of the rectangle; the middles of its
+    // edges, where the box's outline would run, stay clear, as do the
+    // points above and below the crossing.
+    const auto painted = scene.target.painted();
+    const auto near = [&](int x, int y, int d) {
+        for (int dy = -d; dy <= d; ++dy) {
+            for (int dx = -d; dx <= d; ++dx) {
+                if (painted.count({x + dx, y + dy}) != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(near(60, 45, 1)) << "no crossing in the middle";
+    EXPECT_FALSE(near(60, 30, 2)) << "ink above the crossing, off both lines";
+    EXPECT_FALSE(near(60, 60, 2)) << "ink under the crossing, off both lines";
+    // Both diagonals reach out toward the corners of the drawing.
+    int leftmost = 200;
+    int rightmost = -1;
+    for (const auto& [x, y] : painted) {
+        leftmost = std::min(leftmost, x);
+        rightmost = std::max(rightmost, x);
+    }
+    EXPECT_LT(leftmost, 40);
+    EXPECT_GT(rightmost, 80);
+    // The block is as it was.
+    EXPECT_EQ(block.getBlockList().countObjects(), 2);
+    EXPECT_NEAR(block.getWidth(), 120.0, 1e-9);
+}
+
+TEST(CadBlockPreview, AnEmptyRectangleOrAnEmptyBlockDrawsNothing)
+{
+    BlockPlan where;
+    std::vector<lobject*> selection{where.line(0.0, 0.0, 10.0, 10.0)};
+    cadBlock block(*where.floor, nullptr, selection);
+    draw_test::Scene scene(100, 100);
+    scene.view.setDocument(&where.document);
+    FrontViewGuard front(&scene.view);
+    block.drawPreview(scene.context, IntRect{10, 10, 10, 60});
+    EXPECT_TRUE(scene.target.painted().empty());
+
+    cadBlock empty;
+    draw_test::Scene other(100, 100);
+    empty.drawPreview(other.context, IntRect{0, 0, 100, 100});
+    EXPECT_TRUE(other.target.painted().empty()) << "an empty block has nothing to show, not even its box";
 }
