@@ -206,6 +206,13 @@ public:
     bool hasSpatialIndex() const { return mSpatialIndex != nullptr; }
     // Every CAD object of the block joins the block's identity space.
     void registerContents();
+    // Data before marks named their objects by identity (1355) named them
+    // by their index in the CAD list, and a polyline's edge by its number:
+    // each mark of the block's dimension lines is put on that object again.
+    // A mark of another kind than a CAD line is an internal error; a mark
+    // whose object is gone leaves its dimension, and a dimension left with
+    // one mark leaves the block. Nothing for later data.
+    void repairDimensionMarks(int32_t version);
 
 private:
     void deleteContents();

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "cad/PolylineKinds.h"
 #include "cad/Line.h"
 #include "cad/Slab.h"
 #include "cad/cirArc.h"
@@ -960,15 +961,6 @@ constexpr int16_t kPickedArcType = 40;
 constexpr int16_t kPickedSunShadowType = 74;
 constexpr int16_t kPickedEllipseType = 289;
 
-// The kinds of the polyline family: a hit on one names the edge it hit.
-bool isPolylineKind(int16_t type)
-{
-    static const std::set<int16_t> kinds{36,  42,  46,  47,  48,  49,  50,  53,  56,  95,  108, 109, 119, 196,
-                                         197, 202, 203, 205, 209, 254, 255, 260, 261, 263, 269, 271, 273, 277,
-                                         287, 290, 297};
-    return kinds.count(type) != 0;
-}
-
 std::unique_ptr<CADObject> lineOf(const pvector& segment)
 {
     return std::make_unique<Line>(segment);
@@ -1095,7 +1087,7 @@ int16_t cadBlockInst::pickNested(std::array<Pick, 2>& picks, const FindInfo& inf
         const CADObject* standing = object;
         int32_t edge = hit.mIndex;
         bool edgeHit = false;
-        if (isPolylineKind(object->which()) && hit.mSubObject != nullptr) {
+        if (isPolylineFamilyType(object->which()) && hit.mSubObject != nullptr) {
             standing = static_cast<const Line*>(hit.mSubObject);
             edge = standing->getPictureIndex();
             edgeHit = true;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <utility>
 
+#include "cad/PolylineKinds.h"
 #include "cad/CadRect.h"
 #include "cad/Point.h"
 #include "cabinets/CounterTop.h"
@@ -58,16 +58,6 @@ constexpr int32_t kReferenceLayer = 9;
 // it, so such an object joins at the end instead.
 constexpr int32_t kMostStoredPictureSlot = 1 << 22;
 
-// The closed outlines of the polyline family: a hit inside one has a
-// negative distance.
-bool isClosedOutlineKind(int16_t type)
-{
-    static const std::set<int16_t> kinds{36,  42,  46,  47,  48,  49,  50,  53,  56,  95,  108, 109, 119, 196,
-                                         197, 202, 203, 205, 209, 254, 255, 260, 261, 263, 269, 271, 273, 277,
-                                         287, 290, 297};
-    return kinds.count(type) != 0;
-}
-
 // How a hit ranks among the others found.
 struct RankedHit {
     bool atToleranceOnly = false;
@@ -81,7 +71,7 @@ RankedHit rankOf(const FindInfoResult& hit, double tolerance)
     RankedHit rank;
     rank.atToleranceOnly = std::fabs(hit.mDistance - tolerance) < 0.0001;
     const lobject* object = hit.mObject;
-    const bool closed = object != nullptr && isClosedOutlineKind(object->which());
+    const bool closed = object != nullptr && isPolylineFamilyType(object->which());
     rank.inside = closed && hit.mDistance < 0.0;
     rank.outside = closed && hit.mDistance > 0.0;
     const auto* layered = dynamic_cast<const LayerObject*>(object);

@@ -1,14 +1,17 @@
 // Making a CAD block of objects selected in a plan: what moves in, where it
 // lands in block coordinates, the drawing order it keeps, which dimensions
 // come along, and that the moved objects live in the block's own identity
-// space with their references still resolving.
+// space with their references still resolving; the preview of a block, and
+// the marks of old blocks' dimensions found again.
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "PolyLineTestSupport.h"
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "cad/picture.h"
@@ -349,4 +352,78 @@ TEST(CadBlockPreview, AnEmptyRectangleOrAnEmptyBlockDrawsNothing)
     draw_test::Scene other(100, 100);
     empty.drawPreview(other.context, IntRect{0, 0, 100, 100});
     EXPECT_TRUE(other.target.painted().empty()) << "an empty block has nothing to show, not even its box";
+}
+
+namespace {
+
+// A mark of an old file: the object by its index in the block's CAD list,
+// the edge of a polyline by its number.
+dimenMark oldMark(int32_t record, int32_t edge = -1, int32_t kind = 5)
+{
+    dimenMark mark;
+    mark.mLegacyOwnerKind = kind;
+    mark.mLegacyRecord = record;
+    mark.mLegacySubIndex = edge;
+    return mark;
+}
+
+dimenLine* oldDimension(cadBlock& block, std::initializer_list<dimenMark> marks)
+{
+    auto* dimension = new dimenLine(nullptr, nullptr);
+    dimension->setFlags(uint8_t(dimension->getFlags() | dimenLine::kFlagLegacyMarks));
+    for (const dimenMark& mark : marks) {
+        dimension->getMarks().push_back(mark);
+    }
+    block.getDimensionList().setAt(block.getDimensionList().getFirstFree(), dimension);
+    return dimension;
+}
+
+} // namespace
+
+TEST(CadBlockRepair, MarksOfOldDataFindTheirObjectsByIndexAndLonelyDimensionsGo)
+{
+    cadBlock block;
+    Line* first = new Line(pvector(Location2(0.0, 0.0), Location2(10.0, 0.0)));
+    Line* second = new Line(pvector(Location2(0.0, 5.0), Location2(10.0, 5.0)));
+    block.addContentObject(first);
+    block.addContentObject(second);
+    auto outline = poly_test::chain({{0.0, 10.0}, {10.0, 10.0}, {10.0, 20.0}}, false);
+    polyLine* held = outline.get();
+    block.addContentObject(outline.release());
+    block.registerContents();
+
+    dimenLine* both = oldDimension(block, {oldMark(0), oldMark(1)});
+    dimenLine* toEdge = oldDimension(block, {oldMark(0), oldMark(2, 1)});
+    dimenLine* lonely = oldDimension(block, {oldMark(1), oldMark(7)});
+    dimenLine* trimmed = oldDimension(block, {oldMark(9), oldMark(0), oldMark(1)});
+
+    // Data that names marks by identity is left as it is.
+    block.repairDimensionMarks(1355);
+    EXPECT_EQ(both->getMarks()[0].object, nullptr);
+    EXPECT_EQ(block.getDimensionList().countObjects(), 4);
+
+    testing_support::ReportWatch watch(true);
+    block.repairDimensionMarks(1354);
+    EXPECT_EQ(watch.count("314010021"), 0);
+    EXPECT_EQ(both->getMarks()[0].object, first);
+    EXPECT_EQ(both->getMarks()[1].object, second);
+    EXPECT_EQ(both->getMarks()[1].getAttachedObject(), second);
+    EXPECT_EQ(both->getFlags() & dimenLine::kFlagLegacyMarks, 0);
+    EXPECT_EQ(toEdge->getMarks()[1].object, &held->getLine(1)) << "the polyline's second edge";
+    ASSERT_EQ(trimmed->getMarks().size(), 2u) << "the mark of a missing object goes";
+    EXPECT_EQ(trimmed->getMarks()[0].object, first);
+    EXPECT_EQ(block.getDimensionList().countObjects(), 3) << "a dimension left with one mark goes";
+    for (int32_t i = 0; i < block.getDimensionList().size(); ++i) {
+        EXPECT_NE(block.getDimensionList().getAt(i), lonely);
+    }
+
+    // A mark on anything but a CAD line is an internal error.
+    cadBlock other;
+    other.addContentObject(new Line(pvector(Location2(0.0, 0.0), Location2(1.0, 0.0))));
+    other.addContentObject(new Line(pvector(Location2(0.0, 1.0), Location2(1.0, 1.0))));
+    oldDimension(other, {oldMark(0, -1, 2), oldMark(1)});
+    testing_support::ReportWatch told(true);
+    other.repairDimensionMarks(1000);
+    EXPECT_EQ(told.count("314010021"), 1);
+    EXPECT_EQ(other.getDimensionList().countObjects(), 1);
 }
