@@ -96,19 +96,45 @@ bool dimensionGoesAlong(const dimenLine& line, const std::vector<lobject*>& sele
 }
 
 // An arc dimension goes along when each object it measures is a selected
-// plain CAD object.
-bool arcDimensionGoesAlong(const dimenArc& arc, const basePlan& plan, const std::vector<lobject*>& selection)
+// plain CAD object. What a leg resolves to stays with the leg, so that it
+// can be named by its place in the block once it moved in.
+bool arcDimensionGoesAlong(dimenArc& arc, const basePlan& plan, const std::vector<lobject*>& selection)
 {
+    bool along = true;
     for (int leg = 0; leg < 2; ++leg) {
-        const lobject* measured = arc.getLegRef(leg).resolve(&plan);
+        sPtr& reference = arc.getLegRef(leg);
+        lobject* measured = reference.resolve(&plan);
         if (measured == nullptr) {
             continue;
         }
+        reference.mObject = measured;
         if (!isAmongSelected(selection, measured) || !isPlainBlockObject(*measured)) {
-            return false;
+            along = false;
         }
     }
-    return true;
+    return along;
+}
+
+// The legs of an arc dimension that moved into the block name the CAD
+// objects they measure by their index in the block's CAD list.
+void pointLegsIntoBlock(dimenArc& arc, const SparsePtrArray<CADObject*>& list)
+{
+    for (int leg = 0; leg < 2; ++leg) {
+        sPtr& reference = arc.getLegRef(leg);
+        const auto* measured = dynamic_cast<const CADObject*>(reference.mObject);
+        if (measured == nullptr) {
+            continue;
+        }
+        reference.mIndex = -1;
+        for (int32_t i = 0; i < list.size(); ++i) {
+            if (list.getAt(i) == measured) {
+                reference.mIndex = i;
+                break;
+            }
+        }
+        reference.mId = -10;
+        reference.mObject = nullptr;
+    }
 }
 
 template <class T>
@@ -147,11 +173,11 @@ void cadBlock::buildFromSelection(basePlan& plan, std::vector<lobject*>& selecti
     // not decide another.
     const std::vector<lobject*> chosen = selection;
     selection.erase(std::remove_if(selection.begin(), selection.end(),
-                                   [&](const lobject* object) {
+                                   [&](lobject* object) {
                                        if (const auto* line = dynamic_cast<const dimenLine*>(object)) {
                                            return !dimensionGoesAlong(*line, chosen);
                                        }
-                                       if (const auto* arc = dynamic_cast<const dimenArc*>(object)) {
+                                       if (auto* arc = dynamic_cast<dimenArc*>(object)) {
                                            return !arcDimensionGoesAlong(*arc, plan, chosen);
                                        }
                                        return false;
@@ -247,6 +273,11 @@ void cadBlock::buildFromSelection(basePlan& plan, std::vector<lobject*>& selecti
     selection.clear();
 
     setContentsFromObjects(cadObjects);
+    for (int32_t i = 0; i < mObjectList.size(); ++i) {
+        if (auto* arc = dynamic_cast<dimenArc*>(mObjectList.getAt(i))) {
+            pointLegsIntoBlock(*arc, mBlockList);
+        }
+    }
 
     // The moved objects take identities of the block's own space; references
     // among them follow.

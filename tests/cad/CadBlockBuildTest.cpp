@@ -16,6 +16,7 @@
 #include "cad/cadBlock.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
+#include "dimensions/dimenArc.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -198,6 +199,41 @@ TEST(CadBlockBuild, ADimensionComesAlongOnlyWhenWhatItMeasuresDoes)
     EXPECT_TRUE(where.holds(left));
     EXPECT_EQ(&half->getManager(), &where.document);
     EXPECT_EQ(block.getBlockList().countObjects(), 2);
+}
+
+TEST(CadBlockBuild, AnArcDimensionOfSelectedLinesComesAlongNamingThemByTheirPlaceInTheBlock)
+{
+    BlockPlan where;
+    Line* across = where.line(0.0, 0.0, 10.0, 0.0);
+    Line* up = where.line(0.0, 0.0, 0.0, 10.0);
+    Line* apart = where.line(50.0, 0.0, 60.0, 0.0);
+    const auto arcBetween = [&](Line* first, Line* second) {
+        auto* arc = where.add(new dimenArc(Location2(0.0, 0.0), 5.0, 0.0, 1.5, false));
+        arc->getLegRef(0).setObject(first, first->getPvector().getStart(), -1);
+        arc->getLegRef(1).setObject(second, second->getPvector().getStart(), -1);
+        return arc;
+    };
+    dimenArc* measured = arcBetween(across, up);
+    dimenArc* reaching = arcBetween(across, apart);
+    std::vector<lobject*> selection{up, across, measured, reaching};
+
+    cadBlock block(*where.floor, nullptr, selection);
+
+    ASSERT_EQ(block.getObjectList().countObjects(), 1);
+    EXPECT_EQ(block.getObjectList().getAt(0), measured);
+    EXPECT_FALSE(where.holds(measured));
+    // Its legs name the lines by their index in the block's CAD list.
+    const SparsePtrArray<CADObject*>& list = block.getBlockList();
+    ASSERT_EQ(list.countObjects(), 2);
+    for (int leg = 0; leg < 2; ++leg) {
+        const sPtr& reference = measured->getLegRef(leg);
+        EXPECT_EQ(reference.mId, -10) << leg;
+        EXPECT_EQ(reference.mObject, nullptr) << leg;
+        EXPECT_EQ(list.getAt(reference.mIndex), leg == 0 ? static_cast<CADObject*>(across) : up) << leg;
+    }
+    // The one that measures a line left behind stays with it.
+    EXPECT_TRUE(where.holds(reaching));
+    EXPECT_TRUE(where.holds(apart));
 }
 
 TEST(CadBlockBuild, WhatCannotLiveInABlockStaysInThePlan)
