@@ -199,6 +199,17 @@ TEST(CadBlockBuild, ADimensionComesAlongOnlyWhenWhatItMeasuresDoes)
     EXPECT_TRUE(where.holds(left));
     EXPECT_EQ(&half->getManager(), &where.document);
     EXPECT_EQ(block.getBlockList().countObjects(), 2);
+
+    // A mark on an edge of a selected polyline measures the polyline.
+    BlockPlan edged;
+    polyLine* outline = edged.add(poly_test::chain({{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}}, false).release());
+    Line* other = edged.line(0.0, 20.0, 10.0, 20.0);
+    dimenLine* toEdge = measuring(edged, &outline->getLine(1), other);
+    ASSERT_EQ(toEdge->getMarks()[0].getAttachedObject(), &outline->getLine(1));
+    std::vector<lobject*> chosen{outline, other, toEdge};
+    cadBlock withEdge(*edged.floor, nullptr, chosen);
+    EXPECT_EQ(withEdge.getDimensionList().countObjects(), 1) << "the dimension on the polyline's edge comes along";
+    EXPECT_FALSE(edged.holds(toEdge));
 }
 
 TEST(CadBlockBuild, AnArcDimensionOfSelectedLinesComesAlongNamingThemByTheirPlaceInTheBlock)
