@@ -263,6 +263,10 @@ void cadBlock::buildFromSelection(basePlan& plan, std::vector<lobject*>& selecti
             continue;
         }
         plan.removeObject(object);
+        // An arc dimension lets go of the plan it measured in.
+        if (auto* arc = dynamic_cast<dimenArc*>(object)) {
+            arc->setBasePlan(nullptr);
+        }
         if (auto* cad = dynamic_cast<CADObject*>(object); cad != nullptr && cad->getPicture() != nullptr) {
             cad->getPicture()->removeObject(cad, 0);
         }

@@ -226,6 +226,7 @@ TEST(CadBlockBuild, AnArcDimensionOfSelectedLinesComesAlongNamingThemByTheirPlac
     };
     dimenArc* measured = arcBetween(across, up);
     dimenArc* reaching = arcBetween(across, apart);
+    ASSERT_EQ(measured->getBasePlanPtr(), where.floor);
     std::vector<lobject*> selection{up, across, measured, reaching};
 
     cadBlock block(*where.floor, nullptr, selection);
@@ -233,6 +234,7 @@ TEST(CadBlockBuild, AnArcDimensionOfSelectedLinesComesAlongNamingThemByTheirPlac
     ASSERT_EQ(block.getObjectList().countObjects(), 1);
     EXPECT_EQ(block.getObjectList().getAt(0), measured);
     EXPECT_FALSE(where.holds(measured));
+    EXPECT_EQ(measured->getBasePlanPtr(), nullptr) << "it left the plan";
     // Its legs name the lines by their index in the block's CAD list.
     const SparsePtrArray<CADObject*>& list = block.getBlockList();
     ASSERT_EQ(list.countObjects(), 2);
