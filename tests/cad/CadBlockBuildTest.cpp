@@ -15,6 +15,8 @@
 #include "cad/Line.h"
 #include "cad/cadBlock.h"
 #include "cad/picture.h"
+#include "cad/cadBlockInst.h"
+#include "common/PlainDrawingContext.h"
 #include "common/ReportWatch.h"
 #include "dimensions/dimenArc.h"
 #include "dimensions/dimenLine.h"
@@ -384,6 +386,44 @@ TEST(CadBlockPreview, ThePreviewDrawsTheContentsFittedIntoTheRectangleNotTheBox)
     // The block is as it was.
     EXPECT_EQ(block.getBlockList().countObjects(), 2);
     EXPECT_NEAR(block.getWidth(), 120.0, 1e-9);
+}
+
+// Counts the lines a preview draws; block instances draw their contents
+// as window contexts do.
+class PreviewLineCounter : public testing_support::PlainDrawingContext {
+public:
+    explicit PreviewLineCounter(layerGroup* group) : PlainDrawingContext(group) {}
+    void drawLine(const Location2&, const Location2&) override { ++lines; }
+    void drawBlockInstance(cadBlockInst& instance) override { instance.drawContents(*this, true); }
+    int lines = 0;
+};
+
+TEST(CadBlockPreview, SmallPreviewsThinTheContentsUnlessFullDetailIsAsked)
+{
+    cadBlock block;
+    block.setAxis(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 20.0)));
+    block.setWidth(60.0);
+    for (int i = 0; i < 60; ++i) {
+        block.addContentObject(new Line(pvector(Location2(i - 30.0, 0.0), Location2(i - 30.0, 20.0))));
+    }
+    struct Case {
+        IntRect rectangle;
+        bool fullDetail;
+        int drawn;
+    };
+    const Case cases[] = {
+        {IntRect{0, 0, 16, 12}, false, 10},  // at most 16 pixels: five passed over after each
+        {IntRect{0, 0, 30, 20}, false, 15},  // up to 32: three
+        {IntRect{0, 0, 60, 40}, false, 30},  // up to 64: one
+        {IntRect{10, 20, 110, 70}, false, 60}, // larger: every line
+        {IntRect{0, 0, 16, 12}, true, 60},   // full detail: every line
+    };
+    for (const Case& c : cases) {
+        draw_test::Layers layers;
+        PreviewLineCounter context(&layers.mGroup);
+        block.drawPreview(context, c.rectangle, c.fullDetail);
+        EXPECT_EQ(context.lines, c.drawn) << c.rectangle.right << " full " << c.fullDetail;
+    }
 }
 
 TEST(CadBlockPreview, AnEmptyRectangleOrAnEmptyBlockDrawsNothing)
