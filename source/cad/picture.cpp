@@ -81,7 +81,7 @@ RankedHit rankOf(const FindInfoResult& hit, double tolerance)
 
 // One pass that brings real hits before those only at the tolerance, hits
 // of the null layer before those on a layer, and a closed outline the point
-// lies in before one it lies outside. A hit of the null layer that the point
+// lies outside before one it lies in. A hit of the null layer that the point
 // is not inside keeps its place; the pass ends at the first hit that finds
 // nothing to trade places with.
 void rankHits(std::vector<FindInfoResult>& hits, double tolerance)

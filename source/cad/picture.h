@@ -140,7 +140,7 @@ public:
     // passed over by searches drop out (lines and arcs never do). Of the
     // hits, real hits come before those only at the tolerance, objects of
     // the null layer before those on a layer, and a closed outline the point
-    // lies in before one it lies outside. The first hit moves into the result and
+    // lies outside before one it lies in. The first hit moves into the result and
     // off the query's list, so that the caller can go on with the next ones.
     void findNearest(FindInfo& query, FindInfoResult& result);
     // The flag of a CAD object that searches pass over.

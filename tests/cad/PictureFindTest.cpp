@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PolyLineTestSupport.h"
 #include "cad/CadRect.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
@@ -112,4 +113,26 @@ TEST(PictureFind, ObjectsMarkedToBePassedOverDropOutButLinesStay)
     all.mKeepAll = true;
     const FindInfoResult any = nearestIn(where, all);
     EXPECT_EQ(any.mObject, box) << "a search that keeps all finds the box";
+}
+
+TEST(PictureFind, AnOutlineThePointLiesOutsideGoesBeforeOneItLiesIn)
+{
+    FindPlan where;
+    // The point (5, 5) lies 1 inside the first square and 2 outside the
+    // second.
+    auto around = poly_test::chain({{4.0, 0.0}, {20.0, 0.0}, {20.0, 20.0}, {4.0, 20.0}}, true);
+    auto beside = poly_test::chain({{-10.0, 0.0}, {3.0, 0.0}, {3.0, 20.0}, {-10.0, 20.0}}, true);
+    polyLine* inside = around.get();
+    polyLine* outside = beside.get();
+    for (auto* outline : {around.release(), beside.release()}) {
+        outline->setLayerId(LayerID(3));
+        where.floor->getPicture().addObject(outline, -1, 1);
+    }
+    FindInfo query = queryAt(Location2(5.0, 5.0), 5.0);
+    const FindInfoResult result = nearestIn(where, query);
+    ASSERT_EQ(query.getResults().size(), 1u);
+    EXPECT_EQ(query.getResults().front().mObject, inside);
+    EXPECT_LT(query.getResults().front().mDistance, 0.0) << "inside the first square";
+    EXPECT_EQ(result.mObject, outside);
+    EXPECT_GT(result.mDistance, 0.0);
 }
