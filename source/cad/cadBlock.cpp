@@ -10,7 +10,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "cad/PolylineKinds.h"
+#include "cad/polyLine.h"
 #include "dimensions/dimenLine.h"
+#include "stairs/path.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/StreamContext.h"
@@ -1001,4 +1004,66 @@ void cadBlock::readContents(baseIOStream& stream, int32_t v)
 
     const error::implementation::SuppressErrorOptional quiet(kUnresolvedReference, v < kVersionMessage2273Shown);
     mContentsManager.getIDManager().finishRemapAll();
+    repairDimensionMarks(v);
+}
+
+namespace {
+
+// What old files name a CAD line of the block's own by in a mark.
+constexpr int32_t kLegacyMarkOnCadLine = 5;
+// A mark of an old block names something other than one of its CAD lines.
+constexpr long long kLegacyMarkNotOnCadLine = 314010021;
+
+// The polyline kinds whose edges old marks name by number.
+bool isPolylineWithEdges(const lobject& object)
+{
+    return isPolylineFamilyType(object.which()) && dynamic_cast<const path*>(&object) == nullptr;
+}
+
+} // namespace
+
+void cadBlock::repairDimensionMarks(int32_t version)
+{
+    if (version >= kVersionMarkSmartReference) {
+        return;
+    }
+    for (int32_t i = 0; i < mDimensionList.size(); ++i) {
+        dimenLine* dimension = mDimensionList.getAt(i);
+        if (dimension == nullptr) {
+            continue;
+        }
+        std::vector<dimenMark>& marks = dimension->getMarks();
+        for (size_t m = 0; m < marks.size();) {
+            dimenMark& mark = marks[m];
+            lobject* marked = mBlockList.getAt(mark.mLegacyRecord);
+            if (mark.mLegacyOwnerKind != kLegacyMarkOnCadLine) {
+                reportInternalError(__FILE_NAME__, __LINE__, kLegacyMarkNotOnCadLine);
+            }
+            if (auto* outline = dynamic_cast<polyLine*>(marked); outline != nullptr && isPolylineWithEdges(*outline) &&
+                                                                 mark.mLegacySubIndex >= 0 &&
+                                                                 mark.mLegacySubIndex < outline->numEdges() &&
+                                                                 !outline->isEdgeSlotEmpty(mark.mLegacySubIndex)) {
+                marked = &outline->getLine(mark.mLegacySubIndex);
+            }
+            mark.object = marked;
+            mark.setAttachedObject(marked);
+            if (marked != nullptr) {
+                ++m;
+                continue;
+            }
+            if (marks.size() < 2) {
+                break;
+            }
+            marks.erase(marks.begin() + static_cast<std::ptrdiff_t>(m));
+            if (marks.size() < 2) {
+                break;
+            }
+        }
+        if (marks.size() > 1) {
+            dimension->setFlags(uint8_t(dimension->getFlags() & ~dimenLine::kFlagLegacyMarks));
+        } else {
+            mDimensionList.setAt(i, nullptr);
+            delete dimension;
+        }
+    }
 }

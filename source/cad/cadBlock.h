@@ -21,7 +21,11 @@
 class SpacePartitionManager;
 
 class Document;
+class Location2;
+class drawingContext;
+struct IntRect;
 class ManufacturerRef;
+class basePlan;
 class TovelView;
 class cadBlockInst;
 class dimenLine;
@@ -37,6 +41,10 @@ public:
     // A deep copy: every content object is cloned into the copy's own
     // identity space, and references among the clones name the clones.
     cadBlock(const cadBlock& other);
+    // A block of the selected objects of the plan (see buildFromSelection),
+    // made at today's version 0 and joined to the owner when one is given.
+    cadBlock(basePlan& plan, managedDocument* owner, std::vector<lobject*>& selection,
+             const Location2* insertion = nullptr);
     cadBlock& operator=(const cadBlock&) = delete;
     // Deletes the contents and leaves the block list of its document.
     ~cadBlock() override;
@@ -129,6 +137,35 @@ public:
     // whether a block was deleted.
     static bool purgeUnusedBlocks(genPlanInfo& info, std::vector<int16_t> marks);
 
+    // --- Building from plan objects ---------------------------------------------------
+    // Moves the selected objects that may live in a block out of the plan
+    // and into the block; the selection is empty afterwards. Objects that
+    // cannot be in a block stay, and so does a dimension line measuring an
+    // object that is not selected, or an arc dimension whose measured object
+    // is not a selected CAD object. The block's box becomes the bounds of
+    // what moves in, its base point the middle of the bottom edge, along +y;
+    // every object moves by the vector from that point to the origin, so the
+    // base point becomes the block's origin. With an insertion point the
+    // insertion offset runs from it to the base point. The moved objects'
+    // identities move from the plan's document into the block's own space.
+    // An empty selection is reported (272032190) and gives an empty block of
+    // the least box.
+    void buildFromSelection(basePlan& plan, std::vector<lobject*>& selection, const Location2* insertion);
+    // Replaces the CAD list by the objects in drawing order: by draw group
+    // (1 to 13; objects of other groups are left out), within a group by
+    // their sequence in the plan they come from. An object still in a
+    // plan's picture leaves it first.
+    void setContentsFromObjects(std::vector<CADObject*> objects);
+
+    // --- Preview --------------------------------------------------------------------------
+    // Draws the block's contents fitted into the device rectangle, as the
+    // front plan view would show an instance of it (10 inches across without
+    // one). Unless full detail is asked for, large blocks are thinned by the
+    // rectangle's size. The context's layers that hide the contents are shown
+    // for the drawing; the block itself is not changed.
+    void drawPreview(drawingContext& context, const IntRect& rectangle) override;
+    void drawPreview(drawingContext& context, const IntRect& rectangle, bool fullDetail);
+
     // --- Placing ------------------------------------------------------------------------
     // Places an instance of a copy of the block in the view's floor, centred
     // on the point: the copy joins the floor's document block list unless an
@@ -169,6 +206,13 @@ public:
     bool hasSpatialIndex() const { return mSpatialIndex != nullptr; }
     // Every CAD object of the block joins the block's identity space.
     void registerContents();
+    // Data before marks named their objects by identity (1355) named them
+    // by their index in the CAD list, and a polyline's edge by its number:
+    // each mark of the block's dimension lines is put on that object again.
+    // A mark of another kind than a CAD line is an internal error; a mark
+    // whose object is gone leaves its dimension, and a dimension left with
+    // one mark leaves the block. Nothing for later data.
+    void repairDimensionMarks(int32_t version);
 
 private:
     void deleteContents();
@@ -191,3 +235,7 @@ private:
 // the first equal block's, with added false; else the block is stored at the
 // first free slot, takes it as its number, and added is true.
 int32_t addBlockToTable(SparsePtrArray<cadBlock*>& table, cadBlock* block, bool& added);
+
+// Appends to out, in source order, every object of the source whose draw
+// group is the given one; null entries are passed over.
+void collectByDrawOrderClass(const std::vector<CADObject*>& source, int drawGroup, std::vector<CADObject*>& out);

@@ -7,8 +7,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "cad/PolylineKinds.h"
 #include "cad/Line.h"
 #include "cad/Slab.h"
+#include "cad/cirArc.h"
+#include "cad/ovalCircle.h"
 #include "cad/cadBlock.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -792,6 +795,25 @@ void instanceScales(const cadBlockInst& instance, const cadBlock& block, double&
     average = (lengthScale + widthScale) / 2.0;
 }
 
+// The search inside an instance, at the point in block coordinates: an
+// instance that enlarges its block more than twice on average lowers the
+// tolerance, and the program's default (which the caller keeps), by that
+// scale, so that the tolerance stays the same in plan units.
+FindInfo findInsideInstance(const FindInfo& info, const Location2& local, double average)
+{
+    double tolerance = info.mTolerance;
+    if (average > 2.0) {
+        gDefaultHitTolerance /= average;
+        tolerance /= average;
+    }
+    FindInfo inside(tolerance);
+    inside.mPoint = local;
+    inside.mView = info.mView;
+    inside.mPlan = info.mPlan;
+    inside.mMode = info.mMode;
+    return inside;
+}
+
 double objectDistance(lobject& object, FindInfo& local)
 {
     FindInfoResult hit(&object);
@@ -851,16 +873,7 @@ double cadBlockInst::measureContents(const FindInfo& info, std::set<const cadBlo
     double average = 1.0;
     instanceScales(*this, *block, widthScale, average);
     const DefaultToleranceKeeper keep;
-    double tolerance = info.mTolerance;
-    if (average > 2.0) {
-        gDefaultHitTolerance /= average;
-        tolerance /= average;
-    }
-    FindInfo inside(tolerance);
-    inside.mPoint = local;
-    inside.mView = info.mView;
-    inside.mPlan = info.mPlan;
-    inside.mMode = info.mMode;
+    FindInfo inside = findInsideInstance(info, local, average);
     double best = DBL_MAX;
     const auto measure = [&](lobject& object) {
         if (auto* nested = dynamic_cast<cadBlockInst*>(&object)) {
@@ -875,7 +888,7 @@ double cadBlockInst::measureContents(const FindInfo& info, std::set<const cadBlo
     // point; without an index, every object.
     if (SpacePartitionManager* index = block->getSpatialIndex()) {
         index->update();
-        index->visitNear(local, tolerance, measure);
+        index->visitNear(local, inside.mTolerance, measure);
     } else {
         SparsePtrArray<CADObject*>& objects = block->getBlockList();
         for (int32_t i = 0; i < objects.size(); ++i) {
@@ -934,4 +947,258 @@ double cadBlockInst::annotationDistance(basePlan* plan, const Location2& point) 
         }
     }
     return best;
+}
+
+// --- Picking inside the block -------------------------------------------------------
+
+namespace {
+
+constexpr int16_t kPickedLineType = 31;
+constexpr int16_t kPickedOvalType = 34;
+constexpr int16_t kPickedCircleType = 35;
+constexpr int16_t kPickedNorthPointType = 37;
+constexpr int16_t kPickedArcType = 40;
+constexpr int16_t kPickedSunShadowType = 74;
+constexpr int16_t kPickedEllipseType = 289;
+
+std::unique_ptr<CADObject> lineOf(const pvector& segment)
+{
+    return std::make_unique<Line>(segment);
+}
+
+// A copy of what was hit, in the block's coordinates, that the caller may
+// measure and snap to without touching the block.
+std::unique_ptr<CADObject> pickedCopy(const CADObject& object, int32_t edge)
+{
+    const int16_t type = object.which();
+    if (type == kPickedLineType || type == kPickedArcType || type == kPickedOvalType || type == kPickedCircleType) {
+        std::unique_ptr<CADObject> copy(dynamic_cast<CADObject*>(object.clone()));
+        return copy;
+    }
+    if (type == kPickedEllipseType) {
+        if (dynamic_cast<const EllipseC*>(&object) == nullptr) {
+            return nullptr;
+        }
+        return std::unique_ptr<CADObject>(dynamic_cast<CADObject*>(object.clone()));
+    }
+    if (const auto* box = dynamic_cast<const BoxInterface*>(&object)) {
+        return lineOf(box->getEdgeBox(edge));
+    }
+    return lineOf(object.getBox());
+}
+
+// Brings a picked copy from the instance's block into the coordinates the
+// instance lies in; false when the placement cannot show it.
+bool mapPickedCopy(const cadBlockInst& instance, CADObject& copy, double widthScale, bool nonUniform, bool mirrored)
+{
+    const int16_t type = copy.which();
+    if (nonUniform && (type == kPickedOvalType || type == kPickedCircleType || type == kPickedArcType)) {
+        return false;
+    }
+    if (auto* arc = dynamic_cast<cirArc*>(&copy)) {
+        const pvector& chord = arc->getPvector();
+        const pvector mapped(instance.blockToPlan(chord.getStart()), instance.blockToPlan(chord.getEndPoint(ENDV)));
+        const int16_t direction = int16_t(arc->isClockwise() != mirrored ? 0 : 1);
+        arc->setFromChord(mapped, instance.blockToPlan(arc->getCenter()), direction);
+        return true;
+    }
+    if (auto* line = dynamic_cast<Line*>(&copy)) {
+        const pvector& segment = line->getPvector();
+        line->setPvector(pvector(instance.blockToPlan(segment.getStart()),
+                                 instance.blockToPlan(segment.getEndPoint(ENDV))));
+        return true;
+    }
+    if (auto* box = dynamic_cast<BoxInterface*>(&copy)) {
+        const pvector& axis = box->getAxis();
+        box->setAxis(pvector(instance.blockToPlan(axis.getStart()), instance.blockToPlan(axis.getEndPoint(ENDV))));
+        box->setWidth(box->getWidth() * widthScale);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int16_t cadBlockInst::pick(std::array<Pick, 2>& picks, const FindInfo& info, std::vector<int32_t>* path) const
+{
+    for (Pick& entry : picks) {
+        entry = Pick();
+    }
+    cadBlock* block = getBlock();
+    if (block != nullptr && block->hasNestingCycle(true)) {
+        picks[0].distance = 0.0;
+        return kPickFailed;
+    }
+    std::vector<int32_t> walked;
+    return pickNested(picks, info, path, walked, 1);
+}
+
+int16_t cadBlockInst::pickNested(std::array<Pick, 2>& picks, const FindInfo& info, std::vector<int32_t>* pathOut,
+                                 std::vector<int32_t>& path, int32_t depth) const
+{
+    cadBlock* block = getBlock();
+    if (block == nullptr) {
+        getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kBlockMissing, nullptr, {}, {});
+        for (Pick& entry : picks) {
+            entry.object.reset();
+        }
+        picks[0].distance = 0.0;
+        return kPickFailed;
+    }
+    int16_t nonUniform = 0;
+    const Location2 local = planToBlock(info.mPoint, nonUniform);
+    double widthScale = 1.0;
+    double average = 1.0;
+    instanceScales(*this, *block, widthScale, average);
+    double placedWidth = 1.0;
+    double placedLength = 1.0;
+    int16_t mirrored = 0;
+    getScaleFactors(placedWidth, placedLength, mirrored);
+    const DefaultToleranceKeeper keep;
+    FindInfo inside = findInsideInstance(info, local, average);
+    path.resize(static_cast<size_t>(depth));
+
+    const SparsePtrArray<CADObject*>& list = block->getBlockList();
+    for (int32_t i = 0; i < list.size(); ++i) {
+        CADObject* object = list.getAt(i);
+        if (object == nullptr) {
+            continue;
+        }
+        path[static_cast<size_t>(depth - 1)] = i;
+        if (auto* nested = dynamic_cast<cadBlockInst*>(object)) {
+            if (nested->pickNested(picks, inside, pathOut, path, depth + 1) == kPickFailed) {
+                return kPickFailed;
+            }
+            path.resize(static_cast<size_t>(depth));
+            continue;
+        }
+        FindInfoResult hit(object);
+        object->findHit(inside, hit);
+        if (hit.mObject == nullptr) {
+            continue;
+        }
+        const double distance = hit.mDistance;
+        const int j = std::fabs(distance) < std::fabs(picks[0].distance)   ? 0
+                      : std::fabs(distance) < std::fabs(picks[1].distance) ? 1
+                                                                            : -1;
+        if (j < 0) {
+            continue;
+        }
+        const CADObject* standing = object;
+        int32_t edge = hit.mIndex;
+        bool edgeHit = false;
+        if (isPolylineFamilyType(object->which()) && hit.mSubObject != nullptr) {
+            standing = static_cast<const Line*>(hit.mSubObject);
+            edge = standing->getPictureIndex();
+            edgeHit = true;
+        }
+        Pick found;
+        found.object = pickedCopy(*standing, edge);
+        if (found.object != nullptr) {
+            found.object->setOwner(nullptr, false);
+        }
+        found.distance = distance;
+        found.depth = depth;
+        if (j == 0) {
+            picks[1] = std::move(picks[0]);
+            if (pathOut != nullptr) {
+                *pathOut = path;
+                if (edgeHit) {
+                    pathOut->push_back(edge);
+                }
+            }
+        }
+        picks[static_cast<size_t>(j)] = std::move(found);
+    }
+
+    // What this level found, and what the levels inside it found, comes out
+    // into the coordinates the instance lies in.
+    int16_t count = 0;
+    for (Pick& entry : picks) {
+        if (std::fabs(entry.distance) > Pick::kNone - 1.0 || entry.depth < depth) {
+            continue;
+        }
+        ++count;
+        entry.depth = depth - 1;
+        entry.distance *= widthScale;
+        if (entry.object != nullptr &&
+            !mapPickedCopy(*this, *entry.object, widthScale, nonUniform != 0, mirrored != 0)) {
+            entry.object.reset();
+        }
+    }
+    return count;
+}
+
+void cadBlockInst::getEditInfo(BlockEditRecord& record) const
+{
+    FindInfo find(gDefaultHitTolerance);
+    find.mPoint = record.pickPoint;
+    find.mPlan = getBasePlanPtr();
+    std::array<Pick, 2> picks;
+    std::vector<int32_t> path;
+    const int16_t found = pick(picks, find, &path);
+    if (found == kPickFailed || found < 1 || picks[0].object == nullptr) {
+        return;
+    }
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (i >= record.path.size()) {
+            record.flags = -1;
+            return;
+        }
+        record.path[i] = path[i];
+        if (i + 1 < record.path.size()) {
+            record.path[i + 1] = -1;
+        }
+    }
+    // Down the path to what was hit: the entry after a box is its edge.
+    const cadBlockInst* at = this;
+    for (size_t i = 0; i < path.size() && at != nullptr; ++i) {
+        const cadBlock* block = at->getBlock();
+        const CADObject* object = block != nullptr ? block->getBlockList().getAt(path[i]) : nullptr;
+        if (const auto* nested = dynamic_cast<const cadBlockInst*>(object)) {
+            at = nested;
+            continue;
+        }
+        if (dynamic_cast<const BoxInterface*>(object) != nullptr && i + 1 < path.size()) {
+            record.edge = path[i + 1];
+        }
+        break;
+    }
+}
+
+pvector cadBlockInst::getSelectedEdge(const BlockEditRecord& record, int32_t edge) const
+{
+    std::vector<const cadBlockInst*> chain{this};
+    const CADObject* reached = nullptr;
+    for (const int32_t index : record.path) {
+        if (index < 0) {
+            break;
+        }
+        const cadBlock* block = chain.back()->getBlock();
+        reached = block != nullptr ? block->getBlockList().getAt(index) : nullptr;
+        const auto* nested = dynamic_cast<const cadBlockInst*>(reached);
+        if (nested == nullptr) {
+            break;
+        }
+        chain.push_back(nested);
+    }
+    if (reached == nullptr || dynamic_cast<const cadBlockInst*>(reached) != nullptr) {
+        return pvector();
+    }
+    pvector segment;
+    const int16_t type = reached->which();
+    if (type == kPickedLineType || type == kPickedNorthPointType || type == kPickedSunShadowType) {
+        segment = reached->getBox();
+    } else if (const auto* box = dynamic_cast<const BoxInterface*>(reached)) {
+        segment = box->getEdgeBox(edge);
+    } else {
+        return pvector();
+    }
+    Location2 start = segment.getStart();
+    Location2 end = segment.getEndPoint(ENDV);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        start = (*it)->blockToPlan(start);
+        end = (*it)->blockToPlan(end);
+    }
+    return pvector(start, Vector2(start, end));
 }

@@ -3,8 +3,10 @@
 // direction and size in a plan, and the block's number in the document's
 // block list (or a block given directly). The block's contents are kept once
 // and mapped through the instance's transform whenever it draws.
+#include <array>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -22,6 +24,20 @@ class libSymbolElement;
 class NullCadBlockException : public std::exception {
 public:
     const char* what() const noexcept override { return "the block instance has no block"; }
+};
+
+// What editing one object inside a placed block needs to find it again: the
+// indexes through the block lists of the nested instances down to it, the
+// edge of it that was picked, and where.
+struct BlockEditRecord {
+    static constexpr int32_t kMostDepth = 4;
+    // -1: the object lies deeper than kMostDepth instances and cannot be
+    // edited.
+    int16_t flags = 0;
+    int32_t edge = -1;
+    // Ends at the first -1.
+    std::array<int32_t, kMostDepth> path{-1, -1, -1, -1};
+    Location2 pickPoint;
 };
 
 class cadBlockInst : public BoxInterface {
@@ -142,6 +158,37 @@ public:
     // blocks it nests.
     double annotationDistance(basePlan* plan, const Location2& point) const;
 
+    // --- Picking inside the block ----------------------------------------------------
+    // One object picked inside an instance.
+    struct Pick {
+        static constexpr double kNone = 32767.0;
+        // A copy of the object in the coordinates of the plan the instance
+        // lies in: a line, circle, oval, arc or ellipse as itself, an edge of
+        // a polyline and of any other box as a line, anything else as the
+        // line of its segment. Null where the placement cannot show it: a
+        // circle, an oval or an arc of an instance scaled unevenly.
+        std::unique_ptr<CADObject> object;
+        double distance = kNone;
+        int32_t depth = 0;
+    };
+    static constexpr int16_t kPickFailed = 1000;
+    // The one or two objects of the contents nearest the find point, through
+    // nested instances, the nearer first (a later hit takes a place only when
+    // strictly nearer), each with its distance in plan units. With a path,
+    // the indexes that lead to the first one through the block lists,
+    // followed by the edge's index when a polyline's edge was hit. Answers
+    // the number found, or kPickFailed without a block (the user is told) or
+    // when the block holds itself.
+    int16_t pick(std::array<Pick, 2>& picks, const FindInfo& info, std::vector<int32_t>* path) const;
+    // Picks at the record's point in the instance's plan and writes the path
+    // to what was hit into the record, with the edge of a box that was hit;
+    // a path deeper than the record holds marks it as not editable.
+    void getEditInfo(BlockEditRecord& record) const;
+    // The edge the record leads to, in the plan's coordinates: the segment of
+    // a line (or north pointer or sun shadow), the given edge of any other
+    // box, else the zero segment.
+    pvector getSelectedEdge(const BlockEditRecord& record, int32_t edge) const;
+
     // --- Usage and explode ------------------------------------------------------
     // Marks the instance's block as used: entry blockId of the usage array
     // takes the mark, and at least 1. A number outside the array is an
@@ -196,5 +243,7 @@ private:
     cadBlock* mCachedBlock = nullptr;
     libSymbolElement* mLibrarySymbol = nullptr;
     double measureContents(const FindInfo& info, std::set<const cadBlockInst*>& measured) const;
+    int16_t pickNested(std::array<Pick, 2>& picks, const FindInfo& info, std::vector<int32_t>* pathOut,
+                       std::vector<int32_t>& path, int32_t depth) const;
     cadBlock* mOwnerBlock = nullptr;
 };

@@ -5,16 +5,21 @@
 #include <map>
 #include <utility>
 
+#include "cad/PolylineKinds.h"
 #include "cad/CadRect.h"
 #include "cad/Point.h"
 #include "cabinets/CounterTop.h"
 #include "cad/Slab.h"
 #include "document/FileVersions.h"
+#include "document/basePlan.h"
 #include "document/ValueGuard.h"
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "images/pictframe.h"
+#include "model/FindInfo.h"
+#include "model/LayerObject.h"
+#include "model/layerSet.h"
 #include "model/CADObject.h"
 #include "model/TaggedObjectStream.h"
 #include "platform/CrossBox.h"
@@ -53,7 +58,97 @@ constexpr int32_t kReferenceLayer = 9;
 // it, so such an object joins at the end instead.
 constexpr int32_t kMostStoredPictureSlot = 1 << 22;
 
+// How a hit ranks among the others found.
+struct RankedHit {
+    bool atToleranceOnly = false;
+    bool inside = false;
+    bool outside = false;
+    bool onNoLayer = false;
+};
+
+RankedHit rankOf(const FindInfoResult& hit, double tolerance)
+{
+    RankedHit rank;
+    rank.atToleranceOnly = std::fabs(hit.mDistance - tolerance) < 0.0001;
+    const lobject* object = hit.mObject;
+    const bool closed = object != nullptr && isPolylineFamilyType(object->which());
+    rank.inside = closed && hit.mDistance < 0.0;
+    rank.outside = closed && hit.mDistance > 0.0;
+    const auto* layered = dynamic_cast<const LayerObject*>(object);
+    rank.onNoLayer = layered != nullptr && layered->getEffectiveLayerId() == LayerID();
+    return rank;
+}
+
+// One pass that brings real hits before those only at the tolerance, hits
+// of the null layer before those on a layer, and a closed outline the point
+// lies outside before one it lies in. A hit of the null layer that the point
+// is not inside keeps its place; the pass ends at the first hit that finds
+// nothing to trade places with.
+void rankHits(std::vector<FindInfoResult>& hits, double tolerance)
+{
+    for (size_t k = 0; k < hits.size(); ++k) {
+        const RankedHit atK = rankOf(hits[k], tolerance);
+        if (atK.onNoLayer && !atK.inside) {
+            continue;
+        }
+        bool stopped = false;
+        for (size_t j = k + 1; j < hits.size() && !stopped; ++j) {
+            const RankedHit here = rankOf(hits[k], tolerance);
+            const RankedHit atJ = rankOf(hits[j], tolerance);
+            if (here.atToleranceOnly && !atJ.atToleranceOnly) {
+                std::swap(hits[k], hits[j]);
+                continue;
+            }
+            if (!here.atToleranceOnly && atJ.atToleranceOnly) {
+                continue;
+            }
+            if ((!here.onNoLayer && atJ.onNoLayer) ||
+                (here.inside && atJ.outside && (atJ.onNoLayer || !here.onNoLayer))) {
+                std::swap(hits[k], hits[j]);
+                stopped = true;
+            }
+        }
+        if (!stopped) {
+            return;
+        }
+    }
+}
+
 } // namespace
+
+void picture::findNearest(FindInfo& query, FindInfoResult& result)
+{
+    result.mObject = nullptr;
+    result.mDistance = query.mTolerance;
+    result.mPart = 3;
+    // The plan's layers, held while the query runs.
+    const std::shared_ptr<layerSet> layers = mOwner != nullptr ? mOwner->getLayerSet() : nullptr;
+    if (layers != nullptr) {
+        query.mLayerSet = layers.get();
+    }
+    for (int32_t i = 0; i < mObjects.size(); ++i) {
+        if (lobject* object = mObjects.getAt(i)) {
+            query.consider(*object);
+        }
+    }
+    std::vector<FindInfoResult>& hits = *query.mResults;
+    if (!query.mKeepAll) {
+        hits.erase(std::remove_if(hits.begin(), hits.end(),
+                                  [](const FindInfoResult& hit) {
+                                      const auto* cad = dynamic_cast<const CADObject*>(hit.mObject);
+                                      if (cad == nullptr || cad->which() == 31 || cad->which() == 40) {
+                                          return false;
+                                      }
+                                      return (cad->getFlags() & kFindExcludedFlag) != 0;
+                                  }),
+                   hits.end());
+    }
+    rankHits(hits, query.mTolerance);
+    if (!hits.empty()) {
+        result = hits.front();
+        hits.erase(hits.begin());
+    }
+}
 
 picture::picture(basePlan* owner) : mOwner(owner) {}
 

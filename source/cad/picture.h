@@ -10,6 +10,8 @@
 #include "foundation/Location2.h"
 #include "foundation/lengthFormat.h"
 
+class FindInfo;
+class FindInfoResult;
 class basePlan;
 class baseIOStream;
 class lobject;
@@ -129,6 +131,20 @@ public:
     // neither the sheet frame nor a cross box and lies on a layer other than
     // the reference layer 9.
     bool holdsDrawing() const;
+
+    // --- Finding -------------------------------------------------------------
+    // The object nearest the query's point for the tools that extend lines,
+    // dimensions and roof planes to it: the result starts as no object at
+    // the query's tolerance, part 3. Every object of the list is offered on
+    // the plan's layers; unless the query keeps all, objects marked to be
+    // passed over by searches drop out (lines and arcs never do). Of the
+    // hits, real hits come before those only at the tolerance, objects of
+    // the null layer before those on a layer, and a closed outline the point
+    // lies outside before one it lies in. The first hit moves into the result and
+    // off the query's list, so that the caller can go on with the next ones.
+    void findNearest(FindInfo& query, FindInfoResult& result);
+    // The flag of a CAD object that searches pass over.
+    static constexpr uint8_t kFindExcludedFlag = 0x20;
 
     // Pictures of files older than 693 are named after the record file they
     // were read from.

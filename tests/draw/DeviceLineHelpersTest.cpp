@@ -29,6 +29,23 @@ TEST(DeviceLineHelpers, AnInclusiveLinePaintsItsEndPixel)
     }
 }
 
+TEST(DeviceLineHelpers, AnExclusiveLineLeavesItsEndPixelOutUnlessItHasNoLength)
+{
+    struct Case {
+        int x1, y1, x2, y2;
+    };
+    const Case cases[] = {{2, 3, 12, 3}, {12, 3, 2, 3}, {5, 1, 5, 20}, {1, 1, 30, 17}, {7, 7, 7, 7}};
+    for (const Case& c : cases) {
+        Target target(64, 32);
+        drawLineExclusive(target.device(), c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(target.at(c.x1, c.y1), kBlack) << c.x1 << "," << c.y1;
+        const bool point = c.x1 == c.x2 && c.y1 == c.y2;
+        EXPECT_EQ(target.at(c.x2, c.y2), point ? kBlack : kWhite) << c.x2 << "," << c.y2;
+        const int32_t steps = std::max(std::abs(c.x2 - c.x1), std::abs(c.y2 - c.y1));
+        EXPECT_EQ(int32_t(target.painted().size()), point ? 1 : steps);
+    }
+}
+
 TEST(DeviceLineHelpers, ADeviceLineOfOnePixelSetsIt)
 {
     Target target(32, 32);

@@ -16,6 +16,17 @@
 
 namespace road {
 
+// Library > Library Browser... from the front plan window: the screen once
+// the docked browser lists its "Import" library; none when no screen came.
+inline std::optional<Screenshot> showDockedBrowser(RoadSession& session)
+{
+    menu(session, "l", "l");
+    session.settle();
+    return session.screenshotWhen([](const Screenshot& shot) {
+        return findText(shot, "Import", Rect{shot.width / 2, 0, shot.width, shot.height / 3}).has_value();
+    });
+}
+
 // A label as the toolkit draws it, dark on light; a list's border may stand
 // just left of it.
 inline std::optional<TextMatch> findLabel(const Screenshot& shot, const std::string& text, const Rect& area)

@@ -150,11 +150,7 @@ TEST(PlacedLibraryObjectsRoad, AFixtureAndAPlantFromTheBrowserArePlacedMovedUndo
     std::optional<road::Screenshot> empty;
     const auto frame = road::startWithNewPlan(session, empty, failure);
     ASSERT_TRUE(frame.has_value()) << failure;
-    road::menu(session, "l", "l");
-    session.settle();
-    const auto docked = session.screenshotWhen([&](const road::Screenshot& shot) {
-        return road::findText(shot, "Import", road::Rect{shot.width / 2, 0, shot.width, shot.height / 3}).has_value();
-    });
+    const auto docked = road::showDockedBrowser(session);
     ASSERT_TRUE(docked.has_value()) << "no docked library browser";
     const road::Box canvas = road::planCanvas(*docked);
     const int middleY = (canvas.top + canvas.bottom) / 2;
