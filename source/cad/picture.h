@@ -135,7 +135,7 @@ public:
     // --- Finding -------------------------------------------------------------
     // The object nearest the query's point for the tools that extend lines,
     // dimensions and roof planes to it: the result starts as no object at
-    // the query's tolerance, part 3. Every object of the list is offered on
+    // the query's tolerance, hit side 3. Every object of the list is offered on
     // the plan's layers; unless the query keeps all, objects marked to be
     // passed over by searches drop out (lines and arcs never do). Of the
     // hits, real hits come before those only at the tolerance, objects of
