@@ -975,9 +975,6 @@ public:
     // and so is the polygon itself); null for none, and for a polygon with
     // an arc.
     static Roof* findRoofPlaneAround(const polyLine& polygon, Document& document, const picture* floor);
-    // The picture that holds the polygon: its own link, else the floor
-    // plan's picture whose list holds it; null for none.
-    static picture* pictureHolding(Document& document, const polyLine& polygon);
     // A drawn skylight goes into the roof plane of its floor that holds it:
     // kept through rebuilds, a skylight joined to its host, and cut through
     // the ceiling under it too when the ceiling hole is automatic (mode 0,

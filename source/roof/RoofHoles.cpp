@@ -16,6 +16,7 @@
 #include "foundation/Units.h"
 #include "materials/matGatheredRow.h"
 #include "roof/Roof.h"
+#include "roof/RoofEdgeGeometry.h"
 #include "roof/RoofAreas.h"
 #include "roof/roofEd.h"
 
@@ -115,11 +116,6 @@ picture* rh_pictureOf(Document& document, const polyLine& plane)
 }
 
 } // namespace
-
-picture* Roof::pictureHolding(Document& document, const polyLine& plane)
-{
-    return rh_pictureOf(document, plane);
-}
 
 void Roof::setHoleKind(int32_t kind, bool isSkylight, bool joinHost)
 {
@@ -448,7 +444,7 @@ void Roof::detach()
     // its own: the list that holds it lets it go.
     if (getPicture() == nullptr && !isContained()) {
         if (Document* document = getPlaneDocument()) {
-            if (picture* holder = pictureHolding(*document, *this)) {
+            if (picture* holder = roof_edges::homePicture(*document, *this)) {
                 holder->removeObject(this, 0);
             }
         }

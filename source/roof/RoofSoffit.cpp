@@ -108,7 +108,7 @@ int16_t RoofSoffit::getMaterialNumber(const genPlanInfo*) const
     Document* document = plane != nullptr ? plane->getDocumentOfPlane() : nullptr;
     // The plan the plane lies on gives the defaults; a plane on none has no
     // material.
-    if (document == nullptr || Roof::pictureHolding(*document, *plane) == nullptr) {
+    if (document == nullptr || roof_edges::homePicture(*document, *plane) == nullptr) {
         return kSoffitNoMaterial;
     }
     const genPlanInfo* defaults = plane->getPlanDefaults();

@@ -1,6 +1,6 @@
 // The soffit layer of a roof plane: its material and placement, the soffit
-// pieces it makes once per build, the boards it builds in 3D and the
-// closure pieces under the eaves of boxed soffits.
+// pieces it makes once per build, the boards it builds in 3D, the closure
+// pieces under the eaves of boxed soffits, and the friezes under them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "cad/ExtrusionPolyLine3D.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "common/StateGuards.h"
@@ -20,6 +21,7 @@
 #include "roof/RoofSoffit.h"
 #include "roof/roofParms.h"
 #include "rooms/WallPlanFixture.h"
+#include "shape/moldingObject.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "RoofTestPlanes.h"
@@ -273,4 +275,106 @@ TEST_F(RoofSoffitLayer, OnlyAMarkedEdgeOfABoxedPieceGetsAClosurePiece)
     const std::vector<Location3> face = plane->makeSoffitEdgeFace(*boxed, marked, layer.getRanges());
     ASSERT_EQ(face.size(), 4u);
     EXPECT_NEAR(low, face[0].z - plane->getThickness(), 1e-6) << "the block starts under the soffit board";
+}
+
+namespace {
+
+// The generated 3D molding polylines of the floor.
+std::vector<ExtrusionPolyLine3D*> friezesOf(plan& floorPlan)
+{
+    std::vector<ExtrusionPolyLine3D*> found;
+    auto& objects = floorPlan.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        auto* frieze = dynamic_cast<ExtrusionPolyLine3D*>(objects.getAt(i));
+        if (frieze != nullptr && frieze->isGenerated()) {
+            found.push_back(frieze);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+TEST_F(RoofSoffitLayer, FriezesRunUnderTheSoffitsAlongTheWallsOnceAndOnlyWithAMolding)
+{
+    Roof* plane = hipRoof();
+    ASSERT_NE(plane, nullptr);
+    roofParms& roofs = document.getRoofParms();
+    // No plane has a frieze molding: none.
+    roofs.buildFriezes();
+    EXPECT_TRUE(friezesOf(*floor).empty());
+
+    auto molding = std::make_unique<moldingObject>();
+    molding->setProjection(1.5);
+    molding->setHeight(3.0);
+    plane->setMolding(std::move(molding));
+    roofs.buildFriezes();
+    const std::vector<ExtrusionPolyLine3D*> first = friezesOf(*floor);
+    ASSERT_FALSE(first.empty()) << "the plane with a molding got no frieze";
+    for (const ExtrusionPolyLine3D* frieze : first) {
+        ASSERT_FALSE(frieze->isClosed());
+        ASSERT_EQ(frieze->getPath().segments.size(), 1u) << "a frieze of one straight run";
+        ASSERT_EQ(frieze->getMoldingPart().countMoldings(), 1);
+        const Location3 a = frieze->getVertex(0);
+        const Location3 b = frieze->getVertex(1);
+        // Along the outer face of a wall 6 thick round 360 x 240: 3 out
+        // from the wall lines, between the outer corners.
+        const bool alongX = std::fabs(a.y - b.y) < 1e-6;
+        const double across = alongX ? a.y : a.x;
+        EXPECT_TRUE(std::fabs(across + 3.0) < 1e-6 || std::fabs(across - (alongX ? 243.0 : 363.0)) < 1e-6)
+            << "a frieze off the walls' outer faces at " << across;
+        for (const Location3& p : {a, b}) {
+            EXPECT_GE(std::min(p.x, p.y), -3.0 - 1e-6);
+            EXPECT_LE(p.x, 363.0 + 1e-6);
+            EXPECT_LE(p.y, 243.0 + 1e-6);
+            // Under the soffit board.
+            const double bottom = plane->getSurfaceHeightAt(Location2(p.x, p.y), Roof::kBottomOfCeiling, -1);
+            EXPECT_NEAR(p.z, bottom - plane->getThickness() / std::cos(plane->getPitch()), 1e-6);
+        }
+    }
+    // A second run leaves one set.
+    roofs.buildFriezes();
+    EXPECT_EQ(friezesOf(*floor).size(), first.size());
+}
+
+// A soffit edge lying a little inside the wall under it moves onto the
+// wall's outer face (its ends following its neighbours), and its end
+// reaching past the corner of the walls is cut back there; its other end,
+// well inside, is not.
+TEST_F(RoofSoffitLayer, AFriezeLiesOnTheWallsFaceAndEndsAtTheWallsCorner)
+{
+    Roof* plane = hipRoof();
+    ASSERT_NE(plane, nullptr);
+    auto molding = std::make_unique<moldingObject>();
+    molding->setProjection(1.5);
+    molding->setHeight(3.0);
+    plane->setMolding(std::move(molding));
+    // The kept outline along the north wall's outer face (y = 243), moved
+    // 20 east and 0.4 into the wall.
+    Roof* along = nullptr;
+    for (const std::shared_ptr<Roof>& piece : plane->getSoffitLayer().getOutlines()) {
+        for (const Line* edge : piece->getEdges()) {
+            if (std::fabs(edge->getStart().y - 243.0) < 1e-6 && std::fabs(edge->getEndPoint(ENDV).y - 243.0) < 1e-6) {
+                along = piece.get();
+            }
+        }
+    }
+    ASSERT_NE(along, nullptr) << "no soffit outline along the north wall";
+    for (Line* edge : along->getEdges()) {
+        const Location2 s = edge->getStart();
+        const Location2 e = edge->getEndPoint(ENDV);
+        edge->setEndPoint(0, Location2(s.x + 20.0, s.y - 0.4));
+        edge->setEndPoint(1, Location2(e.x + 20.0, e.y - 0.4));
+    }
+    document.getRoofParms().buildFriezes();
+    const std::vector<ExtrusionPolyLine3D*> made = friezesOf(*floor);
+    ASSERT_EQ(made.size(), 1u);
+    const Location3 a = made.front()->getVertex(0);
+    const Location3 b = made.front()->getVertex(1);
+    EXPECT_NEAR(a.y, 243.0, 1e-6) << "the frieze is not on the wall's face";
+    EXPECT_NEAR(b.y, 243.0, 1e-6);
+    // The west end follows its neighbour, which runs at 45 degrees under
+    // the hip: 0.4 up is 0.4 west.
+    EXPECT_NEAR(std::min(a.x, b.x), 16.6, 1e-6) << "the end inside the wall moved";
+    EXPECT_NEAR(std::max(a.x, b.x), 363.0, 1e-6) << "the end past the corner was not cut back";
 }
