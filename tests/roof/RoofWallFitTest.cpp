@@ -64,7 +64,7 @@ struct RoofWallFit : ::testing::Test, rooms_test::WallPlan {
 };
 
 // The outline runs round without a gap.
-void expectClosed(const Roof& plane)
+void expectOutlineWithoutGaps(const Roof& plane)
 {
     const std::vector<Line*> edges = plane.getEdges();
     for (size_t i = 0; i < edges.size(); ++i) {
@@ -95,7 +95,7 @@ TEST_F(RoofWallFit, AnEdgeAlongTheFirstFaceEndsOnTheOtherWithItsNeighboursFollow
     ASSERT_NE(moved, nullptr) << "the edge is not on the other face";
     EXPECT_NEAR(moved->getLength(), 240.0, 1e-6);
     EXPECT_EQ(first->numEdges(), 4);
-    expectClosed(*first);
+    expectOutlineWithoutGaps(*first);
 }
 
 TEST_F(RoofWallFit, AWallWithoutASideCoveredCurvedOrNotSetChangesNothing)
@@ -149,7 +149,7 @@ TEST_F(RoofWallFit, AnEdgeRunningPastASquareWallIsCutAtItsFarFaceAndThePartOverT
     band(0, 240, y1, y1 - (y0 - y1) * 20.0);
 
     EXPECT_TRUE(roof_wall_fit::fitRoofEdgesOver(*wall, document));
-    expectClosed(*first);
+    expectOutlineWithoutGaps(*first);
     // Over the wall, from x 0 to the far face, the edge lies on the other
     // face; past the far face it stays on the first.
     const Line* moved = edgeAlong(*first, y1);
