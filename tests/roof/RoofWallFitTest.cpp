@@ -163,3 +163,26 @@ TEST_F(RoofWallFit, AnEdgeRunningPastASquareWallIsCutAtItsFarFaceAndThePartOverT
     // A new edge joins the two at the cut, across the wall.
     EXPECT_EQ(first->numEdges(), 6);
 }
+
+// The 0.7 rule: an edge over more than half the wall but covering 0.7 or
+// less of the shorter of itself and the wall stays where it is; a little
+// longer over the wall, it moves.
+TEST_F(RoofWallFit, AnEdgeCoveringSeventyPercentOrLessOfTheShorterStays)
+{
+    Wall* wall = this->wall({0, 0}, {240, 0});
+    wall->setFitsRoofEdges(true);
+    const double y0 = faceY(*wall, 0);
+    const double y1 = faceY(*wall, 1);
+    band(0, 240, y1, y1 - (y0 - y1) * 20.0);
+    // From x 100 to 310: 140 over the wall, 0.7 of 210 is 147.
+    Roof* first = band(100, 310, y0, y0 + (y0 - y1) * 20.0);
+    const std::vector<Location2> before = corners(*first);
+    EXPECT_FALSE(roof_wall_fit::fitRoofEdgesOver(*wall, document));
+    EXPECT_EQ(corners(*first), before);
+    floor->getPicture().removeObject(first, 0);
+    delete first;
+    // From x 100 to 290: 140 over the wall, 0.7 of 190 is 133.
+    Roof* moving = band(100, 290, y0, y0 + (y0 - y1) * 20.0);
+    EXPECT_TRUE(roof_wall_fit::fitRoofEdgesOver(*wall, document));
+    EXPECT_NE(edgeAlong(*moving, y1), nullptr);
+}
