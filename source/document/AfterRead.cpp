@@ -519,6 +519,7 @@ void Document::buildFasciaAndGutters()
     forEachFloorObject([](lobject& object) { object.setFacesValid(false); }, VisitReach::member);
     if (hasRoofParms()) {
         getRoofParms().buildGutters();
+        getRoofParms().buildFriezes();
     }
     ++mUnsavedChanges;
     ++mChangeCount;

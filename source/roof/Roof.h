@@ -31,6 +31,7 @@ class Face;
 class viewScene;
 class moldingObject;
 class rCurveData;
+class RoofSoffit;
 class curveRoofEdge;
 class segment3;
 class Location3;
@@ -352,6 +353,9 @@ public:
     // The covering layer slots, top first.
     std::vector<RoofLayer>& getLayers() { return mLayers; }
     const std::vector<RoofLayer>& getLayers() const { return mLayers; }
+    // The plane's soffit layer (roof/RoofSoffit.h), made when first asked
+    // for.
+    RoofSoffit& getSoffitLayer();
     // Roof framing has framed every layer; whether a layer still waits.
     void markLayersFramed();
     bool hasUnframedLayer() const;
@@ -528,6 +532,8 @@ private:
     FramingSizes mFramingSizes = defaultFramingSizes();
     double mThickness = defaultThickness();
     std::vector<RoofLayer> mLayers;
+    // Made when first asked for; a copy of the plane makes its own.
+    std::unique_ptr<RoofSoffit> mSoffitLayer;
     double mEdgeLengths[2] = {0.0, 0.0};
     bool mListed = false;
     bool mRebuildAtSelectionEnd = false;
@@ -837,6 +843,12 @@ public:
     bool isLevelPiece() const { return (mPieceFlags & 0x1) != 0; }
     void setLevelPiece(bool on) { mPieceFlags = uint8_t(on ? (mPieceFlags | 0x1) : (mPieceFlags & ~0x1)); }
     bool isStripPiece() const { return mStripPiece != 0; }
+    // A piece that lies level: a boxed piece of a plane with level soffits,
+    // or a strip.
+    bool isFlatSoffitPiece(const Roof& piece) const;
+    // The piece takes the pitch of its soffit plane and is moved up or down
+    // onto it.
+    void setPieceSlope(Roof& piece, const RangeList& ranges) const;
     // Where the piece meets a soffit of a neighbouring plane, the edge moves
     // to the line where the two planes' lowest surfaces meet.
     void mitreSoffitPiece(Roof& piece) const;
@@ -966,7 +978,8 @@ public:
     // A drawn skylight goes into the roof plane of its floor that holds it:
     // kept through rebuilds, a skylight joined to its host, and cut through
     // the ceiling under it too when the ceiling hole is automatic (mode 0,
-    // else 1). False, and nothing changed, when no plane takes it.
+    // else 1), its rim "Square Sides". False, and nothing changed, when no
+    // plane takes it.
     bool placeSkylight(Document& document, const picture* floor, bool automaticCeilingHole);
     // The frame sizes a hole shows and keeps when its own are not positive:
     // 4 inches high, 2 inches wide (integer length steps).
@@ -977,7 +990,8 @@ public:
     int32_t openDialog(edit& controller) override;
     // Out of the plan as a deletion kept for undo takes it: a hole also
     // leaves its plane's chain, so that the plane no longer holds or writes
-    // it, and the plane is brought up to date.
+    // it, and the plane is brought up to date. A plane leaves the floor's
+    // list that holds it, with or without a picture link.
     void detach() override;
     // A skylight hole's row of the materials list: its width along the
     // baseline by its length up the slope, of the entry for a rectangle

@@ -9,6 +9,7 @@
 #include "platform/FramingRoutines.h"
 #include "platform/frameBox.h"
 #include "roof/Roof.h"
+#include "roof/RoofWallFit.h"
 #include "roof/RoofAreas.h"
 #include "roof/RoofCeilingCheck.h"
 #include "roof/RoofEdgeGeometry.h"
@@ -80,6 +81,9 @@ void Document::makeAllRoofs(uint32_t flags)
     // planes over them, and the walls settle.
     clearPlatformEdgeWallLinks();
     cutAllPlatformsByRoofs();
+    // The plane edges along walls set to fit them move onto the walls'
+    // faces before the walls take their heights from the planes.
+    roof_wall_fit::fitRoofEdgesToWalls(*this);
     computeWallHeights(*this, 0, nullptr);
 }
 

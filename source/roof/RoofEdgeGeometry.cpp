@@ -61,6 +61,17 @@ double unitScale()
     return gUseMetric != 0 ? 2.5 : 1.0;
 }
 
+double loopTurnArea(const polyLineS& loop)
+{
+    double sum = 0.0;
+    for (const Line* edge : loop.getEdges()) {
+        const Location2 s = edge->getStart();
+        const Location2 e = edge->getEndPoint(ENDV);
+        sum += s.x * e.y - e.x * s.y;
+    }
+    return sum;
+}
+
 Segment3 lineSegment3(const Roof& plane, const Line& line)
 {
     const Location2 a = line.getEndPoint(STARTV);

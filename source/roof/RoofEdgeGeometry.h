@@ -13,6 +13,7 @@ class Roof;
 class Wall;
 class picture;
 class Location2;
+class polyLineS;
 
 namespace roof_edges {
 
@@ -38,6 +39,10 @@ Vec3 vecPlus(const Vec3& a, const Vec3& b);
 
 // The unit scale of lengths: 1 in imperial plans, 2.5 in metric ones.
 double unitScale();
+
+// Twice the area the loop's corners enclose, positive when they turn
+// counter-clockwise with x to the right and y up.
+double loopTurnArea(const polyLineS& loop);
 
 Segment3 edgeSegment3(const Roof& plane, int32_t edge);
 Segment3 lineSegment3(const Roof& plane, const Line& line);

@@ -16,7 +16,9 @@
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "roof/Roof.h"
+#include "roof/RoofEdgeGeometry.h"
 #include "roof/RoofLayer.h"
+#include "roof/RoofSoffit.h"
 #include "roof/rCurveData.h"
 #include "roof/roofParms.h"
 #include "shell/PrefMgr.h"
@@ -85,19 +87,6 @@ Face* addOrientedFace(plan3D& model, Roof& plane, const LiftedPiece& piece, bool
     return face;
 }
 
-// Twice the area the loop's corners enclose, positive when they turn
-// counter-clockwise with x to the right and y up.
-double turnArea(const polyLineS& loop)
-{
-    double sum = 0.0;
-    for (const Line* edge : loop.getEdges()) {
-        const Location2 s = edge->getStart();
-        const Location2 e = edge->getEndPoint(ENDV);
-        sum += s.x * e.y - e.x * s.y;
-    }
-    return sum;
-}
-
 // The upright sides between the bottom and top surfaces along every loop of
 // the outline, turned outward from the loop's area.
 int32_t addLayerSides(plan3D& model, Roof& plane, const Roof::Surface& bottom, const Roof::Surface& top, int32_t kind,
@@ -108,7 +97,7 @@ int32_t addLayerSides(plan3D& model, Roof& plane, const Roof::Surface& bottom, c
         const bool hole = loop != &plane;
         // Outward of the area: the outline's own turn, the other way round a
         // hole.
-        const bool counterClockwise = (turnArea(*loop) > 0.0) != hole;
+        const bool counterClockwise = (roof_edges::loopTurnArea(*loop) > 0.0) != hole;
         for (const Line* edge : loop->getEdges()) {
             const Location2 s = edge->getStart();
             const Location2 e = edge->getEndPoint(ENDV);
@@ -401,10 +390,16 @@ void Roof::build3DFaces(plan3D& model)
         return;
     }
     const ScopedPlan3DFaceBuild build(model);
+    const bool layered = getPrefMgr().getFlag(kPrefRoofLayersIn3D);
     if (getSoffit(0) != nullptr) {
         if (Document* document = getPlaneDocument(); document != nullptr && document->hasRoofParms()) {
-            SoffitPieces pieces;
-            buildSoffitFaces(model, pieces, document->getRoofParms());
+            if (layered && !(mCurveData && mCurveData->getNumSeg() > 0)) {
+                // With the layers, the soffit is a layer of boards too.
+                getSoffitLayer().addFaces(model);
+            } else {
+                SoffitPieces pieces;
+                buildSoffitFaces(model, pieces, document->getRoofParms());
+            }
         }
     }
     if (mCurveData && mCurveData->getNumSeg() > 0) {
@@ -415,7 +410,7 @@ void Roof::build3DFaces(plan3D& model)
         mCurveData->buildFaces(kBottomOfRafters, model, kFaceKindCeiling, getSlotMaterialNumber(defaults, 6, true));
         return;
     }
-    if (getPrefMgr().getFlag(kPrefRoofLayersIn3D)) {
+    if (layered) {
         const genPlanInfo* defaults = getPlanDefaults();
         for (RoofLayer& layer : mLayers) {
             layer.addFaces(model, defaults);
@@ -434,6 +429,9 @@ void Roof::setFacesValid(bool valid)
     if (!valid) {
         for (RoofLayer& layer : mLayers) {
             layer.resetPolygons();
+        }
+        if (mSoffitLayer) {
+            mSoffitLayer->resetOutlines();
         }
     }
 }

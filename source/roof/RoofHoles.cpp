@@ -16,6 +16,7 @@
 #include "foundation/Units.h"
 #include "materials/matGatheredRow.h"
 #include "roof/Roof.h"
+#include "roof/RoofEdgeGeometry.h"
 #include "roof/RoofAreas.h"
 #include "roof/roofEd.h"
 
@@ -368,11 +369,12 @@ bool Roof::placeSkylight(Document& document, const picture* floor, bool automati
         return false;
     }
     const int32_t mode = automaticCeilingHole ? 0 : 1;
-    if (!attachHole(document, getRimKind(), mode)) {
+    // A new skylight's shaft is square to the roof; the dialog changes it.
+    if (!attachHole(document, kRimSquare, mode)) {
         return false;
     }
     setKeptThroughRebuild(true);
-    setHoleKind(getRimKind(), true, true);
+    setHoleKind(kRimSquare, true, true);
     setHoleMode(mode);
     return true;
 }
@@ -438,6 +440,15 @@ bool Roof::reattachHole()
 void Roof::detach()
 {
     auto* outer = isContained() && !isSoffit() ? dynamic_cast<Roof*>(getContainer()) : nullptr;
+    // A plane the roof build put into a floor's list has no picture link of
+    // its own: the list that holds it lets it go.
+    if (getPicture() == nullptr && !isContained()) {
+        if (Document* document = getPlaneDocument()) {
+            if (picture* holder = roof_edges::homePicture(*document, *this)) {
+                holder->removeObject(this, 0);
+            }
+        }
+    }
     polyLineS::detach();
     if (outer != nullptr && removeFromContainer() == 1) {
         outer->update(4);

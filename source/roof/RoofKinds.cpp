@@ -10,6 +10,7 @@
 #include "foundation/Units.h"
 #include "model/LayerID.h"
 #include "roof/Roof.h"
+#include "roof/RoofSoffit.h"
 #include "roof/rCurveData.h"
 #include "shape/moldingObject.h"
 #include "roof/roofEd.h"

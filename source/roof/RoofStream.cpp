@@ -11,6 +11,7 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "roof/Roof.h"
+#include "roof/RoofSoffit.h"
 #include "roof/dormerBox.h"
 #include "roof/rCurveData.h"
 #include "roof/roofEd.h"

@@ -11,6 +11,7 @@
 #include "model/lobject.h"
 
 class Document;
+class ExtrusionPolyLine3D;
 class Gutter;
 class Roof;
 class genPlanInfo;
@@ -346,6 +347,21 @@ public:
     // Deletes every gutter and builds new ones along the level fascia
     // edges of the outer planes, edges meeting end to end in one gutter.
     void buildGutters();
+
+    // --- Friezes (RoofFriezes.cpp) ---
+    // The friezes made before go, and every roof plane with a frieze
+    // molding gets new ones along the walls under its soffits.
+    void buildFriezes();
+    // Destroys every generated 3D molding polyline of every floor.
+    void removeFriezes();
+    // The friezes of one plane, appended to the list and to the plane's
+    // plan: nothing for a plane without a frieze molding or on no plan.
+    void buildPlaneFriezes(Roof& plane, std::vector<ExtrusionPolyLine3D*>& made);
+    // The friezes along the edges of one soffit outline that lie over
+    // walls, each a copy of the template from one trimmed edge end to the
+    // other under the soffit.
+    void buildOutlineFriezes(Roof& plane, Roof& outline, const ExtrusionPolyLine3D& model,
+                             std::vector<ExtrusionPolyLine3D*>& made);
 
     // --- Defaults the wall dialog's roof page reads ----------------------------------
     // The default pitch as rise over run (0: none set, the built-in default

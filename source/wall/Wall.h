@@ -773,6 +773,10 @@ public:
     // walls). Set by the attic step; not stored.
     bool hasRoofBottom() const { return mRoofBottom != 0; }
     void setRoofBottom(bool on) { mRoofBottom = on ? 1 : 0; }
+    // The roof plane edges along the wall are fitted to its faces when the
+    // wall heights follow the roofs. Not stored yet.
+    bool fitsRoofEdges() const { return mFitsRoofEdges != 0; }
+    void setFitsRoofEdges(bool on) { mFitsRoofEdges = on ? 1 : 0; }
     // A height-locked wall keeps the heights it has through the height
     // pass's clean-ups; a filler wall is a short piece closing a gap between
     // walls, which the pass may delete. Neither is stored with the wall.
@@ -1744,6 +1748,7 @@ private:
     uint8_t mNoMerge = 0;
     uint8_t mAtticFaceSide = 0;
     uint8_t mRoofBottom = 0;
+    uint8_t mFitsRoofEdges = 0;
     uint8_t mHeightLocked = 0;
     uint8_t mFillerWall = 0;
     uint8_t mNoStack = 0;

@@ -131,11 +131,13 @@ TEST_F(RoofHoleDialog, ASkylightWithoutAFrameShowsTwoByFourInchesAndOkStoresThem
     skylight->setSkylightFrame(0, 0);
     std::string width, height;
     bool enabled = false;
-    bool plumb = false;
+    bool square = false;
+    bool plumb = true;
     EXPECT_EQ(run(*skylight, [&](roofHoleDlg& dialog) {
                   width = text(dialog, roofHoleDlg::kFrameWidthItem);
                   height = text(dialog, roofHoleDlg::kFrameHeightItem);
                   enabled = frameEnabled(dialog);
+                  square = dialog.isItemChecked(roofHoleDlg::kSquareSidesItem, 0);
                   plumb = dialog.isItemChecked(roofHoleDlg::kPlumbSidesItem, 0);
                   clickOn(user, dialog.FindWindow(wxID_OK));
               }),
@@ -145,7 +147,9 @@ TEST_F(RoofHoleDialog, ASkylightWithoutAFrameShowsTwoByFourInchesAndOkStoresThem
     EXPECT_EQ(width, "2\"");
     EXPECT_EQ(height, "4\"");
     EXPECT_TRUE(enabled);
-    EXPECT_TRUE(plumb) << "a new skylight's rim is plumb";
+    EXPECT_TRUE(square) << "a new skylight's rim is square to the roof";
+    EXPECT_FALSE(plumb);
+    EXPECT_EQ(skylight->getRimKind(), Roof::kRimSquare) << "OK changed the rim";
     EXPECT_EQ(skylight->getSkylightFrameWidth(), 2 * 16);
     EXPECT_EQ(skylight->getSkylightFrameHeight(), 4 * 16);
     EXPECT_TRUE(skylight->isSkylight());
@@ -173,6 +177,7 @@ TEST_F(RoofHoleDialog, SizesTypedAsZeroAreStoredAsTheDefaultsAndSquareSidesSetsT
     Roof* skylight = hole({20, 60}, {68, 36}, true);
     ASSERT_NE(skylight, nullptr);
     skylight->setSkylightFrame(int16_t(6 * 16), int16_t(3 * 16));
+    skylight->setHoleKind(Roof::kRimPlumb, true, true);
     ASSERT_EQ(skylight->getRoofFlags() & Roof::kSquareSides, 0u);
     EXPECT_EQ(run(*skylight, [&](roofHoleDlg& dialog) {
                   enter(dialog, roofHoleDlg::kFrameHeightItem, "0");
@@ -195,6 +200,7 @@ TEST_F(RoofHoleDialog, CancelAfterChangingTheRimAndAMaterialLeavesTheHoleAsItWas
     ASSERT_NE(skylight, nullptr);
     skylight->setSkylightFrame(int16_t(6 * 16), int16_t(3 * 16));
     skylight->setMaterialNumber(0, 17);
+    skylight->setHoleKind(Roof::kRimPlumb, true, true);
     const uint32_t flags = skylight->getRoofFlags();
     EXPECT_EQ(run(*skylight, [&](roofHoleDlg& dialog) {
                   clickOn(user, dialog.getItemHandle(roofHoleDlg::kSquareSidesItem, 0));

@@ -8,7 +8,8 @@
 // a frame width typed there in that skylight alone, after it showed the
 // 2 by 4 inch frame; a click on the
 // edge and Delete take that skylight away, and a click on a hip away from
-// any hole picks the plane there.
+// any hole picks the plane there, which Delete then takes out of the plan.
+// A new skylight's rim is square to the roof.
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -46,6 +47,8 @@ struct SavedSkylight {
     int edges = 0;
     int edgesWithRecord = 0;
     bool insideItsPlane = false;
+    // The rim as its dialog shows it: "Square Sides".
+    bool squareRim = false;
     // Along x and along y, in inches.
     double width = 0.0;
     double height = 0.0;
@@ -78,6 +81,7 @@ SavedRoof readSavedRoof(const fs::path& path)
                 }
                 SavedSkylight found;
                 found.skylight = hole->isSkylight();
+                found.squareRim = hole->getRimKind() == Roof::kRimSquare;
                 found.frameWidth = hole->getSkylightFrameWidth();
                 found.frameHeight = hole->getSkylightFrameHeight();
                 double minX = 1e30, maxX = -1e30, minY = 1e30, maxY = -1e30;
@@ -158,6 +162,7 @@ TEST(SkylightToolRoad, ADragInARoofPlaneMakesASkylightAndADragPastTheEaveIsRefus
     EXPECT_EQ(skylight.edges, 4);
     EXPECT_EQ(skylight.edgesWithRecord, 4);
     EXPECT_TRUE(skylight.insideItsPlane);
+    EXPECT_TRUE(skylight.squareRim) << "a new skylight's rim is not square to the roof";
     EXPECT_NEAR(skylight.width, 48.0, 3.0);
     EXPECT_NEAR(skylight.height, 24.0, 3.0);
 
@@ -288,4 +293,24 @@ TEST(SkylightToolRoad, ADragInARoofPlaneMakesASkylightAndADragPastTheEaveIsRefus
     EXPECT_GT(drawnIn(*planePicked, cx - 40, southTop, cx + 40, southBottom), area * 9 / 10)
         << "the click on the hip did not pick the south plane";
     EXPECT_EQ(drawnIn(*planePicked, cx - 40, northTop, cx + 40, northBottom), 0) << "the north plane shows picked";
+
+    // Delete takes the picked plane out of the plan: the saved file keeps
+    // the other three.
+    session.keys({"Delete"});
+    session.settle();
+    road::answerMessages(session, 1000ms);
+    session.moveOffWindow();
+    session.settle();
+    const auto planeDeleted = session.screenshot();
+    ASSERT_TRUE(planeDeleted.has_value());
+    EXPECT_TRUE(planeDeleted->savePng(road::artifactFolder() / "skylight-tool-plane-deleted.png"));
+    // The south plane's eave, drawn across the middle before, is gone from
+    // the screen.
+    const int eave = cy + hy + overhang;
+    EXPECT_GT(drawnIn(*beforePlane, cx - 40, eave - 2, cx + 40, eave + 2), 10) << "no south eave before";
+    EXPECT_EQ(drawnIn(*planeDeleted, cx - 40, eave - 2, cx + 40, eave + 2), 0) << "the deleted plane still shows";
+    ASSERT_TRUE(road::saveAgain(session, *frame, path));
+    const SavedRoof threePlanes = readSavedRoof(path);
+    ASSERT_EQ(threePlanes.why, "");
+    EXPECT_EQ(threePlanes.planes, 3) << "Delete left the picked roof plane in the plan";
 }

@@ -185,6 +185,13 @@ TEST_F(SkylightDocument, APlacedSkylightIsAKeptJoinedSkylightOfItsPlaneCuttingTh
     EXPECT_TRUE(placed->isJoinedToHost());
     EXPECT_EQ(placed->getHoleMode(), 0);
     EXPECT_NEAR(placed->getPitchAngle(), 30.0, 1e-12);
+    // Its shaft is square to the roof: the rim flag, and no edge cut plumb.
+    EXPECT_EQ(placed->getRimKind(), Roof::kRimSquare);
+    EXPECT_NE(placed->getRoofFlags() & Roof::kSquareSides, 0u);
+    for (int32_t i = 0; i < placed->numEdges(); ++i) {
+        EXPECT_EQ(placed->getEdgeCut(i, 0), 0.0) << "edge " << i;
+        EXPECT_EQ(placed->getEdgeCut(i, 1), 0.0) << "edge " << i;
+    }
     EXPECT_EQ(holesOf(*ceiling), 1) << "the automatic ceiling hole";
 
     std::unique_ptr<Roof> roofOnly = drawn({60, 60}, {70, 70});
@@ -193,6 +200,7 @@ TEST_F(SkylightDocument, APlacedSkylightIsAKeptJoinedSkylightOfItsPlaneCuttingTh
     EXPECT_EQ(second->getContainer(), roofPlane);
     EXPECT_EQ(second->getHoleMode(), 1);
     EXPECT_TRUE(second->isSkylight());
+    EXPECT_EQ(second->getRimKind(), Roof::kRimSquare);
     EXPECT_EQ(holesOf(*ceiling), 1) << "no ceiling hole";
     EXPECT_EQ(holesOf(*roofPlane), 2);
 

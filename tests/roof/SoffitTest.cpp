@@ -11,6 +11,7 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -37,6 +38,9 @@ namespace {
 
 using roof_test::planeOver;
 using testing_support::ReportWatch;
+
+// "New Roof 3D 2": roof planes build their faces from their layers.
+constexpr int kSoffitTestRoofLayersIn3D = 215;
 
 struct SoffitDocument : ::testing::Test, rooms_test::WallPlan {
     Roof* add(Roof* plane)
@@ -408,6 +412,9 @@ bool isUpright(const Face& face)
 // piece's wall-side edge gets an upright face up to the roof's underside.
 TEST_F(SoffitDocument, SoffitFacesLieUnderTheRoofSlopedOrLevelAtTheEave)
 {
+    // The flat soffit faces of a plane built without its layers (with them
+    // the soffit layer builds boards, RoofSoffitTest.cpp).
+    const testing_support::FlagPreferenceGuard flatRoofs(kSoffitTestRoofLayersIn3D, false);
     hipRoof();
     document.rebuildSoffits(nullptr);
     Roof* plane = planes(false).front();
