@@ -1580,7 +1580,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             static_cast<basePlanWindow&>(w).onCommandEdit(id);
         };
         for (const int32_t id : {20050, 20216, 20077, 380, 831, 830, 833, 511, 513, 446, 579, 515, 512, 585, 23464,
-                                 725, 818}) {
+                                 725, 818, 20245}) {
             t[id] = commandEdit;
         }
         const auto editCommand = [](mdiWindow& w, int32_t id) {

@@ -7,8 +7,12 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "cad/sunShadow.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
+#include "shell/TovelView.h"
 #include "edit/edit.h"
+#include "edit/ToolRegistration.h"
 #include "edit/ToolRegistry.h"
 #include "edit/editHandle.h"
 #include "model/CADObject.h"
@@ -220,4 +224,35 @@ bool MoveToFrontBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
         controller.selectObjects(selected);
     }
     return true;
+}
+
+// --- Sun shadows ---------------------------------------------------------------------------
+
+namespace {
+
+const ToolRegistration kSunShadowsRegistration{kSunShadowsCommand, SunShadowsCommand::kBehaviorCode,
+                                               kCrossHairCursor};
+
+} // namespace
+
+SunShadowsCommand::SunShadowsCommand(edit& owner) : EditCommandBehavior(owner, kSunShadowsCommand) {}
+
+bool SunShadowsCommand::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)
+{
+    plan* home = getEdit().getView().getPlanPtr();
+    if (home == nullptr) {
+        return false;
+    }
+    std::vector<sunShadow*> suns;
+    SparsePtrArray<lobject*>& objects = home->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* sun = dynamic_cast<sunShadow*>(objects.getAt(i))) {
+            suns.push_back(sun);
+        }
+    }
+    for (sunShadow* sun : suns) {
+        sun->rebuildShadows();
+        changed.push_back(sun);
+    }
+    return !suns.empty();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Two one-shot commands of the CAD tools: breaking a line, an arc or a
-// polyline edge at a clicked point, and moving objects to the front of their
-// drawing group.
+// One-shot commands of the CAD tools: breaking a line, an arc or a
+// polyline edge at a clicked point, moving objects to the front of their
+// drawing group, and casting the shadows of the plan's sun angles.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +15,7 @@ class lobject;
 
 constexpr int32_t kBreakObjectCommand = 275;
 constexpr int32_t kMoveToFrontCommand = 293;
+constexpr int32_t kSunShadowsCommand = 20245;
 
 // The break request an object is asked to break itself at.
 struct BreakRequest {
@@ -90,4 +91,15 @@ public:
 
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     Vector2 getOffset() const { return getDisplacement(); }
+};
+
+// CAD > Sun Shadows: every sun angle object of the floor shown casts its
+// shadows anew (the first set included: afterwards they follow the sun and
+// the model by themselves). False when the floor holds no sun angle.
+class SunShadowsCommand : public EditCommandBehavior {
+public:
+    static constexpr int32_t kBehaviorCode = 281;
+
+    explicit SunShadowsCommand(edit& owner);
+    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
 };

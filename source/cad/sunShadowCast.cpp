@@ -1,5 +1,5 @@
 // The shadows a sun angle object casts on the ground of its plan: outlines of
-// the model's walls and raised floors projected along the sun's ray, merged
+// the model's roofs, walls and raised floors projected along the sun's ray, merged
 // where they overlap, with the ground floor's rooms cut out. The shadows are
 // ordinary closed polylines of the object's picture, tagged with the
 // object's identity so that it finds them again.
@@ -23,6 +23,8 @@
 #include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "roof/Roof.h"
+#include "roof/RoofAreas.h"
 #include "terrain/Terrain.h"
 #include "wall/Wall.h"
 
@@ -342,6 +344,22 @@ void sunShadow::rebuildShadows()
     const double rise = -std::tan(mSun.mAltitude * kCastRadians);
 
     std::vector<std::vector<Location3>> outlines;
+    // The roofs cast first: every outer plane of every floor, at the height
+    // of its covering over each corner.
+    RoofPlaneIterator planes(*document, -1, RoofPlaneIterator::kOuterPlanes);
+    while (Roof* plane = planes.next()) {
+        if (plane->numEdges() <= 2 || (plane->getRoofFlags() & Roof::kNotCounted) != 0) {
+            continue;
+        }
+        std::vector<Location2> corners;
+        plane->getVertices(corners);
+        std::vector<Location3> outline;
+        outline.reserve(corners.size());
+        for (const Location2& corner : corners) {
+            outline.emplace_back(corner, plane->getHeightAt(corner.x, corner.y, Roof::kTopOfCovering) - ground);
+        }
+        outlines.push_back(std::move(outline));
+    }
     for (int32_t f = 0; f < document->getFloorCount(); ++f) {
         plan* floor = document->getFloorPlan(f);
         if (floor == nullptr) {

@@ -1,5 +1,5 @@
 // The shadows of sun angle objects: points cast along the sun, the outline
-// and merge rules, and the shadows of a walled room in a plan, by their
+// and merge rules, and the shadows of a walled room and its roof in a plan, by their
 // polygons and by their pixels.
 #include <cmath>
 #include <memory>
@@ -17,6 +17,7 @@
 #include "draw/DrawFixture.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "roof/Roof.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
@@ -313,5 +314,55 @@ TEST(SunShadows, TheWallsShadowShowsBeyondTheNorthWallInThePlan)
     // Over the building and on its sunny side, nothing.
     for (const int y : {0, 80, 160, 162}) {
         EXPECT_EQ(picture.target.at(120, y), draw_test::kWhite) << y;
+    }
+}
+
+TEST(SunShadows, ARoofPlaneCastsFromTheHeightOfItsCoveringUnlessItIsLeftOut)
+{
+    UnitSystemGuard imperial(false);
+    // A plane over the room with 20 of overhang all round, rising towards
+    // the north (the side the shadows fall on) from 40 above the ceiling.
+    for (const bool leftOut : {false, true}) {
+        ShadowFloor scene(45.0);
+        const double wallsReach = scene.ceiling() + 5.0;
+        auto* plane = new Roof();
+        const std::vector<Location2> corners = {{-20, -20}, {-20, 180}, {260, 180}, {260, -20}};
+        for (size_t i = 0; i < corners.size(); ++i) {
+            auto* edge = new Line(pvector(corners[i], corners[(i + 1) % corners.size()]));
+            Roof::setRoofSurface(*edge);
+            plane->appendEdge(edge);
+        }
+        plane->setClosed(true);
+        plane->getBaseline().setPvector(pvector(Location2(260, -20), Location2(-20, -20)));
+        plane->setPitchAngle(20.0);
+        plane->setBaseHeight(scene.ceiling() + 40.0);
+        plane->recompute();
+        if (leftOut) {
+            plane->setRoofFlags(plane->getRoofFlags() | Roof::kNotCounted);
+        }
+        poly_test::placed(scene.floor->getPicture(), plane);
+        const double ridge = plane->getHeightAt(0, 180, Roof::kTopOfCovering);
+        ASSERT_GT(ridge, wallsReach + 40.0);
+        scene.sun->rebuildShadows();
+        double minX = 1e9;
+        double maxY = -1e9;
+        for (const polyLineS2* shadow : scene.sun->collectShadows()) {
+            std::vector<Location2> points;
+            shadow->getVertices(points);
+            for (const Location2& point : points) {
+                minX = std::min(minX, point.x);
+                maxY = std::max(maxY, point.y);
+            }
+        }
+        if (leftOut) {
+            // Only the walls cast.
+            EXPECT_NEAR(maxY, 163.0 + wallsReach, 1e-6);
+            EXPECT_NEAR(minX, -3.0, 1e-6);
+        } else {
+            // The overhang's north edge is cast as far as it is high, and
+            // its sides stand out beyond the walls'.
+            EXPECT_NEAR(maxY, 180.0 + ridge, 1e-6);
+            EXPECT_NEAR(minX, -20.0, 1e-6);
+        }
     }
 }
