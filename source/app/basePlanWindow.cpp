@@ -29,6 +29,7 @@
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/PlanObjects.h"
+#include "cad/CadCommands.h"
 #include "document/plan.h"
 #include "dialogs/DialogRunner.h"
 #include "edit/EditBehavior.h"
@@ -1580,7 +1581,7 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             static_cast<basePlanWindow&>(w).onCommandEdit(id);
         };
         for (const int32_t id : {20050, 20216, 20077, 380, 831, 830, 833, 511, 513, 446, 579, 515, 512, 585, 23464,
-                                 725, 818, 20245}) {
+                                 725, 818}) {
             t[id] = commandEdit;
         }
         const auto editCommand = [](mdiWindow& w, int32_t id) {
@@ -1598,6 +1599,19 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             if (TerrainSpace::importTerrainWizard(view, gFrameWindow) && view != nullptr &&
                 view->getBasePlanPtr() != nullptr) {
                 view->getBasePlanPtr()->markDocumentChanged();
+                if (Document* document = view->getDocument()) {
+                    takeUndoSnapshot(*document);
+                }
+                window.refreshAfterChange();
+            }
+        };
+        t[kSunShadowsCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<basePlanWindow&>(w);
+            window.resetEdit();
+            TovelView* view = window.getViewPtr();
+            plan* floor = view != nullptr ? view->getPlanPtr() : nullptr;
+            if (floor != nullptr && castSunShadows(*floor) > 0) {
+                floor->markDocumentChanged();
                 if (Document* document = view->getDocument()) {
                     takeUndoSnapshot(*document);
                 }

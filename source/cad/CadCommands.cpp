@@ -10,9 +10,7 @@
 #include "cad/sunShadow.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
-#include "shell/TovelView.h"
 #include "edit/edit.h"
-#include "edit/ToolRegistration.h"
 #include "edit/ToolRegistry.h"
 #include "edit/editHandle.h"
 #include "model/CADObject.h"
@@ -228,31 +226,18 @@ bool MoveToFrontBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
 
 // --- Sun shadows ---------------------------------------------------------------------------
 
-namespace {
-
-const ToolRegistration kSunShadowsRegistration{kSunShadowsCommand, SunShadowsCommand::kBehaviorCode,
-                                               kCrossHairCursor};
-
-} // namespace
-
-SunShadowsCommand::SunShadowsCommand(edit& owner) : EditCommandBehavior(owner, kSunShadowsCommand) {}
-
-bool SunShadowsCommand::mouseUp(std::vector<lobject*>& changed, lobject*, lobject*)
+int32_t castSunShadows(plan& floor)
 {
-    plan* home = getEdit().getView().getPlanPtr();
-    if (home == nullptr) {
-        return false;
-    }
     std::vector<sunShadow*> suns;
-    SparsePtrArray<lobject*>& objects = home->getPicture().getObjectList();
+    SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
     for (int32_t i = 0; i < objects.size(); ++i) {
         if (auto* sun = dynamic_cast<sunShadow*>(objects.getAt(i))) {
             suns.push_back(sun);
         }
     }
+    // Collected first: casting adds the shadows to the same list.
     for (sunShadow* sun : suns) {
         sun->rebuildShadows();
-        changed.push_back(sun);
     }
-    return !suns.empty();
+    return int32_t(suns.size());
 }

@@ -11,6 +11,7 @@
 
 class Line;
 class basePlan;
+class plan;
 class lobject;
 
 constexpr int32_t kBreakObjectCommand = 275;
@@ -93,13 +94,7 @@ public:
     Vector2 getOffset() const { return getDisplacement(); }
 };
 
-// CAD > Sun Shadows: every sun angle object of the floor shown casts its
-// shadows anew (the first set included: afterwards they follow the sun and
-// the model by themselves). False when the floor holds no sun angle.
-class SunShadowsCommand : public EditCommandBehavior {
-public:
-    static constexpr int32_t kBehaviorCode = 281;
-
-    explicit SunShadowsCommand(edit& owner);
-    bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
-};
+// CAD > Sun Shadows: every sun angle object of the floor casts its shadows
+// anew (the first set included: afterwards they follow the sun and the
+// model by themselves). Answers how many sun angles the floor holds.
+int32_t castSunShadows(plan& floor);

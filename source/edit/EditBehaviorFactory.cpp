@@ -252,7 +252,6 @@ constexpr std::array kRows{
     FactoryRow{273, &make<AutoExteriorDimensionsBehavior>},
     FactoryRow{274, &make<EditDefaultBehavior>},
     FactoryRow{RenderingTechniqueCommand::kBehaviorCode, &make<RenderingTechniqueCommand>},
-    FactoryRow{SunShadowsCommand::kBehaviorCode, &make<SunShadowsCommand>},
 };
 
 static_assert(std::is_sorted(kRows.begin(), kRows.end(),

@@ -4,7 +4,8 @@
 // plan shows them beyond the walls on the side away from the sun and not
 // inside the house, and the plan saved afterwards holds them as closed
 // polylines tagged with the sun's identity, reaching as far from the walls
-// as the walls' top over the tangent of the sun's altitude.
+// as the walls' top over the tangent of the sun's altitude. Edit > Undo
+// takes them back.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -183,5 +184,17 @@ TEST(SunShadowsRoad, CadSunShadowsCastsTheWallsShadowsAwayFromTheSunAndTheSavedP
     const road::Box inside = room->inside();
     EXPECT_EQ(road::differingPixels(*shown, *cast, inside.left, inside.top, inside.right, inside.bottom), 0)
         << "the command drew inside the house";
+
+    // Edit > Undo takes the shadows back.
+    session.chooseMenu({"alt+e", "u"});
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto undone = session.screenshot();
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_EQ(road::differingPixels(*shown, *undone, int(lowLeft.x), int(highRight.y), int(highRight.x),
+                                    int(lowLeft.y)),
+              0)
+        << "the shadows are still shown after Edit > Undo";
     EXPECT_TRUE(session.programRunning());
 }
