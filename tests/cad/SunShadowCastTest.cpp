@@ -21,6 +21,8 @@
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/WallPolyLine.h"
 #include "PictureTestSupport.h"
 #include "rooms/RoomWallSide.h"
 
@@ -364,5 +366,81 @@ TEST(SunShadows, ARoofPlaneCastsFromTheHeightOfItsCoveringUnlessItIsLeftOut)
             EXPECT_NEAR(maxY, 180.0 + ridge, 1e-6);
             EXPECT_NEAR(minX, -20.0, 1e-6);
         }
+    }
+}
+
+TEST(SunShadows, AnAtticWallCastsItsElevationOutlineFromItsFace)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        bool attic;
+        bool invisible;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"an attic wall", true, false, true},
+        {"a lone wall that is no attic wall", false, false, false},
+        {"an invisible attic wall", true, true, false},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        plan* floor = document.getFloorPlan(1);
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 6.0, floor, 8);
+        wall->setDocument(document);
+        // 96 high from the floor.
+        wall->getHeightSegments().clear();
+        for (const auto& [kind, height] : {std::pair{1, 96.0}, std::pair{2, 0.0}}) {
+            WallHeightSegment segment(kind, height, height);
+            segment.setPosition(0, 0.0);
+            segment.setPosition(1, wall->getLength());
+            wall->getHeightSegments().push_back(segment);
+        }
+        wall->setAtticWall(c.attic);
+        if (c.invisible) {
+            wall->setInvisible(true);
+        }
+        wall->update(Wall::kUpdateInPlan);
+        floor->rebuildRooms(kVersionNewest);
+        auto* sun = new sunShadow();
+        poly_test::placed(floor->getPicture(), sun);
+        sun->initForPlan(floor, floor);
+        sun->setPvector(pvector(Location2(120, -80), Vector2(0, 1, 50)));
+        SunData data = sun->getSun();
+        data.mAltitude = 45.0;
+        sun->setSun(data);
+        sun->rebuildShadows();
+        const std::vector<polyLineS2*> shadows = sun->collectShadows();
+        if (!c.casts) {
+            EXPECT_TRUE(shadows.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(shadows.size(), 1u) << c.what;
+        // At 45 degrees each corner lands as far beyond the face as it is
+        // high.
+        const std::unique_ptr<WallPolyLine> elevation = WallPolyLine::makeForPart(*wall, 0, 1);
+        ASSERT_NE(elevation, nullptr);
+        double low = 1e9;
+        double high = -1e9;
+        for (const Line* edge : elevation->getEdges()) {
+            low = std::min(low, edge->getStart().y);
+            high = std::max(high, edge->getStart().y);
+        }
+        ASSERT_GT(high - low, 24.0);
+        const double face = wall->getRightNormal().dy * wall->getSurfaceOffset(1, 0);
+        std::vector<Location2> points;
+        shadows.front()->getVertices(points);
+        double minY = 1e9;
+        double maxY = -1e9;
+        for (const Location2& p : points) {
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        EXPECT_NEAR(minY, face + low, 1e-6) << c.what;
+        EXPECT_NEAR(maxY, face + high, 1e-6) << c.what;
+        EXPECT_NEAR(std::fabs(shadows.front()->getArea()), 240.0 * (high - low), 1e-6) << c.what;
     }
 }
