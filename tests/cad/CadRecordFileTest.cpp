@@ -163,6 +163,30 @@ TEST(CadRecordFile, EachRecordBecomesTheObjectOfItsTypeUntilTheEndOfTheBlock)
     }
 }
 
+TEST(CadRecordFile, ALineOfAFileBefore404WithAPolylineWordIsToldAndKept)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        int32_t version;
+        int32_t word;
+        int told;
+    };
+    for (const Case c : {Case{350, 1, 1}, Case{350, 0, 0}}) {
+        testing_support::ReportWatch watch;
+        const fs::path path = testing_support::makeTempFolder("cad-records") / "house.CA1";
+        testing_support::writeFile(path, recordBytes({{31, lineRecord(c.version, 0, 0, 4, 0, -1, c.word)}}));
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 0), 0);
+        file.setVersion(c.version);
+        lobject* object = nullptr;
+        ASSERT_TRUE(readCadRecord(file, object, nullptr)) << c.word;
+        std::unique_ptr<lobject> line(object);
+        ASSERT_NE(dynamic_cast<Line*>(line.get()), nullptr) << c.word;
+        EXPECT_EQ(static_cast<Line&>(*line).getEndPoint(ENDV), Location2(4, 0)) << c.word;
+        EXPECT_EQ(watch.countCode(272011618), c.told) << c.word;
+    }
+}
+
 TEST(CadRecordFile, TheRecordsKeepTheirGeometry)
 {
     UnitSystemGuard imperial(false);
