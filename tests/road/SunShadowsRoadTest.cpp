@@ -5,7 +5,8 @@
 // inside the house, and the plan saved afterwards holds them as closed
 // polylines tagged with the sun's identity, reaching as far from the walls
 // as the walls' top over the tangent of the sun's altitude. Edit > Undo
-// takes them back.
+// takes them back. Under a roof plane the shadows reach as far as the
+// roof's covering is high.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -27,7 +28,9 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/WallPlans.h"
+#include "roof/Roof.h"
 #include "rooms/room.h"
+#include "wall/Wall.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -62,6 +65,29 @@ void addAfternoonSun(Document& document)
     sun->update();
 }
 
+// The same sun over the walls under a level roof plane at their top, 12
+// over them all round.
+void addRoofedAfternoonSun(Document& document)
+{
+    addAfternoonSun(document);
+    plan* floor = document.getFloorPlan(1);
+    double top = 0.0;
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        if (const Wall* wall = floor->getWalls().getAt(i)) {
+            bool failed = false;
+            top = std::max(top, wall->getHeightAt(wall->getPointAlong(wall->getLength() / 2.0), 1, 2, failed));
+        }
+    }
+    auto* plane = new Roof();
+    plane->setFromPoints({{252, -12}, {-12, -12}, {-12, 172}, {252, 172}}, false, true);
+    plane->getBaseline().setFromPoints(Location2(252, -12), Location2(-12, -12));
+    plane->setPitchAngle(0.0);
+    plane->setBaseHeight(top);
+    plane->recompute();
+    floor->getPicture().addObject(plane);
+    plane->setDocument(document);
+}
+
 struct SavedSun {
     std::string why;
     int suns = 0;
@@ -74,6 +100,8 @@ struct SavedSun {
     int shadows = 0;
     int foreign = 0;
     std::vector<Location2> points;
+    // The roof plane's corners at the height of its covering.
+    std::vector<Location3> roof;
 };
 
 SavedSun readSavedSun(const fs::path& path)
@@ -100,6 +128,17 @@ SavedSun readSavedSun(const fs::path& path)
             }
             ++saved.shadows;
             outline->getVertices(saved.points);
+        }
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            if (plane == nullptr || plane->isContained() || plane->isSoffit()) {
+                continue;
+            }
+            std::vector<Location2> corners;
+            plane->getVertices(corners);
+            for (const Location2& corner : corners) {
+                saved.roof.emplace_back(corner.x, corner.y, plane->getHeightAt(corner.x, corner.y, Roof::kTopOfCovering));
+            }
         }
         if (floor.getRooms().size() > 0 && floor.getRooms().getAt(0) != nullptr) {
             saved.ceiling = floor.getRooms().getAt(0)->getCeilingElevation();
@@ -196,5 +235,51 @@ TEST(SunShadowsRoad, CadSunShadowsCastsTheWallsShadowsAwayFromTheSunAndTheSavedP
                                     int(lowLeft.y)),
               0)
         << "the shadows are still shown after Edit > Undo";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(SunShadowsRoad, UnderARoofTheShadowsReachAsFarAsTheRoofIsHigh)
+{
+    road::RoadSession session("road-sun-roof-shadows");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path start = folder / "roofed.plan";
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(start.string(), 6.0, addRoofedAfternoonSun));
+    const SavedSun before = readSavedSun(start);
+    ASSERT_EQ(before.why, "");
+    ASSERT_EQ(before.shadows, 0);
+    ASSERT_EQ(before.roof.size(), 4u) << "the plan holds no roof plane";
+
+    std::string frame;
+    std::string failure;
+    ASSERT_TRUE(road::openPlanInSelectObjects(session, start, frame, failure).has_value()) << failure;
+    session.chooseMenu({"alt+c", "s"});
+    session.settle();
+    const fs::path saved = folder / "roofed-shadows.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    const SavedSun after = readSavedSun(saved);
+    ASSERT_EQ(after.why, "");
+    ASSERT_GE(after.shadows, 1) << "no shadows were saved";
+    ASSERT_EQ(after.roof.size(), 4u);
+    // The roof's far edge lands its height over the altitude's tangent
+    // beyond it: farther than the walls' top would reach.
+    const Vector2 d = after.along;
+    double roofReach = -1e9;
+    double roofTop = 0.0;
+    for (const Location3& corner : after.roof) {
+        roofReach = std::max(roofReach, corner.x * d.dx + corner.y * d.dy);
+        roofTop = std::max(roofTop, corner.z);
+    }
+    double shadowReach = -1e9;
+    for (const Location2& p : after.points) {
+        shadowReach = std::max(shadowReach, p.x * d.dx + p.y * d.dy);
+    }
+    const double tangent = std::tan(after.altitude * 3.141592653589793 / 180.0);
+    ASSERT_GT(roofTop, 0.0);
+    EXPECT_NEAR(shadowReach - roofReach, roofTop / tangent, 0.5);
+    EXPECT_GT(shadowReach, std::max(243.0 * d.dx, -3.0 * d.dx) + std::max(163.0 * d.dy, -3.0 * d.dy) +
+                               (after.ceiling + 5.0) / tangent + 1.0)
+        << "the shadows reach no farther than the walls'";
     EXPECT_TRUE(session.programRunning());
 }
