@@ -90,10 +90,17 @@ bool readRecordInto(pictIO& file, lobject& object, baseIOStream::LegacyReadWords
     return true;
 }
 
-// A new object of the type for the file's document.
+// A new object of the type for the file's document; null (told) when the
+// type cannot be made here (one that needs a document read without one).
 std::unique_ptr<lobject> made(int16_t type, pictIO& file)
 {
-    return std::unique_ptr<lobject>(createObject(type, file.getDocument()));
+    try {
+        return std::unique_ptr<lobject>(createObject(type, file.getDocument()));
+    } catch (const baseIOStream::exception&) {
+    } catch (const VixException&) {
+    }
+    reportCadData(__LINE__, "A CAD object of this file cannot be read here.");
+    return nullptr;
 }
 
 void attach(lobject& object, picture* owner)
@@ -170,6 +177,9 @@ bool readCadRecord(pictIO& file, lobject*& result, picture* owner)
     // the record is damaged.
     const auto readAs = [&](int16_t madeType, bool attached) {
         object = made(madeType, file);
+        if (!object) {
+            return false;
+        }
         if (attached) {
             attach(*object, owner);
         }
