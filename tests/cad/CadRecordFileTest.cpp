@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/BoxInterface.h"
 #include "cad/CadRecordFile.h"
 #include "cad/Line.h"
 #include "cad/cirArc.h"
@@ -189,6 +190,41 @@ TEST(CadRecordFile, ALineOfAFileBefore404WithAPolylineWordIsToldAndKept)
         ASSERT_NE(dynamic_cast<Line*>(line.get()), nullptr) << c.word;
         EXPECT_EQ(static_cast<Line&>(*line).getEndPoint(ENDV), Location2(4, 0)) << c.word;
         EXPECT_EQ(watch.countCode(272011618), c.told) << c.word;
+    }
+}
+
+TEST(CadRecordFile, ABoxRecordFlaggedAsARoomLabelIsReadAgainAsOne)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        int32_t version;
+        uint16_t word;
+        int16_t type;
+    };
+    const Case cases[] = {
+        {"a room label box", 484, 0x2000, 246},
+        {"a plain box", 484, 0x0000, 33},
+        {"flagged 8 from 399 on: still a box", 399, 0x0008, 33},
+    };
+    for (const Case& c : cases) {
+        Bytes bytes;
+        bytes.append(poly_bytes::boxPart(c.version, c.word, 0, {.x = 2, .y = 3, .length = 40, .width = 20}));
+        // What a room label box keeps after its box part.
+        bytes.i16(7).f64(1.5).f64(2.5);
+        const fs::path path = testing_support::makeTempFolder("cad-records") / "house.CA1";
+        testing_support::writeFile(path, recordBytes({{33, bytes.get()}}));
+        pictIO file;
+        ASSERT_GE(file.open(path.string(), 0), 0) << c.what;
+        file.setVersion(c.version);
+        lobject* object = nullptr;
+        ASSERT_TRUE(readCadRecord(file, object, nullptr)) << c.what;
+        std::unique_ptr<lobject> box(object);
+        ASSERT_NE(box, nullptr) << c.what;
+        EXPECT_EQ(box->getRecordType(), c.type) << c.what;
+        const auto* read = dynamic_cast<const BoxInterface*>(box.get());
+        ASSERT_NE(read, nullptr) << c.what;
+        EXPECT_NEAR(read->getLength(), 40.0, 1e-9) << c.what;
     }
 }
 
