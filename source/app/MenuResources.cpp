@@ -326,6 +326,8 @@ const MenuResourceRow kTovelMainMenuRows[] = {
     {2, 20237, "Rich &Text", kChecked},
     {2, 299, "Text &with Arrow", kChecked},
     {2, 20092, "Text Line with &Arrow", kChecked},
+    {1, 0, "", kSeparator},
+    {1, 20245, "Sun &Shadows", 0},
     {0, -1, "&Tools", kPopup},
     {1, -1, "&Display Settings", kPopup},
     {2, 406, "&Display Options...", 0},

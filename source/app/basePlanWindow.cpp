@@ -29,6 +29,7 @@
 #include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/PlanObjects.h"
+#include "cad/CadCommands.h"
 #include "document/plan.h"
 #include "dialogs/DialogRunner.h"
 #include "edit/EditBehavior.h"
@@ -1598,6 +1599,19 @@ void basePlanWindow::collectCommandTables(std::vector<const CommandTable*>& tabl
             if (TerrainSpace::importTerrainWizard(view, gFrameWindow) && view != nullptr &&
                 view->getBasePlanPtr() != nullptr) {
                 view->getBasePlanPtr()->markDocumentChanged();
+                if (Document* document = view->getDocument()) {
+                    takeUndoSnapshot(*document);
+                }
+                window.refreshAfterChange();
+            }
+        };
+        t[kSunShadowsCommand] = [](mdiWindow& w, int32_t) {
+            auto& window = static_cast<basePlanWindow&>(w);
+            window.resetEdit();
+            TovelView* view = window.getViewPtr();
+            plan* floor = view != nullptr ? view->getPlanPtr() : nullptr;
+            if (floor != nullptr && castSunShadows(*floor) > 0) {
+                floor->markDocumentChanged();
                 if (Document* document = view->getDocument()) {
                     takeUndoSnapshot(*document);
                 }

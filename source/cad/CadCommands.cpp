@@ -7,7 +7,9 @@
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "cad/polyLine.h"
+#include "cad/sunShadow.h"
 #include "document/basePlan.h"
+#include "document/plan.h"
 #include "edit/edit.h"
 #include "edit/ToolRegistry.h"
 #include "edit/editHandle.h"
@@ -220,4 +222,22 @@ bool MoveToFrontBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
         controller.selectObjects(selected);
     }
     return true;
+}
+
+// --- Sun shadows ---------------------------------------------------------------------------
+
+int32_t castSunShadows(plan& floor)
+{
+    std::vector<sunShadow*> suns;
+    SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* sun = dynamic_cast<sunShadow*>(objects.getAt(i))) {
+            suns.push_back(sun);
+        }
+    }
+    // Collected first: casting adds the shadows to the same list.
+    for (sunShadow* sun : suns) {
+        sun->rebuildShadows();
+    }
+    return int32_t(suns.size());
 }

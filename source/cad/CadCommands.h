@@ -1,7 +1,7 @@
 #pragma once
-// Two one-shot commands of the CAD tools: breaking a line, an arc or a
-// polyline edge at a clicked point, and moving objects to the front of their
-// drawing group.
+// One-shot commands of the CAD tools: breaking a line, an arc or a
+// polyline edge at a clicked point, moving objects to the front of their
+// drawing group, and casting the shadows of the plan's sun angles.
 #include <cstdint>
 #include <vector>
 
@@ -11,10 +11,12 @@
 
 class Line;
 class basePlan;
+class plan;
 class lobject;
 
 constexpr int32_t kBreakObjectCommand = 275;
 constexpr int32_t kMoveToFrontCommand = 293;
+constexpr int32_t kSunShadowsCommand = 20245;
 
 // The break request an object is asked to break itself at.
 struct BreakRequest {
@@ -91,3 +93,8 @@ public:
     bool mouseUp(std::vector<lobject*>& changed, lobject* source, lobject* copy) override;
     Vector2 getOffset() const { return getDisplacement(); }
 };
+
+// CAD > Sun Shadows: every sun angle object of the floor casts its shadows
+// anew (the first set included: afterwards they follow the sun and the
+// model by themselves). Answers how many sun angles the floor holds.
+int32_t castSunShadows(plan& floor);

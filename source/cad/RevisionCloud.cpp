@@ -1,10 +1,15 @@
 #include "cad/RevisionCloud.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
+#include "cad/CadIntersection.h"
 #include "cad/cirArc.h"
 #include "cad/picture.h"
+#include "edit/edit.h"
+#include "model/FindInfo.h"
+#include "shell/TovelView.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
@@ -268,4 +273,97 @@ void RevisionCloud::drawObject(drawingContext& context)
 void RevisionCloud::addToBounds(TovelView* view, BoundingBox& box) const
 {
     mOutline->addToBounds(view, box);
+}
+
+void RevisionCloud::drawSelected(drawingContext& context, edit& controller)
+{
+    rebuild();
+    polyLine::drawSelected(context, controller);
+}
+
+// --- Finding and snapping ------------------------------------------------------------------
+
+void RevisionCloud::findHit(FindInfo& info, FindInfoResult& result)
+{
+    const bool throughOutline = mEditing == 0 && mOutline->numEdges() >= int32_t(kMinArcs) && info.mMode != 1 &&
+                                info.mMode != 3 && info.mMode != 4;
+    mHitOutline = throughOutline ? 1 : 0;
+    if (!throughOutline) {
+        polyLine::findHit(info, result);
+        return;
+    }
+    FindInfoResult outlineHit(mOutline.get());
+    mOutline->findHit(info, outlineHit);
+    result.mDistance = outlineHit.mDistance;
+    result.mPart = outlineHit.mPart;
+    result.mSubObject = nullptr;
+    if (outlineHit.mSubObject == nullptr) {
+        return;
+    }
+    // The arcs are derived: the edge an edit selects is the base outline's
+    // nearest to the point, wherever it lies.
+    FindInfo anywhere(info);
+    anywhere.mTolerance = DBL_MAX;
+    anywhere.mBoundsPreTest = false;
+    anywhere.mBestDistance = DBL_MAX;
+    FindInfoResult baseHit(this);
+    polyLine::findHit(anywhere, baseHit);
+    result.mSubObject = baseHit.mSubObject;
+}
+
+namespace {
+
+// Whether a curve of the arcs runs through the rectangle: an end inside it,
+// or a side of it crossing the curve.
+bool arcsMeetBox(const polyLine& arcs, const BoundingBox& box)
+{
+    const Location2 corners[4] = {{box.minX, box.minY}, {box.maxX, box.minY}, {box.maxX, box.maxY}, {box.minX, box.maxY}};
+    // The crossings are those of the sides' lines and the arcs' circles:
+    // only one on the side and on the arc counts.
+    constexpr double kOnSide = 1e-9;
+    const auto within = [&box](const Location2& p) {
+        return p.x >= box.minX - kOnSide && p.x <= box.maxX + kOnSide && p.y >= box.minY - kOnSide &&
+               p.y <= box.maxY + kOnSide;
+    };
+    for (const Line* edge : arcs.getEdges()) {
+        if (within(edge->getEndPoint(STARTV)) || within(edge->getEndPoint(ENDV))) {
+            return true;
+        }
+        const auto* arc = dynamic_cast<const cirArc*>(edge);
+        for (int i = 0; i < 4; ++i) {
+            const Line side(pvector(corners[i], corners[(i + 1) % 4]));
+            Location2 crossings[2];
+            const int16_t count = cadObjectIntersection(side, *edge, crossings, 2);
+            for (int16_t k = 0; k < count && k < 2; ++k) {
+                if (within(crossings[k]) && (arc == nullptr || arc->contains(crossings[k]))) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool RevisionCloud::hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind)
+{
+    // Enclosure and position picks go by the bounds, which are the arcs'.
+    if (kind == 1 || kind == 2) {
+        return polyLine::hitTest(view, pickBox, kind);
+    }
+    if (mHitOutline != 0 && arcsMeetBox(*mOutline, pickBox)) {
+        return true;
+    }
+    return polyLine::hitTest(view, pickBox, kind);
+}
+
+bool RevisionCloud::getSnapGeometry(int32_t kind, const Location2& point, double tolerance,
+                                    SnapExtensionList& extensions, Location2& result) const
+{
+    if (mHitOutline != 0 && mOutline->numEdges() > 0 &&
+        mOutline->getSnapGeometry(kind, point, tolerance, extensions, result)) {
+        return true;
+    }
+    return polyLine::getSnapGeometry(kind, point, tolerance, extensions, result);
 }

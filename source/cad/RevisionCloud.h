@@ -51,7 +51,24 @@ public:
     void onMovedIntoBlock();
 
     void drawObject(drawingContext& context) override;
+    using polyLine::drawSelected;
+    // Laid out anew, then drawn as a selected polyline draws (its arcs).
+    void drawSelected(drawingContext& context, edit& controller) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
+
+    // --- Finding and snapping --------------------------------------------------------
+    // The arcs answer a search, unless the cloud is being edited, has no
+    // arcs laid out yet or the search is of mode 1, 3 or 4: the base
+    // outline answers those. A hit on the arcs names the base edge nearest
+    // the search point, the edge an edit of the cloud works on.
+    void findHit(FindInfo& info, FindInfoResult& result) override;
+    // After a search the arcs answered, they are tried first, the base
+    // outline when they are not hit.
+    bool hitTest(TovelView& view, const BoundingBox& pickBox, int16_t kind) override;
+    bool getSnapGeometry(int32_t kind, const Location2& point, double tolerance, SnapExtensionList& extensions,
+                         Location2& result) const override;
+    // Whether the last search was answered by the arcs.
+    bool wasHitOnOutline() const { return mHitOutline != 0; }
 
     // The generated outline of arcs (never null).
     const polyLine& getOutline() const { return *mOutline; }

@@ -32,7 +32,13 @@ constexpr size_t kDetailNameBytes = 80;
 
 } // namespace
 
-cadDetail::~cadDetail() = default;
+cadDetail::~cadDetail()
+{
+    // A detail deleted while its floor still lists it leaves the list.
+    if (mOwnerPlan != nullptr) {
+        mOwnerPlan->removeCadDetail(this);
+    }
+}
 
 void cadDetail::setLink(int32_t link)
 {

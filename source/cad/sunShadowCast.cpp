@@ -1,5 +1,5 @@
 // The shadows a sun angle object casts on the ground of its plan: outlines of
-// the model's walls and raised floors projected along the sun's ray, merged
+// the model's roofs, walls, attic walls and raised floors projected along the sun's ray, merged
 // where they overlap, with the ground floor's rooms cut out. The shadows are
 // ordinary closed polylines of the object's picture, tagged with the
 // object's identity so that it finds them again.
@@ -23,8 +23,11 @@
 #include "foundation/Units.h"
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
+#include "roof/Roof.h"
+#include "roof/RoofAreas.h"
 #include "terrain/Terrain.h"
 #include "wall/Wall.h"
+#include "wall/WallPolyLine.h"
 
 namespace {
 
@@ -309,6 +312,37 @@ void collectFloorOutlines(plan& floor, const Vector2& sun, double ground, bool h
     }
 }
 
+// The attic walls of a floor cast their elevation outline: each corner
+// where it stands along the wall, on the wall's face.
+void collectAtticWallOutlines(plan& floor, double ground, std::vector<std::vector<Location3>>& outlines)
+{
+    // Only so many corners of an outline count.
+    constexpr int32_t kMostAtticCorners = 48;
+    constexpr int16_t kFaceSide = 1;
+    SparsePtrArray<Wall*>& walls = floor.getWalls();
+    for (int32_t i = 0; i < walls.size(); ++i) {
+        Wall* wall = walls.getAt(i);
+        if (wall == nullptr || !wall->isAtticWall() || wall->isInvisible()) {
+            continue;
+        }
+        const std::unique_ptr<WallPolyLine> elevation = WallPolyLine::makeForPart(*wall, 0, kFaceSide);
+        if (!elevation || elevation->numEdges() == 0) {
+            continue;
+        }
+        const Vector2 normal = wall->getRightNormal();
+        const double offset = wall->getSurfaceOffset(kFaceSide, 0);
+        std::vector<Location3> outline;
+        const std::vector<Line*> edges = elevation->getEdges();
+        for (size_t k = 0; k < edges.size() && k < size_t(kMostAtticCorners); ++k) {
+            const Location2 corner = edges[k]->getStart();
+            const Location2 along = wall->getPointAlong(corner.x);
+            outline.emplace_back(Location2(along.x + normal.dx * offset, along.y + normal.dy * offset),
+                                 corner.y - ground);
+        }
+        outlines.push_back(std::move(outline));
+    }
+}
+
 } // namespace
 
 void sunShadow::rebuildShadows()
@@ -342,6 +376,22 @@ void sunShadow::rebuildShadows()
     const double rise = -std::tan(mSun.mAltitude * kCastRadians);
 
     std::vector<std::vector<Location3>> outlines;
+    // The roofs cast first: every outer plane of every floor, at the height
+    // of its covering over each corner.
+    RoofPlaneIterator planes(*document, -1, RoofPlaneIterator::kOuterPlanes);
+    while (Roof* plane = planes.next()) {
+        if (plane->numEdges() <= 2 || (plane->getRoofFlags() & Roof::kNotCounted) != 0) {
+            continue;
+        }
+        std::vector<Location2> corners;
+        plane->getVertices(corners);
+        std::vector<Location3> outline;
+        outline.reserve(corners.size());
+        for (const Location2& corner : corners) {
+            outline.emplace_back(corner, plane->getHeightAt(corner.x, corner.y, Roof::kTopOfCovering) - ground);
+        }
+        outlines.push_back(std::move(outline));
+    }
     for (int32_t f = 0; f < document->getFloorCount(); ++f) {
         plan* floor = document->getFloorPlan(f);
         if (floor == nullptr) {
@@ -349,6 +399,7 @@ void sunShadow::rebuildShadows()
         }
         floor->rebuildRooms(kVersionNewest);
         collectFloorOutlines(*floor, d, ground, mTerrain != nullptr, outlines);
+        collectAtticWallOutlines(*floor, ground, outlines);
     }
 
     std::vector<polyLineS2*> shadows;

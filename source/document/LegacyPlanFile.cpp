@@ -9,6 +9,7 @@
 
 #include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
+#include "cad/CadRecordFile.h"
 #include "cad/picture.h"
 #include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
@@ -541,6 +542,12 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
     floor.checkDetailNumbers();
     if (version < kVersionLegacyPlanPictureRecord) {
         floor.getPicture().setName(file.getPath());
+        // The oldest plans keep the floor's CAD objects in a file of their own.
+        if (version <= kLastVersionOfCadRecords) {
+            const int32_t planVersion = file.getVersion();
+            readLegacyCadFile(floor, file.getPath());
+            file.setVersion(planVersion);
+        }
     } else if (passed) {
         // The floor's drawing objects follow in a record of their own, read
         // by the picture's own reader; any other record here is damage.

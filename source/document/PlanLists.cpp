@@ -74,6 +74,7 @@ int32_t plan::addCadDetail(cadDetail* detail)
     const int32_t index = mCadDetails.setAt(mCadDetails.getFirstFree(), detail);
     if (detail != nullptr) {
         detail->setNumber(index);
+        detail->setOwnerPlan(this);
         if (mDetailLinkIndexValid && detail->getLink() != 0) {
             mDetailsByLink.emplace(detail->getLink(), detail);
         }
@@ -96,7 +97,12 @@ int32_t plan::removeCadDetail(cadDetail* detail)
             dropDetailLinkIndex();
         }
     }
-    return mCadDetails.remove(detail);
+    const int32_t index = mCadDetails.remove(detail);
+    if (index >= 0 && detail->getPlanPtr() == this) {
+        // Out of the list the detail belongs to no floor of its own.
+        detail->setOwnerPlan(nullptr);
+    }
+    return index;
 }
 
 void plan::moveCadDetailsTo(plan& target, bool onlyKinds2To4)

@@ -946,6 +946,7 @@ const std::map<int, const char*>& table()
         {20050, "Create a new image object."},
         {20077, "Create a new plant image."},
         {20216, "Create a new billboard (non-rotating) image object."},
+        {20245, "Cast the shadows of the sun angles on this floor."},
         {23413, "Reverse direction of the wall, reversing wall layers."},
         {23424, "Switch back to main edit mode."},
         {23441, "Set the Material Painter to replace identical materials on an object."},

@@ -84,3 +84,29 @@ TEST(CadDetailWall, TheFramingDetailIsTheFirstFloorsDetailOfKindThree)
     floor.floor->addCadDetail(framing);
     EXPECT_EQ(cadDetail::findFramingDetail(floor.document), framing);
 }
+
+TEST(CadDetailWall, ADetailDeletedWhileItsFloorListsItLeavesTheList)
+{
+    DetailFloor scene;
+    // A second floor above, to which one of the details moves.
+    scene.document.setFloorPlan(2, std::make_unique<plan>(&scene.document));
+    plan* upper = scene.document.getFloorPlan(2);
+    auto* kept = new cadDetail(&scene.document);
+    auto* gone = new cadDetail(&scene.document);
+    auto* moved = new cadDetail(&scene.document);
+    scene.floor->addCadDetail(kept);
+    const int32_t goneAt = scene.floor->addCadDetail(gone);
+    scene.floor->addCadDetail(moved);
+    EXPECT_EQ(gone->getPlanPtr(), scene.floor);
+    delete gone;
+    EXPECT_EQ(scene.floor->getCadDetails().getAt(goneAt), nullptr) << "the list still holds the deleted detail";
+    EXPECT_EQ(scene.floor->getCadDetails().indexOf(kept), 0);
+
+    // Taken out of one floor and into another, it leaves the one it is in.
+    scene.floor->removeCadDetail(moved);
+    const int32_t movedAt = upper->addCadDetail(moved);
+    EXPECT_EQ(moved->getPlanPtr(), upper);
+    delete moved;
+    EXPECT_EQ(upper->getCadDetails().getAt(movedAt), nullptr);
+    EXPECT_EQ(scene.floor->getCadDetails().indexOf(kept), 0) << "the first floor's own detail stays";
+}

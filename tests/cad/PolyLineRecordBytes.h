@@ -214,10 +214,9 @@ inline Bytes moldingPolyLineBody(int32_t version, int32_t first, uint8_t kind = 
     return bytes;
 }
 
-// A file of records in a new temporary folder: each record a 16-bit length
-// (header included), a 16-bit type and its bytes.
-inline std::filesystem::path recordFile(const std::string& name,
-                                        const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
+// The bytes of a record file: each record a 16-bit length (header
+// included), a 16-bit type and its bytes.
+inline std::string recordBytes(const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
 {
     std::string bytes;
     for (const auto& [type, payload] : records) {
@@ -228,8 +227,15 @@ inline std::filesystem::path recordFile(const std::string& name,
         bytes += char((type >> 8) & 0xFF);
         bytes.append(payload.begin(), payload.end());
     }
+    return bytes;
+}
+
+// A file of records in a new temporary folder.
+inline std::filesystem::path recordFile(const std::string& name,
+                                        const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
+{
     const auto path = testing_support::makeTempFolder("polyline-records") / name;
-    testing_support::writeFile(path, bytes);
+    testing_support::writeFile(path, recordBytes(records));
     return path;
 }
 

@@ -1,5 +1,6 @@
 // Revision clouds: the number of arcs, the seeded sequence that lays them
-// out, their side of the outline, copies, the stored form and its refusals.
+// out, their side of the outline, copies, the stored form and its refusals,
+// and how the arcs answer the pointer and snapping.
 #include <cmath>
 #include <memory>
 #include <random>
@@ -13,6 +14,11 @@
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
+#include "model/FindInfo.h"
+#include "model/SnapAlgorithm.h"
+#include "edit/SnapQuery.h"
+#include "shell/TovelView.h"
+#include "HitTestSupport.h"
 #include "RecordingContext.h"
 
 namespace {
@@ -304,4 +310,88 @@ TEST(RevisionCloud, TheStoredFormKeepsTheSettingsAndRefusesAnUnknownArcMode)
         }
         EXPECT_EQ(reports.countCode(272011607), 1) << wrong;
     }
+}
+
+TEST(RevisionCloud, TheArcsAnswerThePointerAndSnapsUnlessTheSearchAsksForTheBase)
+{
+    UnitSystemGuard imperial(false);
+    auto cloud = cloudOn(0, 0, 200, 100);
+    cloud->rebuild();
+    // The arc along the bottom edge that bulges furthest below it, and the
+    // point of its bulge.
+    const cirArc* lowest = nullptr;
+    Location2 bulge;
+    for (const cirArc* arc : arcsOf(*cloud)) {
+        const Location2 middle = arc->pointAtDistance2(arc->getLength() / 2.0, STARTV);
+        if (arc->getEndPoint(STARTV).y < 1e-9 && arc->getEndPoint(ENDV).y < 1e-9 &&
+            (lowest == nullptr || middle.y < bulge.y)) {
+            lowest = arc;
+            bulge = middle;
+        }
+    }
+    ASSERT_NE(lowest, nullptr);
+    ASSERT_LT(bulge.y, -5.0) << "the arc bulges well below the base";
+    const Line* bottom = nullptr;
+    for (const Line* edge : cloud->getEdges()) {
+        if (std::fabs(edge->getEndPoint(STARTV).y) < 1e-9 && std::fabs(edge->getEndPoint(ENDV).y) < 1e-9) {
+            bottom = edge;
+        }
+    }
+    ASSERT_NE(bottom, nullptr);
+
+    struct Case {
+        const char* what;
+        int32_t mode;
+        Location2 point;
+        bool outline;
+        double distance;
+    };
+    const Case cases[] = {
+        {"on the bulge", 0, bulge, true, 0.0},
+        {"on the bulge, mode 2", 2, bulge, true, 0.0},
+        {"on the bulge, mode 1: the base answers", 1, bulge, false, -bulge.y},
+        {"on the bulge, mode 3", 3, bulge, false, -bulge.y},
+        {"on the bulge, mode 4", 4, bulge, false, -bulge.y},
+        {"on the base under the bulge", 0, Location2(bulge.x, 0), true, -bulge.y},
+    };
+    for (const Case& c : cases) {
+        const FindInfoResult hit = cad_test::measureHit(*cloud, c.point, 1.0, c.mode);
+        EXPECT_EQ(cloud->wasHitOnOutline(), c.outline) << c.what;
+        EXPECT_NEAR(std::fabs(hit.mDistance), c.distance, 0.05) << c.what;
+        // Either way the edge named is the base's own under the point.
+        EXPECT_EQ(hit.mSubObject, bottom) << c.what;
+    }
+
+    // Pick rectangles: after a search the arcs answered, a box round the
+    // bulge hits; after one the base answered, only the base counts.
+    TovelView view;
+    BoundingBox pick;
+    pick.extendXY(Location2(bulge.x - 0.5, bulge.y - 0.5));
+    pick.extendXY(Location2(bulge.x + 0.5, bulge.y + 0.5));
+    BoundingBox onBase;
+    onBase.extendXY(Location2(bulge.x - 0.5, -0.5));
+    onBase.extendXY(Location2(bulge.x + 0.5, 0.5));
+    BoundingBox underArc;
+    underArc.extendXY(Location2(bulge.x - 0.5, bulge.y / 2 - 0.5));
+    underArc.extendXY(Location2(bulge.x + 0.5, bulge.y / 2 + 0.5));
+    cad_test::measureHit(*cloud, bulge, 1.0, 0);
+    EXPECT_TRUE(cloud->hitTest(view, pick, 0)) << "on the bulge";
+    EXPECT_FALSE(cloud->hitTest(view, underArc, 0)) << "between the arc and the base";
+    EXPECT_TRUE(cloud->hitTest(view, onBase, 0)) << "the base answers when the arcs miss";
+    cad_test::measureHit(*cloud, bulge, 1.0, 1);
+    EXPECT_FALSE(cloud->hitTest(view, pick, 0)) << "on the bulge, the base asked";
+    EXPECT_TRUE(cloud->hitTest(view, onBase, 0));
+
+    // Snapping to a middle: the arc's after a search of the arcs, the base
+    // edge's after one of the base.
+    SnapExtensionList extensions;
+    Location2 found;
+    cad_test::measureHit(*cloud, bulge, 1.0, 0);
+    ASSERT_TRUE(cloud->getSnapGeometry(kSnapMidPoint, Location2(bulge.x, bulge.y + 1), 3.0, extensions, found));
+    EXPECT_NEAR(found.x, bulge.x, 1e-6);
+    EXPECT_NEAR(found.y, bulge.y, 1e-6);
+    cad_test::measureHit(*cloud, bulge, 1.0, 1);
+    ASSERT_TRUE(cloud->getSnapGeometry(kSnapMidPoint, Location2(100, 1), 3.0, extensions, found));
+    EXPECT_NEAR(found.x, 100.0, 1e-6);
+    EXPECT_NEAR(found.y, 0.0, 1e-6);
 }

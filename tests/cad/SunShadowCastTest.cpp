@@ -1,5 +1,5 @@
 // The shadows of sun angle objects: points cast along the sun, the outline
-// and merge rules, and the shadows of a walled room in a plan, by their
+// and merge rules, and the shadows of a walled room and its roof in a plan, by their
 // polygons and by their pixels.
 #include <cmath>
 #include <memory>
@@ -17,9 +17,12 @@
 #include "draw/DrawFixture.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
+#include "roof/Roof.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
+#include "wall/WallHeightSegment.h"
+#include "wall/WallPolyLine.h"
 #include "PictureTestSupport.h"
 #include "rooms/RoomWallSide.h"
 
@@ -313,5 +316,131 @@ TEST(SunShadows, TheWallsShadowShowsBeyondTheNorthWallInThePlan)
     // Over the building and on its sunny side, nothing.
     for (const int y : {0, 80, 160, 162}) {
         EXPECT_EQ(picture.target.at(120, y), draw_test::kWhite) << y;
+    }
+}
+
+TEST(SunShadows, ARoofPlaneCastsFromTheHeightOfItsCoveringUnlessItIsLeftOut)
+{
+    UnitSystemGuard imperial(false);
+    // A plane over the room with 20 of overhang all round, rising towards
+    // the north (the side the shadows fall on) from 40 above the ceiling.
+    for (const bool leftOut : {false, true}) {
+        ShadowFloor scene(45.0);
+        const double wallsReach = scene.ceiling() + 5.0;
+        auto* plane = new Roof();
+        const std::vector<Location2> corners = {{-20, -20}, {-20, 180}, {260, 180}, {260, -20}};
+        for (size_t i = 0; i < corners.size(); ++i) {
+            auto* edge = new Line(pvector(corners[i], corners[(i + 1) % corners.size()]));
+            Roof::setRoofSurface(*edge);
+            plane->appendEdge(edge);
+        }
+        plane->setClosed(true);
+        plane->getBaseline().setPvector(pvector(Location2(260, -20), Location2(-20, -20)));
+        plane->setPitchAngle(20.0);
+        plane->setBaseHeight(scene.ceiling() + 40.0);
+        plane->recompute();
+        if (leftOut) {
+            plane->setRoofFlags(plane->getRoofFlags() | Roof::kNotCounted);
+        }
+        poly_test::placed(scene.floor->getPicture(), plane);
+        const double ridge = plane->getHeightAt(0, 180, Roof::kTopOfCovering);
+        ASSERT_GT(ridge, wallsReach + 40.0);
+        scene.sun->rebuildShadows();
+        double minX = 1e9;
+        double maxY = -1e9;
+        for (const polyLineS2* shadow : scene.sun->collectShadows()) {
+            std::vector<Location2> points;
+            shadow->getVertices(points);
+            for (const Location2& point : points) {
+                minX = std::min(minX, point.x);
+                maxY = std::max(maxY, point.y);
+            }
+        }
+        if (leftOut) {
+            // Only the walls cast.
+            EXPECT_NEAR(maxY, 163.0 + wallsReach, 1e-6);
+            EXPECT_NEAR(minX, -3.0, 1e-6);
+        } else {
+            // The overhang's north edge is cast as far as it is high, and
+            // its sides stand out beyond the walls'.
+            EXPECT_NEAR(maxY, 180.0 + ridge, 1e-6);
+            EXPECT_NEAR(minX, -20.0, 1e-6);
+        }
+    }
+}
+
+TEST(SunShadows, AnAtticWallCastsItsElevationOutlineFromItsFace)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* what;
+        bool attic;
+        bool invisible;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"an attic wall", true, false, true},
+        {"a lone wall that is no attic wall", false, false, false},
+        {"an invisible attic wall", true, true, false},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        plan* floor = document.getFloorPlan(1);
+        auto* wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 6.0, floor, 8);
+        wall->setDocument(document);
+        // 96 high from the floor.
+        wall->getHeightSegments().clear();
+        for (const auto& [kind, height] : {std::pair{1, 96.0}, std::pair{2, 0.0}}) {
+            WallHeightSegment segment(kind, height, height);
+            segment.setPosition(0, 0.0);
+            segment.setPosition(1, wall->getLength());
+            wall->getHeightSegments().push_back(segment);
+        }
+        wall->setAtticWall(c.attic);
+        if (c.invisible) {
+            wall->setInvisible(true);
+        }
+        wall->update(Wall::kUpdateInPlan);
+        floor->rebuildRooms(kVersionNewest);
+        auto* sun = new sunShadow();
+        poly_test::placed(floor->getPicture(), sun);
+        sun->initForPlan(floor, floor);
+        sun->setPvector(pvector(Location2(120, -80), Vector2(0, 1, 50)));
+        SunData data = sun->getSun();
+        data.mAltitude = 45.0;
+        sun->setSun(data);
+        sun->rebuildShadows();
+        const std::vector<polyLineS2*> shadows = sun->collectShadows();
+        if (!c.casts) {
+            EXPECT_TRUE(shadows.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(shadows.size(), 1u) << c.what;
+        // At 45 degrees each corner lands as far beyond the face as it is
+        // high.
+        const std::unique_ptr<WallPolyLine> elevation = WallPolyLine::makeForPart(*wall, 0, 1);
+        ASSERT_NE(elevation, nullptr);
+        double low = 1e9;
+        double high = -1e9;
+        for (const Line* edge : elevation->getEdges()) {
+            low = std::min(low, edge->getStart().y);
+            high = std::max(high, edge->getStart().y);
+        }
+        ASSERT_GT(high - low, 24.0);
+        const double face = wall->getRightNormal().dy * wall->getSurfaceOffset(1, 0);
+        std::vector<Location2> points;
+        shadows.front()->getVertices(points);
+        double minY = 1e9;
+        double maxY = -1e9;
+        for (const Location2& p : points) {
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        EXPECT_NEAR(minY, face + low, 1e-6) << c.what;
+        EXPECT_NEAR(maxY, face + high, 1e-6) << c.what;
+        EXPECT_NEAR(std::fabs(shadows.front()->getArea()), 240.0 * (high - low), 1e-6) << c.what;
     }
 }

@@ -718,3 +718,22 @@ TEST(PolyLineSelectedPixels, ASelectedRoadShowsItsSplineCentreLineOnceWhetherOrN
         EXPECT_EQ(onCurve, c.drawn ? pieces : 0);
     }
 }
+
+TEST_F(PolyLineSelectedDraw, ACloudIsLaidOutAnewBeforeItsSelectionIsDrawn)
+{
+    auto cloud = slab<RevisionCloud>(0.0);
+    cloud->setArcMode(RevisionCloud::kFixedCount);
+    cloud->setNumArcs(5);
+    cloud->rebuild();
+    ASSERT_EQ(cloud->getOutline().numEdges(), 5);
+    // Asked for more arcs: the plain drawing shows what was laid out, the
+    // selection the arcs the cloud now asks for.
+    cloud->setNumArcs(9);
+    RecordingContext plain;
+    cloud->drawObject(plain);
+    EXPECT_EQ(plain.arcs.size(), 5u);
+    RecordingContext selected;
+    cloud->drawSelected(selected, *mEdit);
+    EXPECT_EQ(selected.arcs.size(), 9u);
+    EXPECT_EQ(cloud->getPicture(), nullptr) << "the cloud was left in a picture";
+}
