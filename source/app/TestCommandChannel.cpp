@@ -144,7 +144,7 @@ public:
     {
         mPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
         mRun.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { run(); });
-        mPoll.Start(40);
+        mPoll.Start(10);
     }
 
 private:
