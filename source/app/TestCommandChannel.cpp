@@ -13,12 +13,15 @@
 #include <string>
 
 #include <wx/frame.h>
+#include <wx/mdi.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 
 #include "app/MenuMgr.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
+#include "app/mdiWindow.h"
+#include "document/Document.h"
 #include "shell/CommandIds.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
@@ -103,13 +106,45 @@ bool takeRequest(const std::string& folder, std::string& request)
     return true;
 }
 
+// The window the menus serve now: its view's type and kind ("Floor Plan",
+// "Full Overview", "Materials", "Layout" ...), its title and whether the
+// keyboard's focus is in it; "none" without a window.
+std::string describeActiveWindow()
+{
+    mdiWindow* active = getActiveChildWindow();
+    TovelView* view = active != nullptr ? active->getViewPtr() : nullptr;
+    if (view == nullptr) {
+        return "window 0 none\n";
+    }
+    const Document* document = view->getDocument();
+    const std::string kind = view->getViewType() == 1 && document != nullptr && document->isLayout()
+                                 ? std::string("Layout")
+                                 : view->getViewKindName();
+    std::string title;
+    // Where the keyboard goes: into the window in front, elsewhere or nowhere.
+    std::string focus = "none";
+    if (const wxMDIChildFrame* frame = active->getNativeFrame()) {
+        title = frame->GetTitle().utf8_string();
+        if (const wxWindow* focused = wxWindow::FindFocus()) {
+            focus = "elsewhere";
+            for (const wxWindow* parent = focused; parent != nullptr; parent = parent->GetParent()) {
+                if (parent == frame) {
+                    focus = "front";
+                    break;
+                }
+            }
+        }
+    }
+    return "window " + std::to_string(view->getViewType()) + ' ' + kind + '\t' + title + '\t' + focus + '\n';
+}
+
 class CommandChannel {
 public:
     explicit CommandChannel(std::string folder) : mFolder(std::move(folder))
     {
         mPoll.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
         mRun.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { run(); });
-        mPoll.Start(40);
+        mPoll.Start(10);
     }
 
 private:
@@ -209,8 +244,12 @@ TestChannelAnswer answerTestChannelRequest(frameWindow* frame, const std::string
         in >> token;
         return {"pong " + token + " running " + std::to_string(gCommandsRunning) + "\n", 0, false};
     }
+    if (verb == "window") {
+        return {describeActiveWindow(), 0, false};
+    }
     if (verb == "menus") {
         std::ostringstream out;
+        out << describeActiveWindow();
         if (frame != nullptr && frame->GetMenuBar() != nullptr) {
             wxMenuBar* bar = frame->GetMenuBar();
             // The states the user meets when a menu opens.
@@ -221,7 +260,11 @@ TestChannelAnswer answerTestChannelRequest(frameWindow* frame, const std::string
                 describeMenu(bar->GetMenu(i), bar->GetMenuLabelText(i).utf8_string() + " > ", "menu", out);
             }
         }
-        if (gMenuMgr != nullptr) {
+        // The plan context menu belongs to the windows that draw a plan or
+        // its 3D views; the materials list has none.
+        mdiWindow* active = getActiveChildWindow();
+        TovelView* view = active != nullptr ? active->getViewPtr() : nullptr;
+        if (gMenuMgr != nullptr && (view == nullptr || view->getWindow() != nullptr)) {
             if (wxMenu* context = gMenuMgr->getContextMenu(0)) {
                 describeMenu(context, "Context > ", "context", out);
             }

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <utility>
+#include <unistd.h>
 
 #include <wx/aui/framemanager.h>
 #include <wx/mdi.h>
@@ -69,6 +71,7 @@ frameWindow* gFrameWindow = nullptr;
 namespace {
 
 constexpr int kWebPageFailed = 272030035;
+constexpr int kNoWebBrowser = 272030047;
 constexpr int kManualFailed = 272030038;
 constexpr int kUnknownManualTrace = 314007876;
 constexpr int kWindowMenuTitle = 8954;
@@ -83,6 +86,34 @@ DocumentOpener& documentOpener()
 {
     static DocumentOpener opener;
     return opener;
+}
+
+WebBrowserFinder& webBrowserFinder()
+{
+    static WebBrowserFinder finder;
+    return finder;
+}
+
+// The program of that name in a folder of the search path, "" when none.
+std::string findOnSearchPath(const std::string& name)
+{
+    if (name.empty()) {
+        return "";
+    }
+    if (name.find('/') != std::string::npos) {
+        return ::access(name.c_str(), X_OK) == 0 ? name : "";
+    }
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path != nullptr ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+    }
+    return "";
 }
 
 ScreenSaverHold& screenSaverHold()
@@ -105,9 +136,32 @@ void failedCheck(int line, const char* expression)
     getMessagingSystem().assertionFailed("FrameWind", line, -1, expression);
 }
 
-void reportWebPageFailed()
+// A web page that could not be opened: where no web browser is found the
+// message says so and names the address, for the user to open elsewhere.
+void reportWebPageFailed(const std::string& address)
 {
+    if (!address.empty() && findWebBrowser().empty()) {
+        getMessagingSystem().report("FrameWind", __LINE__, kError, kNoWebBrowser, nullptr, {}, {address});
+        return;
+    }
     getMessagingSystem().report("FrameWind", __LINE__, kError, kWebPageFailed);
+}
+
+// Opens a page of the maker's web server; a failure is reported.
+void openMakerPage(const std::string& page)
+{
+    const std::string address = getMakerWebAddress(page);
+    if (!openDocumentForUser(address)) {
+        reportWebPageFailed(address);
+    }
+}
+
+// Opens the page of a string-table address; a failure is reported.
+void openStringPage(int stringId)
+{
+    if (!openUrlFromString(stringId)) {
+        reportWebPageFailed(hasResourceString(stringId) ? getMakerWebAddress(loadResourceString(stringId)) : "");
+    }
 }
 
 void runAboutDialog()
@@ -203,6 +257,32 @@ bool launchForUser(const std::string& target)
         return wxLaunchDefaultBrowser(text);
     }
     return wxLaunchDefaultApplication(text);
+}
+
+WebBrowserFinder setWebBrowserFinder(WebBrowserFinder finder)
+{
+    return std::exchange(webBrowserFinder(), std::move(finder));
+}
+
+std::string findWebBrowser()
+{
+    if (webBrowserFinder()) {
+        return webBrowserFinder()();
+    }
+    // The browser the user names first, then the desktop's openers of web
+    // addresses and the system's chosen browser.
+    if (const char* named = std::getenv("BROWSER"); named != nullptr && *named != '\0') {
+        const std::string first = std::string(named).substr(0, std::string(named).find(':'));
+        if (std::string found = findOnSearchPath(first.substr(0, first.find(' '))); !found.empty()) {
+            return found;
+        }
+    }
+    for (const char* opener : {"xdg-open", "x-www-browser", "gnome-open", "kde-open"}) {
+        if (std::string found = findOnSearchPath(opener); !found.empty()) {
+            return found;
+        }
+    }
+    return "";
 }
 
 bool openUrlFromString(int stringId)
@@ -913,52 +993,37 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
     case kCommandNewPlanInternal: newPlan(kCommandNewPlanInternal); return true;
     case kCommandHandOver: openPassedFile(text); return true;
     case 349:
-        if (!openDocumentForUser(getMakerWebAddress("/support/pdfreader"))) {
-            reportWebPageFailed();
-        }
+        openMakerPage("/support/pdfreader");
         return true;
     case 350:
-        if (!openDocumentForUser(getMakerWebAddress("/support/pdfprinterdriver"))) {
-            reportWebPageFailed();
-        }
+        openMakerPage("/support/pdfprinterdriver");
         return true;
     case 415: return true; // the toolbar on or off: no toolbar is shown yet
     case 764: {
-        const std::string address = formatMessageText(loadResourceString(2768), {makeAppName(false), getFullVersion()});
-        if (!openDocumentForUser(getMakerWebAddress(address))) {
-            reportWebPageFailed();
-        }
+        openMakerPage(formatMessageText(loadResourceString(2768), {makeAppName(false), getFullVersion()}));
         return true;
     }
     case kCommandHelpContents: HelpManager::handleCommand(kCommandHelpContents, 0); return true;
     case 802:
         // Without news from the server, the page for an up-to-date program.
-        if ((gApp == nullptr || !gApp->openUpdateUrl(false)) && !openUrlFromString(2769)) {
-            reportWebPageFailed();
+        if (gApp == nullptr || !gApp->openUpdateUrl(false)) {
+            openStringPage(2769);
         }
         return true;
     case kCommandContextHelp: HelpManager::handleCommand(kCommandContextHelp, -1); return true;
     case 805:
-        if (!openUrlFromString(2766)) {
-            reportWebPageFailed();
-        }
+        openStringPage(2766);
         return true;
     case 806:
-        if (!openUrlFromString(2738)) {
-            reportWebPageFailed();
-        }
+        openStringPage(2738);
         return true;
     case 808:
-        if (!openUrlFromString(2767)) {
-            reportWebPageFailed();
-        }
+        openStringPage(2767);
         return true;
     case kCommandUsersGuide:
     case kCommandReferenceManual: openManual(id); return true;
     case 20024:
-        if (!openUrlFromString(2908)) {
-            reportWebPageFailed();
-        }
+        openStringPage(2908);
         return true;
     case 20106:
         if (gApp != nullptr) {
@@ -967,9 +1032,7 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
         return true;
     case 20135: return true; // status refresh: the plan windows show their own
     case 23439:
-        if (!openUrlFromString(2795)) {
-            reportWebPageFailed();
-        }
+        openStringPage(2795);
         return true;
     case kCommandLibraryBrowser: libraryManager::getInstance().showLibraryBrowserFirstPage(); return true;
     case 414: runLegacyLibraryConversion(); return true;
@@ -997,9 +1060,7 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
         libraryManager::getInstance().openSearchFromBrowser(false);
         return true;
     case 23450:
-        if (!openDocumentForUser(getMakerWebAddress("/useraccess/content.html"))) {
-            reportWebPageFailed();
-        }
+        openMakerPage("/useraccess/content.html");
         return true;
     case kCommandPastedFileName:
         if (text.empty()) {
@@ -1181,10 +1242,7 @@ void frameWindow::onStartupOptions(wxCommandEvent& event)
 
 void frameWindow::onHelpVideo(wxCommandEvent&)
 {
-    const std::string address = formatMessageText(loadResourceString(2073), {makeAppName(false), getFullVersion()});
-    if (!openDocumentForUser(getMakerWebAddress(address))) {
-        reportWebPageFailed();
-    }
+    openMakerPage(formatMessageText(loadResourceString(2073), {makeAppName(false), getFullVersion()}));
 }
 
 void frameWindow::onResetMessageBoxes(wxCommandEvent&)

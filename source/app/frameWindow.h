@@ -214,6 +214,13 @@ bool launchForUser(const std::string& target);
 // Opens the page of a string-table address on the maker's web server.
 bool openUrlFromString(int stringId);
 
+// The program that opens web addresses for the user, "" when none is found
+// (a desktop without a web browser). Installing a finder answers the one it
+// replaced; an empty one goes back to looking on the search path.
+using WebBrowserFinder = std::function<std::string()>;
+WebBrowserFinder setWebBrowserFinder(WebBrowserFinder finder);
+std::string findWebBrowser();
+
 // How the frame holds the screen saver off (true) and lets it run again
 // (false). Installing one answers the one it replaced; an empty one goes back
 // to the X display's screen saver.

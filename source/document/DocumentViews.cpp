@@ -294,6 +294,12 @@ void Document::restoreViewStates(std::list<ViewState>& states)
             if (scene->getViewType() != 4 && scene->getViewType() != 7) {
                 scene->setFloorPlan(floorPlan);
             }
+            // The floors the scene's own camera stood on were read again:
+            // it stands on the new ones and keeps nothing of the old.
+            if (camera* own = scene->ownsCamera() ? scene->getCamera() : nullptr) {
+                plan* standsOn = getFloorPlan(own->getFloorNumber());
+                own->rejoinReadFloor(standsOn != nullptr ? standsOn : floorPlan);
+            }
             cadPlan* mirror = nullptr;
             if (state.objectId >= 0) {
                 const CadPlanOwner* owner = state.floor < 0 ? static_cast<const CadPlanOwner*>(this) : floorPlan;

@@ -646,6 +646,10 @@ public:
     // Stands on a floor plan and joins its camera list; any other plan clears
     // where it stands.
     void joinPlan(basePlan* sheet) override;
+    // The floors were read again (an undo, a reload) while the camera's
+    // view stayed open: it stands on the floor given from the plans read,
+    // and forgets the stair it walked on, which went with the old ones.
+    void rejoinReadFloor(basePlan* floor);
     void moveToPlan(basePlan* sheet, basePlan* sourcePlan) override;
     // Leaves its plan, deletes the view document that keeps its view and asks
     // the windows of the scene that shows it to close.

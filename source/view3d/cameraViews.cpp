@@ -249,6 +249,12 @@ void camera::joinPlan(basePlan* sheet)
     }
 }
 
+void camera::rejoinReadFloor(basePlan* floor)
+{
+    mWalkStair = nullptr;
+    mJoinedPlan = floor;
+}
+
 void camera::moveToPlan(basePlan* sheet, basePlan* sourcePlan)
 {
     (void)sourcePlan;

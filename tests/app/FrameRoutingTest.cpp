@@ -1,6 +1,8 @@
 // How the frame routes commands, installs menu bars and accelerators, opens
 // pages and manuals, and keeps itself on the screen.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -194,6 +196,8 @@ TEST(FrameRouting, PagesAndManualsOpenForTheUserOrAreReported)
         opened.push_back(target);
         return answer;
     });
+    // A desktop with a web browser that could not show the page.
+    HookGuard finder(setWebBrowserFinder, [] { return std::string("/usr/bin/xdg-open"); });
     testing_support::ReportWatch watch;
     EXPECT_TRUE(send(frame.get(), 349));
     ASSERT_EQ(opened.size(), 1u);
@@ -218,6 +222,73 @@ TEST(FrameRouting, PagesAndManualsOpenForTheUserOrAreReported)
         unreadable += record.text.find("Manual/Users Guide.pdf could not be opened") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(unreadable, 1);
+}
+
+namespace {
+
+// The messages that carry the text, their lines read as one line: a message's
+// lines break wherever its words put them.
+int countAsOneLine(const testing_support::ReportWatch& watch, const std::string& text)
+{
+    int found = 0;
+    for (MessageRecord record : watch.added()) {
+        std::erase(record.text, '\r');
+        std::replace(record.text.begin(), record.text.end(), '\n', ' ');
+        found += record.text.find(text) != std::string::npos ? 1 : 0;
+    }
+    return found;
+}
+
+} // namespace
+
+// Without a web browser a page of the Help menu cannot be shown: the message
+// says that no browser was found and names the address, for each kind of
+// page (a fixed page, one of the string table, one made from the version).
+TEST(FrameRouting, WithoutAWebBrowserThePagesOfTheHelpMenuSaySoAndNameTheirAddress)
+{
+    OpenFrame frame;
+    std::vector<std::string> opened;
+    HookGuard opener(setDocumentOpener, [&](const std::string& target) {
+        opened.push_back(target);
+        return false;
+    });
+    HookGuard finder(setWebBrowserFinder, [] { return std::string(); });
+    for (const int command : {349, 805, 764, 20024, 23450}) {
+        SCOPED_TRACE(command);
+        testing_support::ReportWatch watch;
+        const size_t before = opened.size();
+        EXPECT_TRUE(send(frame.get(), command));
+        ASSERT_EQ(opened.size(), before + 1);
+        const std::string& address = opened.back();
+        ASSERT_EQ(address.rfind(getWebServerAddress(), 0), 0u) << address;
+        EXPECT_EQ(countAsOneLine(watch, "No web browser was found to open the address " + address + ". Install a web browser"), 1);
+        EXPECT_EQ(countAsOneLine(watch, "The web page could not be opened"), 0);
+    }
+}
+
+// The browser is looked for as the desktop names it: the user's BROWSER,
+// else an opener of web addresses on the search path.
+TEST(FrameRouting, AWebBrowserIsFoundOnTheSearchPathOrNamedByTheUser)
+{
+    const std::filesystem::path folder = testing_support::makeTempFolder("browser-path");
+    const auto program = [&folder](const std::string& name) {
+        const std::filesystem::path path = folder / name;
+        std::ofstream(path) << "#!/bin/sh\n";
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.string();
+    };
+    testing_support::EnvironmentGuard path("PATH", folder.string());
+    testing_support::EnvironmentGuard none("BROWSER", "");
+    EXPECT_EQ(findWebBrowser(), "");
+    // A file of the name that cannot run is no browser.
+    std::ofstream(folder / "xdg-open") << "text";
+    std::filesystem::permissions(folder / "xdg-open", std::filesystem::perms::owner_read);
+    EXPECT_EQ(findWebBrowser(), "");
+    const std::string opener = program("xdg-open");
+    EXPECT_EQ(findWebBrowser(), opener);
+    const std::string named = program("my-browser");
+    testing_support::EnvironmentGuard user("BROWSER", "my-browser %s:other");
+    EXPECT_EQ(findWebBrowser(), named);
 }
 
 TEST(FrameRouting, HandedOverFilesOfUnknownKindsAreRefused)

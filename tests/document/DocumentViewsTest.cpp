@@ -336,6 +336,46 @@ TEST(DocumentViews, AroundAReloadEveryViewShowsItsOwnFloorAgain)
     EXPECT_EQ(planWindow.factsShown, 1);
 }
 
+// The camera of an open 3D view stood on floors that an undo or a reload
+// reads again: afterwards it stands on the floors read, and the floors'
+// objects that the old ones held (and freed) are no longer its plan.
+TEST(DocumentViews, AroundAReloadTheCameraOfAnOpenViewStandsOnTheFloorsReadAgain)
+{
+    ViewTableGuard table;
+    Document document;
+    addFloors(document, 3);
+    TestWindow sceneWindow(true);
+    viewScene scene(&document, document.getFloorPlan(1));
+    setUpScene(scene, 9, 1);
+    auto own = std::make_unique<camera>(&document);
+    own->setFloorNumber(2);
+    own->joinPlan(document.getFloorPlan(2));
+    camera* sceneCamera = own.get();
+    scene.adoptCamera(std::move(own));
+    TovelView& sceneView = table.open(0, &document, k3DView, &sceneWindow);
+    showScene(sceneView, scene);
+    ASSERT_EQ(sceneCamera->getBasePlanPtr(), document.getFloorPlan(2));
+
+    std::list<ViewState> states;
+    document.saveViewStates(states);
+    // Each floor read anew while the old one still stands, so that no new
+    // floor takes the place of an old one in memory.
+    const plan* oldFloor = document.getFloorPlan(2);
+    for (int floor = 0; floor < 3; ++floor) {
+        document.setFloorPlan(floor, std::make_unique<plan>(&document));
+    }
+    ASSERT_NE(document.getFloorPlan(2), oldFloor);
+    document.restoreViewStates(states);
+    EXPECT_EQ(sceneCamera->getBasePlanPtr(), document.getFloorPlan(2));
+    EXPECT_EQ(sceneCamera->getWalkStair(), nullptr);
+    // The whole building's camera is met with the floors' objects, and what
+    // it answers for its plan is a floor of the document.
+    std::vector<camera*> met;
+    document.getFloorPlan(1)->gatherViewCameras(met);
+    ASSERT_EQ(met, std::vector<camera*>{sceneCamera});
+    EXPECT_EQ(met.front()->getBasePlanPtr(), document.getFloorPlan(2));
+}
+
 TEST(DocumentViews, AMirroringCadPlanIsKeptWithItsTransformsAndAnUnsavedOrphanGoes)
 {
     ViewTableGuard table;

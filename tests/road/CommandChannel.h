@@ -95,6 +95,19 @@ public:
         return answer->at(head.size()) == '1';
     }
 
+    // Whether the menu bar's check item of the command is checked now;
+    // nullopt when the bar has no such item or the program gave no answer.
+    std::optional<bool> checked(int id)
+    {
+        const auto answer = ask("state " + std::to_string(id), std::chrono::seconds(5));
+        const std::string head = "state " + std::to_string(id) + " ";
+        if (!answer || answer->rfind(head, 0) != 0 || answer->size() < head.size() + 3 ||
+            answer->compare(head.size(), 4, "none") == 0) {
+            return std::nullopt;
+        }
+        return answer->at(head.size() + 2) == '1';
+    }
+
     // One command of the program's menus, context menu or toolbars.
     struct Command {
         std::string where; // "menu", "context" or "tool"

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -29,14 +30,17 @@
 #include "document/genPlanInfo.h"
 #include "foundation/ActivitySession.h"
 #include "foundation/devTrans.h"
+#include "document/PlanFileCommands.h"
 #include "document/plan.h"
 #include "openings/nwindow.h"
 #include "road/CommandChannel.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/ScreenChecks.h"
 #include "road/StairPlans.h"
 #include "road/WallPlans.h"
+#include "shell/CommandIds.h"
 #include "symbols/plantImage.h"
 #include "wall/Wall.h"
 
@@ -189,6 +193,7 @@ struct CrawlReport {
     int run = 0;
     int asked = 0;
     int greyed = 0;
+    int walked = 0;
     std::vector<std::string> notCrawled;
     std::vector<std::string> failures;
     std::ostringstream lines;
@@ -202,9 +207,31 @@ public:
     {
     }
 
+    // Windows open besides the crawled one: a command that brings one of
+    // them to the front opened nothing.
+    void alsoOpen(std::string title) { mAlsoOpen.push_back(std::move(title)); }
+
+    // Whether the frame's title names a window that was not open before.
+    bool opensAWindow(const std::string& title) const
+    {
+        return title != mTitle && title.rfind("Olvaro 9.0 - [", 0) == 0 &&
+               std::find(mAlsoOpen.begin(), mAlsoOpen.end(), title) == mAlsoOpen.end();
+    }
+
+    // A window without Save (its menus and keys offer none, the materials
+    // list): the plan is compared as it lies on the disk, which only a
+    // command of the window that saved it could change.
+    void compareWithoutSaving() { mSavesThroughWindow = false; }
+
+    // A command this crawl leaves out, and why.
+    void leaveOut(int id, std::string why) { mNotCrawledHere[id] = std::move(why); }
+
     // Saves the plan under its name; its bytes, or "" when the save did not end.
     std::string savedBytes()
     {
+        if (!mSavesThroughWindow) {
+            return comparablePlanBytes(mPlan);
+        }
         if (!mChannel.run(kSaveCommand) || !waitUntilIdle(10s)) {
             return "";
         }
@@ -289,6 +316,11 @@ public:
                 report.lines << "not crawled " << label << '\n';
                 continue;
             }
+            if (const auto skip = mNotCrawledHere.find(command.id); skip != mNotCrawledHere.end()) {
+                report.notCrawled.push_back(label + ": " + skip->second);
+                report.lines << "not crawled " << label << '\n';
+                continue;
+            }
             if (!command.enabled) {
                 ++report.greyed;
                 report.lines << "greyed " << label << '\n';
@@ -331,10 +363,18 @@ public:
             }
             std::string outcome = seen.empty() ? "ran" : "asked (" + joined(seen) + " )";
             // A window the command opened in the frame is closed again.
-            const std::string title = mSession.windowName(mFrame);
+            // The frame names no window for a moment while a window
+            // takes the input back from a closed dialog.
+            std::string title = mSession.windowName(mFrame);
+            for (int i = 0; i < 10 && title != mTitle && !opensAWindow(title); ++i) {
+                std::this_thread::sleep_for(100ms);
+                title = mSession.windowName(mFrame);
+            }
             if (title != mTitle) {
                 outcome += ", opened \"" + title + "\"";
-                for (int i = 0; i < 4 && mSession.windowName(mFrame) != mTitle; ++i) {
+                // Only a window the command opened is closed: one that was
+                // open before is not the command's to close.
+                for (int i = 0; i < 4 && opensAWindow(mSession.windowName(mFrame)); ++i) {
                     mChannel.run(115);
                     std::vector<std::string> questions;
                     answerWithEscape(questions);
@@ -443,6 +483,9 @@ private:
     fs::path mPlan;
     std::string mFrame;
     std::string mTitle;
+    std::map<int, std::string> mNotCrawledHere;
+    std::vector<std::string> mAlsoOpen;
+    bool mSavesThroughWindow = true;
     // How much of each of the program's outputs has been looked through.
     std::map<std::string, std::streamoff> mLogOffsets;
 };
@@ -451,7 +494,7 @@ void writeReport(const std::string& name, const CrawlReport& report)
 {
     std::ofstream out(road::artifactFolder() / name);
     out << "commands run: " << report.run << "\nasked: " << report.asked << "\ngreyed: " << report.greyed
-        << "\nnot crawled: " << report.notCrawled.size() << "\nfailures: " << report.failures.size() << "\n\n";
+        << "\nwalked through the menus: " << report.walked << "\nnot crawled: " << report.notCrawled.size() << "\nfailures: " << report.failures.size() << "\n\n";
     for (const std::string& failure : report.failures) {
         out << "FAILED " << failure << '\n';
     }
@@ -493,23 +536,254 @@ bool inPlanCrawlPart(const road::CommandChannel::Command& command, size_t part)
     return command.where != "menu" || std::none_of(kPlanCrawlParts.begin(), kPlanCrawlParts.end(), named);
 }
 
+// The kind of window the channel names in front: "Full Overview", "Materials" ...
+std::string frontWindowKind(road::CommandChannel& channel)
+{
+    const auto answer = channel.ask("window", 5s);
+    if (!answer || answer->rfind("window ", 0) != 0) {
+        return "";
+    }
+    const size_t kindStart = answer->find(' ', 7);
+    const size_t tab = answer->find('\t');
+    if (kindStart == std::string::npos || tab == std::string::npos || tab < kindStart) {
+        return "";
+    }
+    return answer->substr(kindStart + 1, tab - kindStart - 1);
+}
+
+// Whether the window in front comes to be of the kind ("Full Overview" for
+// "Orthographic Full Overview") within the wait.
+bool waitForFrontWindowKind(road::CommandChannel& channel, const std::string& kind, std::chrono::milliseconds atMost)
+{
+    const auto until = std::chrono::steady_clock::now() + atMost;
+    while (std::chrono::steady_clock::now() < until) {
+        // A 3D view's kind starts with its camera's projection.
+        const std::string front = frontWindowKind(channel);
+        if (front.size() >= kind.size() && front.compare(front.size() - kind.size(), kind.size(), kind) == 0) {
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// A command reached through the real menus as a person reaches it: by the
+// menus' letters and the arrow keys, or by clicking the menu texts in turn
+// (the menu bar's title first). A screen text, when given, must show while
+// the command's message or dialog is up.
+struct MenuWalk {
+    int id = 0;
+    std::string name;
+    std::vector<std::string> keys;
+    std::vector<std::string> clicks;
+    std::string screenText;
+};
+
+const std::vector<MenuWalk> kMenuWalks = {
+    {104, "File > Save As...", {"alt+f", "a"}, {}, ""},
+    {20054, "File > Print > Page Setup...", {"alt+f", "p", "s"}, {}, ""},
+    {842, "File > Import > Terrain Data...", {"alt+f", "i", "t"}, {}, ""},
+    {646, "Edit > Edit Area", {"alt+e", "a"}, {}, ""},
+    // The last item of the Edit menu, by the arrow keys.
+    {20122, "Edit > Default Settings...", {"alt+e", "End", "Return"}, {}, ""},
+    {360, "Build > Wall > Straight Wall", {"alt+b", "w", "w"}, {}, ""},
+    {341, "Build > Window > Window", {"alt+b", "n", "w"}, {}, ""},
+    {380, "Build > Roof > Build Roof...", {"alt+b", "r", "b"}, {}, ""},
+    {464, "Build > Electrical > Light", {"alt+b", "e", "l"}, {}, ""},
+    {834, "Terrain > Elevation Data > Elevation Point", {"alt+r", "e", "p"}, {}, ""},
+    {20125, "Terrain > Plant > Show Hardiness Zones...", {"alt+r", "p", "h"}, {}, ""},
+    {120, "Library > Library Search...", {"alt+l", "s"}, {}, ""},
+    {450, "3D > Walkthroughs > Play Walkthrough...", {"alt+3", "w", "w"}, {}, ""},
+    {395, "3D > Create Camera View > Full Overview", {}, {"3D", "Create Camera View", "Full Overview"}, ""},
+    {459, "CAD > Dimension Lines > Manual Dimension", {"alt+c", "i", "d"}, {}, ""},
+    {20237, "CAD > Text > Rich Text", {"alt+c", "t", "t"}, {}, ""},
+    {406, "Tools > Display Settings > Display Options...", {"alt+t", "d", "d"}, {}, ""},
+    {685, "Tools > Reference Floors > Change Floor/Reference...", {"alt+t", "r", "c"}, {}, ""},
+    {807, "Help > About Olvaro...", {}, {"Help", "About Olvaro..."}, ""},
+    // No web browser is installed here: the page cannot open, and the
+    // message says why.
+    {23439, "Help > Vesker...", {}, {"Help", "Vesker..."}, "No web browser was found to open the address"},
+};
+
+// What a command showed: the first window it opened beside the frame, its
+// check item's state and the kind of window then in front.
+struct CommandSign {
+    std::string firstWindow;
+    bool checked = false;
+    std::string front;
+    bool operator==(const CommandSign&) const = default;
+    std::string text() const
+    {
+        return "window '" + firstWindow + "', " + (checked ? "checked" : "not checked") + ", in front " + front;
+    }
+};
+
+// Clicks the menu texts in turn, pointing at a submenu's and clicking the
+// last; the reason it failed, or "".
+std::string clickMenuPath(road::RoadSession& session, const std::vector<std::string>& texts)
+{
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const auto shot = session.screenshotWithMenus();
+        if (!shot.has_value()) {
+            return "no screenshot";
+        }
+        // The menu bar's titles lie at the top of the frame.
+        const road::Rect area = i == 0 ? road::Rect{0, 0, shot->width, 80} : road::Rect{0, 0, shot->width, shot->height};
+        const auto found = road::findText(*shot, texts[i], area);
+        if (!found.has_value()) {
+            shot->savePng(road::artifactFolder() / "command-crawl-menu-walk.png");
+            return "no menu text " + texts[i];
+        }
+        const int x = found->x + found->width / 2;
+        const int y = found->y + found->height / 2;
+        if (i == 0 || i + 1 == texts.size()) {
+            session.click(x, y);
+        } else {
+            session.moveMouse(x, y);
+        }
+        session.settle(i + 1 < texts.size() ? 1000ms : 3000ms);
+    }
+    return "";
+}
+
+// Sends each command of the sample through the channel and then walks to it
+// through the menus: both must show the same sign (the same dialog, the same
+// check state, the same window in front), and some sign.
+void walkTheMenus(road::RoadSession& session, road::CommandChannel& channel, FloorPlanCrawl& crawl, CrawlReport& report)
+{
+    const auto sign = [&](const MenuWalk& walk, std::vector<std::string>& seen, std::string& screenFailure) {
+        CommandSign shown;
+        // A dialog that a walk through the menus opens comes after the walk.
+        const auto until = std::chrono::steady_clock::now() + 5s;
+        std::vector<std::string> open = otherWindowNames(session);
+        while (open.empty() && std::chrono::steady_clock::now() < until &&
+               !channel.checked(walk.id).value_or(false) && frontWindowKind(channel).find("Floor Plan") != std::string::npos) {
+            std::this_thread::sleep_for(100ms);
+            open = otherWindowNames(session);
+        }
+        if (!open.empty()) {
+            shown.firstWindow = open.front();
+            if (!walk.screenText.empty()) {
+                session.settle(1000ms);
+                const auto shot = session.screenshot();
+                if (!shot || !road::findCloseLabel(*shot, walk.screenText, road::Rect{0, 0, shot->width, shot->height})) {
+                    screenFailure = "the screen does not show \"" + walk.screenText + "\"";
+                    if (shot) {
+                        shot->savePng(road::artifactFolder() / ("command-crawl-walk-" + std::to_string(walk.id) + ".png"));
+                    }
+                }
+            }
+        }
+        crawl.answerWithEscape(seen);
+        if (shown.firstWindow.empty() && !seen.empty()) {
+            shown.firstWindow = seen.front();
+        }
+        shown.checked = channel.checked(walk.id).value_or(false);
+        shown.front = frontWindowKind(channel);
+        // Back to the plan as it was: Escape leaves a tool, a window the
+        // command opened is closed.
+        session.keys({"Escape"});
+        channel.run(kSelectObjectsCommand);
+        crawl.waitUntilIdle(5s);
+        if (shown.front.find("Floor Plan") == std::string::npos) {
+            channel.run(115);
+            std::vector<std::string> questions;
+            crawl.answerWithEscape(questions);
+            waitForFrontWindowKind(channel, "Floor Plan", 10s);
+        }
+        return shown;
+    };
+    for (const MenuWalk& walk : kMenuWalks) {
+        const std::string label = "walk " + std::to_string(walk.id) + " \"" + walk.name + "\"";
+        const auto started = std::chrono::steady_clock::now();
+        std::vector<std::string> seen;
+        std::string screenFailure;
+        if (!channel.run(walk.id)) {
+            report.failures.push_back(label + ": the program did not take the command");
+            continue;
+        }
+        const CommandSign sent = sign(walk, seen, screenFailure);
+        screenFailure.clear();
+        if (!walk.screenText.empty()) {
+            // The same message shown again within two seconds is not shown.
+            std::this_thread::sleep_for(2100ms);
+        }
+        std::string why;
+        if (walk.clicks.empty()) {
+            // The command's sign is waited for: the last key needs no wait
+            // for the screen.
+            session.chooseMenu(std::vector<std::string>(walk.keys.begin(), walk.keys.end() - 1));
+            session.keys({walk.keys.back()});
+        } else {
+            why = clickMenuPath(session, walk.clicks);
+        }
+        std::vector<std::string> walkedSeen;
+        const CommandSign walked = why.empty() ? sign(walk, walkedSeen, screenFailure) : CommandSign{};
+        if (!why.empty()) {
+            report.failures.push_back(label + ": " + why);
+            session.keys({"Escape", "Escape", "Escape"});
+        } else if (sent == CommandSign{"", false, "Floor Plan"}) {
+            report.failures.push_back(label + ": sent through the channel it showed nothing to compare");
+        } else if (!(walked == sent)) {
+            report.failures.push_back(label + ": the menus reached another command: " + walked.text() + " where the channel's showed " +
+                                      sent.text());
+        }
+        if (!screenFailure.empty()) {
+            report.failures.push_back(label + ": " + screenFailure);
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+        report.lines << "walked " << label << ": " << walked.text() << " (" << took.count() << " ms)\n";
+        ++report.walked;
+    }
+}
+
+// Writes the house into the session's folder and opens it in the program,
+// which listens on the channel made before; "" when it is open in the plan
+// window, else what failed.
+std::string openCrawlHouse(road::RoadSession& session, fs::path& house, std::string& frame)
+{
+    // The desktop has no session bus: the toolkit's look for one before it
+    // opens a web page otherwise waits for seconds on each Help command.
+    session.addProgramVariable("DBUS_SESSION_BUS_ADDRESS=disabled:");
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    house = folder / "house.plan";
+    if (!writeCrawlHouse(house)) {
+        return "the house could not be written";
+    }
+    std::string failure;
+    if (!road::openPlanInSelectObjects(session, house, frame, failure).has_value()) {
+        return failure;
+    }
+    return "";
+}
+
+// The report and the program's output go to the artefacts folder; every
+// failure the crawl met fails the test.
+void finishCrawl(road::RoadSession& session, const std::string& name, const CrawlReport& report)
+{
+    writeReport(name + ".txt", report);
+    std::error_code ignored;
+    fs::copy_file(session.folder() / "stderr.log", road::artifactFolder() / (name + "-program.log"),
+                  fs::copy_options::overwrite_existing, ignored);
+    std::string failures;
+    for (const std::string& line : report.failures) {
+        failures += "\n  " + line;
+    }
+    EXPECT_TRUE(report.failures.empty()) << report.failures.size() << " commands failed:" << failures;
+    EXPECT_GT(report.run + report.greyed, 0);
+}
+
 void crawlFloorPlanPart(size_t part)
 {
     const std::string name = "command-crawl-plan-" + std::to_string(part + 1);
     road::RoadSession session("road-" + name);
     ASSERT_TRUE(session.ready()) << session.failure();
     road::CommandChannel channel(session);
-    // The desktop has no session bus: the toolkit's look for one before it
-    // opens a web page otherwise waits for seconds on each Help command.
-    session.addProgramVariable("DBUS_SESSION_BUS_ADDRESS=disabled:");
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const fs::path house = folder / "house.plan";
-    ASSERT_TRUE(writeCrawlHouse(house));
-
+    fs::path house;
     std::string frame;
-    std::string failure;
-    ASSERT_TRUE(road::openPlanInSelectObjects(session, house, frame, failure).has_value()) << failure;
+    const std::string failure = openCrawlHouse(session, house, frame);
+    ASSERT_EQ(failure, "");
     ASSERT_GE(channel.running(), 0) << "the program's command channel gave no answer";
     const std::string title = session.windowName(frame);
 
@@ -529,6 +803,10 @@ void crawlFloorPlanPart(size_t part)
     FloorPlanCrawl crawl(session, channel, house, frame, title);
     crawl.crawl(commands, report);
     if (part == kPlanCrawlParts.size()) {
+        // A sample of commands, one or two of each menu, reached through
+        // the real menus by keys and the mouse as well.
+        walkTheMenus(session, channel, crawl, report);
+        writeReport(name + ".txt", report);
         // At the end the house is saved, closed, opened again and saved
         // again: the same plan; then File > Exit ends the program cleanly.
         const std::string saved = crawl.savedBytes();
@@ -546,16 +824,7 @@ void crawlFloorPlanPart(size_t part)
         report.lines << "end: saved, closed, opened again, saved the same; File > Exit ended with status "
                      << status.value_or(-1) << '\n';
     }
-    writeReport(name + ".txt", report);
-    std::error_code ignored;
-    fs::copy_file(session.folder() / "stderr.log", road::artifactFolder() / (name + "-program.log"),
-                  fs::copy_options::overwrite_existing, ignored);
-    std::string failures;
-    for (const std::string& line : report.failures) {
-        failures += "\n  " + line;
-    }
-    EXPECT_TRUE(report.failures.empty()) << report.failures.size() << " commands failed:" << failures;
-    EXPECT_GT(report.run + report.greyed, 0);
+    finishCrawl(session, name, report);
 }
 
 } // namespace
@@ -578,4 +847,168 @@ TEST(CommandCrawlPlanTerrainRoad, EachCommandOfTerrainToolsAndWindowRunsAsksOrIs
 TEST(CommandCrawlPlanRestRoad, EachCommandOf3DTheOtherMenusContextMenuAndToolbarsRunsAsksOrIsGreyed)
 {
     crawlFloorPlanPart(3);
+}
+
+namespace {
+
+// One kind of window besides the floor plan: how it is opened, the kind its
+// view names, whether it shows a layout and has Save, and which commands are
+// crawled there: those of the menus that are its own, and every command it
+// offers that no window crawled before offered. A menu named "File > Print"
+// is that submenu only.
+struct OtherWindow {
+    std::string name;
+    std::string kind;
+    std::function<bool(road::RoadSession&, road::CommandChannel&)> open;
+    std::vector<std::string> ownMenus;
+    bool layout = false;
+    bool hasSave = true;
+};
+
+// A layout of one sheet, as File > New makes one for layouts.
+bool writeCrawlLayout(const fs::path& path)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, true, true);
+    return document->saveToFile(path.string(), true) == 0;
+}
+
+} // namespace
+
+// The 3D views (the full overview and a camera's view), the materials list
+// and a layout: each opened on the house, its menus, context menu and
+// toolbars listed by the program as that window shows them, and crawled as
+// in the floor plan window: the commands of the menus that are the window's
+// own (the 3D menu of the overview, the materials list's File, Edit and
+// Tools, the layout's File > Print), and every command it offers that the plan window and the windows
+// before it showed greyed; a command they offered was crawled there (the
+// whole bar of every window takes some six minutes, past one entry's time).
+TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayoutRunsAsksOrIsGreyed)
+{
+    const std::string name = "command-crawl-other-windows";
+    road::RoadSession session("road-" + name);
+    ASSERT_TRUE(session.ready()) << session.failure();
+    road::CommandChannel channel(session);
+    fs::path house;
+    std::string frame;
+    const std::string failure = openCrawlHouse(session, house, frame);
+    ASSERT_EQ(failure, "");
+    ASSERT_EQ(frontWindowKind(channel), "Floor Plan") << "the channel does not name the plan window";
+    const std::string planTitle = session.windowName(frame);
+    const fs::path layout = house.parent_path() / "sheet.layout";
+    ASSERT_TRUE(writeCrawlLayout(layout));
+    // The commands crawled offered: the plan window's crawl ran every one
+    // the plan offers.
+    std::set<int> crawledOffered;
+    for (const auto& command : channel.commands()) {
+        if (command.enabled) {
+            crawledOffered.insert(command.id);
+        }
+    }
+    ASSERT_GT(crawledOffered.size(), 100u);
+
+    const std::vector<OtherWindow> windows = {
+        {"3D > Create Camera View > Full Overview", "Full Overview",
+         [](road::RoadSession&, road::CommandChannel& channel) { return channel.run(395); }, {"3D"}},
+        {"3D > Create Camera View > Camera and a drag", "Full Camera",
+         [](road::RoadSession& session, road::CommandChannel&) {
+             road::chooseCreateCameraView(session, "c");
+             return session.dragAcrossMiddle().has_value();
+         },
+         {}},
+        {"Tools > Materials List > Calculate From All Floors", "Materials",
+         [](road::RoadSession&, road::CommandChannel& channel) { return channel.run(568); },
+         {"File", "Edit", "Tools"}, false, false},
+        {"File > Open Plan... of a layout", "Layout",
+         [&layout, &frame](road::RoadSession& session, road::CommandChannel&) {
+             road::menu(session, "f", "o");
+             road::answerFileDialog(session, "^Open Plan File$", layout.string(), true);
+             return session.waitForNameHolding(frame, "sheet", 15s) != "";
+         },
+         {"File > Print"}, true},
+    };
+    CrawlReport report;
+    for (const OtherWindow& window : windows) {
+        SCOPED_TRACE(window.name);
+        const auto opened = std::chrono::steady_clock::now();
+        if (!window.open(session, channel) || !waitForFrontWindowKind(channel, window.kind, 30s)) {
+            report.failures.push_back(window.name + " did not bring a window of kind " + window.kind +
+                                      " to the front (\"" + frontWindowKind(channel) + "\" is): the crawl stops");
+            break;
+        }
+        session.settle();
+        const auto described = channel.ask("window", 5s);
+        report.lines << "in front: " << described.value_or("no answer\n");
+        if (!described || described->find("\tfront\n") == std::string::npos) {
+            report.failures.push_back(window.name + ": the keyboard's focus is not in the window it opened");
+        }
+        const fs::path saved = window.layout ? layout : house;
+        // A 3D view's title takes its camera's name at the first save, and
+        // the messages the window's opening held back show then (the
+        // materials list names the surfaces without a material).
+        FloorPlanCrawl first(session, channel, saved, frame, "");
+        std::vector<std::string> told;
+        if (!channel.run(window.hasSave ? kSaveCommand : kSelectObjectsCommand) || !first.answerWithEscape(told)) {
+            report.failures.push_back(window.name + ": the first save in the window did not end");
+        }
+        if (!told.empty()) {
+            report.lines << "the first save showed" << FloorPlanCrawl::joined(told) << '\n';
+        }
+        const std::string title = session.windowName(frame);
+        std::vector<road::CommandChannel::Command> commands;
+        std::set<int> seen;
+        int listed = 0;
+        for (const auto& command : channel.commands()) {
+            if (!seen.insert(command.id).second) {
+                continue;
+            }
+            ++listed;
+            const bool own = std::any_of(window.ownMenus.begin(), window.ownMenus.end(), [&command](const std::string& menu) {
+                return command.name.rfind(menu + " > ", 0) == 0;
+            });
+            if (own || (command.enabled && crawledOffered.count(command.id) == 0)) {
+                commands.push_back(command);
+            }
+        }
+        const int runBefore = report.run;
+        const int greyedBefore = report.greyed;
+        report.lines << "window " << window.kind << " (" << window.name << "), " << listed << " commands listed, "
+                     << commands.size() << " crawled\n";
+        FloorPlanCrawl crawl(session, channel, saved, frame, title);
+        crawl.alsoOpen(planTitle);
+        if (!window.hasSave) {
+            crawl.compareWithoutSaving();
+        }
+        for (const auto& command : commands) {
+            // The crawl closes a window that a command brought to the front
+            // as one it opened: the commands that bring another open window
+            // to the front would close the plan's.
+            if (command.id == kCommandNextWindow || command.id == kCommandPreviousWindow ||
+                (command.id >= kFirstWindowListCommand && command.id <= kLastWindowListCommand)) {
+                crawl.leaveOut(command.id, "brings another open window to the front: crawled in the plan window");
+            }
+        }
+        crawl.crawl(commands, report);
+        for (const auto& command : commands) {
+            if (command.enabled) {
+                crawledOffered.insert(command.id);
+            }
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - opened);
+        report.lines << "window " << window.kind << ": " << report.run - runBefore << " run, "
+                     << report.greyed - greyedBefore << " greyed, " << took.count() << " s\n\n";
+        if (!report.failures.empty() && report.failures.back().find("stops") != std::string::npos) {
+            break;
+        }
+        // The window is closed again: the plan window is in front.
+        channel.run(115);
+        std::vector<std::string> asked;
+        crawl.answerWithEscape(asked);
+        if (!session.waitForName(frame, planTitle, 10s) || !waitForFrontWindowKind(channel, "Floor Plan", 10s)) {
+            report.failures.push_back("closing the " + window.kind + " window left \"" + session.windowName(frame) +
+                                      "\" in front: the crawl stops");
+            break;
+        }
+    }
+    finishCrawl(session, name, report);
 }
