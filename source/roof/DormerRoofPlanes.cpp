@@ -14,6 +14,7 @@
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/dormerBox.h"
+#include "roof/roofEd.h"
 #include "roof/roofBaseline.h"
 #include "roof/roofParms.h"
 
@@ -142,6 +143,9 @@ Roof* dormerBox::makeDormerRoofPlane(const pvector& eave, double eaveOffset, dou
         sides.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
     }
     plane->setFromSegments(sides.data(), static_cast<int32_t>(sides.size()));
+    // Each edge carries its edge record, as every roof plane's does: the
+    // roofs' later steps (returns, fascia, framing) read them.
+    roofEd::attachMissingRecords(*plane);
     if (picture* objects = getPicture()) {
         objects->addObject(plane, -1, 0);
     }
@@ -181,6 +185,7 @@ Roof* dormerBox::makePlaneOutline(const Roof& plane)
     }
     copy.release();
     image->mirror(getAxis());
+    roofEd::attachMissingRecords(*image);
     objects->addObject(image, -1, 0);
     if (hasManager()) {
         image->setDocument(getManager());

@@ -19,11 +19,23 @@
 #include "roof/roofParms.h"
 #include "wall/WallHeightPass.h"
 
-// Floors hold no roof planes yet, so there is nothing to gather, build or
-// complete; the rebuild still runs its roof step in its place.
-void collectRoofObjects(Document&, std::vector<lobject*>& objects)
+// Before the roofs are built again, every dormer takes its parts down: its
+// planes and footprint would otherwise go with the old roof planes they
+// stand in (and the front's windows with the footprint's host), and its
+// walls would stand in the way of the new roofs. What outlives the parts
+// (the front's openings, the materials) is kept by the dormer for the
+// rebuild's end step, which stands each dormer on the new roofs.
+void collectRoofObjects(Document& document, std::vector<lobject*>& objects)
 {
     objects.clear();
+    std::vector<dormerBox*> dormers;
+    document.collectDormers(dormers);
+    for (dormerBox* dormer : dormers) {
+        if (dormer->hasDormerParts()) {
+            dormer->removeParts();
+        }
+        objects.push_back(dormer);
+    }
 }
 
 namespace {

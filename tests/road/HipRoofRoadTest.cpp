@@ -95,29 +95,6 @@ SavedHipRoof readSavedHipRoof(const fs::path& path, std::string& why)
     return saved;
 }
 
-// Of the pixels along the plan segment (its ends left out), the share with
-// a drawn pixel within one pixel.
-double hipDrawnAlong(const road::Screenshot& shot, const road::ScreenMap& map, const Location2& a, const Location2& b)
-{
-    const int steps = std::max(4, static_cast<int>(map.pixels(a.distanceTo(b))));
-    int drawn = 0;
-    int seen = 0;
-    for (int i = 2; i <= steps - 2; ++i) {
-        const double t = double(i) / steps;
-        const int x = map.x(a.x + (b.x - a.x) * t);
-        const int y = map.y(a.y + (b.y - a.y) * t);
-        bool any = false;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                any = any || (shot.contains(x + dx, y + dy) && (shot.at(x + dx, y + dy) & 0xFFFFFF) != 0xFFFFFF);
-            }
-        }
-        drawn += any ? 1 : 0;
-        ++seen;
-    }
-    return seen > 0 ? double(drawn) / seen : 0.0;
-}
-
 } // namespace
 
 TEST(HipRoofRoad, FourWallsRoundThirtyByTwentyFeetGetFourPlanesAtSixInTwelveUnderOneRidge)
@@ -200,18 +177,18 @@ TEST(HipRoofRoad, FourWallsRoundThirtyByTwentyFeetGetFourPlanesAtSixInTwelveUnde
     // On the screen: the ridge drawn where it was saved, the four hips from
     // its ends toward the corners, and nothing along the middle past its
     // ends.
-    EXPECT_GT(hipDrawnAlong(*drawn, map, left, right), 0.33) << "no ridge drawn";
+    EXPECT_GT(road::drawnShareAlong(*drawn, map, left, right), 0.33) << "no ridge drawn";
     for (const Location2& end : {left, right}) {
         const double sx = end.x == left.x ? -1.0 : 1.0;
         for (const double sy : {-1.0, 1.0}) {
             // Most of the way from the ridge's end to the wall corner.
             const double run = 0.8 * (kHipWidth / 2.0);
             const Location2 toward(end.x + sx * run, end.y + sy * run);
-            EXPECT_GT(hipDrawnAlong(*drawn, map, end, toward), 0.33)
+            EXPECT_GT(road::drawnShareAlong(*drawn, map, end, toward), 0.33)
                 << "no hip drawn from " << end.x << ", " << end.y << " toward " << sx << ", " << sy;
         }
         const Location2 past(end.x + sx * 0.6 * (kHipWidth / 2.0), end.y);
         const Location2 near(end.x + sx * 0.1 * (kHipWidth / 2.0), end.y);
-        EXPECT_EQ(hipDrawnAlong(*drawn, map, near, past), 0.0) << "a line runs on past the ridge's end";
+        EXPECT_EQ(road::drawnShareAlong(*drawn, map, near, past), 0.0) << "a line runs on past the ridge's end";
     }
 }

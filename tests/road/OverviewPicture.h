@@ -5,10 +5,14 @@
 // window.
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "foundation/Location2.h"
+#include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 
 namespace road {
@@ -360,6 +364,37 @@ inline CornerEdgeSamples skyAlongCornerEdges(const Screenshot& shot, const Fitte
         });
     }
     return result;
+}
+
+// 3D > Create Camera View > Full Overview of the plan titled title, the
+// pointer off the window: the picture once the house lies inside the window
+// with sky all round it, kept as the artifact named; empty when the window
+// did not open or the house never came inside (failure says which).
+inline std::optional<Screenshot> openFullOverview(RoadSession& session, const std::string& frame,
+                                                  const std::string& title, const std::string& artifact,
+                                                  std::string& failure)
+{
+    using namespace std::chrono_literals;
+    chooseCreateCameraView(session, "o");
+    const std::string overview = title + ": Orthographic Full Overview";
+    if (session.waitForNameHolding(frame, overview, 15s).find(overview) == std::string::npos) {
+        failure = "no Full Overview; the frame shows " + session.windowName(frame);
+        return std::nullopt;
+    }
+    session.moveOffWindow();
+    session.settle();
+    const auto inside = session.screenshotWhen([](const Screenshot& s) {
+        const Box picture = skyBox(s);
+        return liesInside(nonSkyBox(s, picture), picture, 3);
+    });
+    const auto seen = inside.has_value() ? inside : session.screenshot();
+    if (seen.has_value()) {
+        seen->savePng(artifactFolder() / artifact);
+    }
+    if (!inside.has_value()) {
+        failure = "the house does not lie inside the overview's window";
+    }
+    return inside;
 }
 
 } // namespace road

@@ -1,6 +1,10 @@
 #pragma once
 // Where a plan's points lie on the screen of a road test.
+#include <algorithm>
 #include <cmath>
+
+#include "foundation/Location2.h"
+#include "road/RoadSession.h"
 
 namespace road {
 
@@ -14,5 +18,28 @@ struct ScreenMap {
     int y(double planY) const { return static_cast<int>(std::lround(originY - planY / scale)); }
     double pixels(double planLength) const { return planLength / scale; }
 };
+
+// Of the pixels along the plan segment (its ends left out), the share with
+// a drawn (not white) pixel within one pixel.
+inline double drawnShareAlong(const Screenshot& shot, const ScreenMap& map, const Location2& a, const Location2& b)
+{
+    const int steps = std::max(4, static_cast<int>(map.pixels(a.distanceTo(b))));
+    int drawn = 0;
+    int seen = 0;
+    for (int i = 2; i <= steps - 2; ++i) {
+        const double t = double(i) / steps;
+        const int x = map.x(a.x + (b.x - a.x) * t);
+        const int y = map.y(a.y + (b.y - a.y) * t);
+        bool any = false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                any = any || (shot.contains(x + dx, y + dy) && (shot.at(x + dx, y + dy) & 0xFFFFFF) != 0xFFFFFF);
+            }
+        }
+        drawn += any ? 1 : 0;
+        ++seen;
+    }
+    return seen > 0 ? double(drawn) / seen : 0.0;
+}
 
 } // namespace road

@@ -1,10 +1,14 @@
 // The dormer's own walls inside its box.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "cad/picture.h"
+#include "document/PlanFileCommands.h"
+#include "openings/nwindow.h"
 #include "common/ReportWatch.h"
 #include "foundation/Location3.h"
 #include "roof/Roof.h"
@@ -15,6 +19,7 @@
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "roof/dormerBox.h"
+#include "roof/roofEd.h"
 #include "rooms/WallPlanFixture.h"
 #include "wall/Wall.h"
 
@@ -310,4 +315,104 @@ TEST_F(DormerBuild, TheRoofRebuildRebuildsEveryDormer)
     EXPECT_TRUE(second->hasDormerParts());
     EXPECT_NE(first->getDormPlane(0), nullptr);
     EXPECT_NE(second->getWall(dormerBox::kLeftWall), nullptr);
+}
+
+namespace {
+
+// The windows in the walls of the floor: in the dormer's front wall and
+// elsewhere.
+struct WindowsOnFloor {
+    int front = 0;
+    int other = 0;
+};
+
+WindowsOnFloor windowsOnFloor(plan& floor, const dormerBox& dormer)
+{
+    WindowsOnFloor found;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        const Wall* wall = floor.getWalls().getAt(i);
+        if (wall == nullptr) {
+            continue;
+        }
+        for (const lobject* object : wall->getOpeningList()) {
+            if (dynamic_cast<const nwindow*>(object) != nullptr) {
+                ++(wall == dormer.getWall(dormerBox::kFrontWall) ? found.front : found.other);
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// The roofs built again take the dormer down first and stand it on the new
+// roofs: its front keeps its window, and no old wall, plane or footprint of
+// it is left over.
+TEST(DormerRoofRebuild, BuildingTheRoofsAgainKeepsTheFrontsWindowAndLeavesNoOldParts)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false, true);
+    ASSERT_NE(document, nullptr);
+    rooms_test::WallPlan walls;
+    walls.floor = document->getFloorPlan(1);
+    walls.loop({Location2(0, 0), Location2(384, 0), Location2(384, 288), Location2(0, 288)});
+    document->rebuildIfNeeded(nullptr);
+    plan& floor = *document->getFloorPlan(1);
+    auto* dormer = new dormerBox();
+    dormer->setWidth(48.0);
+    dormer->setWallHeight(36.0);
+    dormer->setPitch(pitchOf(0.5));
+    dormer->setAxis(pvector(Location2(192, 24), Vector2(0.0, 1.0, 60.0)));
+    floor.getPicture().addObject(dormer, -1, 1);
+    dormer->setDocument(*document);
+    constexpr uint16_t kRoofs = Document::kRebuildRoofs | Document::kRebuildPlatforms;
+    document->BuildRoofFloorsCeilings(kRoofs, false);
+    Wall* front = dormer->getWall(dormerBox::kFrontWall);
+    ASSERT_NE(front, nullptr);
+    auto* window = new nwindow(document.get());
+    window->setPositionAlong(front->getLength() / 2.0);
+    window->setWidth(24.0);
+    ASSERT_NE(front->addOpening(window, Wall::kAddQuiet, false), 0);
+
+    const auto count = [&floor] {
+        std::array<int, 3> n{}; // walls, planes, contained planes
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            n[0] += floor.getWalls().getAt(i) != nullptr ? 1 : 0;
+        }
+        auto& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
+                ++n[plane->isContained() ? 2 : 1];
+                for (polyLineS* loop = plane->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+                    n[2] += 1;
+                }
+            }
+        }
+        return n;
+    };
+    const auto built = count();
+    EXPECT_EQ(built[0], 8);
+    for (int i = 0; i < 2; ++i) {
+        ReportWatch watch;
+        document->BuildRoofFloorsCeilings(kRoofs, false);
+        // Every edge of the dormer's planes carries its edge record, as the
+        // roofs' later steps (returns, fascia) read them.
+        EXPECT_EQ(watch.countCode(-1), 0) << i;
+        for (const int32_t slot : {1, 3}) {
+            const Roof* plane = dormer->getDormPlane(slot);
+            ASSERT_NE(plane, nullptr) << slot;
+            for (int32_t e = 0; e < plane->numEdges(); ++e) {
+                EXPECT_NE(dynamic_cast<const roofEd*>(plane->getLine(e).getUtility()), nullptr) << slot << " " << e;
+            }
+        }
+        ASSERT_TRUE(dormer->hasDormerParts()) << i;
+        EXPECT_EQ(count(), built) << i;
+        const WindowsOnFloor windows = windowsOnFloor(floor, *dormer);
+        EXPECT_EQ(windows.front, 1) << i << ": the window is not in the dormer's new front";
+        EXPECT_EQ(windows.other, 0) << i;
+        const Roof* footprint = dormer->getDormPlane(0);
+        ASSERT_NE(footprint, nullptr);
+        ASSERT_TRUE(footprint->isContained());
+        EXPECT_EQ(dynamic_cast<const Roof*>(footprint->getContainer())->getParentDormer(), nullptr);
+    }
 }
