@@ -36,6 +36,26 @@ void PlotLineArray::reset()
     patternColor = rgbColor(0, 0, 0);
 }
 
+void PlotLineArray::useDefaultColours()
+{
+    for (PlotLine& line : mLines) {
+        line.color.setByLayer(true);
+        line.mBits |= PlotLine::kDefaultColor;
+    }
+}
+
+void PlotLineArray::mapEnds(const std::function<Location2(const Location2&)>& mapping)
+{
+    for (PlotLine& line : mLines) {
+        const Location2 start = mapping(Location2(line.x0, line.y0));
+        const Location2 end = mapping(Location2(line.x1, line.y1));
+        line.x0 = start.x;
+        line.y0 = start.y;
+        line.x1 = end.x;
+        line.y1 = end.y;
+    }
+}
+
 size_t PlotLineArray::dropShorterThan(double length)
 {
     return std::erase_if(mLines, [length](const PlotLine& line) {

@@ -35,6 +35,7 @@
 #include "model/FindInfo.h"
 #include "foundation/Units.h"
 #include "foundation/transform3.h"
+#include "images/PlotLineArray.h"
 #include "shape/ShapeFaces.h"
 #include "shape/ShapeTextCheck.h"
 #include "view3d/Face.h"
@@ -60,11 +61,11 @@ std::string shapeText(const TopoDS_Shape& shape)
 
 } // namespace
 
-ShapeObject::ShapeObject() : mShape(std::make_unique<TopoDS_Shape>()) {}
+ShapeObject::ShapeObject() : mShape(std::make_unique<TopoDS_Shape>()), mPlotLines(std::make_unique<PlotLineArray>()) {}
 
 ShapeObject::ShapeObject(const ShapeObject& other)
     : CADObject(other), MaterialObject(other), mShape(std::make_unique<TopoDS_Shape>()),
-      mMaterialNumber(other.mMaterialNumber), mAutoDeflection(other.mAutoDeflection),
+      mPlotLines(std::make_unique<PlotLineArray>(*other.mPlotLines)), mMaterialNumber(other.mMaterialNumber), mAutoDeflection(other.mAutoDeflection),
       mMaxDeflection(other.mMaxDeflection)
 {
     // The copy owns its own geometry: editing one leaves the other alone.
@@ -258,6 +259,7 @@ void ShapeObject::update()
     if (!mShape->IsNull()) {
         BRepTools::Clean(*mShape);
     }
+    mPlotLines->clearLines();
 }
 
 double ShapeObject::getVolume() const

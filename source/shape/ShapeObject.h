@@ -13,6 +13,7 @@
 #include "shape/OrientedBox3.h"
 
 class Face;
+class PlotLineArray;
 class TopoDS_Shape;
 class gp_Ax2;
 class transform3;
@@ -110,10 +111,25 @@ public:
     // could not be turned into faces is reported.
     void add3DFaces(plan3D& model);
     void build3DFaces(plan3D& model) override { add3DFaces(model); }
-    // Drops the mesh stored in the shape, so that the next build meshes it
-    // again.
+    // Drops the mesh stored in the shape and the plan outline, so that the
+    // next build meshes it again and the next plan drawing traces it again.
     void update() override;
     using lobject::update;
+
+    // In a plan view: the shape's outline seen from above, its hidden lines
+    // removed, in the context's current colour. The outline is traced once
+    // (buildPlotLines) and kept until the shape is updated; a context
+    // without a view draws nothing.
+    void drawObject(drawingContext& context) override;
+    // Traces the outline: the shape's own faces alone in a private scene,
+    // seen straight from above, their visible edges taken back into plan
+    // coordinates: the scene leaves out the lines between two triangles of
+    // one face of the shape, so that the outline shows the shape's own
+    // edges and silhouette rather than its mesh. Nothing when no scene can
+    // be made.
+    void buildPlotLines(TovelView& view, drawingContext& context);
+    // The cached outline, in plan coordinates; empty until it is drawn.
+    const PlotLineArray& getPlotLines() const { return *mPlotLines; }
 
     // The shape's volume and surface area (cubic and square inches).
     double getVolume() const;
@@ -136,6 +152,8 @@ protected:
 
 private:
     std::unique_ptr<TopoDS_Shape> mShape;
+    // Never null.
+    std::unique_ptr<PlotLineArray> mPlotLines;
     int16_t mMaterialNumber = kDefaultMaterial;
     bool mAutoDeflection = true;
     double mMaxDeflection = 1.0;
