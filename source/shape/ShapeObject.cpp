@@ -351,6 +351,12 @@ void SphereObject::move(const Location3& offset)
     mCenter = mCenter + offset;
 }
 
+void SphereObject::transform3D(const transform3& t)
+{
+    ShapeObject::transform3D(t);
+    mCenter = t.transformPoint(mCenter);
+}
+
 void SphereObject::addToBounds(TovelView*, BoundingBox& box) const
 {
     box.extendPoint(Location3(mCenter.x - mRadius, mCenter.y - mRadius, mCenter.z - mRadius));
@@ -416,6 +422,34 @@ void ShapeObject::transform3D(const transform3& t)
     if (t.toOcctTransform(transformation)) {
         transformShape(transformation);
     }
+}
+
+void ShapeObject::transform(const ::transform& matrix) { transform3D(transform3(matrix)); }
+
+void ShapeObject::scale(const Location2& centre, double sx, double sy)
+{
+    scaleAbout(Location3(centre.x, centre.y, 0.0), Location3(sx, sy, sx));
+}
+
+Location2 ShapeObject::getPosition() const
+{
+    BoundingBox bounds;
+    addToBounds(nullptr, bounds);
+    if (!bounds.isValid()) {
+        return Location2(0.0, 0.0);
+    }
+    return Location2((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0);
+}
+
+const pvector& ShapeObject::getBox() const
+{
+    BoundingBox bounds;
+    addToBounds(nullptr, bounds);
+    // Upwards even when the bounds have no depth; all zero without bounds.
+    mBoxLine = bounds.isValid() ? pvector(Location2((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0),
+                                          Vector2(0.0, 1.0, bounds.maxY - bounds.minY))
+                                : pvector(Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0));
+    return mBoxLine;
 }
 
 void ShapeObject::getAxes(OrientedBox3& frame) const

@@ -29,6 +29,8 @@ class plan3D;
 class ShapeObject : public CADObject, public MaterialObject {
 public:
     static constexpr int16_t kType = 281;
+    static constexpr int32_t kTypeName = 8893; // "Shape"
+    static constexpr int32_t kTypeName2 = 6278;
     // The material number that stands for the plan default.
     static constexpr int16_t kDefaultMaterial = static_cast<int16_t>(0x8000);
     // The plan default's object kind.
@@ -46,6 +48,10 @@ public:
     lobject* clone() const override { return new ShapeObject(*this); }
     int16_t which() const override { return kType; }
     int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeName; }
+    int32_t getTypeNameStringId2() const override { return kTypeName2; }
+    // The "Shape" page with the quality of the 3D surface; positive after OK.
+    int32_t openDialog(edit& context) override;
     lobject* getOwnerObject() override { return this; }
     MaterialObject* getMaterialObject() override { return this; }
 
@@ -91,6 +97,17 @@ public:
     void move(const Location3& offset) override;
     // Transforms the shape; a transform the kernel cannot take leaves it.
     virtual void transform3D(const transform3& t);
+    // A plan transform (a turn, a mirror, a move) as the same transform in
+    // space about the z axis.
+    void transform(const ::transform& matrix) override;
+    // Scales the shape about the plan point at height 0 (scaleAbout with
+    // the factors (sx, sy, sx)).
+    void scale(const Location2& centre, double sx, double sy) override;
+    // The centre of the plan bounds; (0, 0) for an empty shape.
+    Location2 getPosition() const override;
+    // From the centre of the plan bounds, upwards, as long as the bounds are
+    // deep; all zero for an empty shape.
+    const pvector& getBox() const override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // The axis-aligned bounds of the shape as a frame; the unit frame at
     // the given origin for an empty shape.
@@ -157,6 +174,7 @@ private:
     int16_t mMaterialNumber = kDefaultMaterial;
     bool mAutoDeflection = true;
     double mMaxDeflection = 1.0;
+    mutable pvector mBoxLine;
 };
 
 // A box solid: its frame's origin corner and width, depth and height edges.
@@ -378,6 +396,8 @@ protected:
 class SphereObject : public ShapeObject {
 public:
     static constexpr int16_t kType = 286;
+    static constexpr int32_t kTypeName = 8935; // "Sphere"
+    static constexpr int32_t kTypeName2 = 6282;
 
     SphereObject();
     SphereObject(const SphereObject& other) = default;
@@ -387,6 +407,10 @@ public:
     lobject* clone() const override { return new SphereObject(*this); }
     int16_t which() const override { return kType; }
     int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeName; }
+    int32_t getTypeNameStringId2() const override { return kTypeName2; }
+    // The "Sphere" page, then the "Shape" page; positive after OK.
+    int32_t openDialog(edit& context) override;
 
     // The shape's record, then the centre (three doubles) and the radius.
     baseIOStream& read(baseIOStream& stream) override;
@@ -417,6 +441,8 @@ public:
     void scaleAbout(const Location3& centre, const Location3& factors) override;
     void mirror(const Location3& normal, const Location3& point) override;
     void move(const Location3& offset) override;
+    // The shape and the centre; the radius stays.
+    void transform3D(const transform3& t) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // A cube enclosing the sphere; edges of 1 for a sphere of no size.
     void getAxes(OrientedBox3& frame) const override;

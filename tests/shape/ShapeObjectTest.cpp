@@ -14,6 +14,7 @@
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
@@ -31,6 +32,9 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/transform.h"
+#include "foundation/transform3.h"
+#include "foundation/pvector.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
 #include "shape/ShapeFaces.h"
@@ -351,7 +355,34 @@ TEST(ShapeObject, GeometryOperationsGiveTheKernelsBounds)
     scaled.SetScale(gp_Pnt(1, 1, 1), 2.0);
     gp_Trsf mirrored;
     mirrored.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)));
+    // A quarter turn about (5, 5) in the plan, then a move of (1, 0).
+    gp_Trsf turned;
+    turned.SetRotation(gp_Ax1(gp_Pnt(5, 5, 0), gp_Dir(0, 0, 1)), M_PI / 2.0);
+    gp_Trsf shifted;
+    shifted.SetTranslation(gp_Vec(1, 0, 0));
+    turned.PreMultiply(shifted);
+    // Mirrored in the plan's line y = 0.
+    gp_Trsf flipped;
+    flipped.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 0)));
+    gp_Trsf planScaled;
+    planScaled.SetScale(gp_Pnt(2, 2, 0), 3.0);
     const Case cases[] = {
+        {"plan turn",
+         [](ShapeObject& s) {
+             ::transform t;
+             t.setRotationAbout(Location2(5, 5), 0.0, 1.0);
+             t.applyOperation(::transform::kTranslate, 1.0, 0.0);
+             s.transform(t);
+         },
+         turned},
+        {"plan mirror",
+         [](ShapeObject& s) {
+             ::transform t;
+             t.applyOperation(::transform::kScale, 1.0, -1.0);
+             s.transform(t);
+         },
+         flipped},
+        {"plan scale", [](ShapeObject& s) { s.scale(Location2(2, 2), 3.0, 5.0); }, planScaled},
         {"move", [](ShapeObject& s) { s.move(Location3(10, -20, 5)); }, moved},
         {"scale", [](ShapeObject& s) { s.scaleAbout(Location3(1, 1, 1), Location3(2, 3, 4)); }, scaled},
         {"mirror", [](ShapeObject& s) { s.mirror(Location3(2, 0, 0), Location3(0, 7, 7)); }, mirrored},
@@ -538,6 +569,49 @@ TEST(SphereObject, ScaleMirrorAndMoveKeepShapeAndParametersTogether)
     EXPECT_NEAR(properties.CentreOfMass().X(), -2.0, 1e-6);
     EXPECT_NEAR(properties.CentreOfMass().Y(), 3.0, 1e-6);
     EXPECT_NEAR(properties.CentreOfMass().Z(), 5.0, 1e-6);
+}
+
+TEST(ShapeObject, PositionAndBoxComeFromThePlanBounds)
+{
+    ShapeObject shape;
+    // Nothing to stand on: the all-zero line and the origin.
+    EXPECT_EQ(shape.getBox().getStart().x, 0.0);
+    EXPECT_EQ(shape.getBox().getVector().dx, 0.0);
+    EXPECT_EQ(shape.getBox().getVector().dy, 0.0);
+    EXPECT_EQ(shape.getBox().getLength(), 0.0);
+    EXPECT_EQ(shape.getPosition().x, 0.0);
+    // 10 wide and 4 deep, centred on (3, -1).
+    shape.setShape(BRepPrimAPI_MakeBox(gp_Pnt(-2, -3, 0), gp_Pnt(8, 1, 7)).Shape());
+    const pvector& box = shape.getBox();
+    EXPECT_NEAR(box.getStart().x, 3.0, 1e-6);
+    EXPECT_NEAR(box.getStart().y, -1.0, 1e-6);
+    EXPECT_EQ(box.getVector().dx, 0.0);
+    EXPECT_EQ(box.getVector().dy, 1.0);
+    EXPECT_NEAR(box.getLength(), 4.0, 1e-6);
+    EXPECT_NEAR(shape.getPosition().x, 3.0, 1e-6);
+    EXPECT_NEAR(shape.getPosition().y, -1.0, 1e-6);
+}
+
+TEST(SphereObject, ATransformMovesTheCentreWithTheShape)
+{
+    SphereObject sphere;
+    sphere.setCenter(Location3(4, 0, 2));
+    sphere.setRadius(1.5);
+    sphere.update(0);
+    // A quarter turn about the origin in the plan.
+    ::transform t;
+    t.setRotationAbout(Location2(0, 0), 0.0, 1.0);
+    sphere.transform(t);
+    EXPECT_NEAR(sphere.getCenter().x, 0.0, 1e-12);
+    EXPECT_NEAR(sphere.getCenter().y, 4.0, 1e-12);
+    EXPECT_NEAR(sphere.getCenter().z, 2.0, 1e-12);
+    EXPECT_EQ(sphere.getRadius(), 1.5);
+    // Made again from its parameters, it stays where the shape went.
+    sphere.update(0);
+    GProp_GProps properties;
+    BRepGProp::VolumeProperties(sphere.getShape(), properties);
+    EXPECT_NEAR(properties.CentreOfMass().X(), 0.0, 1e-6);
+    EXPECT_NEAR(properties.CentreOfMass().Y(), 4.0, 1e-6);
 }
 
 TEST(SphereObject, BoundsAxesAndBox)
