@@ -945,6 +945,15 @@ void Box3DObject::addPlanFootprint(std::vector<Location2>& points) const
     }
 }
 
+void SphereObject::addPlanFootprint(std::vector<Location2>& points) const
+{
+    constexpr int kSteps = 48;
+    for (int i = 0; i < kSteps; ++i) {
+        const double angle = 2.0 * M_PI * i / kSteps;
+        points.emplace_back(mCenter.x + mRadius * std::cos(angle), mCenter.y + mRadius * std::sin(angle));
+    }
+}
+
 void AxialSolidObject::addAxialFootprint(std::vector<Location2>& points, bool cylinder) const
 {
     const AxialSolidFrame& p = mParameters;

@@ -452,6 +452,9 @@ public:
     // Seen from above: the equator and four upright great circles over the
     // diameters at 0, 45, 90 and 135 degrees; nothing for a radius of 0.
     void drawObject(drawingContext& context) override;
+    // The equator as the plan sees it, so that a click inside picks the
+    // sphere.
+    void addPlanFootprint(std::vector<Location2>& points) const override;
 
 private:
     Location3 mCenter;
