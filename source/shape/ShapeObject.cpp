@@ -35,6 +35,15 @@
 #include "model/FindInfo.h"
 #include "foundation/Units.h"
 #include "foundation/transform3.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "document/plan.h"
+#include "document/ValueGuard.h"
+#include "materials/MatMgr.h"
+#include "materials/matDesc.h"
+#include "materials/matIO.h"
+#include "materials/matList.h"
+#include "rooms/room.h"
 #include "images/PlotLineArray.h"
 #include "shape/ShapeFaces.h"
 #include "shape/ShapeTextCheck.h"
@@ -285,6 +294,40 @@ double ShapeObject::getSurfaceArea() const
 double ShapeObject::getMaterialQuantity(int materialKind) const
 {
     return materialKind == 6 || materialKind == 7 || materialKind == 17 ? getVolume() : getSurfaceArea();
+}
+
+basePlan* ShapeObject::getBasePlanPtr() const { return getPicture() != nullptr ? getPicture()->getOwner() : nullptr; }
+
+void ShapeObject::addMaterialListItems(matList& list)
+{
+    constexpr int32_t kRoomCategory = 16;
+    constexpr int32_t kConcreteCategory = 8;
+    auto* floor = dynamic_cast<plan*>(getBasePlanPtr());
+    const genPlanInfo* info = floor != nullptr ? floor->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        return;
+    }
+    const matDesc* material = info->getDefaultMatDesc(getMaterialNumber(info, true));
+    if (material == nullptr) {
+        return;
+    }
+    const Location2 position = getPosition();
+    if (const polyLineS* area = list.getAreaPolyline(); area != nullptr && !area->isInside(position)) {
+        return;
+    }
+    const room* around = room::findAt(*floor, position);
+    const int32_t category = around != nullptr && around->getRoomTypeGroup() != 0 ? kRoomCategory : kConcreteCategory;
+    std::string text;
+    {
+        matIO* reader = MatMgr::openDataFile();
+        const ValueGuard release([] { MatMgr::closeDataFile(); });
+        if (reader != nullptr) {
+            text = reader->getItemValue("FO", kMaterialListItem);
+        }
+    }
+    // A volume counts as an area one unit deep.
+    list.addSurfaceRow(category, kMaterialListItem, material, getMaterialQuantity(material->getMaterialType()), 0.0,
+                       1.0, text);
 }
 
 SphereObject::SphereObject() { update(0); }

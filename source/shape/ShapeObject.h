@@ -54,6 +54,8 @@ public:
     int32_t openDialog(edit& context) override;
     lobject* getOwnerObject() override { return this; }
     MaterialObject* getMaterialObject() override { return this; }
+    // The plan whose picture holds the shape; null outside one.
+    basePlan* getBasePlanPtr() const override;
 
     // The CAD part, the materials part, an int32 length n and n bytes of the
     // shape in the kernel's text format, the int16 material number, then
@@ -154,6 +156,15 @@ public:
     // What a materials list counts of the shape in a material of the kind:
     // the volume for kinds 6, 7 and 17, the area otherwise.
     double getMaterialQuantity(int materialKind) const;
+    // The shape's row in the materials list of its floor plan: its
+    // material (the plan default's when it has none of its own) by volume
+    // or area, under interior items (16) when it stands in a room of a room
+    // type, else under foundation and concrete (8). No row outside a floor
+    // plan, without that material, or outside the list's area.
+    using lobject::addMaterialListItems;
+    void addMaterialListItems(matList& list) override;
+    // The row's item in the materials data file.
+    static constexpr int32_t kMaterialListItem = 190;
 
     // Plan points whose convex hull is the solid's footprint as the plan
     // sees it from above; none for a solid that keeps no footprint.

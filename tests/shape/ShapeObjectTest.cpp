@@ -31,6 +31,15 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "common/StateGuards.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "materials/MatMgr.h"
+#include "materials/matDesc.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/transform.h"
 #include "foundation/transform3.h"
@@ -334,6 +343,86 @@ TEST(ShapeObject, QuantityIsVolumeForSolidKindsElseArea)
     }
     ShapeObject empty;
     EXPECT_EQ(empty.getMaterialQuantity(7), 0.0);
+}
+
+TEST(ShapeObject, TheMaterialsListCountsTheVolumeOrTheAreaOfItsMaterial)
+{
+    UnitSystemGuard imperial(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    genPlanInfo* info = document.getGenInfo();
+    // A material counted by volume (kind 6) and one by area (kind 1).
+    const auto addMaterial = [info](const char* name, uint8_t kind) {
+        auto material = std::make_shared<matDesc>();
+        material->setName(name);
+        material->setMaterialType(kind);
+        EXPECT_TRUE(info->addSharedMaterial(material));
+        for (int16_t n = 0; n < 1000; ++n) {
+            if (info->getMatDesc(n) == material.get()) {
+                return n;
+            }
+        }
+        return int16_t(-1);
+    };
+    const int16_t concrete = addMaterial("Concrete", 6);
+    const int16_t paint = addMaterial("Paint", 1);
+    ASSERT_GE(concrete, 0);
+    ASSERT_GE(paint, 0);
+    // 24 x 36 x 12 inches: 6 cubic feet, and 3600 square inches of surface.
+    auto* shape = new ShapeObject();
+    shape->setShape(BRepPrimAPI_MakeBox(gp_Pnt(100, 100, 0), gp_Pnt(124, 136, 12)).Shape());
+    floor->getPicture().addObject(shape, -1, 1);
+
+    shape->setMaterialNumber(0, concrete);
+    matList byVolume;
+    shape->addMaterialListItems(byVolume);
+
+    EXPECT_EQ(MatMgr::getDataFileUses(), 0) << "the data file is closed again";
+    // Outside every room: foundation and concrete.
+    ASSERT_EQ(byVolume.rows(8).size(), 1u);
+    EXPECT_TRUE(byVolume.rows(16).empty());
+    const matRecord& solid = byVolume.rows(8).front();
+    EXPECT_EQ(solid.getItemNumber(), ShapeObject::kMaterialListItem);
+    // The data file's text for the item, with the material's name.
+    EXPECT_EQ(solid.getDescription().rfind("Concrete Solid", 0), 0u) << solid.getDescription();
+    EXPECT_NE(solid.getDescription().find("oncrete", 14), std::string::npos) << solid.getDescription();
+    EXPECT_EQ(solid.getCount(), 6);
+
+    shape->setMaterialNumber(0, paint);
+    matList byArea;
+    shape->addMaterialListItems(byArea);
+    ASSERT_EQ(byArea.rows(8).size(), 1u);
+    matList expected;
+    expected.addSurfaceRow(8, ShapeObject::kMaterialListItem, info->getMatDesc(paint), shape->getSurfaceArea(), 0.0,
+                           1.0, "Concrete Solid");
+    ASSERT_EQ(expected.rows(8).size(), 1u);
+    EXPECT_EQ(byArea.rows(8).front().getCount(), expected.rows(8).front().getCount());
+    EXPECT_NE(byArea.rows(8).front().getCount(), solid.getCount());
+
+    // A material the plan does not have, or a list of another area: no row.
+    shape->setMaterialNumber(0, 999);
+    matList unknown;
+    shape->addMaterialListItems(unknown);
+    EXPECT_TRUE(unknown.rows(8).empty());
+    shape->setMaterialNumber(0, concrete);
+    polyLineS elsewhere;
+    elsewhere.addPoint(Location2(0, 0), true);
+    elsewhere.addPoint(Location2(50, 0), true);
+    elsewhere.addPoint(Location2(50, 50), true);
+    elsewhere.addPoint(Location2(0, 50), true);
+    elsewhere.setClosed(true);
+    matList outside;
+    outside.setAreaPolyline(&elsewhere);
+    shape->addMaterialListItems(outside);
+    EXPECT_TRUE(outside.rows(8).empty());
+    // Not in a plan at all: nothing to look the material up in.
+    ShapeObject loose;
+    loose.setShape(unitBox());
+    matList none;
+    loose.addMaterialListItems(none);
+    EXPECT_TRUE(none.rows(8).empty());
 }
 
 TEST(ShapeObject, GeometryOperationsGiveTheKernelsBounds)
