@@ -39,7 +39,9 @@
 #include "cad/polyLine.h"
 #include "document/plan.h"
 #include "document/ValueGuard.h"
+#include "document/Document.h"
 #include "materials/MatMgr.h"
+#include "materials/MaterialMoves.h"
 #include "materials/matDesc.h"
 #include "materials/matIO.h"
 #include "materials/matList.h"
@@ -297,6 +299,24 @@ double ShapeObject::getMaterialQuantity(int materialKind) const
 }
 
 basePlan* ShapeObject::getBasePlanPtr() const { return getPicture() != nullptr ? getPicture()->getOwner() : nullptr; }
+
+void ShapeObject::moveToPlan(basePlan* target, basePlan* source)
+{
+    if (target == nullptr || target->getPlanPtr() == nullptr) {
+        return;
+    }
+    moveMaterialsBetweenDocuments(*this, target->getPlanPtr(), source);
+}
+
+void ShapeObject::releaseFromDocument()
+{
+    const basePlan* owner = getBasePlanPtr();
+    const Document* document = owner != nullptr ? owner->getDocument() : nullptr;
+    if (document != nullptr && document->getGenInfo() != nullptr) {
+        captureMaterials(*document->getGenInfo());
+    }
+    CADObject::releaseFromDocument();
+}
 
 void ShapeObject::addMaterialListItems(matList& list)
 {

@@ -54,6 +54,15 @@ public:
     int32_t openDialog(edit& context) override;
     lobject* getOwnerObject() override { return this; }
     MaterialObject* getMaterialObject() override { return this; }
+    // The whole shape is one material part.
+    int32_t numMaterialParts() const override { return 1; }
+    // Into the target's plan: the shape's material travels with it, found
+    // in (or added to) the table of the target's document under its own
+    // number there. Nothing without a target plan.
+    void moveToPlan(basePlan* target, basePlan* source) override;
+    // Leaving its document, the shape keeps a copy of its material, so that
+    // another document can take it in again; then it leaves its picture.
+    void releaseFromDocument() override;
     // The plan whose picture holds the shape; null outside one.
     basePlan* getBasePlanPtr() const override;
 

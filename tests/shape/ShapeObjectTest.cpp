@@ -425,6 +425,66 @@ TEST(ShapeObject, TheMaterialsListCountsTheVolumeOrTheAreaOfItsMaterial)
     EXPECT_TRUE(none.rows(8).empty());
 }
 
+TEST(ShapeObject, ItsMaterialTravelsToTheDocumentItMovesTo)
+{
+    UnitSystemGuard imperial(false);
+    struct Side {
+        Side()
+        {
+            document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+            document.setFloorPlan(1, std::make_unique<plan>(&document));
+            floor = document.getFloorPlan(1);
+        }
+        // The number of a new material of the name in this document.
+        int16_t add(const char* name)
+        {
+            auto material = std::make_shared<matDesc>();
+            material->setName(name);
+            EXPECT_TRUE(document.getGenInfo()->addSharedMaterial(material));
+            for (int16_t n = 0; n < 1000; ++n) {
+                if (document.getGenInfo()->getMatDesc(n) == material.get()) {
+                    return n;
+                }
+            }
+            return -1;
+        }
+        std::string nameOf(int16_t number) const
+        {
+            const matDesc* material = document.getGenInfo()->getMatDesc(number);
+            return material != nullptr ? material->getName() : std::string();
+        }
+        Document document;
+        plan* floor = nullptr;
+    };
+    Side from;
+    Side to;
+    // The same number means another material in the other document.
+    to.add("Brick");
+    to.add("Slate");
+    from.add("Pine");
+    const int16_t granite = from.add("Granite");
+    ASSERT_NE(to.nameOf(granite), "Granite");
+
+    auto* shape = new ShapeObject();
+    shape->setShape(unitBox());
+    shape->setMaterialNumber(0, granite);
+    from.floor->getPicture().addObject(shape, -1, 1);
+    shape->moveToPlan(to.floor, from.floor);
+    EXPECT_EQ(to.nameOf(shape->getMaterialNumber(0)), "Granite");
+    EXPECT_TRUE(shape->hasNoMaterials()) << "nothing left to carry";
+
+    // Released from its document, it carries a copy of its material along.
+    std::unique_ptr<ShapeObject> released(static_cast<ShapeObject*>(shape->clone()));
+    released->setOwner(&from.floor->getPicture(), true);
+    released->setMaterialNumber(0, granite);
+    released->releaseFromDocument();
+    EXPECT_EQ(released->getPicture(), nullptr);
+    ASSERT_EQ(released->getMaterialListSize(), 1);
+    EXPECT_EQ(released->getPartMaterial(0)->getName(), "Granite");
+    released->moveToPlan(to.floor, nullptr);
+    EXPECT_EQ(to.nameOf(released->getMaterialNumber(0)), "Granite");
+}
+
 TEST(ShapeObject, GeometryOperationsGiveTheKernelsBounds)
 {
     const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 4.0, 5.0, 6.0).Shape();
