@@ -47,6 +47,8 @@
 #include "materials/matList.h"
 #include "rooms/room.h"
 #include "images/PlotLineArray.h"
+#include "edit/BoxEditSurfaceData.h"
+#include "shape/EditFaceProxy.h"
 #include "shape/ShapeFaces.h"
 #include "shape/ShapeTextCheck.h"
 #include "view3d/Face.h"
@@ -525,6 +527,45 @@ void ShapeObject::getAxes(OrientedBox3& frame) const
 }
 
 bool ShapeObject::offsetEdge(HandleSide, int32_t, double) { return false; }
+
+int32_t ShapeObject::numEdges() const
+{
+    if (!isFace()) {
+        return 1;
+    }
+    return EditFaceProxyConst(*this).numEdges();
+}
+
+void ShapeObject::getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView&, const Face& face) const
+{
+    if (isFace()) {
+        out = FindInfoData::sharedDefault();
+        return;
+    }
+    OrientedBox3 frame{};
+    getAxes(frame);
+    const Vector3 unit = face.getUnitNormal();
+    const Location3 n(unit.dx, unit.dy, unit.dz);
+    const double t = 1.0 / std::sqrt(3.0);
+    const double alongX = n.dot(frame.x.normalized());
+    const double alongY = n.dot(frame.y.normalized());
+    const double alongZ = n.dot(frame.z.normalized());
+    int32_t side = 4;
+    if (alongX > t) {
+        side = 1;
+    } else if (alongX < -t) {
+        side = 0;
+    } else if (alongY > t) {
+        side = 2;
+    } else if (alongY < -t) {
+        side = 3;
+    } else if (alongZ > t) {
+        side = 7;
+    } else if (alongZ < -t) {
+        side = 8;
+    }
+    out = getBoxEditSurfaceDataOfKind(side);
+}
 
 pvector ShapeObject::getEdgeBox(HandleSide side, int32_t edge) const
 {

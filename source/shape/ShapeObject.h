@@ -134,6 +134,17 @@ public:
     pvector getEdgeBox(HandleSide side, int32_t edge) const;
     using lobject::getEdgeBox;
 
+    // A face shape's edges are those of its outline (one per edge of its
+    // wires); a solid answers 1 and offers no edges to drag.
+    int32_t numEdges() const override;
+    bool canDragEdges() const override { return isFace(); }
+    // Where a clicked face of the shape is edited: a face shape on the
+    // plan's shared surface; a solid on the side of its frame (getAxes) the
+    // face's normal points to most, by more than 1 / sqrt(3), tried along
+    // the frame's x, then y, then z edges; the shared surface when none.
+    void getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView& view,
+                            const Face& face) const override;
+
     // The shape's faces filed in the model, owned by this object: every
     // triangle of its mesh, double-sided for a single face. A shape that
     // could not be turned into faces is reported.

@@ -46,6 +46,8 @@
 #include "foundation/pvector.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
+#include "edit/BoxEditSurfaceData.h"
+#include "shell/TovelView.h"
 #include "shape/ShapeFaces.h"
 #include "shape/ShapeObject.h"
 #include "view3d/Face.h"
@@ -846,4 +848,77 @@ TEST(SphereObject, PlanWireframeIsFiveGreatCircles)
     context.lines.clear();
     sphere.drawObject(context);
     EXPECT_TRUE(context.lines.empty());
+}
+
+// --- Face editing ------------------------------------------------------------------------------
+
+TEST(ShapeObjectEditing, AFaceShapeOffersTheEdgesOfItsOutlineAndASolidOne)
+{
+    ShapeObject rectangle;
+    rectangle.setShape(BRepBuilderAPI_MakeFace(gp_Pln(), 0.0, 10.0, 0.0, 5.0).Shape());
+    EXPECT_EQ(rectangle.numEdges(), 4);
+    EXPECT_TRUE(rectangle.canDragEdges());
+    ShapeObject solid;
+    solid.setShape(unitBox());
+    EXPECT_EQ(solid.numEdges(), 1);
+    EXPECT_FALSE(solid.canDragEdges()) << "no edge handles for a solid";
+    ShapeObject empty;
+    EXPECT_EQ(empty.numEdges(), 1);
+    EXPECT_FALSE(empty.canDragEdges());
+}
+
+TEST(ShapeObjectEditing, AClickedFaceOfASolidIsEditedOnTheSideItsNormalPointsTo)
+{
+    // A box, and the same box turned 45 degrees about z: its sides then face
+    // along (1, 1, 0) and the like, which lean more to x than 1 / sqrt(3).
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), M_PI / 4.0);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(-2, -3, -1), gp_Pnt(2, 3, 1)).Shape();
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        Location3 normal;
+        int32_t side;
+    };
+    const double d = std::sqrt(0.5);
+    const Case cases[] = {
+        {"top", box, Location3(0, 0, 1), 7},
+        {"bottom", box, Location3(0, 0, -1), 8},
+        {"right", box, Location3(1, 0, 0), 1},
+        {"left", box, Location3(-1, 0, 0), 0},
+        {"back", box, Location3(0, 1, 0), 2},
+        {"front", box, Location3(0, -1, 0), 3},
+        {"turned", BRepBuilderAPI_Transform(box, turn, Standard_True).Shape(), Location3(d, d, 0), 1},
+        {"turned back", BRepBuilderAPI_Transform(box, turn, Standard_True).Shape(), Location3(-d, d, 0), 0},
+    };
+    TovelView view;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeObject shape;
+        shape.setShape(c.shape);
+        plan3D model(nullptr, nullptr);
+        shape.add3DFaces(model);
+        const Face* clicked = nullptr;
+        for (const Face* face : shape.getFaces()) {
+            const Vector3 n = face->getUnitNormal();
+            if (std::abs(n.dx - c.normal.x) < 1e-9 && std::abs(n.dy - c.normal.y) < 1e-9 &&
+                std::abs(n.dz - c.normal.z) < 1e-9) {
+                clicked = face;
+            }
+        }
+        ASSERT_NE(clicked, nullptr) << "no face of that normal";
+        std::shared_ptr<FindInfoData> surface;
+        shape.getFaceEditSurface(surface, view, *clicked);
+        EXPECT_EQ(boxFaceKind(surface), c.side);
+    }
+
+    // A face shape is edited on the plan's own surface.
+    ShapeObject rectangle;
+    rectangle.setShape(BRepBuilderAPI_MakeFace(gp_Pln(), 0.0, 10.0, 0.0, 5.0).Shape());
+    plan3D model(nullptr, nullptr);
+    rectangle.add3DFaces(model);
+    ASSERT_FALSE(rectangle.getFaces().empty());
+    std::shared_ptr<FindInfoData> surface;
+    rectangle.getFaceEditSurface(surface, view, **rectangle.getFaces().begin());
+    EXPECT_EQ(surface, FindInfoData::sharedDefault());
 }
