@@ -71,6 +71,21 @@ void PlotLineArray::draw(drawingContext& context, int32_t index, double scaleX, 
     }
     const size_t first = index >= 0 ? size_t(index) : 0;
     const size_t last = index >= 0 ? first + 1 : mLines.size();
+    // Output without colour draws every line black, or in its grey where
+    // the output keeps greys.
+    const bool inColour = context.isPrintInColor();
+    const bool grey = !inColour && context.isColorOffGrayscale();
+    const auto shown = [inColour, grey](const rgbColor& colour) {
+        if (inColour) {
+            return colour;
+        }
+        if (!grey) {
+            return rgbColor(0, 0, 0);
+        }
+        rgbColor level = colour;
+        level.toGrey();
+        return level;
+    };
     std::unique_ptr<drawingContext::penSelector> pen;
     int16_t penWeight = -2;
     rgbColor penColour;
@@ -78,7 +93,7 @@ void PlotLineArray::draw(drawingContext& context, int32_t index, double scaleX, 
         const PlotLine& line = mLines[i];
         const bool pattern = (line.mBits & PlotLine::kPattern) != 0;
         const int16_t weight = line.weight >= 0 ? line.weight : (pattern ? patternWeight : edgeWeight);
-        const rgbColor colour = line.color.isByLayer() ? (pattern ? patternColor : edgeColor) : line.color.colour;
+        const rgbColor colour = shown(line.color.isByLayer() ? (pattern ? patternColor : edgeColor) : line.color.colour);
         if (pen == nullptr || weight != penWeight || !(colour == penColour)) {
             pen.reset();
             pen = std::make_unique<drawingContext::penSelector>(context, host::PenStyle::Solid,

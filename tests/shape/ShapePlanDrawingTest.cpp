@@ -132,3 +132,50 @@ TEST(ShapePlanDrawing, ACylinderStandingUpShowsItsRimOnly)
 }
 
 } // namespace
+
+namespace {
+
+// A red line, a white one and one in the kind's default colour (blue).
+PlotLineArray threeColours()
+{
+    PlotLineArray lines;
+    lines.edgeColor = rgbColor(0, 0, 255);
+    const std::pair<rgbColor, bool> colours[] = {
+        {rgbColor(255, 0, 0), false}, {rgbColor(255, 255, 255), false}, {rgbColor(0, 0, 0), true}};
+    double y = 20.0;
+    for (const auto& [colour, byLayer] : colours) {
+        PlotSegment segment;
+        segment.start = Location3(20.0, y, 0.0);
+        segment.end = Location3(180.0, y, 0.0);
+        segment.red = colour.red;
+        segment.green = colour.green;
+        segment.blue = colour.blue;
+        segment.colourByLayer = byLayer;
+        lines.append(segment);
+        y += 30.0;
+    }
+    return lines;
+}
+
+// The colours of the target's pixels on the three lines, on a grey
+// background so that a white line shows.
+std::vector<uint32_t> lineColours(bool inColour, bool greys)
+{
+    draw_test::Scene scene(200, 120, draw_test::rgb(100, 100, 100));
+    scene.context.setPrintInColor(inColour);
+    scene.context.setColorOffIsGrayscale(greys);
+    threeColours().draw(scene.context, -1, 1.0, 1.0, 0.0, 0.0);
+    return {scene.target.at(100, 20), scene.target.at(100, 50), scene.target.at(100, 80)};
+}
+
+} // namespace
+
+TEST(PlotLineColours, OutputWithoutColourDrawsBlackOrGrey)
+{
+    using draw_test::rgb;
+    EXPECT_EQ(lineColours(true, false), (std::vector<uint32_t>{rgb(255, 0, 0), rgb(255, 255, 255), rgb(0, 0, 255)}));
+    // Black and white: every line black, the white one too.
+    EXPECT_EQ(lineColours(false, false), (std::vector<uint32_t>{rgb(0, 0, 0), rgb(0, 0, 0), rgb(0, 0, 0)}));
+    // Greys: the luminance of each, red 76, white 255, blue 29.
+    EXPECT_EQ(lineColours(false, true), (std::vector<uint32_t>{rgb(76, 76, 76), rgb(255, 255, 255), rgb(29, 29, 29)}));
+}
