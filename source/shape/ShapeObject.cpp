@@ -14,7 +14,11 @@
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <TopTools_FormatVersion.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 
@@ -33,6 +37,8 @@
 #include "cad/ArcGeometry.h"
 #include "foundation/BoundingBox.h"
 #include "model/FindInfo.h"
+#include "model/SnapAlgorithm.h"
+#include "model/SnapProjectionAlgorithm.h"
 #include "foundation/Units.h"
 #include "foundation/transform3.h"
 #include "cad/picture.h"
@@ -527,6 +533,34 @@ void ShapeObject::getAxes(OrientedBox3& frame) const
 }
 
 bool ShapeObject::offsetEdge(HandleSide, int32_t, double) { return false; }
+
+bool ShapeObject::snapPoint(Location3& target, const SnapProjectionAlgorithm& projection, double maxDistance,
+                            int32_t kind, const Location3& point, SnapExtensionList& extensions)
+{
+    if (kind != kSnapEndPoint) {
+        return SnapObject::snapPoint(target, projection, maxDistance, kind, point, extensions);
+    }
+    bool found = false;
+    double best = 0.0;
+    try {
+        for (TopExp_Explorer it(*mShape, TopAbs_VERTEX); it.More(); it.Next()) {
+            const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(it.Current()));
+            const Location3 vertex(p.X(), p.Y(), p.Z());
+            if (!projection.isWithinPickDistance(point, vertex)) {
+                continue;
+            }
+            const double distance = projection.deviceDistance(point, vertex);
+            if (!found || distance < best) {
+                target = vertex;
+                best = distance;
+                found = true;
+            }
+        }
+    } catch (const Standard_Failure&) {
+        // A vertex the kernel cannot give ends the search with what it found.
+    }
+    return found;
+}
 
 int32_t ShapeObject::numEdges() const
 {

@@ -10,6 +10,7 @@
 #include "materials/MaterialObject.h"
 #include "model/CADObject.h"
 #include "model/HandleSide.h"
+#include "model/SnapObject.h"
 #include "shape/OrientedBox3.h"
 
 class Face;
@@ -26,7 +27,7 @@ class plan3D;
 // coloured by one material, meshed with its own deflection for 3D views.
 // It is also the base of the parametric solids, which rebuild the shape from
 // their parameters.
-class ShapeObject : public CADObject, public MaterialObject {
+class ShapeObject : public CADObject, public MaterialObject, public SnapObject {
 public:
     static constexpr int16_t kType = 281;
     static constexpr int32_t kTypeName = 8893; // "Shape"
@@ -144,6 +145,15 @@ public:
     // the frame's x, then y, then z edges; the shared surface when none.
     void getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView& view,
                             const Face& face) const override;
+
+    // End-point snaps go to the shape's vertices: of those the projection
+    // takes for within the pick distance of the point, the nearest on the
+    // screen, the first the kernel lists on a tie. Other kinds as any
+    // object. A shape offers no intersections.
+    bool snapPoint(Location3& target, const SnapProjectionAlgorithm& projection, double maxDistance, int32_t kind,
+                   const Location3& point, SnapExtensionList& extensions) override;
+    void getIntersections(SnapObject&, const ::transform&, std::vector<Location2>&) override {}
+    void getIntersectionsWith(lobject&, const ::transform&, std::vector<Location2>&) override {}
 
     // The shape's faces filed in the model, owned by this object: every
     // triangle of its mesh, double-sided for a single face. A shape that

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
+#include <TopoDS.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -47,6 +49,9 @@
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
 #include "edit/BoxEditSurfaceData.h"
+#include "edit/snappingExtension.h"
+#include "model/SnapAlgorithm.h"
+#include "model/SnapProjectionAlgorithm.h"
 #include "shell/TovelView.h"
 #include "shape/ShapeFaces.h"
 #include "shape/ShapeObject.h"
@@ -921,4 +926,58 @@ TEST(ShapeObjectEditing, AClickedFaceOfASolidIsEditedOnTheSideItsNormalPointsTo)
     std::shared_ptr<FindInfoData> surface;
     rectangle.getFaceEditSurface(surface, view, **rectangle.getFaces().begin());
     EXPECT_EQ(surface, FindInfoData::sharedDefault());
+}
+
+namespace {
+
+// A projection that measures plain model distances and takes what lies
+// within a reach, so that ties are exact.
+class ReachProjection : public SnapProjectXY {
+public:
+    ReachProjection(TovelView& view, double reach) : SnapProjectXY(view), mReach(reach) {}
+    bool isWithinPickDistance(const Location3& a, const Location3& b) const override
+    {
+        return deviceDistance(a, b) <= mReach;
+    }
+    double deviceDistance(const Location3& a, const Location3& b) const override { return a.difference(b).magnitude(); }
+
+private:
+    double mReach;
+};
+
+} // namespace
+
+TEST(ShapeObjectEditing, AnEndPointSnapTakesTheNearestVertexAndTheFirstOnATie)
+{
+    TovelView view;
+    ShapeObject shape;
+    shape.setShape(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(2, 4, 6)).Shape());
+    SnapExtensionList extensions;
+    Location3 target;
+    ReachProjection near(view, 1.5);
+    // Nearest of all: (2, 4, 6).
+    ASSERT_TRUE(shape.snapPoint(target, near, 1.0, kSnapEndPoint, Location3(1.8, 3.9, 5.5), extensions));
+    EXPECT_EQ(target.x, 2.0);
+    EXPECT_EQ(target.y, 4.0);
+    EXPECT_EQ(target.z, 6.0);
+    // Halfway between (0, 0, 0) and (2, 0, 0): the one the kernel lists first.
+    Location3 first;
+    bool seen = false;
+    for (TopExp_Explorer it(shape.getShape(), TopAbs_VERTEX); it.More() && !seen; it.Next()) {
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(it.Current()));
+        if (p.Y() == 0.0 && p.Z() == 0.0) {
+            first = Location3(p.X(), p.Y(), p.Z());
+            seen = true;
+        }
+    }
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(shape.snapPoint(target, near, 1.0, kSnapEndPoint, Location3(1.0, 0.0, 0.0), extensions));
+    EXPECT_EQ(target.x, first.x);
+    EXPECT_EQ(target.y, 0.0);
+    EXPECT_EQ(target.z, 0.0);
+    // Nothing within reach, another kind, or no shape: no snap.
+    EXPECT_FALSE(shape.snapPoint(target, near, 1.0, kSnapEndPoint, Location3(1.0, 2.0, 3.0), extensions));
+    EXPECT_FALSE(shape.snapPoint(target, near, 1.0, kSnapMidPoint, Location3(1.8, 3.9, 5.5), extensions));
+    ShapeObject empty;
+    EXPECT_FALSE(empty.snapPoint(target, near, 1.0, kSnapEndPoint, Location3(0.0, 0.0, 0.0), extensions));
 }
