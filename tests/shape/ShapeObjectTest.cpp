@@ -42,6 +42,7 @@
 #include "materials/matDesc.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "rooms/room.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/transform.h"
 #include "foundation/transform3.h"
@@ -407,6 +408,24 @@ TEST(ShapeObject, TheMaterialsListCountsTheVolumeOrTheAreaOfItsMaterial)
     ASSERT_EQ(expected.rows(8).size(), 1u);
     EXPECT_EQ(byArea.rows(8).front().getCount(), expected.rows(8).front().getCount());
     EXPECT_NE(byArea.rows(8).front().getCount(), solid.getCount());
+
+    // Inside a room of a room type: the room's items; in a room of no type
+    // (group 0) still concrete.
+    auto* kitchen = new room();
+    kitchen->setOutline({Location2(90, 90), Location2(140, 90), Location2(140, 150), Location2(90, 150)});
+    kitchen->setRoomTypeGroup(2);
+    floor->getRooms().setAt(0, kitchen);
+    matList inRoom;
+    shape->addMaterialListItems(inRoom);
+    EXPECT_EQ(inRoom.rows(16).size(), 1u);
+    EXPECT_TRUE(inRoom.rows(8).empty());
+    kitchen->setRoomTypeGroup(0);
+    matList untyped;
+    shape->addMaterialListItems(untyped);
+    EXPECT_EQ(untyped.rows(8).size(), 1u);
+    EXPECT_TRUE(untyped.rows(16).empty());
+    floor->getRooms().setAt(0, nullptr);
+    delete kitchen;
 
     // A material the plan does not have, or a list of another area: no row.
     shape->setMaterialNumber(0, 999);
