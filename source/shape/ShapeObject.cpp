@@ -562,6 +562,15 @@ bool ShapeObject::snapPoint(Location3& target, const SnapProjectionAlgorithm& pr
     return found;
 }
 
+int32_t ShapeObject::offsetEdge(int32_t edge, double distance, edit* context)
+{
+    if (!isFace()) {
+        return lobject::offsetEdge(edge, distance, context);
+    }
+    EditFaceProxy outline(*this);
+    return outline.offsetEdge(edge, distance, context);
+}
+
 int32_t ShapeObject::numEdges() const
 {
     if (!isFace()) {

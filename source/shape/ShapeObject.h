@@ -130,7 +130,10 @@ public:
     // the solids can. True when something changed.
     static constexpr double kShortestEdge = 1.1920928955078125e-07;
     virtual bool offsetEdge(HandleSide side, int32_t edge, double distance);
-    using lobject::offsetEdge;
+    // Moves an edge of a face shape's outline, on the outline as a polyline
+    // (EditFaceProxy) whose change is written back into the shape as the
+    // face on the same surface; a solid has no such edges.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
     // That edge of the side in the side's own coordinates.
     pvector getEdgeBox(HandleSide side, int32_t edge) const;
     using lobject::getEdgeBox;

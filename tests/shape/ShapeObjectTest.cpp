@@ -54,6 +54,7 @@
 #include "model/SnapAlgorithm.h"
 #include "model/SnapProjectionAlgorithm.h"
 #include "shell/TovelView.h"
+#include "shape/EditFaceProxy.h"
 #include "shape/ShapeFaces.h"
 #include "shape/ShapeObject.h"
 #include "view3d/Face.h"
@@ -999,4 +1000,50 @@ TEST(ShapeObjectEditing, AnEndPointSnapTakesTheNearestVertexAndTheFirstOnATie)
     EXPECT_FALSE(shape.snapPoint(target, near, 1.0, kSnapMidPoint, Location3(1.8, 3.9, 5.5), extensions));
     ShapeObject empty;
     EXPECT_FALSE(empty.snapPoint(target, near, 1.0, kSnapEndPoint, Location3(0.0, 0.0, 0.0), extensions));
+}
+
+namespace {
+
+double faceArea(const ShapeObject& shape)
+{
+    GProp_GProps properties;
+    BRepGProp::SurfaceProperties(shape.getShape(), properties);
+    return properties.Mass();
+}
+
+// A 10 by 10 square face at height 7.5.
+void squareFace(ShapeObject& shape)
+{
+    shape.setShape(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 7.5), gp_Dir(0, 0, 1)), 0.0, 10.0, 0.0, 10.0).Shape());
+}
+
+} // namespace
+
+TEST(ShapeObjectEditing, MovingAnEdgeOfAFaceShapeChangesItsFaceAndASolidStays)
+{
+    for (int32_t edge = 0; edge < 4; ++edge) {
+        SCOPED_TRACE(edge);
+        ShapeObject square;
+        squareFace(square);
+        ASSERT_NEAR(faceArea(square), 100.0, 1e-9);
+        square.offsetEdge(edge, 5.0);
+        // One side moved by 5: half as much again, or half as much.
+        ASSERT_TRUE(square.isFace());
+        EXPECT_NEAR(std::abs(faceArea(square) - 100.0), 50.0, 1e-7);
+        EXPECT_EQ(square.numEdges(), 4);
+        Bnd_Box bounds;
+        BRepBndLib::Add(square.getShape(), bounds, Standard_False);
+        bounds.SetGap(0.0);
+        double x0, y0, z0, x1, y1, z1;
+        bounds.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(z0, 7.5, 1e-7);
+        EXPECT_NEAR(z1, 7.5, 1e-7);
+    }
+
+    // A solid has none of these edges: nothing changes.
+    ShapeObject solid;
+    solid.setShape(unitBox());
+    const TopoDS_Shape kept = solid.getShape();
+    EXPECT_EQ(solid.offsetEdge(0, 5.0), 0);
+    EXPECT_TRUE(solid.getShape().IsSame(kept));
 }
