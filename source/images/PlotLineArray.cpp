@@ -36,6 +36,26 @@ void PlotLineArray::reset()
     patternColor = rgbColor(0, 0, 0);
 }
 
+void PlotLineArray::useDefaultColours()
+{
+    for (PlotLine& line : mLines) {
+        line.color.setByLayer(true);
+        line.mBits |= PlotLine::kDefaultColor;
+    }
+}
+
+void PlotLineArray::mapEnds(const std::function<Location2(const Location2&)>& mapping)
+{
+    for (PlotLine& line : mLines) {
+        const Location2 start = mapping(Location2(line.x0, line.y0));
+        const Location2 end = mapping(Location2(line.x1, line.y1));
+        line.x0 = start.x;
+        line.y0 = start.y;
+        line.x1 = end.x;
+        line.y1 = end.y;
+    }
+}
+
 size_t PlotLineArray::dropShorterThan(double length)
 {
     return std::erase_if(mLines, [length](const PlotLine& line) {
@@ -51,6 +71,21 @@ void PlotLineArray::draw(drawingContext& context, int32_t index, double scaleX, 
     }
     const size_t first = index >= 0 ? size_t(index) : 0;
     const size_t last = index >= 0 ? first + 1 : mLines.size();
+    // Output without colour draws every line black, or in its grey where
+    // the output keeps greys.
+    const bool inColour = context.isPrintInColor();
+    const bool grey = !inColour && context.isColorOffGrayscale();
+    const auto shown = [inColour, grey](const rgbColor& colour) {
+        if (inColour) {
+            return colour;
+        }
+        if (!grey) {
+            return rgbColor(0, 0, 0);
+        }
+        rgbColor level = colour;
+        level.toGrey();
+        return level;
+    };
     std::unique_ptr<drawingContext::penSelector> pen;
     int16_t penWeight = -2;
     rgbColor penColour;
@@ -58,7 +93,7 @@ void PlotLineArray::draw(drawingContext& context, int32_t index, double scaleX, 
         const PlotLine& line = mLines[i];
         const bool pattern = (line.mBits & PlotLine::kPattern) != 0;
         const int16_t weight = line.weight >= 0 ? line.weight : (pattern ? patternWeight : edgeWeight);
-        const rgbColor colour = line.color.isByLayer() ? (pattern ? patternColor : edgeColor) : line.color.colour;
+        const rgbColor colour = shown(line.color.isByLayer() ? (pattern ? patternColor : edgeColor) : line.color.colour);
         if (pen == nullptr || weight != penWeight || !(colour == penColour)) {
             pen.reset();
             pen = std::make_unique<drawingContext::penSelector>(context, host::PenStyle::Solid,

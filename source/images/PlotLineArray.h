@@ -3,8 +3,10 @@
 // kind, as the hidden-line drawing of a 3D view makes them and draws them
 // onto a context. The array keeps the kinds' default weights and colours.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "foundation/Location2.h"
 #include "foundation/Location3.h"
 #include "foundation/rgbColor.h"
 #include "model/PendingObject.h"
@@ -65,6 +67,18 @@ public:
     void reserve(size_t count) { mLines.reserve(count); }
     // Empties the lines and puts the default weights and colours back.
     void reset();
+    // Empties the lines and keeps the defaults.
+    void clearLines() { mLines.clear(); }
+    // Both kinds' default colour.
+    void setDefaultColours(const rgbColor& colour)
+    {
+        edgeColor = colour;
+        patternColor = colour;
+    }
+    // Every line takes its kind's default colour.
+    void useDefaultColours();
+    // Moves every line's ends through the mapping.
+    void mapEnds(const std::function<Location2(const Location2&)>& mapping);
     void append(const PlotSegment& segment) { mLines.emplace_back(segment); }
     // Removes the lines shorter than the length (in their own coordinates),
     // keeping the order of the others; answers how many went.

@@ -14,7 +14,11 @@
 #include <GProp_GProps.hxx>
 #include <Standard_Failure.hxx>
 #include <TopTools_FormatVersion.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
 
@@ -33,8 +37,24 @@
 #include "cad/ArcGeometry.h"
 #include "foundation/BoundingBox.h"
 #include "model/FindInfo.h"
+#include "model/SnapAlgorithm.h"
+#include "model/SnapProjectionAlgorithm.h"
 #include "foundation/Units.h"
 #include "foundation/transform3.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "document/plan.h"
+#include "document/ValueGuard.h"
+#include "document/Document.h"
+#include "materials/MatMgr.h"
+#include "materials/MaterialMoves.h"
+#include "materials/matDesc.h"
+#include "materials/matIO.h"
+#include "materials/matList.h"
+#include "rooms/room.h"
+#include "images/PlotLineArray.h"
+#include "edit/BoxEditSurfaceData.h"
+#include "shape/EditFaceProxy.h"
 #include "shape/ShapeFaces.h"
 #include "shape/ShapeTextCheck.h"
 #include "view3d/Face.h"
@@ -60,11 +80,11 @@ std::string shapeText(const TopoDS_Shape& shape)
 
 } // namespace
 
-ShapeObject::ShapeObject() : mShape(std::make_unique<TopoDS_Shape>()) {}
+ShapeObject::ShapeObject() : mShape(std::make_unique<TopoDS_Shape>()), mPlotLines(std::make_unique<PlotLineArray>()) {}
 
 ShapeObject::ShapeObject(const ShapeObject& other)
     : CADObject(other), MaterialObject(other), mShape(std::make_unique<TopoDS_Shape>()),
-      mMaterialNumber(other.mMaterialNumber), mAutoDeflection(other.mAutoDeflection),
+      mPlotLines(std::make_unique<PlotLineArray>(*other.mPlotLines)), mMaterialNumber(other.mMaterialNumber), mAutoDeflection(other.mAutoDeflection),
       mMaxDeflection(other.mMaxDeflection)
 {
     // The copy owns its own geometry: editing one leaves the other alone.
@@ -258,6 +278,7 @@ void ShapeObject::update()
     if (!mShape->IsNull()) {
         BRepTools::Clean(*mShape);
     }
+    mPlotLines->clearLines();
 }
 
 double ShapeObject::getVolume() const
@@ -283,6 +304,58 @@ double ShapeObject::getSurfaceArea() const
 double ShapeObject::getMaterialQuantity(int materialKind) const
 {
     return materialKind == 6 || materialKind == 7 || materialKind == 17 ? getVolume() : getSurfaceArea();
+}
+
+basePlan* ShapeObject::getBasePlanPtr() const { return getPicture() != nullptr ? getPicture()->getOwner() : nullptr; }
+
+void ShapeObject::moveToPlan(basePlan* target, basePlan* source)
+{
+    if (target == nullptr || target->getPlanPtr() == nullptr) {
+        return;
+    }
+    moveMaterialsBetweenDocuments(*this, target->getPlanPtr(), source);
+}
+
+void ShapeObject::releaseFromDocument()
+{
+    const basePlan* owner = getBasePlanPtr();
+    const Document* document = owner != nullptr ? owner->getDocument() : nullptr;
+    if (document != nullptr && document->getGenInfo() != nullptr) {
+        captureMaterials(*document->getGenInfo());
+    }
+    CADObject::releaseFromDocument();
+}
+
+void ShapeObject::addMaterialListItems(matList& list)
+{
+    constexpr int32_t kRoomCategory = 16;
+    constexpr int32_t kConcreteCategory = 8;
+    auto* floor = dynamic_cast<plan*>(getBasePlanPtr());
+    const genPlanInfo* info = floor != nullptr ? floor->getGenInfo() : nullptr;
+    if (info == nullptr) {
+        return;
+    }
+    const matDesc* material = info->getDefaultMatDesc(getMaterialNumber(info, true));
+    if (material == nullptr) {
+        return;
+    }
+    const Location2 position = getPosition();
+    if (const polyLineS* area = list.getAreaPolyline(); area != nullptr && !area->isInside(position)) {
+        return;
+    }
+    const room* around = room::findAt(*floor, position);
+    const int32_t category = around != nullptr && around->getRoomTypeGroup() != 0 ? kRoomCategory : kConcreteCategory;
+    std::string text;
+    {
+        matIO* reader = MatMgr::openDataFile();
+        const ValueGuard release([] { MatMgr::closeDataFile(); });
+        if (reader != nullptr) {
+            text = reader->getItemValue("FO", kMaterialListItem);
+        }
+    }
+    // A volume counts as an area one unit deep.
+    list.addSurfaceRow(category, kMaterialListItem, material, getMaterialQuantity(material->getMaterialType()), 0.0,
+                       1.0, text);
 }
 
 SphereObject::SphereObject() { update(0); }
@@ -347,6 +420,12 @@ void SphereObject::move(const Location3& offset)
 {
     ShapeObject::move(offset);
     mCenter = mCenter + offset;
+}
+
+void SphereObject::transform3D(const transform3& t)
+{
+    ShapeObject::transform3D(t);
+    mCenter = t.transformPoint(mCenter);
 }
 
 void SphereObject::addToBounds(TovelView*, BoundingBox& box) const
@@ -416,6 +495,34 @@ void ShapeObject::transform3D(const transform3& t)
     }
 }
 
+void ShapeObject::transform(const ::transform& matrix) { transform3D(transform3(matrix)); }
+
+void ShapeObject::scale(const Location2& centre, double sx, double sy)
+{
+    scaleAbout(Location3(centre.x, centre.y, 0.0), Location3(sx, sy, sx));
+}
+
+Location2 ShapeObject::getPosition() const
+{
+    BoundingBox bounds;
+    addToBounds(nullptr, bounds);
+    if (!bounds.isValid()) {
+        return Location2(0.0, 0.0);
+    }
+    return Location2((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0);
+}
+
+const pvector& ShapeObject::getBox() const
+{
+    BoundingBox bounds;
+    addToBounds(nullptr, bounds);
+    // Upwards even when the bounds have no depth; all zero without bounds.
+    mBoxLine = bounds.isValid() ? pvector(Location2((bounds.minX + bounds.maxX) / 2.0, (bounds.minY + bounds.maxY) / 2.0),
+                                          Vector2(0.0, 1.0, bounds.maxY - bounds.minY))
+                                : pvector(Location2(0.0, 0.0), Vector2(0.0, 0.0, 0.0));
+    return mBoxLine;
+}
+
 void ShapeObject::getAxes(OrientedBox3& frame) const
 {
     BoundingBox bounds;
@@ -426,6 +533,82 @@ void ShapeObject::getAxes(OrientedBox3& frame) const
 }
 
 bool ShapeObject::offsetEdge(HandleSide, int32_t, double) { return false; }
+
+bool ShapeObject::snapPoint(Location3& target, const SnapProjectionAlgorithm& projection, double maxDistance,
+                            int32_t kind, const Location3& point, SnapExtensionList& extensions)
+{
+    if (kind != kSnapEndPoint) {
+        return SnapObject::snapPoint(target, projection, maxDistance, kind, point, extensions);
+    }
+    bool found = false;
+    double best = 0.0;
+    try {
+        for (TopExp_Explorer it(*mShape, TopAbs_VERTEX); it.More(); it.Next()) {
+            const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(it.Current()));
+            const Location3 vertex(p.X(), p.Y(), p.Z());
+            if (!projection.isWithinPickDistance(point, vertex)) {
+                continue;
+            }
+            const double distance = projection.deviceDistance(point, vertex);
+            if (!found || distance < best) {
+                target = vertex;
+                best = distance;
+                found = true;
+            }
+        }
+    } catch (const Standard_Failure&) {
+        // A vertex the kernel cannot give ends the search with what it found.
+    }
+    return found;
+}
+
+int32_t ShapeObject::offsetEdge(int32_t edge, double distance, edit* context)
+{
+    if (!isFace()) {
+        return lobject::offsetEdge(edge, distance, context);
+    }
+    EditFaceProxy outline(*this);
+    return outline.offsetEdge(edge, distance, context);
+}
+
+int32_t ShapeObject::numEdges() const
+{
+    if (!isFace()) {
+        return 1;
+    }
+    return EditFaceProxyConst(*this).numEdges();
+}
+
+void ShapeObject::getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView&, const Face& face) const
+{
+    if (isFace()) {
+        out = FindInfoData::sharedDefault();
+        return;
+    }
+    OrientedBox3 frame{};
+    getAxes(frame);
+    const Vector3 unit = face.getUnitNormal();
+    const Location3 n(unit.dx, unit.dy, unit.dz);
+    const double t = 1.0 / std::sqrt(3.0);
+    const double alongX = n.dot(frame.x.normalized());
+    const double alongY = n.dot(frame.y.normalized());
+    const double alongZ = n.dot(frame.z.normalized());
+    int32_t side = 4;
+    if (alongX > t) {
+        side = 1;
+    } else if (alongX < -t) {
+        side = 0;
+    } else if (alongY > t) {
+        side = 2;
+    } else if (alongY < -t) {
+        side = 3;
+    } else if (alongZ > t) {
+        side = 7;
+    } else if (alongZ < -t) {
+        side = 8;
+    }
+    out = getBoxEditSurfaceDataOfKind(side);
+}
 
 pvector ShapeObject::getEdgeBox(HandleSide side, int32_t edge) const
 {
@@ -906,6 +1089,15 @@ void Box3DObject::addPlanFootprint(std::vector<Location2>& points) const
             corner = corner + mFrame.z;
         }
         points.emplace_back(corner.x, corner.y);
+    }
+}
+
+void SphereObject::addPlanFootprint(std::vector<Location2>& points) const
+{
+    constexpr int kSteps = 48;
+    for (int i = 0; i < kSteps; ++i) {
+        const double angle = 2.0 * M_PI * i / kSteps;
+        points.emplace_back(mCenter.x + mRadius * std::cos(angle), mCenter.y + mRadius * std::sin(angle));
     }
 }
 

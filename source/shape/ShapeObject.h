@@ -10,9 +10,11 @@
 #include "materials/MaterialObject.h"
 #include "model/CADObject.h"
 #include "model/HandleSide.h"
+#include "model/SnapObject.h"
 #include "shape/OrientedBox3.h"
 
 class Face;
+class PlotLineArray;
 class TopoDS_Shape;
 class gp_Ax2;
 class transform3;
@@ -25,9 +27,11 @@ class plan3D;
 // coloured by one material, meshed with its own deflection for 3D views.
 // It is also the base of the parametric solids, which rebuild the shape from
 // their parameters.
-class ShapeObject : public CADObject, public MaterialObject {
+class ShapeObject : public CADObject, public MaterialObject, public SnapObject {
 public:
     static constexpr int16_t kType = 281;
+    static constexpr int32_t kTypeName = 8893; // "Shape"
+    static constexpr int32_t kTypeName2 = 6278;
     // The material number that stands for the plan default.
     static constexpr int16_t kDefaultMaterial = static_cast<int16_t>(0x8000);
     // The plan default's object kind.
@@ -45,8 +49,23 @@ public:
     lobject* clone() const override { return new ShapeObject(*this); }
     int16_t which() const override { return kType; }
     int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeName; }
+    int32_t getTypeNameStringId2() const override { return kTypeName2; }
+    // The "Shape" page with the quality of the 3D surface; positive after OK.
+    int32_t openDialog(edit& context) override;
     lobject* getOwnerObject() override { return this; }
     MaterialObject* getMaterialObject() override { return this; }
+    // The whole shape is one material part.
+    int32_t numMaterialParts() const override { return 1; }
+    // Into the target's plan: the shape's material travels with it, found
+    // in (or added to) the table of the target's document under its own
+    // number there. Nothing without a target plan.
+    void moveToPlan(basePlan* target, basePlan* source) override;
+    // Leaving its document, the shape keeps a copy of its material, so that
+    // another document can take it in again; then it leaves its picture.
+    void releaseFromDocument() override;
+    // The plan whose picture holds the shape; null outside one.
+    basePlan* getBasePlanPtr() const override;
 
     // The CAD part, the materials part, an int32 length n and n bytes of the
     // shape in the kernel's text format, the int16 material number, then
@@ -90,6 +109,17 @@ public:
     void move(const Location3& offset) override;
     // Transforms the shape; a transform the kernel cannot take leaves it.
     virtual void transform3D(const transform3& t);
+    // A plan transform (a turn, a mirror, a move) as the same transform in
+    // space about the z axis.
+    void transform(const ::transform& matrix) override;
+    // Scales the shape about the plan point at height 0 (scaleAbout with
+    // the factors (sx, sy, sx)).
+    void scale(const Location2& centre, double sx, double sy) override;
+    // The centre of the plan bounds; (0, 0) for an empty shape.
+    Location2 getPosition() const override;
+    // From the centre of the plan bounds, upwards, as long as the bounds are
+    // deep; all zero for an empty shape.
+    const pvector& getBox() const override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // The axis-aligned bounds of the shape as a frame; the unit frame at
     // the given origin for an empty shape.
@@ -100,20 +130,58 @@ public:
     // the solids can. True when something changed.
     static constexpr double kShortestEdge = 1.1920928955078125e-07;
     virtual bool offsetEdge(HandleSide side, int32_t edge, double distance);
-    using lobject::offsetEdge;
+    // Moves an edge of a face shape's outline, on the outline as a polyline
+    // (EditFaceProxy) whose change is written back into the shape as the
+    // face on the same surface; a solid has no such edges.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
     // That edge of the side in the side's own coordinates.
     pvector getEdgeBox(HandleSide side, int32_t edge) const;
     using lobject::getEdgeBox;
+
+    // A face shape's edges are those of its outline (one per edge of its
+    // wires); a solid answers 1 and offers no edges to drag.
+    int32_t numEdges() const override;
+    bool canDragEdges() const override { return isFace(); }
+    // Where a clicked face of the shape is edited: a face shape on the
+    // plan's shared surface; a solid on the side of its frame (getAxes) the
+    // face's normal points to most, by more than 1 / sqrt(3), tried along
+    // the frame's x, then y, then z edges; the shared surface when none.
+    void getFaceEditSurface(std::shared_ptr<FindInfoData>& out, const TovelView& view,
+                            const Face& face) const override;
+
+    // End-point snaps go to the shape's vertices: of those the projection
+    // takes for within the pick distance of the point, the nearest on the
+    // screen, the first the kernel lists on a tie. Other kinds as any
+    // object. A shape offers no intersections.
+    bool snapPoint(Location3& target, const SnapProjectionAlgorithm& projection, double maxDistance, int32_t kind,
+                   const Location3& point, SnapExtensionList& extensions) override;
+    void getIntersections(SnapObject&, const ::transform&, std::vector<Location2>&) override {}
+    void getIntersectionsWith(lobject&, const ::transform&, std::vector<Location2>&) override {}
 
     // The shape's faces filed in the model, owned by this object: every
     // triangle of its mesh, double-sided for a single face. A shape that
     // could not be turned into faces is reported.
     void add3DFaces(plan3D& model);
     void build3DFaces(plan3D& model) override { add3DFaces(model); }
-    // Drops the mesh stored in the shape, so that the next build meshes it
-    // again.
+    // Drops the mesh stored in the shape and the plan outline, so that the
+    // next build meshes it again and the next plan drawing traces it again.
     void update() override;
     using lobject::update;
+
+    // In a plan view: the shape's outline seen from above, its hidden lines
+    // removed, in the context's current colour. The outline is traced once
+    // (buildPlotLines) and kept until the shape is updated; a context
+    // without a view draws nothing.
+    void drawObject(drawingContext& context) override;
+    // Traces the outline: the shape's own faces alone in a private scene,
+    // seen straight from above, their visible edges taken back into plan
+    // coordinates: the scene leaves out the lines between two triangles of
+    // one face of the shape, so that the outline shows the shape's own
+    // edges and silhouette rather than its mesh. Nothing when no scene can
+    // be made.
+    void buildPlotLines(TovelView& view, drawingContext& context);
+    // The cached outline, in plan coordinates; empty until it is drawn.
+    const PlotLineArray& getPlotLines() const { return *mPlotLines; }
 
     // The shape's volume and surface area (cubic and square inches).
     double getVolume() const;
@@ -121,6 +189,15 @@ public:
     // What a materials list counts of the shape in a material of the kind:
     // the volume for kinds 6, 7 and 17, the area otherwise.
     double getMaterialQuantity(int materialKind) const;
+    // The shape's row in the materials list of its floor plan: its
+    // material (the plan default's when it has none of its own) by volume
+    // or area, under interior items (16) when it stands in a room of a room
+    // type, else under foundation and concrete (8). No row outside a floor
+    // plan, without that material, or outside the list's area.
+    using lobject::addMaterialListItems;
+    void addMaterialListItems(matList& list) override;
+    // The row's item in the materials data file.
+    static constexpr int32_t kMaterialListItem = 190;
 
     // Plan points whose convex hull is the solid's footprint as the plan
     // sees it from above; none for a solid that keeps no footprint.
@@ -136,9 +213,12 @@ protected:
 
 private:
     std::unique_ptr<TopoDS_Shape> mShape;
+    // Never null.
+    std::unique_ptr<PlotLineArray> mPlotLines;
     int16_t mMaterialNumber = kDefaultMaterial;
     bool mAutoDeflection = true;
     double mMaxDeflection = 1.0;
+    mutable pvector mBoxLine;
 };
 
 // A box solid: its frame's origin corner and width, depth and height edges.
@@ -360,6 +440,8 @@ protected:
 class SphereObject : public ShapeObject {
 public:
     static constexpr int16_t kType = 286;
+    static constexpr int32_t kTypeName = 8935; // "Sphere"
+    static constexpr int32_t kTypeName2 = 6282;
 
     SphereObject();
     SphereObject(const SphereObject& other) = default;
@@ -369,6 +451,10 @@ public:
     lobject* clone() const override { return new SphereObject(*this); }
     int16_t which() const override { return kType; }
     int16_t getRecordType() const override { return kType; }
+    int32_t getTypeNameStringId() const override { return kTypeName; }
+    int32_t getTypeNameStringId2() const override { return kTypeName2; }
+    // The "Sphere" page, then the "Shape" page; positive after OK.
+    int32_t openDialog(edit& context) override;
 
     // The shape's record, then the centre (three doubles) and the radius.
     baseIOStream& read(baseIOStream& stream) override;
@@ -399,6 +485,8 @@ public:
     void scaleAbout(const Location3& centre, const Location3& factors) override;
     void mirror(const Location3& normal, const Location3& point) override;
     void move(const Location3& offset) override;
+    // The shape and the centre; the radius stays.
+    void transform3D(const transform3& t) override;
     void addToBounds(TovelView* view, BoundingBox& box) const override;
     // A cube enclosing the sphere; edges of 1 for a sphere of no size.
     void getAxes(OrientedBox3& frame) const override;
@@ -408,6 +496,9 @@ public:
     // Seen from above: the equator and four upright great circles over the
     // diameters at 0, 45, 90 and 135 degrees; nothing for a radius of 0.
     void drawObject(drawingContext& context) override;
+    // The equator as the plan sees it, so that a click inside picks the
+    // sphere.
+    void addPlanFootprint(std::vector<Location2>& points) const override;
 
 private:
     Location3 mCenter;

@@ -95,6 +95,8 @@ const std::map<int, const char*>& table()
         {8928, "3D Box"},
         {8931, "Cylinder"},
         {8933, "Cone"},
+        {8893, "Shape"},
+        {8935, "Sphere"},
         {2627, "Wall Corner Board"},
         {2773, "General"},
         {8011, "Follow Roof"},

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/checkbox.h>
+#include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
@@ -29,6 +31,7 @@
 #include "shape/ShapeObject.h"
 #include "shape/ui/SolidPanels.h"
 #include "shell/TovelView.h"
+#include "foundation/BoundingBox.h"
 
 namespace {
 
@@ -170,4 +173,129 @@ TEST_F(SolidPages, ACylinderTurnsItsAxisByTheAnglesTypedAndAConeInTheSelectionSt
     const AxialSolidFrame& kept = cone.getParameters();
     EXPECT_EQ(kept.axis.z, 1.0) << "the cone is no cylinder";
     EXPECT_EQ(kept.reference.x, 1.0);
+}
+
+namespace {
+
+void showPage(attributesDlg& shown, int page)
+{
+    wxNotebook* book = shown.getSheetBook();
+    ASSERT_NE(book, nullptr);
+    book->SetSelection(size_t(page));
+    settle(100);
+}
+
+std::unique_ptr<SphereObject> sphere(const Location3& centre, double radius)
+{
+    auto made = std::make_unique<SphereObject>();
+    made->setCenter(centre);
+    made->setRadius(radius);
+    made->update(0);
+    return made;
+}
+
+// The sphere's own page comes first, the shape page after it.
+constexpr int kSpherePage = 0;
+constexpr int kShapePage = 1;
+
+} // namespace
+
+TEST_F(SolidPages, AnAutomaticDeflectionIsShownClosedAndATypedOneIsKeptAboveTheFinest)
+{
+    auto ball = sphere(Location3(0, 0, 0), 100.0);
+    std::string shown;
+    bool closed = false;
+    bool opened = false;
+    EXPECT_EQ(run<SolidPanel>(*ball, {ball.get()},
+                              [&](attributesDlg& dialog, SolidPanel&) {
+                                  showPage(dialog, kShapePage);
+                                  wxWindow* field = dialog.getItemHandle(SolidPanel::kDeflectionItem, kShapePage);
+                                  ASSERT_NE(field, nullptr);
+                                  shown = dialog.getItemText(SolidPanel::kDeflectionItem, kShapePage);
+                                  closed = !field->IsEnabled();
+                                  clickOn(user, dialog.getItemHandle(SolidPanel::kAutomaticItem, kShapePage));
+                                  settle(60);
+                                  opened = field->IsEnabled();
+                                  typeInto(user, dynamic_cast<wxTextCtrl*>(field), "0.001");
+                                  clickOn(user, dialog.FindWindow(wxID_OK));
+                              }),
+              1);
+    // Radius 100: a fiftieth of it.
+    EXPECT_EQ(shown, "2\"");
+    EXPECT_TRUE(closed) << "the field is closed while the deflection is worked out";
+    EXPECT_TRUE(opened) << "unchecking opens the field at once";
+    EXPECT_FALSE(ball->isAutomaticDeflection());
+    EXPECT_DOUBLE_EQ(ball->getMaxDeflection(), 0.01);
+    EXPECT_DOUBLE_EQ(ball->getDeflection(), 0.01);
+}
+
+TEST_F(SolidPages, ShapesThatDifferInTheirDeflectionShowNoChangeWithTheFieldOpen)
+{
+    auto coarse = sphere(Location3(0, 0, 0), 100.0);
+    auto fine = sphere(Location3(300, 0, 0), 100.0);
+    fine->setAutomaticDeflection(false);
+    fine->setMaxDeflection(0.5);
+    std::string shown;
+    int state = -1;
+    bool open = false;
+    EXPECT_EQ(run<SolidPanel>(*coarse, {coarse.get(), fine.get()},
+                              [&](attributesDlg& dialog, SolidPanel&) {
+                                  showPage(dialog, kShapePage);
+                                  shown = dialog.getItemText(SolidPanel::kDeflectionItem, kShapePage);
+                                  auto* automatic = dynamic_cast<wxCheckBox*>(
+                                      dialog.getItemHandle(SolidPanel::kAutomaticItem, kShapePage));
+                                  ASSERT_NE(automatic, nullptr);
+                                  state = int(automatic->Get3StateValue());
+                                  open = dialog.getItemHandle(SolidPanel::kDeflectionItem, kShapePage)->IsEnabled();
+                                  clickOn(user, dialog.FindWindow(wxID_OK));
+                              }),
+              1);
+    EXPECT_EQ(shown, "No Change");
+    EXPECT_EQ(state, int(wxCHK_UNDETERMINED));
+    EXPECT_TRUE(open);
+    // Left at "No Change", both keep their own.
+    EXPECT_TRUE(coarse->isAutomaticDeflection());
+    EXPECT_FALSE(fine->isAutomaticDeflection());
+    EXPECT_DOUBLE_EQ(fine->getMaxDeflection(), 0.5);
+}
+
+TEST_F(SolidPages, SpheresTakeATypedCentreAndKeepTheirOwnRadiiAndABoxTakesOnlyTheShapePage)
+{
+    auto small = sphere(Location3(1, 2, 3), 1.0);
+    auto large = sphere(Location3(4, 5, 6), 2.0);
+    auto solid = box(Location3(10, 0, 0), Location3(0, 20, 0), Location3(0, 0, 30));
+    std::string radius;
+    std::string centreY;
+    EXPECT_EQ(run<SpherePanel>(*small, {small.get(), large.get(), solid.get()},
+                               [&](attributesDlg& dialog, SpherePanel&) {
+                                   radius = dialog.getItemText(SpherePanel::kRadiusItem, kSpherePage);
+                                   centreY = dialog.getItemText(SpherePanel::kCentreYItem, kSpherePage);
+                                   enter(dialog, SpherePanel::kCentreXItem, SpherePanel::kCentreYItem, "50");
+                                   showPage(dialog, kShapePage);
+                                   clickOn(user, dialog.getItemHandle(SolidPanel::kAutomaticItem, kShapePage));
+                                   settle(60);
+                                   clickOn(user, dialog.FindWindow(wxID_OK));
+                               }),
+              1);
+    EXPECT_EQ(radius, "No Change");
+    EXPECT_EQ(centreY, "No Change");
+    EXPECT_EQ(small->getCenter().x, 50.0);
+    EXPECT_EQ(large->getCenter().x, 50.0);
+    EXPECT_EQ(small->getCenter().y, 2.0);
+    EXPECT_EQ(large->getCenter().z, 6.0);
+    EXPECT_EQ(small->getRadius(), 1.0);
+    EXPECT_EQ(large->getRadius(), 2.0);
+    // The spheres are made again where they now stand.
+    BoundingBox bounds;
+    large->addToBounds(nullptr, bounds);
+    ASSERT_FALSE(large->getShape().IsNull());
+    GProp_GProps mass;
+    BRepGProp::VolumeProperties(large->getShape(), mass);
+    EXPECT_NEAR(mass.CentreOfMass().X(), 50.0, 1e-6);
+    // The shape page edits all three; the box's frame is not the sphere
+    // page's to change.
+    for (const ShapeObject* each : std::vector<const ShapeObject*>{small.get(), large.get(), solid.get()}) {
+        EXPECT_FALSE(each->isAutomaticDeflection());
+    }
+    EXPECT_EQ(solid->getFrame().origin.x, 0.0);
 }

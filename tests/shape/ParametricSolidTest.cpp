@@ -569,7 +569,13 @@ TEST(ParametricSolids, APickFindsASolidOnItsFootprint)
     };
     const double edge48 = 3.0 * std::cos(M_PI / 48.0);
     const double slant = std::sqrt(1.0 + 1.0 / 9.0);
+    SphereObject ball;
+    ball.setCenter(Location3(-10.0, -10.0, 4.0));
+    ball.setRadius(3.0);
     const Case cases[] = {
+        {&ball, {-9.0, -11.0}, 2, kDeep},
+        {&ball, {-10.0, -10.0}, 0, edge48}, // the rim seen from the centre
+        {&ball, {-5.0, -10.0}, 2, 2.0},
         {&box, {1.0, 5.5}, 2, kDeep},
         {&box, {1.0, 5.5}, 0, 2.5},   // no pick: the edge only
         {&box, {5.0, 1.0}, 2, 3.4},   // inside the box's upright extent, outside the box

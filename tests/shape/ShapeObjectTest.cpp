@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <BRepBndLib.hxx>
+#include <BRep_Tool.hxx>
+#include <TopoDS.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -14,6 +16,7 @@
 #include <GProp_GProps.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
@@ -30,9 +33,28 @@
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "common/StateGuards.h"
+#include "cad/picture.h"
+#include "cad/polyLine.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "materials/MatMgr.h"
+#include "materials/matDesc.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
+#include "rooms/room.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/transform.h"
+#include "foundation/transform3.h"
+#include "foundation/pvector.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
+#include "edit/BoxEditSurfaceData.h"
+#include "edit/snappingExtension.h"
+#include "model/SnapAlgorithm.h"
+#include "model/SnapProjectionAlgorithm.h"
+#include "shell/TovelView.h"
+#include "shape/EditFaceProxy.h"
 #include "shape/ShapeFaces.h"
 #include "shape/ShapeObject.h"
 #include "view3d/Face.h"
@@ -332,6 +354,164 @@ TEST(ShapeObject, QuantityIsVolumeForSolidKindsElseArea)
     EXPECT_EQ(empty.getMaterialQuantity(7), 0.0);
 }
 
+TEST(ShapeObject, TheMaterialsListCountsTheVolumeOrTheAreaOfItsMaterial)
+{
+    UnitSystemGuard imperial(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    genPlanInfo* info = document.getGenInfo();
+    // A material counted by volume (kind 6) and one by area (kind 1).
+    const auto addMaterial = [info](const char* name, uint8_t kind) {
+        auto material = std::make_shared<matDesc>();
+        material->setName(name);
+        material->setMaterialType(kind);
+        EXPECT_TRUE(info->addSharedMaterial(material));
+        for (int16_t n = 0; n < 1000; ++n) {
+            if (info->getMatDesc(n) == material.get()) {
+                return n;
+            }
+        }
+        return int16_t(-1);
+    };
+    const int16_t concrete = addMaterial("Concrete", 6);
+    const int16_t paint = addMaterial("Paint", 1);
+    ASSERT_GE(concrete, 0);
+    ASSERT_GE(paint, 0);
+    // 24 x 36 x 12 inches: 6 cubic feet, and 3600 square inches of surface.
+    auto* shape = new ShapeObject();
+    shape->setShape(BRepPrimAPI_MakeBox(gp_Pnt(100, 100, 0), gp_Pnt(124, 136, 12)).Shape());
+    floor->getPicture().addObject(shape, -1, 1);
+
+    shape->setMaterialNumber(0, concrete);
+    matList byVolume;
+    shape->addMaterialListItems(byVolume);
+
+    EXPECT_EQ(MatMgr::getDataFileUses(), 0) << "the data file is closed again";
+    // Outside every room: foundation and concrete.
+    ASSERT_EQ(byVolume.rows(8).size(), 1u);
+    EXPECT_TRUE(byVolume.rows(16).empty());
+    const matRecord& solid = byVolume.rows(8).front();
+    EXPECT_EQ(solid.getItemNumber(), ShapeObject::kMaterialListItem);
+    // The data file's text for the item, with the material's name.
+    EXPECT_EQ(solid.getDescription().rfind("Concrete Solid", 0), 0u) << solid.getDescription();
+    EXPECT_NE(solid.getDescription().find("oncrete", 14), std::string::npos) << solid.getDescription();
+    EXPECT_EQ(solid.getCount(), 6);
+
+    shape->setMaterialNumber(0, paint);
+    matList byArea;
+    shape->addMaterialListItems(byArea);
+    ASSERT_EQ(byArea.rows(8).size(), 1u);
+    matList expected;
+    expected.addSurfaceRow(8, ShapeObject::kMaterialListItem, info->getMatDesc(paint), shape->getSurfaceArea(), 0.0,
+                           1.0, "Concrete Solid");
+    ASSERT_EQ(expected.rows(8).size(), 1u);
+    EXPECT_EQ(byArea.rows(8).front().getCount(), expected.rows(8).front().getCount());
+    EXPECT_NE(byArea.rows(8).front().getCount(), solid.getCount());
+
+    // Inside a room of a room type: the room's items; in a room of no type
+    // (group 0) still concrete.
+    auto* kitchen = new room();
+    kitchen->setOutline({Location2(90, 90), Location2(140, 90), Location2(140, 150), Location2(90, 150)});
+    kitchen->setRoomTypeGroup(2);
+    floor->getRooms().setAt(0, kitchen);
+    matList inRoom;
+    shape->addMaterialListItems(inRoom);
+    EXPECT_EQ(inRoom.rows(16).size(), 1u);
+    EXPECT_TRUE(inRoom.rows(8).empty());
+    kitchen->setRoomTypeGroup(0);
+    matList untyped;
+    shape->addMaterialListItems(untyped);
+    EXPECT_EQ(untyped.rows(8).size(), 1u);
+    EXPECT_TRUE(untyped.rows(16).empty());
+    floor->getRooms().setAt(0, nullptr);
+    delete kitchen;
+
+    // A material the plan does not have, or a list of another area: no row.
+    shape->setMaterialNumber(0, 999);
+    matList unknown;
+    shape->addMaterialListItems(unknown);
+    EXPECT_TRUE(unknown.rows(8).empty());
+    shape->setMaterialNumber(0, concrete);
+    polyLineS elsewhere;
+    elsewhere.addPoint(Location2(0, 0), true);
+    elsewhere.addPoint(Location2(50, 0), true);
+    elsewhere.addPoint(Location2(50, 50), true);
+    elsewhere.addPoint(Location2(0, 50), true);
+    elsewhere.setClosed(true);
+    matList outside;
+    outside.setAreaPolyline(&elsewhere);
+    shape->addMaterialListItems(outside);
+    EXPECT_TRUE(outside.rows(8).empty());
+    // Not in a plan at all: nothing to look the material up in.
+    ShapeObject loose;
+    loose.setShape(unitBox());
+    matList none;
+    loose.addMaterialListItems(none);
+    EXPECT_TRUE(none.rows(8).empty());
+}
+
+TEST(ShapeObject, ItsMaterialTravelsToTheDocumentItMovesTo)
+{
+    UnitSystemGuard imperial(false);
+    struct Side {
+        Side()
+        {
+            document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+            document.setFloorPlan(1, std::make_unique<plan>(&document));
+            floor = document.getFloorPlan(1);
+        }
+        // The number of a new material of the name in this document.
+        int16_t add(const char* name)
+        {
+            auto material = std::make_shared<matDesc>();
+            material->setName(name);
+            EXPECT_TRUE(document.getGenInfo()->addSharedMaterial(material));
+            for (int16_t n = 0; n < 1000; ++n) {
+                if (document.getGenInfo()->getMatDesc(n) == material.get()) {
+                    return n;
+                }
+            }
+            return -1;
+        }
+        std::string nameOf(int16_t number) const
+        {
+            const matDesc* material = document.getGenInfo()->getMatDesc(number);
+            return material != nullptr ? material->getName() : std::string();
+        }
+        Document document;
+        plan* floor = nullptr;
+    };
+    Side from;
+    Side to;
+    // The same number means another material in the other document.
+    to.add("Brick");
+    to.add("Slate");
+    from.add("Pine");
+    const int16_t granite = from.add("Granite");
+    ASSERT_NE(to.nameOf(granite), "Granite");
+
+    auto* shape = new ShapeObject();
+    shape->setShape(unitBox());
+    shape->setMaterialNumber(0, granite);
+    from.floor->getPicture().addObject(shape, -1, 1);
+    shape->moveToPlan(to.floor, from.floor);
+    EXPECT_EQ(to.nameOf(shape->getMaterialNumber(0)), "Granite");
+    EXPECT_TRUE(shape->hasNoMaterials()) << "nothing left to carry";
+
+    // Released from its document, it carries a copy of its material along.
+    std::unique_ptr<ShapeObject> released(static_cast<ShapeObject*>(shape->clone()));
+    released->setOwner(&from.floor->getPicture(), true);
+    released->setMaterialNumber(0, granite);
+    released->releaseFromDocument();
+    EXPECT_EQ(released->getPicture(), nullptr);
+    ASSERT_EQ(released->getMaterialListSize(), 1);
+    EXPECT_EQ(released->getPartMaterial(0)->getName(), "Granite");
+    released->moveToPlan(to.floor, nullptr);
+    EXPECT_EQ(to.nameOf(released->getMaterialNumber(0)), "Granite");
+}
+
 TEST(ShapeObject, GeometryOperationsGiveTheKernelsBounds)
 {
     const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 4.0, 5.0, 6.0).Shape();
@@ -351,7 +531,34 @@ TEST(ShapeObject, GeometryOperationsGiveTheKernelsBounds)
     scaled.SetScale(gp_Pnt(1, 1, 1), 2.0);
     gp_Trsf mirrored;
     mirrored.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(1, 0, 0)));
+    // A quarter turn about (5, 5) in the plan, then a move of (1, 0).
+    gp_Trsf turned;
+    turned.SetRotation(gp_Ax1(gp_Pnt(5, 5, 0), gp_Dir(0, 0, 1)), M_PI / 2.0);
+    gp_Trsf shifted;
+    shifted.SetTranslation(gp_Vec(1, 0, 0));
+    turned.PreMultiply(shifted);
+    // Mirrored in the plan's line y = 0.
+    gp_Trsf flipped;
+    flipped.SetMirror(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(0, 1, 0)));
+    gp_Trsf planScaled;
+    planScaled.SetScale(gp_Pnt(2, 2, 0), 3.0);
     const Case cases[] = {
+        {"plan turn",
+         [](ShapeObject& s) {
+             ::transform t;
+             t.setRotationAbout(Location2(5, 5), 0.0, 1.0);
+             t.applyOperation(::transform::kTranslate, 1.0, 0.0);
+             s.transform(t);
+         },
+         turned},
+        {"plan mirror",
+         [](ShapeObject& s) {
+             ::transform t;
+             t.applyOperation(::transform::kScale, 1.0, -1.0);
+             s.transform(t);
+         },
+         flipped},
+        {"plan scale", [](ShapeObject& s) { s.scale(Location2(2, 2), 3.0, 5.0); }, planScaled},
         {"move", [](ShapeObject& s) { s.move(Location3(10, -20, 5)); }, moved},
         {"scale", [](ShapeObject& s) { s.scaleAbout(Location3(1, 1, 1), Location3(2, 3, 4)); }, scaled},
         {"mirror", [](ShapeObject& s) { s.mirror(Location3(2, 0, 0), Location3(0, 7, 7)); }, mirrored},
@@ -540,6 +747,49 @@ TEST(SphereObject, ScaleMirrorAndMoveKeepShapeAndParametersTogether)
     EXPECT_NEAR(properties.CentreOfMass().Z(), 5.0, 1e-6);
 }
 
+TEST(ShapeObject, PositionAndBoxComeFromThePlanBounds)
+{
+    ShapeObject shape;
+    // Nothing to stand on: the all-zero line and the origin.
+    EXPECT_EQ(shape.getBox().getStart().x, 0.0);
+    EXPECT_EQ(shape.getBox().getVector().dx, 0.0);
+    EXPECT_EQ(shape.getBox().getVector().dy, 0.0);
+    EXPECT_EQ(shape.getBox().getLength(), 0.0);
+    EXPECT_EQ(shape.getPosition().x, 0.0);
+    // 10 wide and 4 deep, centred on (3, -1).
+    shape.setShape(BRepPrimAPI_MakeBox(gp_Pnt(-2, -3, 0), gp_Pnt(8, 1, 7)).Shape());
+    const pvector& box = shape.getBox();
+    EXPECT_NEAR(box.getStart().x, 3.0, 1e-6);
+    EXPECT_NEAR(box.getStart().y, -1.0, 1e-6);
+    EXPECT_EQ(box.getVector().dx, 0.0);
+    EXPECT_EQ(box.getVector().dy, 1.0);
+    EXPECT_NEAR(box.getLength(), 4.0, 1e-6);
+    EXPECT_NEAR(shape.getPosition().x, 3.0, 1e-6);
+    EXPECT_NEAR(shape.getPosition().y, -1.0, 1e-6);
+}
+
+TEST(SphereObject, ATransformMovesTheCentreWithTheShape)
+{
+    SphereObject sphere;
+    sphere.setCenter(Location3(4, 0, 2));
+    sphere.setRadius(1.5);
+    sphere.update(0);
+    // A quarter turn about the origin in the plan.
+    ::transform t;
+    t.setRotationAbout(Location2(0, 0), 0.0, 1.0);
+    sphere.transform(t);
+    EXPECT_NEAR(sphere.getCenter().x, 0.0, 1e-12);
+    EXPECT_NEAR(sphere.getCenter().y, 4.0, 1e-12);
+    EXPECT_NEAR(sphere.getCenter().z, 2.0, 1e-12);
+    EXPECT_EQ(sphere.getRadius(), 1.5);
+    // Made again from its parameters, it stays where the shape went.
+    sphere.update(0);
+    GProp_GProps properties;
+    BRepGProp::VolumeProperties(sphere.getShape(), properties);
+    EXPECT_NEAR(properties.CentreOfMass().X(), 0.0, 1e-6);
+    EXPECT_NEAR(properties.CentreOfMass().Y(), 4.0, 1e-6);
+}
+
 TEST(SphereObject, BoundsAxesAndBox)
 {
     struct Case {
@@ -623,4 +873,177 @@ TEST(SphereObject, PlanWireframeIsFiveGreatCircles)
     context.lines.clear();
     sphere.drawObject(context);
     EXPECT_TRUE(context.lines.empty());
+}
+
+// --- Face editing ------------------------------------------------------------------------------
+
+TEST(ShapeObjectEditing, AFaceShapeOffersTheEdgesOfItsOutlineAndASolidOne)
+{
+    ShapeObject rectangle;
+    rectangle.setShape(BRepBuilderAPI_MakeFace(gp_Pln(), 0.0, 10.0, 0.0, 5.0).Shape());
+    EXPECT_EQ(rectangle.numEdges(), 4);
+    EXPECT_TRUE(rectangle.canDragEdges());
+    ShapeObject solid;
+    solid.setShape(unitBox());
+    EXPECT_EQ(solid.numEdges(), 1);
+    EXPECT_FALSE(solid.canDragEdges()) << "no edge handles for a solid";
+    ShapeObject empty;
+    EXPECT_EQ(empty.numEdges(), 1);
+    EXPECT_FALSE(empty.canDragEdges());
+}
+
+TEST(ShapeObjectEditing, AClickedFaceOfASolidIsEditedOnTheSideItsNormalPointsTo)
+{
+    // A box, and the same box turned 45 degrees about z: its sides then face
+    // along (1, 1, 0) and the like, which lean more to x than 1 / sqrt(3).
+    gp_Trsf turn;
+    turn.SetRotation(gp_Ax1(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1)), M_PI / 4.0);
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(-2, -3, -1), gp_Pnt(2, 3, 1)).Shape();
+    struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        Location3 normal;
+        int32_t side;
+    };
+    const double d = std::sqrt(0.5);
+    const Case cases[] = {
+        {"top", box, Location3(0, 0, 1), 7},
+        {"bottom", box, Location3(0, 0, -1), 8},
+        {"right", box, Location3(1, 0, 0), 1},
+        {"left", box, Location3(-1, 0, 0), 0},
+        {"back", box, Location3(0, 1, 0), 2},
+        {"front", box, Location3(0, -1, 0), 3},
+        {"turned", BRepBuilderAPI_Transform(box, turn, Standard_True).Shape(), Location3(d, d, 0), 1},
+        {"turned back", BRepBuilderAPI_Transform(box, turn, Standard_True).Shape(), Location3(-d, d, 0), 0},
+    };
+    TovelView view;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeObject shape;
+        shape.setShape(c.shape);
+        plan3D model(nullptr, nullptr);
+        shape.add3DFaces(model);
+        const Face* clicked = nullptr;
+        for (const Face* face : shape.getFaces()) {
+            const Vector3 n = face->getUnitNormal();
+            if (std::abs(n.dx - c.normal.x) < 1e-9 && std::abs(n.dy - c.normal.y) < 1e-9 &&
+                std::abs(n.dz - c.normal.z) < 1e-9) {
+                clicked = face;
+            }
+        }
+        ASSERT_NE(clicked, nullptr) << "no face of that normal";
+        std::shared_ptr<FindInfoData> surface;
+        shape.getFaceEditSurface(surface, view, *clicked);
+        EXPECT_EQ(boxFaceKind(surface), c.side);
+    }
+
+    // A face shape is edited on the plan's own surface.
+    ShapeObject rectangle;
+    rectangle.setShape(BRepBuilderAPI_MakeFace(gp_Pln(), 0.0, 10.0, 0.0, 5.0).Shape());
+    plan3D model(nullptr, nullptr);
+    rectangle.add3DFaces(model);
+    ASSERT_FALSE(rectangle.getFaces().empty());
+    std::shared_ptr<FindInfoData> surface;
+    rectangle.getFaceEditSurface(surface, view, **rectangle.getFaces().begin());
+    EXPECT_EQ(surface, FindInfoData::sharedDefault());
+}
+
+namespace {
+
+// A projection that measures plain model distances and takes what lies
+// within a reach, so that ties are exact.
+class ReachProjection : public SnapProjectXY {
+public:
+    ReachProjection(TovelView& view, double reach) : SnapProjectXY(view), mReach(reach) {}
+    bool isWithinPickDistance(const Location3& a, const Location3& b) const override
+    {
+        return deviceDistance(a, b) <= mReach;
+    }
+    double deviceDistance(const Location3& a, const Location3& b) const override { return a.difference(b).magnitude(); }
+
+private:
+    double mReach;
+};
+
+} // namespace
+
+TEST(ShapeObjectEditing, AnEndPointSnapTakesTheNearestVertexAndTheFirstOnATie)
+{
+    TovelView view;
+    ShapeObject shape;
+    shape.setShape(BRepPrimAPI_MakeBox(gp_Pnt(0, 0, 0), gp_Pnt(2, 4, 6)).Shape());
+    SnapExtensionList extensions;
+    Location3 target;
+    ReachProjection near(view, 1.5);
+    // Nearest of all: (2, 4, 6).
+    ASSERT_TRUE(shape.snapPoint(target, near, 1.0, kSnapEndPoint, Location3(1.8, 3.9, 5.5), extensions));
+    EXPECT_EQ(target.x, 2.0);
+    EXPECT_EQ(target.y, 4.0);
+    EXPECT_EQ(target.z, 6.0);
+    // Halfway between (0, 0, 0) and (2, 0, 0): the one the kernel lists first.
+    Location3 first;
+    bool seen = false;
+    for (TopExp_Explorer it(shape.getShape(), TopAbs_VERTEX); it.More() && !seen; it.Next()) {
+        const gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(it.Current()));
+        if (p.Y() == 0.0 && p.Z() == 0.0) {
+            first = Location3(p.X(), p.Y(), p.Z());
+            seen = true;
+        }
+    }
+    ASSERT_TRUE(seen);
+    ASSERT_TRUE(shape.snapPoint(target, near, 1.0, kSnapEndPoint, Location3(1.0, 0.0, 0.0), extensions));
+    EXPECT_EQ(target.x, first.x);
+    EXPECT_EQ(target.y, 0.0);
+    EXPECT_EQ(target.z, 0.0);
+    // Nothing within reach, another kind, or no shape: no snap.
+    EXPECT_FALSE(shape.snapPoint(target, near, 1.0, kSnapEndPoint, Location3(1.0, 2.0, 3.0), extensions));
+    EXPECT_FALSE(shape.snapPoint(target, near, 1.0, kSnapMidPoint, Location3(1.8, 3.9, 5.5), extensions));
+    ShapeObject empty;
+    EXPECT_FALSE(empty.snapPoint(target, near, 1.0, kSnapEndPoint, Location3(0.0, 0.0, 0.0), extensions));
+}
+
+namespace {
+
+double faceArea(const ShapeObject& shape)
+{
+    GProp_GProps properties;
+    BRepGProp::SurfaceProperties(shape.getShape(), properties);
+    return properties.Mass();
+}
+
+// A 10 by 10 square face at height 7.5.
+void squareFace(ShapeObject& shape)
+{
+    shape.setShape(BRepBuilderAPI_MakeFace(gp_Pln(gp_Pnt(0, 0, 7.5), gp_Dir(0, 0, 1)), 0.0, 10.0, 0.0, 10.0).Shape());
+}
+
+} // namespace
+
+TEST(ShapeObjectEditing, MovingAnEdgeOfAFaceShapeChangesItsFaceAndASolidStays)
+{
+    for (int32_t edge = 0; edge < 4; ++edge) {
+        SCOPED_TRACE(edge);
+        ShapeObject square;
+        squareFace(square);
+        ASSERT_NEAR(faceArea(square), 100.0, 1e-9);
+        square.offsetEdge(edge, 5.0);
+        // One side moved by 5: half as much again, or half as much.
+        ASSERT_TRUE(square.isFace());
+        EXPECT_NEAR(std::abs(faceArea(square) - 100.0), 50.0, 1e-7);
+        EXPECT_EQ(square.numEdges(), 4);
+        Bnd_Box bounds;
+        BRepBndLib::Add(square.getShape(), bounds, Standard_False);
+        bounds.SetGap(0.0);
+        double x0, y0, z0, x1, y1, z1;
+        bounds.Get(x0, y0, z0, x1, y1, z1);
+        EXPECT_NEAR(z0, 7.5, 1e-7);
+        EXPECT_NEAR(z1, 7.5, 1e-7);
+    }
+
+    // A solid has none of these edges: nothing changes.
+    ShapeObject solid;
+    solid.setShape(unitBox());
+    const TopoDS_Shape kept = solid.getShape();
+    EXPECT_EQ(solid.offsetEdge(0, 5.0), 0);
+    EXPECT_TRUE(solid.getShape().IsSame(kept));
 }

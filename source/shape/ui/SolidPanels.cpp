@@ -1,11 +1,14 @@
-// The box, cone and cylinder pages, and the dialogs of those solids.
+// The pages of solids and shapes, and the dialogs of those objects.
 #include "shape/ui/SolidPanels.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
+#include <wx/checkbox.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -48,16 +51,29 @@ wxStaticBoxSizer* solidFieldGroup(wxWindow* page, const char* caption, std::init
     return group;
 }
 
-// Binds the controls to the page's items while the page counts as current,
-// as the dialog finds items there.
-void attachSolidFields(modalDialog* owner, int page, std::initializer_list<std::pair<PropertyControl<double>*, int32_t>> fields)
+// Starts the panel's page and binds the controls to its items while the
+// page counts as current, as the dialog finds items there. False, the
+// controls left unbound, without an owner.
+bool initSolidPage(dialogPanel& panel, int page,
+                   std::initializer_list<std::pair<PropertyControl<double>*, int32_t>> fields,
+                   std::pair<PropertyControl<bool>*, int32_t> check = {nullptr, 0})
 {
+    panel.dialogPanel::initPage(page);
+    modalDialog* owner = panel.getOwner();
+    if (owner == nullptr) {
+        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getOwner()");
+        return false;
+    }
     const int16_t current = owner->getCurrentPage();
     owner->modalDialog::setCurrentPage(page);
     for (const auto& [control, id] : fields) {
         control->attach(owner, id);
     }
+    if (check.first != nullptr) {
+        check.first->attach(owner, check.second);
+    }
     owner->modalDialog::setCurrentPage(current);
+    return true;
 }
 
 // A length read from its field, unless it shows "No Change".
@@ -70,8 +86,10 @@ bool takeValue(PropertyControl<double>& control, double& value)
     return true;
 }
 
-// The solids' dialog: their own page in front of the shared ones. After
-// OK each solid is built again with what the page wrote.
+// A shape's dialog: the solid's own page when it has one, then the "Shape"
+// page, in front of the shared ones. After OK each edited shape is built
+// again with what the pages wrote; the "Shape" page edits every shape of
+// the selection, the solid's page only the solids of its class.
 template <class Page, class Solid>
 int32_t openSolidDialog(lobject& first, edit& context)
 {
@@ -79,23 +97,30 @@ int32_t openSolidDialog(lobject& first, edit& context)
         return 0;
     }
     std::vector<Solid*> solids = editedObjectsOfClass<Solid>(context);
+    std::vector<ShapeObject*> shapes = editedObjectsOfClass<ShapeObject>(context);
     if (solids.empty()) {
         return 0;
     }
     attributesDlg dialog(first.getDialogSelection(context), false, &context.getView(), nullptr, kSolidDialogPanels,
                          -1, -1);
-    auto page = std::make_shared<Page>(&dialog, std::vector<typename Page::Edited*>(solids.begin(), solids.end()));
-    dialog.addPanel(page);
+    // Each page added goes in front of those added before it.
+    dialog.addPanel(std::make_shared<SolidPanel>(&dialog, shapes));
+    if constexpr (!std::is_same_v<Page, SolidPanel>) {
+        dialog.addPanel(
+            std::make_shared<Page>(&dialog, std::vector<typename Page::Edited*>(solids.begin(), solids.end())));
+    }
     const int result = dialog.doModal();
     if (result > 0) {
         basePlan* plan = dialog.getPlanPtr();
-        for (Solid* solid : solids) {
+        for (ShapeObject* shape : shapes) {
             if (plan != nullptr) {
-                plan->invalidateObject(solid, 2, true);
+                plan->invalidateObject(shape, 2, true);
             }
-            solid->update(0);
+            // A solid is made again from its parameters; any shape drops
+            // its mesh and outline, made again with the new deflection.
+            shape->update(0);
             if (plan != nullptr) {
-                plan->invalidateObject(solid, 2, true);
+                plan->invalidateObject(shape, 2, true);
             }
         }
     }
@@ -159,13 +184,7 @@ void Box3DPanel::buildPage(wxWindow* page)
 
 int Box3DPanel::initPage(int page)
 {
-    dialogPanel::initPage(page);
-    modalDialog* owner = getOwner();
-    if (owner == nullptr) {
-        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getOwner()");
-        return page;
-    }
-    attachSolidFields(owner, page,
+    initSolidPage(*this, page,
                       {{&mWidth, kWidthItem},
                        {&mDepth, kDepthItem},
                        {&mHeight, kHeightItem},
@@ -281,13 +300,7 @@ void AxialSolidPanel::buildPage(wxWindow* page)
 
 int AxialSolidPanel::initPage(int page)
 {
-    dialogPanel::initPage(page);
-    modalDialog* owner = getOwner();
-    if (owner == nullptr) {
-        getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "getOwner()");
-        return page;
-    }
-    attachSolidFields(owner, page,
+    initSolidPage(*this, page,
                       {{&mRadius, kRadiusItem},
                        {&mHeight, kHeightItem},
                        {&mCentreX, kCentreXItem},
@@ -352,3 +365,148 @@ int32_t CylinderObject::openDialog(edit& context)
 {
     return openSolidDialog<CylinderPanel, CylinderObject>(*this, context);
 }
+
+int32_t SphereObject::openDialog(edit& context)
+{
+    return openSolidDialog<SpherePanel, SphereObject>(*this, context);
+}
+
+int32_t ShapeObject::openDialog(edit& context)
+{
+    return openSolidDialog<SolidPanel, ShapeObject>(*this, context);
+}
+
+// --- The sphere page ---------------------------------------------------------------
+
+SpherePanel::SpherePanel(attributesDlg* owner, std::vector<SphereObject*> spheres)
+    : dialogPanel(owner),
+      mRadius(kLength, 0.0, kLargestValue),
+      mCentreX(kLength, kLowestValue, kLargestValue),
+      mCentreY(kLength, kLowestValue, kLargestValue),
+      mCentreZ(kLength, kLowestValue, kLargestValue),
+      mSpheres(std::move(spheres)),
+      mTitle(loadResourceString(SphereObject::kTypeName))
+{
+    for (const SphereObject* sphere : mSpheres) {
+        mRadius.mergeValue(sphere->getRadius());
+        mCentreX.mergeValue(sphere->getCenter().x);
+        mCentreY.mergeValue(sphere->getCenter().y);
+        mCentreZ.mergeValue(sphere->getCenter().z);
+    }
+}
+
+void SpherePanel::buildPage(wxWindow* page)
+{
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(solidFieldGroup(page, "Sphere",
+                                {{kRadiusItem, "Radius:"},
+                                 {kCentreXItem, "Center X:"},
+                                 {kCentreYItem, "Center Y:"},
+                                 {kCentreZItem, "Center Z:"}}),
+                0, wxALL, 8);
+    page->SetSizer(column);
+}
+
+int SpherePanel::initPage(int page)
+{
+    initSolidPage(*this, page,
+                      {{&mRadius, kRadiusItem}, {&mCentreX, kCentreXItem}, {&mCentreY, kCentreYItem},
+                       {&mCentreZ, kCentreZItem}});
+    return page;
+}
+
+void SpherePanel::apply()
+{
+    if (!isInitialised()) {
+        return;
+    }
+    for (SphereObject* sphere : mSpheres) {
+        Location3 centre = sphere->getCenter();
+        double radius = sphere->getRadius();
+        takeValue(mRadius, radius);
+        takeValue(mCentreX, centre.x);
+        takeValue(mCentreY, centre.y);
+        takeValue(mCentreZ, centre.z);
+        sphere->setCenter(centre);
+        sphere->setRadius(radius);
+    }
+}
+
+void SpherePanel::redisplayValues()
+{
+    for (PropertyControl<double>* control : {&mRadius, &mCentreX, &mCentreY, &mCentreZ}) {
+        control->redisplay();
+    }
+}
+
+// --- The shape page ----------------------------------------------------------------
+
+SolidPanel::SolidPanel(attributesDlg* owner, std::vector<ShapeObject*> shapes)
+    : dialogPanel(owner),
+      mAutomatic(kPlain, false, true),
+      mMaxDeflection(kLength, kSmallestDeflection, kLargestValue),
+      mShapes(std::move(shapes)),
+      mTitle(loadResourceString(ShapeObject::kTypeName))
+{
+    for (const ShapeObject* shape : mShapes) {
+        mAutomatic.mergeValue(shape->isAutomaticDeflection());
+        // The deflection in use, worked out or typed.
+        mMaxDeflection.mergeValue(shape->getDeflection());
+    }
+}
+
+void SolidPanel::buildPage(wxWindow* page)
+{
+    auto* group = new wxStaticBoxSizer(wxVERTICAL, page, "3D Surface Quality");
+    group->Add(new wxCheckBox(group->GetStaticBox(), kAutomaticItem, "Automatic", wxDefaultPosition, wxDefaultSize,
+                              wxCHK_3STATE),
+               0, wxALL, 4);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(group->GetStaticBox(), kDeflectionLabelItem, "Maximum Deflection:"), 0,
+             wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    row->Add(new wxTextCtrl(group->GetStaticBox(), kDeflectionItem, wxEmptyString, wxDefaultPosition,
+                            page->ConvertDialogToPixels(wxSize(50, 12))));
+    group->Add(row, 0, wxALL, 4);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(group, 0, wxALL | wxEXPAND, 8);
+    page->SetSizer(column);
+}
+
+int SolidPanel::initPage(int page)
+{
+    if (initSolidPage(*this, page, {{&mMaxDeflection, kDeflectionItem}}, {&mAutomatic, kAutomaticItem})) {
+        enableDeflection();
+    }
+    return page;
+}
+
+void SolidPanel::enableDeflection()
+{
+    const bool open = mAutomatic.isNoChange() || !mAutomatic.getValue();
+    setItemEnabled(kDeflectionItem, open);
+}
+
+int SolidPanel::onCommand(int32_t itemId, uint32_t command, wxWindow* control)
+{
+    if (itemId == kAutomaticItem && isInitialised()) {
+        enableDeflection();
+    }
+    return dialogPanel::onCommand(itemId, command, control);
+}
+
+void SolidPanel::apply()
+{
+    if (!isInitialised()) {
+        return;
+    }
+    for (ShapeObject* shape : mShapes) {
+        if (!mAutomatic.isNoChange()) {
+            shape->setAutomaticDeflection(mAutomatic.getValue());
+        }
+        if (!mMaxDeflection.isNoChange()) {
+            shape->setMaxDeflection(std::max(mMaxDeflection.getValue(), kSmallestDeflection));
+        }
+    }
+}
+
+void SolidPanel::redisplayValues() { mMaxDeflection.redisplay(); }

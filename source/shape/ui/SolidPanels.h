@@ -1,8 +1,9 @@
 #pragma once
-// The pages of box, cone and cylinder solids in their object dialog: a box
-// page with its edges' lengths, its origin corner and how its width edge is
-// turned; a cone or cylinder page with its radius, height, base centre and
-// how its axis is turned. A page edits every selected solid of its class:
+// The pages of solids in their object dialog: a box page with its edges'
+// lengths, its origin corner and how its width edge is turned; a cone or
+// cylinder page with its radius, height, base centre and how its axis is
+// turned; a sphere page with its radius and centre; and the page every
+// shape has, with the quality of its 3D surface. A page edits every selected solid of its class:
 // values they share are shown, others show "No Change" and stay as they
 // are. Applying writes the solids' parameters; the dialog's opener rebuilds
 // the solids.
@@ -15,6 +16,8 @@
 
 class AxialSolidObject;
 class Box3DObject;
+class ShapeObject;
+class SphereObject;
 class attributesDlg;
 
 class Box3DPanel : public dialogPanel {
@@ -110,4 +113,69 @@ class CylinderPanel : public AxialSolidPanel {
 public:
     static constexpr int kTemplate = 1292;
     CylinderPanel(attributesDlg* owner, std::vector<AxialSolidObject*> cylinders);
+};
+
+class SpherePanel : public dialogPanel {
+public:
+    static constexpr int kTemplate = 1294;
+    static constexpr int32_t kRadiusItem = 1177;
+    static constexpr int32_t kCentreXItem = 1179;
+    static constexpr int32_t kCentreYItem = 1180;
+    static constexpr int32_t kCentreZItem = 1181;
+
+    using Edited = SphereObject;
+    SpherePanel(attributesDlg* owner, std::vector<SphereObject*> spheres);
+
+    int getTemplateId() const override { return kTemplate; }
+    const std::string& getTitle() const override { return mTitle; }
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    // Each sphere takes the centre and radius shown, keeping its own where
+    // a field shows "No Change".
+    void apply() override;
+    void redisplayValues() override;
+
+    PropertyControl<double> mRadius;
+    PropertyControl<double> mCentreX;
+    PropertyControl<double> mCentreY;
+    PropertyControl<double> mCentreZ;
+
+private:
+    std::vector<SphereObject*> mSpheres;
+    std::string mTitle;
+};
+
+// The "Shape" page: whether the 3D surface's mesh deflection is worked out
+// from the shape's size ("Automatic") or is the maximum deflection typed.
+// The field shows the deflection in use and can be typed into only while
+// "Automatic" is off (or differs between the shapes).
+class SolidPanel : public dialogPanel {
+public:
+    static constexpr int kTemplate = 1296;
+    static constexpr int32_t kAutomaticItem = 1196;
+    static constexpr int32_t kDeflectionItem = 1197;
+    static constexpr int32_t kDeflectionLabelItem = 1198;
+    // The finest deflection a shape is meshed with.
+    static constexpr double kSmallestDeflection = 0.01;
+
+    using Edited = ShapeObject;
+    SolidPanel(attributesDlg* owner, std::vector<ShapeObject*> shapes);
+
+    int getTemplateId() const override { return kTemplate; }
+    const std::string& getTitle() const override { return mTitle; }
+    void buildPage(wxWindow* pageWindow) override;
+    int initPage(int page) override;
+    int onCommand(int32_t itemId, uint32_t command, wxWindow* control) override;
+    void apply() override;
+    void redisplayValues() override;
+
+    PropertyControl<bool> mAutomatic;
+    PropertyControl<double> mMaxDeflection;
+
+private:
+    // The deflection field is open while "Automatic" is off or differs.
+    void enableDeflection();
+
+    std::vector<ShapeObject*> mShapes;
+    std::string mTitle;
 };
