@@ -285,8 +285,19 @@ void cadBlock::buildSpatialIndex()
     mSpatialIndex.reset();
     mSpatialIndex = std::make_unique<SpacePartitionManager>(mContentsManager, nullptr,
                                                             SpacePartitionManager::kCompleteUpdates, cells);
-    BoundingBox bounds;
-    BoxInterface::addToBounds(nullptr, bounds);
+    // The grid lies over the contents themselves: a block made of objects
+    // selected in a plan keeps its box where they were while they sit
+    // around the origin. An empty block is laid out over its box.
+    BoundingBox bounds(1); // across x and y only
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        if (const CADObject* object = mBlockList.getAt(i)) {
+            object->addToBounds(nullptr, bounds);
+        }
+    }
+    if (!bounds.isValid()) {
+        bounds = BoundingBox();
+        BoxInterface::addToBounds(nullptr, bounds);
+    }
     const SpacePartitionManager::RegenerateFunction fill(bounds, *mSpatialIndex);
     for (int32_t i = 0; i < mBlockList.size(); ++i) {
         if (CADObject* object = mBlockList.getAt(i)) {

@@ -4,6 +4,8 @@
 // space with their references still resolving; the preview of a block, and
 // the marks of old blocks' dimensions found again.
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -18,6 +20,7 @@
 #include "cad/cadBlockInst.h"
 #include "common/PlainDrawingContext.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "dimensions/dimenArc.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -25,6 +28,9 @@
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/TransformTypes.h"
+#include "model/FindInfo.h"
+#include "model/SpacePartitionManager.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "text/TextBox.h"
 
@@ -515,4 +521,56 @@ TEST(CadBlockRepair, MarksOfOldDataFindTheirObjectsByIndexAndLonelyDimensionsGo)
     other.repairDimensionMarks(1000);
     EXPECT_EQ(told.count("314010021"), 1);
     EXPECT_EQ(other.getDimensionList().countObjects(), 1);
+}
+
+TEST(CadBlockBuild, ABlockMadeFarFromTheOriginIndexesItsContentsWhereTheyLieAndIsHitThroughIt)
+{
+    testing_support::PreferencesGuard preferences;
+    // Forty short lines a good way off the origin, 0.5 apart, made into a
+    // block: the contents move to the origin, the box stays where they were.
+    BlockPlan where;
+    std::vector<lobject*> selection;
+    for (int i = 0; i < 40; ++i) {
+        selection.push_back(where.line(1000.0, 500.0 + 0.5 * i, 1001.0, 500.0 + 0.5 * i));
+    }
+    auto* block = new cadBlock(*where.floor, &where.document, selection);
+    where.document.getGenInfo()->getCadBlocks().setAt(4, block);
+    block->setPictureIndex(4);
+    ASSERT_EQ(block->getBlockList().countObjects(), 40);
+
+    cadBlockInst instance(&where.document, 4, Location2(0.0, 0.0));
+    instance.setAxis(pvector(Location2(-300.0, 40.0), Vector2(0.0, 1.0, block->getAxis().getVector().length)));
+    instance.setWidth(block->getWidth());
+    // Near the middle of the fifteenth line, 0.1 above it.
+    FindInfo info(0.2);
+    info.mPoint = instance.blockToPlan(Location2(0.0, 7.1));
+
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, false);
+    const double walked = instance.contentsDistance(info);
+    ASSERT_NEAR(std::fabs(walked), 0.1, 1e-9) << "the walk over every object finds the line";
+
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, true);
+    ASSERT_NE(block->getSpatialIndex(), nullptr);
+    EXPECT_EQ(block->getSpatialIndex()->getGridSize(), 2);
+    EXPECT_EQ(instance.contentsDistance(info), walked) << "the index misses the contents";
+    // The grid lies over the contents, which share its cells, rather than
+    // over the place the objects came from.
+    const auto& grid = block->getSpatialIndex()->getGrid();
+    EXPECT_TRUE(grid.getOverflow().empty());
+    EXPECT_LT(grid.getExtents()[0].second, 10.0);
+    EXPECT_LT(grid.getExtents()[1].second, 50.0);
+    for (int32_t j = 0; j < grid.getCountY(); ++j) {
+        for (int32_t i = 0; i < grid.getCountX(); ++i) {
+            EXPECT_LT(grid.getCell(i, j).entries.size(), 40u) << "one cell holds every line: " << i << "," << j;
+        }
+    }
+    // A point between two lines far from both, and one off the contents.
+    FindInfo between(0.2);
+    between.mPoint = instance.blockToPlan(Location2(0.0, 7.25));
+    EXPECT_NEAR(std::fabs(instance.contentsDistance(between)), 0.25, 1e-9);
+    // A line added later, away from the rest, is found as well.
+    block->addObject(new Line(pvector(Location2(-0.5, -3.0), Location2(0.5, -3.0))));
+    FindInfo below(0.2);
+    below.mPoint = instance.blockToPlan(Location2(0.0, -3.05));
+    EXPECT_NEAR(std::fabs(instance.contentsDistance(below)), 0.05, 1e-9);
 }
