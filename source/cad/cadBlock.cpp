@@ -12,6 +12,7 @@
 
 #include "cad/PolylineKinds.h"
 #include "cad/polyLine.h"
+#include "dimensions/dimenArc.h"
 #include "dimensions/dimenLine.h"
 #include "stairs/path.h"
 #include "document/Document.h"
@@ -172,6 +173,16 @@ cadBlock::cadBlock(const cadBlock& other)
         object->setDocument(mContentsManager);
     }
     joining.finish();
+    holdArcDimensions();
+}
+
+void cadBlock::holdArcDimensions()
+{
+    for (int32_t i = 0; i < mObjectList.size(); ++i) {
+        if (auto* arc = dynamic_cast<dimenArc*>(mObjectList.getAt(i))) {
+            arc->setHoldingBlock(this);
+        }
+    }
 }
 
 cadBlock::~cadBlock()
@@ -1016,6 +1027,7 @@ void cadBlock::readContents(baseIOStream& stream, int32_t v)
     const error::implementation::SuppressErrorOptional quiet(kUnresolvedReference, v < kVersionMessage2273Shown);
     mContentsManager.getIDManager().finishRemapAll();
     repairDimensionMarks(v);
+    holdArcDimensions();
 }
 
 namespace {
