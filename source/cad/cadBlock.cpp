@@ -12,6 +12,7 @@
 
 #include "cad/PolylineKinds.h"
 #include "cad/polyLine.h"
+#include "dimensions/dimenArc.h"
 #include "dimensions/dimenLine.h"
 #include "stairs/path.h"
 #include "document/Document.h"
@@ -172,6 +173,16 @@ cadBlock::cadBlock(const cadBlock& other)
         object->setDocument(mContentsManager);
     }
     joining.finish();
+    holdArcDimensions();
+}
+
+void cadBlock::holdArcDimensions()
+{
+    for (int32_t i = 0; i < mObjectList.size(); ++i) {
+        if (auto* arc = dynamic_cast<dimenArc*>(mObjectList.getAt(i))) {
+            arc->setHoldingBlock(this);
+        }
+    }
 }
 
 cadBlock::~cadBlock()
@@ -285,8 +296,19 @@ void cadBlock::buildSpatialIndex()
     mSpatialIndex.reset();
     mSpatialIndex = std::make_unique<SpacePartitionManager>(mContentsManager, nullptr,
                                                             SpacePartitionManager::kCompleteUpdates, cells);
-    BoundingBox bounds;
-    BoxInterface::addToBounds(nullptr, bounds);
+    // The grid lies over the contents themselves: a block made of objects
+    // selected in a plan keeps its box where they were while they sit
+    // around the origin. An empty block is laid out over its box.
+    BoundingBox bounds(1); // across x and y only
+    for (int32_t i = 0; i < mBlockList.size(); ++i) {
+        if (const CADObject* object = mBlockList.getAt(i)) {
+            object->addToBounds(nullptr, bounds);
+        }
+    }
+    if (!bounds.isValid()) {
+        bounds = BoundingBox();
+        BoxInterface::addToBounds(nullptr, bounds);
+    }
     const SpacePartitionManager::RegenerateFunction fill(bounds, *mSpatialIndex);
     for (int32_t i = 0; i < mBlockList.size(); ++i) {
         if (CADObject* object = mBlockList.getAt(i)) {
@@ -1005,6 +1027,7 @@ void cadBlock::readContents(baseIOStream& stream, int32_t v)
     const error::implementation::SuppressErrorOptional quiet(kUnresolvedReference, v < kVersionMessage2273Shown);
     mContentsManager.getIDManager().finishRemapAll();
     repairDimensionMarks(v);
+    holdArcDimensions();
 }
 
 namespace {

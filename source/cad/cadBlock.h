@@ -216,6 +216,8 @@ public:
 
 private:
     void deleteContents();
+    // Arc dimensions of the block look for the objects they measure in it.
+    void holdArcDimensions();
     void readContents(baseIOStream& stream, int32_t version);
 
     int16_t mBlockVersion;

@@ -132,7 +132,7 @@ void pointLegsIntoBlock(dimenArc& arc, const SparsePtrArray<CADObject*>& list)
                 break;
             }
         }
-        reference.mId = -10;
+        reference.mId = sPtr::kInBlockId;
         reference.mObject = nullptr;
     }
 }
@@ -282,6 +282,7 @@ void cadBlock::buildFromSelection(basePlan& plan, std::vector<lobject*>& selecti
             pointLegsIntoBlock(*arc, mBlockList);
         }
     }
+    holdArcDimensions();
 
     // The moved objects take identities of the block's own space; references
     // among them follow.

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "cabinets/cabinet.h"
+#include "cad/cadBlock.h"
 #include "cad/picture.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -15,7 +16,11 @@
 #include "error/MessagingSystem.h"
 #include "foundation/AngleText.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans.h"
+#include "foundation/transform.h"
 #include "model/ArrowRecord.h"
+#include "text/fontClass.h"
+#include "text/fontObj.h"
 #include "foundation/BoundingBox.h"
 #include "wall/Wall.h"
 
@@ -217,7 +222,7 @@ void sPtr::setFromPictureIndex(const picture& pictureList, const lobject& object
             break;
         }
     }
-    mId = -10;
+    mId = kInBlockId;
     mObject = nullptr;
 }
 
@@ -231,6 +236,12 @@ lobject* sPtr::resolve(const basePlan* plan) const
         }
         const int32_t index = listIndexOf(plan, mObject);
         return index >= 0 ? mObject : nullptr;
+    }
+    // A reference into a block names its object by the slot in the block's
+    // CAD list.
+    if (mId == kInBlockId && mBlock != nullptr) {
+        const SparsePtrArray<CADObject*>& list = mBlock->getBlockList();
+        return mIndex >= 0 && mIndex < list.size() ? list.getAt(mIndex) : nullptr;
     }
     if (plan == nullptr) {
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "mpln != NULL");
@@ -264,6 +275,14 @@ dimenArc::dimenArc(const dimenArc& other)
         mLegRef[size_t(i)].copyFrom(other.mLegRef[size_t(i)]);
         mLegRef[size_t(i)].mObject = other.mLegRef[size_t(i)].mObject;
         mLegRef[size_t(i)].mPlan = other.mLegRef[size_t(i)].mPlan;
+        mLegRef[size_t(i)].mBlock = other.mLegRef[size_t(i)].mBlock;
+    }
+}
+
+void dimenArc::setHoldingBlock(const cadBlock* block)
+{
+    for (sPtr& leg : mLegRef) {
+        leg.mBlock = block;
     }
 }
 
@@ -411,10 +430,16 @@ std::string dimenArc::getAngleText() const
 
 double dimenArc::getTextHeight() const
 {
+    return getTextHeight(nullptr);
+}
+
+double dimenArc::getTextHeight(const basePlan* plan) const
+{
+    const basePlan* own = mBasePlan != nullptr ? mBasePlan : plan;
     if (mTextSize != kDefaultTextSize) {
-        return mTextSize * (mBasePlan != nullptr ? mBasePlan->getFineIncrement() : gFineIncrement);
+        return mTextSize * (own != nullptr ? own->getFineIncrement() : gFineIncrement);
     }
-    return mBasePlan != nullptr ? mBasePlan->getDefaultDimensionTextHeight() : 0.0;
+    return own != nullptr ? own->getDefaultDimensionTextHeight() : 0.0;
 }
 
 void dimenArc::textLine(Location2& base, double& side) const
@@ -593,17 +618,31 @@ void dimenArc::setArrowColor(const byLayerColor& colour)
 
 void dimenArc::drawText(drawingContext& context)
 {
-    if (mBasePlan == nullptr) {
+    // An arc inside a block has no plan of its own: it takes the defaults
+    // of the plan it is drawn in.
+    const basePlan* plan = mBasePlan != nullptr ? mBasePlan : context.getPlanPtr();
+    if (plan == nullptr) {
         return;
     }
     Location2 base;
     double side = 1.0;
     textLine(base, side);
-    const double h = getTextHeight();
+    const double h = getTextHeight(plan);
+    if (!(h > 0.0)) {
+        return;
+    }
     const Vector2& d = getPvector().getVector();
     const double L = getPvector().getLength();
     const double up = side > 0.0 ? 0.25 * h : -0.25 * h;
     const Location2 at(base.x + d.dx * L / 2.0 + d.dy * up, base.y + d.dy * L / 2.0 - d.dx * up);
+    // The text is set in the dimension font of its own, upright on the
+    // screen, as dimension lines set theirs.
+    double angle = std::fmod(context.getTransform().getTransform().getRotationDegrees(), 360.0);
+    if (angle < 0.0) {
+        angle += 360.0;
+    }
+    const fontObj font;
+    const fontClass textStyle(context, font, 0, context.resolvePenColor(context.getColor()), 0, angle, h);
     context.drawFlatText(at, getAngleText(), h, 0.0, 0);
 }
 

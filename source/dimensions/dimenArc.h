@@ -16,6 +16,7 @@
 
 class basePlan;
 class baseIOStream;
+class cadBlock;
 class edit;
 class picture;
 
@@ -27,7 +28,9 @@ struct sPtr {
     static constexpr size_t kStoredBytes = 32;
 
     int16_t mSubId = -1;
-    // -10 after the reference was re-pointed into a CAD block.
+    // kInBlockId after the reference was re-pointed into a CAD block: the
+    // index is then the object's slot in the block's CAD list.
+    static constexpr int32_t kInBlockId = -10;
     int32_t mId = -1;
     int16_t mType = 0;
     int32_t mIndex = -1;
@@ -37,6 +40,9 @@ struct sPtr {
     basePlan* mPlan = nullptr;
     // The object while the reference has no index of its own.
     lobject* mObject = nullptr;
+    // The block whose CAD list a reference into a block looks in; not
+    // stored.
+    const cadBlock* mBlock = nullptr;
     Location2 mPickPoint;
 
     virtual ~sPtr() = default;
@@ -58,7 +64,8 @@ struct sPtr {
     void copyFrom(const sPtr& other);
     // Points into the picture at the object's place there (CAD blocks).
     void setFromPictureIndex(const picture& pictureList, const lobject& object);
-    // The object referred to, when the plan holds it; null otherwise.
+    // The object referred to, when the plan holds it (or, for a reference
+    // into a block, the block); null otherwise.
     lobject* resolve(const basePlan* plan) const;
     // The segment of the object the leg follows; failed when the object
     // cannot be resolved or has no such segment (then (0, 0), (0, 1), 0).
@@ -104,6 +111,9 @@ public:
     // --- Legs and extensions --------------------------------------------------------
     // Leg 0 at the chord's start, leg 1 at its end.
     sPtr& getLegRef(int leg) { return mLegRef[leg != 0 ? 1 : 0]; }
+    // The block that holds the arc, in whose CAD list legs pointed into a
+    // block find their objects (null: none).
+    void setHoldingBlock(const cadBlock* block);
     const sPtr& getLegRef(int leg) const { return mLegRef[leg != 0 ? 1 : 0]; }
     double getExtension(int end) const { return mExtension[end != 0 ? 1 : 0]; }
     void setExtension(int end, double length) { mExtension[end != 0 ? 1 : 0] = length; }
@@ -124,8 +134,10 @@ public:
     // The angle swept, in degrees; 0 for an arc of no radius.
     double getAngleDegrees() const;
     std::string getAngleText() const;
-    // The height of the angle text in plan units.
+    // The height of the angle text in plan units, at the defaults of the
+    // arc's plan, or of the given one when the arc has none (in a block).
     double getTextHeight() const;
+    double getTextHeight(const basePlan* plan) const;
     // The four corners of the text's rectangle (none without a radius).
     bool getTextCorners(std::array<Location2, 4>& corners, double minimumHeight) const;
     bool textContains(const Location2& point, double minimumHeight) const;

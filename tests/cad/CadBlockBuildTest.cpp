@@ -4,8 +4,12 @@
 // space with their references still resolving; the preview of a block, and
 // the marks of old blocks' dimensions found again.
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,13 +22,20 @@
 #include "cad/cadBlockInst.h"
 #include "common/PlainDrawingContext.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "dimensions/dimenArc.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/TransformTypes.h"
+#include "foundation/devTrans.h"
+#include "model/FindInfo.h"
+#include "model/SpacePartitionManager.h"
+#include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "text/TextBox.h"
 
@@ -515,4 +526,186 @@ TEST(CadBlockRepair, MarksOfOldDataFindTheirObjectsByIndexAndLonelyDimensionsGo)
     other.repairDimensionMarks(1000);
     EXPECT_EQ(told.count("314010021"), 1);
     EXPECT_EQ(other.getDimensionList().countObjects(), 1);
+}
+
+TEST(CadBlockBuild, ABlockMadeFarFromTheOriginIndexesItsContentsWhereTheyLieAndIsHitThroughIt)
+{
+    testing_support::PreferencesGuard preferences;
+    // Forty short lines a good way off the origin, 0.5 apart, made into a
+    // block: the contents move to the origin, the box stays where they were.
+    BlockPlan where;
+    std::vector<lobject*> selection;
+    for (int i = 0; i < 40; ++i) {
+        selection.push_back(where.line(1000.0, 500.0 + 0.5 * i, 1001.0, 500.0 + 0.5 * i));
+    }
+    auto* block = new cadBlock(*where.floor, &where.document, selection);
+    where.document.getGenInfo()->getCadBlocks().setAt(4, block);
+    block->setPictureIndex(4);
+    ASSERT_EQ(block->getBlockList().countObjects(), 40);
+
+    cadBlockInst instance(&where.document, 4, Location2(0.0, 0.0));
+    instance.setAxis(pvector(Location2(-300.0, 40.0), Vector2(0.0, 1.0, block->getAxis().getVector().length)));
+    instance.setWidth(block->getWidth());
+    // Near the middle of the fifteenth line, 0.1 above it.
+    FindInfo info(0.2);
+    info.mPoint = instance.blockToPlan(Location2(0.0, 7.1));
+
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, false);
+    const double walked = instance.contentsDistance(info);
+    ASSERT_NEAR(std::fabs(walked), 0.1, 1e-9) << "the walk over every object finds the line";
+
+    getPrefMgr().setFlag(kPrefUseSpacePartitioning, true);
+    ASSERT_NE(block->getSpatialIndex(), nullptr);
+    EXPECT_EQ(block->getSpatialIndex()->getGridSize(), 2);
+    EXPECT_EQ(instance.contentsDistance(info), walked) << "the index misses the contents";
+    // The grid lies over the contents, which share its cells, rather than
+    // over the place the objects came from.
+    const auto& grid = block->getSpatialIndex()->getGrid();
+    EXPECT_TRUE(grid.getOverflow().empty());
+    EXPECT_LT(grid.getExtents()[0].second, 10.0);
+    EXPECT_LT(grid.getExtents()[1].second, 50.0);
+    for (int32_t j = 0; j < grid.getCountY(); ++j) {
+        for (int32_t i = 0; i < grid.getCountX(); ++i) {
+            EXPECT_LT(grid.getCell(i, j).entries.size(), 40u) << "one cell holds every line: " << i << "," << j;
+        }
+    }
+    // A point between two lines far from both, and one off the contents.
+    FindInfo between(0.2);
+    between.mPoint = instance.blockToPlan(Location2(0.0, 7.25));
+    EXPECT_NEAR(std::fabs(instance.contentsDistance(between)), 0.25, 1e-9);
+    // A line added later, away from the rest, is found as well.
+    block->addObject(new Line(pvector(Location2(-0.5, -3.0), Location2(0.5, -3.0))));
+    FindInfo below(0.2);
+    below.mPoint = instance.blockToPlan(Location2(0.0, -3.05));
+    EXPECT_NEAR(std::fabs(instance.contentsDistance(below)), 0.05, 1e-9);
+}
+
+namespace {
+
+// Two lines along +x and +y from 36 out and an arc dimension of radius 24
+// between them, measured where they stand in the plan.
+struct MeasuredCorner {
+    explicit MeasuredCorner(BlockPlan& where)
+    {
+        // Dimension text 12 units high.
+        where.floor->setDimensionLength(int16_t(std::lround(12.0 / where.floor->getFineIncrement())));
+        across = where.line(36.0, 0.0, 120.0, 0.0);
+        up = where.line(0.0, 36.0, 0.0, 120.0);
+        arc = where.add(new dimenArc(Location2(0.0, 0.0), 24.0, 0.0, std::numbers::pi / 2.0, false));
+        arc->setTextSize(dimenArc::kDefaultTextSize);
+        arc->getLegRef(0).setObject(across, Location2(60.0, 0.0), -1);
+        arc->getLegRef(1).setObject(up, Location2(0.0, 60.0), -1);
+        arc->updateExtensions();
+    }
+    Line* across = nullptr;
+    Line* up = nullptr;
+    dimenArc* arc = nullptr;
+};
+
+// A view of the plan from (-20, -20), one pixel a unit.
+struct CornerScene {
+    explicit CornerScene(BlockPlan& where) : scene(160, 160)
+    {
+        scene.view.setDocument(&where.document);
+        scene.view.setBasePlanPtr(where.floor);
+        devTrans mapping(160, 160, 160, 160);
+        mapping.translate(20, 140);
+        scene.context.setTransform(mapping);
+        scene.context.setVisibleRect(ContextRect{0.0, 0.0, 160.0, 160.0});
+        black.emplace(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
+    }
+    draw_test::Scene scene;
+    std::optional<drawingContext::layerSelector> black;
+};
+
+} // namespace
+
+TEST(CadBlockBuild, AnArcDimensionInABlockDrawsItsLegsAndAngleAsItDidInThePlan)
+{
+    BlockPlan where;
+    MeasuredCorner corner(where);
+    ASSERT_DOUBLE_EQ(corner.arc->getExtension(0), 12.0);
+    ASSERT_DOUBLE_EQ(corner.arc->getExtension(1), 12.0);
+
+    // What the plan shows before the block is made.
+    CornerScene before(where);
+    corner.across->draw(before.scene.context);
+    corner.up->draw(before.scene.context);
+    corner.arc->drawObject(before.scene.context);
+    const auto inPlan = before.scene.target.painted();
+    // The same without the angle's text.
+    CornerScene bare(where);
+    corner.across->draw(bare.scene.context);
+    corner.up->draw(bare.scene.context);
+    corner.arc->setTextSize(0);
+    corner.arc->drawObject(bare.scene.context);
+    corner.arc->setTextSize(dimenArc::kDefaultTextSize);
+    ASSERT_GT(inPlan.size(), bare.scene.target.painted().size() + 20) << "the angle is not drawn in the plan";
+
+    std::vector<lobject*> selection{corner.across, corner.up, corner.arc};
+    auto* block = new cadBlock(*where.floor, &where.document, selection);
+    where.document.getGenInfo()->getCadBlocks().setAt(2, block);
+    block->setPictureIndex(2);
+    ASSERT_EQ(block->getObjectList().countObjects(), 1);
+
+    // The legs are found in the block: fitting again keeps them.
+    corner.arc->setExtension(0, 0.0);
+    corner.arc->setExtension(1, 0.0);
+    EXPECT_EQ(corner.arc->updateExtensions(), 0) << "a leg's line is not found in the block";
+    EXPECT_DOUBLE_EQ(corner.arc->getExtension(0), 12.0);
+    EXPECT_DOUBLE_EQ(corner.arc->getExtension(1), 12.0);
+    corner.arc->update();
+    EXPECT_DOUBLE_EQ(corner.arc->getExtension(1), 12.0);
+
+    // An instance over the place the objects came from shows what the plan
+    // showed there.
+    cadBlockInst instance(&where.document, 2, Location2(0.0, 0.0));
+    instance.setAxis(block->getAxis());
+    instance.setWidth(block->getWidth());
+    instance.setInstanceFlags(cadBlockInst::kOwnAttributes);
+    CornerScene after(where);
+    instance.drawObject(after.scene.context);
+    const auto inBlock = after.scene.target.painted();
+    EXPECT_GT(inBlock.size(), bare.scene.target.painted().size() + 20) << "the angle is not drawn in the block";
+    size_t differing = 0;
+    for (const auto& pixel : inPlan) {
+        differing += inBlock.count(pixel) == 0 ? 1 : 0;
+    }
+    for (const auto& pixel : inBlock) {
+        differing += inPlan.count(pixel) == 0 ? 1 : 0;
+    }
+    EXPECT_LE(differing, inPlan.size() / 50) << "of " << inPlan.size() << " pixels in the plan, "
+                                             << bare.scene.target.painted().size() << " without the text";
+    // Both legs, from 19 to 31 out along the lines, between the arc and them.
+    for (const std::pair<int, int> leg : {std::pair{45, 140}, std::pair{20, 115}}) {
+        EXPECT_EQ(inPlan.count(leg), 1u) << leg.first << "," << leg.second;
+        EXPECT_EQ(inBlock.count(leg), 1u) << "no leg at " << leg.first << "," << leg.second;
+    }
+
+    // A copy of the block measures its own lines.
+    cadBlock copy(*block);
+    ASSERT_EQ(copy.getObjectList().countObjects(), 1);
+    auto* copied = dynamic_cast<dimenArc*>(copy.getObjectList().getAt(0));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->getLegRef(0).resolve(nullptr), copy.getBlockList().getAt(copied->getLegRef(0).mIndex));
+    EXPECT_NE(copied->getLegRef(0).resolve(nullptr), corner.across);
+    EXPECT_NE(copied->getLegRef(0).resolve(nullptr), nullptr);
+    EXPECT_EQ(copied->updateExtensions(), 0);
+
+    // So does the block read back from its stored form.
+    memoryBufferIOStream out(kVersionNewest, baseIOStream::kAccessWrite, 0);
+    block->write(out);
+    cadBlock reread;
+    memoryBufferIOStream in(out.bytes());
+    reread.read(in);
+    ASSERT_EQ(reread.getObjectList().countObjects(), 1);
+    auto* stored = dynamic_cast<dimenArc*>(reread.getObjectList().getAt(0));
+    ASSERT_NE(stored, nullptr);
+    for (int leg = 0; leg < 2; ++leg) {
+        const lobject* found = stored->getLegRef(leg).resolve(nullptr);
+        EXPECT_NE(found, nullptr) << leg;
+        EXPECT_EQ(found, reread.getBlockList().getAt(stored->getLegRef(leg).mIndex)) << leg;
+    }
+    EXPECT_EQ(stored->updateExtensions(), 0);
+    EXPECT_DOUBLE_EQ(stored->getExtension(0), 12.0);
 }

@@ -255,7 +255,7 @@ std::vector<uint8_t> cadDetailData(Document& document, int32_t v)
     bytes[drawingAt + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
     if (v < 1520) {
         memoryBufferIOStream format;
-        lengthFormat().write(format);
+        item.getPicture().getLabelLengthFormat().write(format);
         const auto end = bytes.end() - 4;
         bytes.erase(end - static_cast<long>(format.bytes().size()), end);
     }
