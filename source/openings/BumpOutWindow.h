@@ -122,6 +122,11 @@ public:
     double getJointShift(int16_t side, int32_t layer, int part) const;
 
     // --- Shared behaviour -------------------------------------------------------------
+    // In 3D (BumpOutFaces3D.cpp): each small wall's solid with its window,
+    // then the faces the kind adds round the hole in the host wall. A unit
+    // of width 0 builds nothing.
+    void buildKindFaces(plan3D& model) override;
+    virtual void buildHoleFaces(plan3D& model);
     // A pick finds the unit on any of its small walls (within the pick's
     // tolerance), as well as between its jambs in the host wall.
     void findHit(FindInfo& info, FindInfoResult& result) override;

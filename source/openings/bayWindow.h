@@ -103,6 +103,8 @@ public:
         std::vector<Location2> outline;
     };
     std::vector<HoleFace> getHoleFaces(int16_t side) const;
+    // Those faces on both sides, owned by the bay.
+    void buildHoleFaces(plan3D& model) override;
     // In plan: each wall with its window; with a bottom above the floor a
     // line across the host wall's other face.
     void drawObject(drawingContext& context) override;

@@ -1,6 +1,8 @@
 // Bay windows: placing a new bay in a wall, the walls it builds from width,
 // depth and side angle, the edits of width and depth, and its record in
 // today's layout and in older ones.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "common/WallHeights.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -26,6 +29,8 @@
 #include "model/FindInfo.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -825,4 +830,116 @@ TEST(BayFootprint, DeletingAWindowOfABaySideClosesItAndABowsWindowStays)
     EXPECT_EQ(bow->getElement(1), element);
     EXPECT_EQ(element->getWall(), bow->getSection(1));
     EXPECT_EQ(element->getWidth(), width);
+}
+
+
+namespace {
+
+// Whether the point (x, z) lies inside the face's outline seen along y.
+bool coversAlongY(const Face& face, double x, double z)
+{
+    const std::vector<Location3>& points = face.getVertices();
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Location3& a = points[i];
+        const Location3& b = points[j];
+        if ((a.z > z) != (b.z > z) && x < (b.x - a.x) * (z - a.z) / (b.z - a.z) + a.x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+} // namespace
+
+// In 3D the bay's three small walls stand out of the host wall's outer face
+// with a window in each, and the host wall is open behind them up to the
+// bay's top, where the hole's top face closes it under the wall above.
+TEST(Bay3D, TheSmallWallsStandOutWithTheirWindowsAndTheHostIsOpenBehindThem)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+    bayWindow* bay = home.place(60.0);
+    home.wall->update(Wall::kUpdateInPlan);
+    testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+    bay->setTopHeight(80 * 16);
+    bay->updateWallHeights();
+    ASSERT_EQ(bay->getOutFace(), 1);
+    const double top = bay->getTopHeight() * gFineIncrement;
+    ASSERT_GT(top, 48.0);
+    ASSERT_LT(top, 108.0);
+
+    plan3D model(home.floor, home.document->getGenInfo());
+    home.wall->build3DFaces(model);
+    // The host's surface on the bay's side is y = -3; the front wall's
+    // outer face lies a depth and half a thickness beyond the wall line.
+    for (int element = 0; element < bay->getElementCount(); ++element) {
+        const Wall* small = bay->getSideWall(element);
+        const opening* window = bay->getElement(element);
+        ASSERT_NE(small, nullptr);
+        ASSERT_NE(window, nullptr);
+        double wallLowest = 1e300;
+        int wallFaces = 0;
+        int windowFaces = 0;
+        double windowMiddle = 0.0;
+        for (const auto& face : model.getFaces()) {
+            if (face == nullptr) {
+                continue;
+            }
+            if (face->getOwnerObject() == small) {
+                ++wallFaces;
+                for (const Location3& p : face->getVertices()) {
+                    wallLowest = std::min(wallLowest, p.y);
+                }
+            } else if (face->getOwnerObject() == window) {
+                ++windowFaces;
+                windowMiddle += face->getCentroid().y;
+            }
+        }
+        EXPECT_GT(wallFaces, 0) << element;
+        ASSERT_GT(windowFaces, 0) << element;
+        // The window stands in its small wall, out beyond the host's face.
+        EXPECT_LT(windowMiddle / windowFaces, -3.0) << element;
+        EXPECT_LT(wallLowest, element == bayWindow::CENTRAL ? -12.0 : -6.0) << element;
+    }
+    EXPECT_NEAR(bay->getSideWall(bayWindow::CENTRAL)->getEndPoint(0).y, -12.0, 1e-9);
+
+    // Seen along y, no face of the host covers the hole's middle under the
+    // bay's top; above it the wall stands.
+    int below = 0;
+    int above = 0;
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr || face->getOwnerObject() != home.wall) {
+            continue;
+        }
+        below += coversAlongY(*face, 120.0, top / 2.0) ? 1 : 0;
+        above += coversAlongY(*face, 120.0, (top + 108.0) / 2.0) ? 1 : 0;
+    }
+    EXPECT_EQ(below, 0);
+    EXPECT_GT(above, 0);
+    // The hole's top faces, at the hole's top on either side of the wall
+    // line, look down into it.
+    std::array<int, 2> tops = {0, 0};
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr || face->getOwnerObject() != bay || int32_t(face->mKind) != bayWindow::HoleFace::kTop) {
+            continue;
+        }
+        const int16_t side = face->getCentroid().y > 0.0 ? int16_t(0) : int16_t(1);
+        ++tops[size_t(side)];
+        double floor = 0.0, ceiling = 0.0, holeTop = 0.0, holeBottom = 0.0;
+        ASSERT_TRUE(bay->getHoleLimits(floor, ceiling, holeTop, holeBottom, side));
+        for (const Location3& p : face->getVertices()) {
+            EXPECT_NEAR(p.z, holeTop, 1e-9) << side;
+        }
+        EXPECT_LT(face->computeNormal().dz, 0.0) << "the top looks down into the hole";
+    }
+    EXPECT_EQ(tops[0], 1);
+    EXPECT_EQ(tops[1], 1);
+    // No bottom faces for a bay on the floor.
+    EXPECT_EQ(std::count_if(model.getFaces().begin(), model.getFaces().end(),
+                            [](const auto& face) {
+                                return face != nullptr && int32_t(face->mKind) == bayWindow::HoleFace::kBottom;
+                            }),
+              0);
 }
