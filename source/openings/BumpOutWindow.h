@@ -152,6 +152,10 @@ public:
     // The vertical limits of the hole the unit cuts into its host wall on
     // the side; false without a host wall.
     bool getHoleLimits(double& floor, double& ceiling, double& top, double& bottom, int16_t side) const;
+    // How much further the hole reaches on the face the unit stands out
+    // of: a foot down under a unit above the floor, a third of a foot up
+    // over one under the ceiling; both 0 without a host wall.
+    void getOutFaceHoleGrowth(double& lower, double& raise) const;
     // Where a layer line of the host wall meets the same layer line of the
     // first (end 0) or last (end 1) small wall, from the opening's end on
     // the host wall's reference line.
