@@ -943,3 +943,44 @@ TEST(Bay3D, TheSmallWallsStandOutWithTheirWindowsAndTheHostIsOpenBehindThem)
                             }),
               0);
 }
+
+// A bow's sections stand along its arc in 3D, each with its window, out
+// beyond the host wall's face.
+TEST(Bay3D, ABowsSectionsStandAlongItsArcWithTheirWindows)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+    bowWindow* bow = placeBow(home, 100.0, 5);
+    home.wall->update(Wall::kUpdateInPlan);
+    testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+    ASSERT_EQ(bow->getSectionCount(), 5);
+    plan3D model(home.floor, home.document->getGenInfo());
+    home.wall->build3DFaces(model);
+    for (int s = 0; s < bow->getSectionCount(); ++s) {
+        const Wall* section = bow->getSection(s);
+        const opening* window = bow->getElement(s);
+        ASSERT_NE(section, nullptr);
+        ASSERT_NE(window, nullptr);
+        int sectionFaces = 0;
+        int windowFaces = 0;
+        double lowest = 1e300;
+        for (const auto& face : model.getFaces()) {
+            if (face == nullptr) {
+                continue;
+            }
+            if (face->getOwnerObject() == section) {
+                ++sectionFaces;
+                for (const Location3& p : face->getVertices()) {
+                    lowest = std::min(lowest, p.y);
+                }
+            }
+            windowFaces += face->getOwnerObject() == window ? 1 : 0;
+        }
+        EXPECT_GT(sectionFaces, 0) << s;
+        EXPECT_GT(windowFaces, 0) << s;
+        // Every section reaches out past the host wall's face at y = -3.
+        EXPECT_LT(lowest, -3.0) << s;
+    }
+
+}
