@@ -29,6 +29,9 @@
 #include "model/FindInfo.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "roof/RoofPlanes.h"
+#include "roof/RoofTestPlanes.h"
+#include "cad/picture.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
@@ -61,6 +64,19 @@ struct BayPlan {
     {
         auto* bay = new bayWindow(document.get(), 120.0, requested, side, wall);
         wall->addOpening(bay, 0, true);
+        return bay;
+    }
+
+    // The wall standing from 0 to 108 and a bay placed into it at 120 on
+    // side 0, its top at 80.
+    bayWindow* placeUnderTallWall(double requested)
+    {
+        testing_support::setWallHeights(*wall, 0.0, 108.0);
+        bayWindow* bay = place(requested);
+        wall->update(Wall::kUpdateInPlan);
+        testing_support::setWallHeights(*wall, 0.0, 108.0);
+        bay->setTopHeight(80 * 16);
+        bay->updateWallHeights();
         return bay;
     }
 };
@@ -859,12 +875,7 @@ TEST(Bay3D, TheSmallWallsStandOutWithTheirWindowsAndTheHostIsOpenBehindThem)
 {
     UnitSystemGuard units(false);
     BayPlan home;
-    testing_support::setWallHeights(*home.wall, 0.0, 108.0);
-    bayWindow* bay = home.place(60.0);
-    home.wall->update(Wall::kUpdateInPlan);
-    testing_support::setWallHeights(*home.wall, 0.0, 108.0);
-    bay->setTopHeight(80 * 16);
-    bay->updateWallHeights();
+    bayWindow* bay = home.placeUnderTallWall(60.0);
     ASSERT_EQ(bay->getOutFace(), 1);
     const double top = bay->getTopHeight() * gFineIncrement;
     ASSERT_GT(top, 48.0);
@@ -982,5 +993,84 @@ TEST(Bay3D, ABowsSectionsStandAlongItsArcWithTheirWindows)
         // Every section reaches out past the host wall's face at y = -3.
         EXPECT_LT(lowest, -3.0) << s;
     }
+}
 
+// Under a lean-to roof rising across the host wall toward the house, the
+// top of the bay's hole on the face it stands out of keeps only the part
+// where the roof stands over the top; a roof above the top all across
+// leaves it whole, one under the top at the wall line takes it away, and
+// a roof sloping along the wall leaves it whole.
+TEST(Bay3D, TheHolesTopUnderARoofKeepsThePartTheRoofStandsOver)
+{
+    UnitSystemGuard units(false);
+    // The lean-to across the wall rises from y = -60 at its base height; the
+    // one along the wall falls from x = 0 and passes the top between the
+    // wall line and the surface.
+    struct Case {
+        const char* name;
+        double base;
+        bool alongWall;
+        int expect; // 0 no top face, 1 whole, 2 cut short
+    };
+    for (const Case& c : {Case{"no roof", -1.0, false, 1}, Case{"high roof", 60.0, false, 1},
+                          Case{"crossing roof", 30.0, false, 2}, Case{"low roof", 20.0, false, 0},
+                          Case{"roof along the wall", 186.0, true, 1}}) {
+        SCOPED_TRACE(c.name);
+        BayPlan home;
+        bayWindow* bay = home.placeUnderTallWall(60.0);
+        const std::vector<bayWindow::HoleFace> open = bay->getHoleFaces(1);
+        Roof* roof = nullptr;
+        if (c.base >= 0.0) {
+            roof = c.alongWall ? roof_test::planeOver({{0, -60}, {0, 60}, {240, 60}, {240, -60}}, {0, 60}, {0, -60},
+                                                      45.0, c.base)
+                               : roof_test::planeOver({{0, -60}, {0, 60}, {240, 60}, {240, -60}}, {240, -60},
+                                                      {0, -60}, 45.0, c.base);
+            home.floor->getPicture().addObject(roof);
+        }
+        const std::vector<bayWindow::HoleFace> faces = bay->getHoleFaces(1);
+        const auto topOf = [](const std::vector<bayWindow::HoleFace>& list) -> const bayWindow::HoleFace* {
+            for (const bayWindow::HoleFace& face : list) {
+                if (face.kind == bayWindow::HoleFace::kTop) {
+                    return &face;
+                }
+            }
+            return nullptr;
+        };
+        const bayWindow::HoleFace* before = topOf(open);
+        ASSERT_NE(before, nullptr);
+        ASSERT_EQ(before->outline.size(), 4u);
+        const bayWindow::HoleFace* after = topOf(faces);
+        if (c.expect == 0) {
+            EXPECT_EQ(after, nullptr);
+            continue;
+        }
+        ASSERT_NE(after, nullptr);
+        ASSERT_EQ(after->outline.size(), 4u);
+        // Points 0 and 3 stay on the wall line.
+        for (const size_t i : {size_t(0), size_t(3)}) {
+            EXPECT_NEAR(after->outline[i].distanceTo(before->outline[i]), 0.0, 1e-9) << i;
+        }
+        if (c.expect == 1) {
+            for (const size_t i : {size_t(1), size_t(2)}) {
+                EXPECT_NEAR(after->outline[i].distanceTo(before->outline[i]), 0.0, 1e-9) << i;
+            }
+            continue;
+        }
+        // Cut short: the face's outer edge lies where the roof, falling from
+        // its height over the wall line to that at the wall's surface,
+        // passes the top.
+        double surface = 0.0;
+        ASSERT_EQ(findRoofPlaneAbove(*home.document, before->outline[1], surface, after->height - 48.0, true), roof);
+        const double line = roof->getHeightAt(before->outline[0].x, before->outline[0].y, Roof::kReferenceSurface) - 2.0;
+        ASSERT_LT(surface, after->height);
+        ASSERT_GT(line, after->height);
+        const double fraction = (after->height - surface) / (line - surface);
+        for (const auto& [moved, fixed] : {std::pair{size_t(1), size_t(0)}, std::pair{size_t(2), size_t(3)}}) {
+            const double whole = before->outline[moved].distanceTo(before->outline[fixed]);
+            EXPECT_NEAR(after->outline[moved].distanceTo(before->outline[fixed]), whole * (1.0 - fraction), 1e-9);
+        }
+        // The other face, where the roof rises toward the surface, keeps
+        // its top whole.
+        ASSERT_NE(topOf(bay->getHoleFaces(0)), nullptr);
+    }
 }
