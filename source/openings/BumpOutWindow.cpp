@@ -259,6 +259,27 @@ void BumpOutWindow::addToBounds(TovelView* view, BoundingBox& box) const
     }
 }
 
+void BumpOutWindow::getOutFaceHoleGrowth(double& lower, double& raise) const
+{
+    lower = 0.0;
+    raise = 0.0;
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    if (getWall() == nullptr) {
+        return;
+    }
+    getRoomHeightLimits(floor, ceiling, bottom, top);
+    const double inch = gRoundUnitsPerInch;
+    if (floor + inch < bottom) {
+        lower = gUnitsPerFoot;
+    }
+    if (ceiling - inch > top) {
+        raise = gUnitsPerFoot / 3.0;
+    }
+}
+
 bool BumpOutWindow::getHoleLimits(double& floor, double& ceiling, double& top, double& bottom, int16_t side) const
 {
     const Wall* host = getWall();
@@ -266,17 +287,13 @@ bool BumpOutWindow::getHoleLimits(double& floor, double& ceiling, double& top, d
         return false;
     }
     getRoomHeightLimits(floor, ceiling, bottom, top);
-    const double inch = gRoundUnitsPerInch;
     const double fine = gFineIncrement;
     if (side == getOutFace()) {
-        if (floor + inch < bottom) {
-            bottom -= gUnitsPerFoot;
-        }
-        if (ceiling - inch > top) {
-            top += gUnitsPerFoot / 3.0;
-        }
-        bottom -= fine;
-        top += fine;
+        double lower = 0.0;
+        double raise = 0.0;
+        getOutFaceHoleGrowth(lower, raise);
+        bottom -= lower + fine;
+        top += raise + fine;
     } else {
         bottom += fine;
         top -= fine;

@@ -122,6 +122,11 @@ public:
     double getJointShift(int16_t side, int32_t layer, int part) const;
 
     // --- Shared behaviour -------------------------------------------------------------
+    // In 3D (BumpOutFaces3D.cpp): each small wall's solid with its window,
+    // then the faces the kind adds round the hole in the host wall. A unit
+    // of width 0 builds nothing.
+    void buildKindFaces(plan3D& model) override;
+    virtual void buildHoleFaces(plan3D& model);
     // A pick finds the unit on any of its small walls (within the pick's
     // tolerance), as well as between its jambs in the host wall.
     void findHit(FindInfo& info, FindInfoResult& result) override;
@@ -147,6 +152,10 @@ public:
     // The vertical limits of the hole the unit cuts into its host wall on
     // the side; false without a host wall.
     bool getHoleLimits(double& floor, double& ceiling, double& top, double& bottom, int16_t side) const;
+    // How much further the hole reaches on the face the unit stands out
+    // of: a foot down under a unit above the floor, a third of a foot up
+    // over one under the ceiling; both 0 without a host wall.
+    void getOutFaceHoleGrowth(double& lower, double& raise) const;
     // Where a layer line of the host wall meets the same layer line of the
     // first (end 0) or last (end 1) small wall, from the opening's end on
     // the host wall's reference line.

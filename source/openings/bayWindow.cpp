@@ -12,6 +12,8 @@
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "openings/nwindow.h"
+#include "roof/Roof.h"
+#include "roof/RoofPlanes.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
@@ -621,8 +623,57 @@ std::vector<bayWindow::HoleFace> bayWindow::getHoleFaces(int16_t side) const
     if (getBottomHeight() > 0) {
         faces.push_back({HoleFace::kBottom, bottom, outline});
     }
-    if (top < ceiling) {
+    if (top < ceiling && clipHoleToRoof(outline, top, side)) {
         faces.push_back({HoleFace::kTop, top, outline});
     }
     return faces;
+}
+
+bool bayWindow::clipHoleToRoof(std::vector<Location2>& outline, double top, int16_t side) const
+{
+    const Wall* host = getWall();
+    const basePlan* floor = host != nullptr ? host->getPlan() : nullptr;
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document == nullptr || outline.size() != 4) {
+        return true;
+    }
+    // The roof over the hole's corner on the wall's surface, looked for
+    // from a little under the top.
+    double surfaceRoof = 0.0;
+    const Roof* roof = findRoofPlaneAbove(*document, outline[1], surfaceRoof, top - 4.0 * gUnitsPerFoot, true);
+    if (roof == nullptr) {
+        return true;
+    }
+    // Only a roof sloping straight across the wall cuts the face short.
+    const Vector2 level =
+        roof->getBaseline().getLength() > 0.0 ? roof->getBaseline().getDirection(STARTV) : roof->getLevelDirection();
+    const double ex = outline[2].x - outline[1].x;
+    const double ey = outline[2].y - outline[1].y;
+    const double length = std::hypot(ex, ey);
+    if (length <= 0.0 || std::fabs(level.dx * ey - level.dy * ex) / length > 1e-6) {
+        return true;
+    }
+    // The roof over the wall line: its reference surface less two inches
+    // on the bay's side, the bottom of its rafters on the other.
+    const double lineRoof = side == getOutFace()
+                                ? roof->getHeightAt(outline[0].x, outline[0].y, Roof::kReferenceSurface) -
+                                      2.0 * gRoundUnitsPerInch
+                                : roof->getHeightAt(outline[0].x, outline[0].y, Roof::kBottomOfRafters);
+    if (lineRoof <= surfaceRoof) {
+        return true;
+    }
+    if (lineRoof <= top) {
+        return false;
+    }
+    // The face keeps the part under the roof where the roof stands above
+    // the top; a roof above the top at the surface too keeps it whole.
+    if (surfaceRoof >= top) {
+        return true;
+    }
+    const double fraction = (top - surfaceRoof) / (lineRoof - surfaceRoof);
+    for (const auto& [moved, toward] : {std::pair{size_t(1), size_t(0)}, std::pair{size_t(2), size_t(3)}}) {
+        outline[moved] = Location2(outline[moved].x + (outline[toward].x - outline[moved].x) * fraction,
+                                   outline[moved].y + (outline[toward].y - outline[moved].y) * fraction);
+    }
+    return true;
 }

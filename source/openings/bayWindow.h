@@ -103,6 +103,14 @@ public:
         std::vector<Location2> outline;
     };
     std::vector<HoleFace> getHoleFaces(int16_t side) const;
+    // The top face's outline under a roof that slopes across the host wall
+    // (its level direction along the wall) and comes down below the top on
+    // the way to the wall's surface: the part where the roof stands over
+    // the top is kept. False when the roof is under the top over the wall
+    // line (no top face); the outline unchanged without such a roof.
+    bool clipHoleToRoof(std::vector<Location2>& outline, double top, int16_t side) const;
+    // Those faces on both sides, owned by the bay.
+    void buildHoleFaces(plan3D& model) override;
     // In plan: each wall with its window; with a bottom above the floor a
     // line across the host wall's other face.
     void drawObject(drawingContext& context) override;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/Units.h"
+#include "openings/BumpOutWindow.h"
 #include "openings/CasingOutline.h"
 #include "openings/opening.h"
 #include "openings/whatch.h"
@@ -102,6 +103,23 @@ bool CutOutOpenings::cutsThisLayer(const opening& placed) const
     return placed.getCutKind() != kRecessedCut || isCutLayerFor(placed);
 }
 
+bool CutOutOpenings::onOutFace(const BumpOutWindow& unit) const
+{
+    const Wall* wall = mPiece.getWall();
+    if (wall == nullptr) {
+        return false;
+    }
+    // A layer that reaches across the wall line keeps the rest of the wall's
+    // hole.
+    const double first = mPiece.getFaceOffset(0);
+    const double second = mPiece.getFaceOffset(1);
+    if ((first > 0.0 && second < 0.0) || (first < 0.0 && second > 0.0)) {
+        return false;
+    }
+    const double outward = wall->getSurfaceOffset(unit.getOutFace(), 0);
+    return (first + second) * outward > 0.0;
+}
+
 ElevationLoop CutOutOpenings::makeCutOutline(const opening& placed) const
 {
     double shift = 0.0;
@@ -116,8 +134,18 @@ ElevationLoop CutOutOpenings::makeCutOutline(const opening& placed) const
     }
     const double left = placed.getPositionAlong() - placed.getWidth() / 2.0 + shift - widen;
     const double right = placed.getPositionAlong() + placed.getWidth() / 2.0 + shift + widen;
-    const double bottom = placed.getBottomHeight() * gFineIncrement - lower;
-    const double top = placed.getTopHeight() * gFineIncrement;
+    double bottom = placed.getBottomHeight() * gFineIncrement - lower;
+    double top = placed.getTopHeight() * gFineIncrement;
+    // A bay or bow opens the layers on the face it stands out of further
+    // down and up than the rest of the wall, where its floor and its head
+    // pass into the wall.
+    if (const auto* unit = dynamic_cast<const BumpOutWindow*>(&placed); unit != nullptr && onOutFace(*unit)) {
+        double down = 0.0;
+        double up = 0.0;
+        unit->getOutFaceHoleGrowth(down, up);
+        bottom -= down;
+        top += up;
+    }
     if (top <= bottom || right <= left) {
         return {};
     }

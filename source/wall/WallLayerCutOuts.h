@@ -7,6 +7,7 @@
 
 #include "wall/WallLayerOutline.h"
 
+class BumpOutWindow;
 class WallLayerPiece;
 class opening;
 
@@ -32,9 +33,16 @@ public:
     // but a recessed one only in the layers its cut is keyed to.
     bool cutsThisLayer(const opening& placed) const;
 
-    // The outline of one opening's hole in this layer.
+    // The outline of one opening's hole in this layer; a bay's or a
+    // bow's reaches a foot lower under a raised unit, and a third of a foot
+    // higher over one under the ceiling, in the layers on the face it
+    // stands out of.
     ElevationLoop makeCutOutline(const opening& placed) const;
 
 private:
+    // Whether this layer lies wholly on the face of the wall the unit
+    // stands out of.
+    bool onOutFace(const BumpOutWindow& unit) const;
+
     const WallLayerPiece& mPiece;
 };

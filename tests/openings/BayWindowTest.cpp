@@ -1,6 +1,8 @@
 // Bay windows: placing a new bay in a wall, the walls it builds from width,
 // depth and side angle, the edits of width and depth, and its record in
 // today's layout and in older ones.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "common/WallHeights.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -26,6 +29,11 @@
 #include "model/FindInfo.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "roof/RoofPlanes.h"
+#include "roof/RoofTestPlanes.h"
+#include "cad/picture.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -56,6 +64,19 @@ struct BayPlan {
     {
         auto* bay = new bayWindow(document.get(), 120.0, requested, side, wall);
         wall->addOpening(bay, 0, true);
+        return bay;
+    }
+
+    // The wall standing from 0 to 108 and a bay placed into it at 120 on
+    // side 0, its top at 80.
+    bayWindow* placeUnderTallWall(double requested)
+    {
+        testing_support::setWallHeights(*wall, 0.0, 108.0);
+        bayWindow* bay = place(requested);
+        wall->update(Wall::kUpdateInPlan);
+        testing_support::setWallHeights(*wall, 0.0, 108.0);
+        bay->setTopHeight(80 * 16);
+        bay->updateWallHeights();
         return bay;
     }
 };
@@ -825,4 +846,231 @@ TEST(BayFootprint, DeletingAWindowOfABaySideClosesItAndABowsWindowStays)
     EXPECT_EQ(bow->getElement(1), element);
     EXPECT_EQ(element->getWall(), bow->getSection(1));
     EXPECT_EQ(element->getWidth(), width);
+}
+
+
+namespace {
+
+// Whether the point (x, z) lies inside the face's outline seen along y.
+bool coversAlongY(const Face& face, double x, double z)
+{
+    const std::vector<Location3>& points = face.getVertices();
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Location3& a = points[i];
+        const Location3& b = points[j];
+        if ((a.z > z) != (b.z > z) && x < (b.x - a.x) * (z - a.z) / (b.z - a.z) + a.x) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+} // namespace
+
+// In 3D the bay's three small walls stand out of the host wall's outer face
+// with a window in each, and the host wall is open behind them up to the
+// bay's top, where the hole's top face closes it under the wall above.
+TEST(Bay3D, TheSmallWallsStandOutWithTheirWindowsAndTheHostIsOpenBehindThem)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.placeUnderTallWall(60.0);
+    ASSERT_EQ(bay->getOutFace(), 1);
+    const double top = bay->getTopHeight() * gFineIncrement;
+    ASSERT_GT(top, 48.0);
+    ASSERT_LT(top, 108.0);
+
+    plan3D model(home.floor, home.document->getGenInfo());
+    home.wall->build3DFaces(model);
+    // The host's surface on the bay's side is y = -3; the front wall's
+    // outer face lies a depth and half a thickness beyond the wall line.
+    for (int element = 0; element < bay->getElementCount(); ++element) {
+        const Wall* small = bay->getSideWall(element);
+        const opening* window = bay->getElement(element);
+        ASSERT_NE(small, nullptr);
+        ASSERT_NE(window, nullptr);
+        double wallLowest = 1e300;
+        int wallFaces = 0;
+        int windowFaces = 0;
+        double windowMiddle = 0.0;
+        for (const auto& face : model.getFaces()) {
+            if (face == nullptr) {
+                continue;
+            }
+            if (face->getOwnerObject() == small) {
+                ++wallFaces;
+                for (const Location3& p : face->getVertices()) {
+                    wallLowest = std::min(wallLowest, p.y);
+                }
+            } else if (face->getOwnerObject() == window) {
+                ++windowFaces;
+                windowMiddle += face->getCentroid().y;
+            }
+        }
+        EXPECT_GT(wallFaces, 0) << element;
+        ASSERT_GT(windowFaces, 0) << element;
+        // The window stands in its small wall, out beyond the host's face.
+        EXPECT_LT(windowMiddle / windowFaces, -3.0) << element;
+        EXPECT_LT(wallLowest, element == bayWindow::CENTRAL ? -12.0 : -6.0) << element;
+    }
+    EXPECT_NEAR(bay->getSideWall(bayWindow::CENTRAL)->getEndPoint(0).y, -12.0, 1e-9);
+
+    // Seen along y, no face of the host covers the hole's middle under the
+    // bay's top; above it the wall stands.
+    int below = 0;
+    int above = 0;
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr || face->getOwnerObject() != home.wall) {
+            continue;
+        }
+        below += coversAlongY(*face, 120.0, top / 2.0) ? 1 : 0;
+        above += coversAlongY(*face, 120.0, (top + 108.0) / 2.0) ? 1 : 0;
+    }
+    EXPECT_EQ(below, 0);
+    EXPECT_GT(above, 0);
+    // The hole's top faces, at the hole's top on either side of the wall
+    // line, look down into it.
+    std::array<int, 2> tops = {0, 0};
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr || face->getOwnerObject() != bay || int32_t(face->mKind) != bayWindow::HoleFace::kTop) {
+            continue;
+        }
+        const int16_t side = face->getCentroid().y > 0.0 ? int16_t(0) : int16_t(1);
+        ++tops[size_t(side)];
+        double floor = 0.0, ceiling = 0.0, holeTop = 0.0, holeBottom = 0.0;
+        ASSERT_TRUE(bay->getHoleLimits(floor, ceiling, holeTop, holeBottom, side));
+        for (const Location3& p : face->getVertices()) {
+            EXPECT_NEAR(p.z, holeTop, 1e-9) << side;
+        }
+        EXPECT_LT(face->computeNormal().dz, 0.0) << "the top looks down into the hole";
+    }
+    EXPECT_EQ(tops[0], 1);
+    EXPECT_EQ(tops[1], 1);
+    // No bottom faces for a bay on the floor.
+    EXPECT_EQ(std::count_if(model.getFaces().begin(), model.getFaces().end(),
+                            [](const auto& face) {
+                                return face != nullptr && int32_t(face->mKind) == bayWindow::HoleFace::kBottom;
+                            }),
+              0);
+}
+
+// A bow's sections stand along its arc in 3D, each with its window, out
+// beyond the host wall's face.
+TEST(Bay3D, ABowsSectionsStandAlongItsArcWithTheirWindows)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+    bowWindow* bow = placeBow(home, 100.0, 5);
+    home.wall->update(Wall::kUpdateInPlan);
+    testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+    ASSERT_EQ(bow->getSectionCount(), 5);
+    plan3D model(home.floor, home.document->getGenInfo());
+    home.wall->build3DFaces(model);
+    for (int s = 0; s < bow->getSectionCount(); ++s) {
+        const Wall* section = bow->getSection(s);
+        const opening* window = bow->getElement(s);
+        ASSERT_NE(section, nullptr);
+        ASSERT_NE(window, nullptr);
+        int sectionFaces = 0;
+        int windowFaces = 0;
+        double lowest = 1e300;
+        for (const auto& face : model.getFaces()) {
+            if (face == nullptr) {
+                continue;
+            }
+            if (face->getOwnerObject() == section) {
+                ++sectionFaces;
+                for (const Location3& p : face->getVertices()) {
+                    lowest = std::min(lowest, p.y);
+                }
+            }
+            windowFaces += face->getOwnerObject() == window ? 1 : 0;
+        }
+        EXPECT_GT(sectionFaces, 0) << s;
+        EXPECT_GT(windowFaces, 0) << s;
+        // Every section reaches out past the host wall's face at y = -3.
+        EXPECT_LT(lowest, -3.0) << s;
+    }
+}
+
+// Under a lean-to roof rising across the host wall toward the house, the
+// top of the bay's hole on the face it stands out of keeps only the part
+// where the roof stands over the top; a roof above the top all across
+// leaves it whole, one under the top at the wall line takes it away, and
+// a roof sloping along the wall leaves it whole.
+TEST(Bay3D, TheHolesTopUnderARoofKeepsThePartTheRoofStandsOver)
+{
+    UnitSystemGuard units(false);
+    // The lean-to across the wall rises from y = -60 at its base height; the
+    // one along the wall falls from x = 0 and passes the top between the
+    // wall line and the surface.
+    struct Case {
+        const char* name;
+        double base;
+        bool alongWall;
+        int expect; // 0 no top face, 1 whole, 2 cut short
+    };
+    for (const Case& c : {Case{"no roof", -1.0, false, 1}, Case{"high roof", 60.0, false, 1},
+                          Case{"crossing roof", 30.0, false, 2}, Case{"low roof", 20.0, false, 0},
+                          Case{"roof along the wall", 186.0, true, 1}}) {
+        SCOPED_TRACE(c.name);
+        BayPlan home;
+        bayWindow* bay = home.placeUnderTallWall(60.0);
+        const std::vector<bayWindow::HoleFace> open = bay->getHoleFaces(1);
+        Roof* roof = nullptr;
+        if (c.base >= 0.0) {
+            roof = c.alongWall ? roof_test::planeOver({{0, -60}, {0, 60}, {240, 60}, {240, -60}}, {0, 60}, {0, -60},
+                                                      45.0, c.base)
+                               : roof_test::planeOver({{0, -60}, {0, 60}, {240, 60}, {240, -60}}, {240, -60},
+                                                      {0, -60}, 45.0, c.base);
+            home.floor->getPicture().addObject(roof);
+        }
+        const std::vector<bayWindow::HoleFace> faces = bay->getHoleFaces(1);
+        const auto topOf = [](const std::vector<bayWindow::HoleFace>& list) -> const bayWindow::HoleFace* {
+            for (const bayWindow::HoleFace& face : list) {
+                if (face.kind == bayWindow::HoleFace::kTop) {
+                    return &face;
+                }
+            }
+            return nullptr;
+        };
+        const bayWindow::HoleFace* before = topOf(open);
+        ASSERT_NE(before, nullptr);
+        ASSERT_EQ(before->outline.size(), 4u);
+        const bayWindow::HoleFace* after = topOf(faces);
+        if (c.expect == 0) {
+            EXPECT_EQ(after, nullptr);
+            continue;
+        }
+        ASSERT_NE(after, nullptr);
+        ASSERT_EQ(after->outline.size(), 4u);
+        // Points 0 and 3 stay on the wall line.
+        for (const size_t i : {size_t(0), size_t(3)}) {
+            EXPECT_NEAR(after->outline[i].distanceTo(before->outline[i]), 0.0, 1e-9) << i;
+        }
+        if (c.expect == 1) {
+            for (const size_t i : {size_t(1), size_t(2)}) {
+                EXPECT_NEAR(after->outline[i].distanceTo(before->outline[i]), 0.0, 1e-9) << i;
+            }
+            continue;
+        }
+        // Cut short: the face's outer edge lies where the roof, falling from
+        // its height over the wall line to that at the wall's surface,
+        // passes the top.
+        double surface = 0.0;
+        ASSERT_EQ(findRoofPlaneAbove(*home.document, before->outline[1], surface, after->height - 48.0, true), roof);
+        const double line = roof->getHeightAt(before->outline[0].x, before->outline[0].y, Roof::kReferenceSurface) - 2.0;
+        ASSERT_LT(surface, after->height);
+        ASSERT_GT(line, after->height);
+        const double fraction = (after->height - surface) / (line - surface);
+        for (const auto& [moved, fixed] : {std::pair{size_t(1), size_t(0)}, std::pair{size_t(2), size_t(3)}}) {
+            const double whole = before->outline[moved].distanceTo(before->outline[fixed]);
+            EXPECT_NEAR(after->outline[moved].distanceTo(before->outline[fixed]), whole * (1.0 - fraction), 1e-9);
+        }
+        // The other face, where the roof rises toward the surface, keeps
+        // its top whole.
+        ASSERT_NE(topOf(bay->getHoleFaces(0)), nullptr);
+    }
 }

@@ -3,7 +3,12 @@
 // Bow Window) and a click on its bottom wall. The small walls stand out of
 // the wall on the outside, the wall is open between them, and the plan
 // saved and read back holds the unit with its walls, each with its window.
+// The bay seen in 3D > Create Camera View > Full Overview stands out of the
+// house on its small walls.
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,15 +17,18 @@
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "openings/bayWindow.h"
 #include "openings/bowWindow.h"
 #include "openings/nwindow.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "wall/Wall.h"
 
+using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,7 +48,23 @@ struct SavedBay {
     // How far the bow's joints stand from its arc's centre, least and most.
     double nearest = 1e300;
     double farthest = 0.0;
+    // The house's walls, the bay's small walls and the floor's slabs as
+    // bodies; the middle of the bay's front wall on its outer face, the
+    // host wall's outer face a width on beside the bay, and a
+    // height under the front window's bottom.
+    std::vector<road::WallBody> bodies;
+    double frontX = 0.0, frontY = 0.0;
+    double besideX = 0.0, besideY = 0.0;
+    double underWindow = 0.0;
 };
+
+road::WallBody bodyOf(const Wall& wall)
+{
+    const Location2 middle = wall.getPointAlong(wall.getLength() / 2.0);
+    bool failed = false;
+    return {wall.getEndPoint(0), wall.getEndPoint(1), wall.getThickness(), wall.getHeightAt(middle, 2, 2, failed),
+            wall.getHeightAt(middle, 1, 2, failed)};
+}
 
 SavedBay readBay(const fs::path& path)
 {
@@ -53,6 +77,7 @@ SavedBay readBay(const fs::path& path)
                 continue;
             }
             ++saved.walls;
+            saved.bodies.push_back(bodyOf(*wall));
             for (const lobject* object : wall->getOpeningList()) {
                 if (const auto* bow = dynamic_cast<const bowWindow*>(object)) {
                     ++saved.bows;
@@ -80,13 +105,31 @@ SavedBay readBay(const fs::path& path)
                 saved.depth = bay->getDepth();
                 for (const Wall* small : bay->getWalls()) {
                     saved.bayWalls += small != nullptr && small->getLength() > 0.0 ? 1 : 0;
+                    if (small != nullptr) {
+                        saved.bodies.push_back(bodyOf(*small));
+                    }
                 }
+                // Out of the front wall, away from the host wall's line.
+                const Wall* front = bay->getSideWall(bayWindow::CENTRAL);
+                const Location2 middle = front->getPointAlong(front->getLength() / 2.0);
+                const Location2 onHost = wall->getPointAlong(bay->getPositionAlong());
+                const double away = std::hypot(middle.x - onHost.x, middle.y - onHost.y);
+                const double reach = (away + front->getThickness() / 2.0) / away;
+                saved.frontX = onHost.x + (middle.x - onHost.x) * reach;
+                saved.frontY = onHost.y + (middle.y - onHost.y) * reach;
+                const Location2 aside = wall->getPointAlong(bay->getPositionAlong() + bay->getWidth());
+                const double out = wall->getThickness() / 2.0 / away;
+                saved.besideX = aside.x + (middle.x - onHost.x) * out;
+                saved.besideY = aside.y + (middle.y - onHost.y) * out;
+                saved.underWindow = bay->getElement(bayWindow::CENTRAL)->getBottomHeight() * gFineIncrement / 2.0;
                 for (int e = 0; e < 3; ++e) {
                     const nwindow* window = bay->getElement(e);
                     saved.bayWindows += window != nullptr && window->getWidth() > 0.0 ? 1 : 0;
                 }
             }
         }
+        const std::vector<road::WallBody> slabs = road::platformSlabBodies(floor);
+        saved.bodies.insert(saved.bodies.end(), slabs.begin(), slabs.end());
     });
     return saved;
 }
@@ -226,6 +269,40 @@ TEST(BayWindowRoad, ABayClickedOnADrawnWallStandsOutOfItOnThreeWallsAndIsSavedWi
     const double inch = bay.metric ? 2.5 : 1.0;
     EXPECT_NEAR(bay.width, 50.0 * inch, 1e-9);
     EXPECT_NEAR(bay.depth, 12.0 * inch, 1e-3);
+
+    // In the Full Overview, which looks at the bottom wall from outside and
+    // down at it, the bay's front wall stands out of the house in front of
+    // the hole: under its window it has the colour of the host wall's face
+    // beside the bay, which faces the same way, where the room's floor shows
+    // through the hole without it.
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "bay: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto shown = session.screenshotWhen([](const road::Screenshot& s) { return road::showsWholeHouse(s); });
+    ASSERT_TRUE(shown.has_value()) << "the overview does not show the house";
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "bay-window-overview.png"));
+    const road::Box picture = road::skyBox(*shown);
+    const road::FittedOutline fitted(road::nonSkyBox(*shown, picture), bay.bodies, 120.0, 30.0);
+    ASSERT_TRUE(fitted.valid());
+    ASSERT_GT(bay.underWindow, 4.0 * inch);
+    int fx = 0, fy = 0, bx = 0, by = 0;
+    double inside = 0.0;
+    fitted.place(bay.frontX, bay.frontY, bay.underWindow, fx, fy, inside);
+    fitted.place(bay.besideX, bay.besideY, bay.underWindow, bx, by, inside);
+    ASSERT_TRUE(fx > 2 && fy > 2 && fx < shown->width - 3 && fy < shown->height - 3);
+    ASSERT_TRUE(bx > 2 && by > 2 && bx < shown->width - 3 && by < shown->height - 3);
+    const uint32_t hostFace = shown->at(bx, by);
+    ASSERT_FALSE(road::isSky(hostFace));
+    int asHost = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            asHost += shown->at(fx + dx, fy + dy) == hostFace ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(asHost, 9) << "no front wall at " << fx << "," << fy << " (host face at " << bx << "," << by << ")";
     EXPECT_TRUE(session.programRunning());
 }
 

@@ -41,6 +41,7 @@
 #include "edit/MakeEditSurfaceVisitor.h"
 #include "foundation/Units.h"
 #include "materials/matDesc.h"
+#include "openings/bayWindow.h"
 #include "materials/materialTable.h"
 #include "host/DebugOutput.h"
 #include "shell/PrefMgr.h"
@@ -1507,6 +1508,45 @@ TEST_F(LayerFloor, AnArchedOrShapedOpeningCutsItsOwnOutlineThroughEveryLayer)
             EXPECT_TRUE(inWall(60.0 + 16.0, 71.0)) << "beside the arch, layer " << piece.getLayerIndex();
             EXPECT_FALSE(inWall(60.0, 71.0)) << "under the arch, layer " << piece.getLayerIndex();
             EXPECT_FALSE(inWall(60.0 - 16.0, 55.0)) << "below the spring line, layer " << piece.getLayerIndex();
+        }
+    }
+}
+
+// A bay standing out of the wall's side-1 face opens the layer on that face
+// a foot lower when it is raised and a third of a foot higher when it stops
+// under the ceiling; the side-0 layer and the main layer across the wall
+// line keep the bay's own bottom and top. On the floor and up to the
+// ceiling every layer has the same hole.
+TEST_F(LayerFloor, ABaysHoleReachesFurtherInTheLayersOnTheFaceItStandsOutOf)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double bottom, top;
+        double outBottom, outTop;
+    };
+    for (const Case& c : {Case{24.0, 80.0, 12.0, 84.0}, Case{0.0, 96.0, 0.0, 96.0}}) {
+        SCOPED_TRACE(c.bottom);
+        Wall* wall = addWall(Location2(0, 0), Location2(240, 0), 1);
+        auto* bay = new bayWindow(&document, 120.0, 60.0, 0, wall);
+        wall->addOpening(bay, 0, false);
+        ASSERT_EQ(bay->getOutFace(), 1);
+        bay->setBottomHeight(int32_t(std::lround(c.bottom / gFineIncrement)));
+        bay->setTopHeight(int32_t(std::lround(c.top / gFineIncrement)));
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        ASSERT_EQ(part.getLayerPieces().size(), 3u);
+        for (const WallLayerPiece& piece : part.getLayerPieces()) {
+            const ElevationLoop cut = CutOutOpenings(piece).makeCutOutline(*bay);
+            ASSERT_EQ(cut.size(), 4u) << piece.getLayerIndex();
+            double low = 1e300;
+            double high = -1e300;
+            for (const ElevationEdge& edge : cut) {
+                low = std::min(low, edge.a.y);
+                high = std::max(high, edge.a.y);
+            }
+            const bool out = piece.getLayerIndex() == 2;
+            EXPECT_NEAR(low, out ? c.outBottom : c.bottom, 1e-9) << piece.getLayerIndex();
+            EXPECT_NEAR(high, out ? c.outTop : c.top, 1e-9) << piece.getLayerIndex();
         }
     }
 }
