@@ -337,8 +337,19 @@ TEST_F(PlanCommands, DeleteRoofAndCeilingPlanesTakeTheirKindAwayAndUndoBringsItB
         const std::vector<int32_t> all{0, ceiling, truss};
         ASSERT_EQ(planeFlagsInPlanCommands(*document), all);
         const int32_t changes = document->getChangeCount();
+        // Roofs that shape the rooms: the user is asked before the roof
+        // planes go, and Yes lets them go.
+        roofParms& roofs = document->getRoofParms();
+        roofs.setFlagWord(roofs.getFlagWord() | roofParms::kAutoRebuildRoofs);
+        MessageModeGuard boxes(kModeMessageBox);
+        int asked = 0;
+        HookGuard<host::MessageBoxAnswerer> yes(host::setMessageBoxAnswerer, [&asked](const host::MessageBoxRequest&) {
+            ++asked;
+            return host::kIdYes;
+        });
 
         EXPECT_EQ(command(*window, c.command), 1);
+        EXPECT_EQ(asked, c.command == 392 ? 1 : 0);
         EXPECT_EQ(planeFlagsInPlanCommands(*document), c.left);
         EXPECT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), 1u) << "the line stays";
         EXPECT_GT(document->getChangeCount(), changes);
