@@ -425,8 +425,9 @@ void basePlanWindow::onDeletePlanes(bool ceilings)
         return;
     }
     windowProc(wm::kCommand, kCommandResetEdit, 0);
-    // Roof and ceiling planes are not objects of this program's floors yet:
-    // there is nothing of them to delete.
+    // Ceiling planes are roof planes flagged as such: one kind bit each.
+    int32_t kinds = ceilings ? plan::kDeleteSecondRoofPlanes : plan::kDeleteRoofPlanes;
+    floor->deleteObjectsOfKinds(view, &kinds);
     snapshotAndRestore();
 }
 

@@ -67,6 +67,7 @@
 #include "images/WindowImagePrint.h"
 #include "images/sheetSetup.h"
 #include "cad/picture.h"
+#include "roof/Roof.h"
 #include "roof/roofParms.h"
 #include "text/textObj.h"
 #include "model/SnapEngine.h"
@@ -290,6 +291,72 @@ TEST_F(PlanCommands, LockedRoofAndCeilingPlanesAreReportedAndStay)
         EXPECT_TRUE(window->getEditInfo()->getEdit() == nullptr ||
                     window->getEditInfo()->getEdit()->getObject() == nullptr);
         EXPECT_EQ(floor.getAnnotationList().size(), 1u);
+        window->getNativeFrame()->Destroy();
+        pumpEventsUntil([] { return getChildWindows().empty(); }, 2000);
+    }
+}
+
+// The roof planes of a floor's picture with the given flags word, in
+// list order (truss base planes aside).
+static std::vector<int32_t> planeFlagsInPlanCommands(Document& document)
+{
+    std::vector<int32_t> flags;
+    SparsePtrArray<lobject*>& objects = document.getFloorPlan(1)->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i))) {
+            flags.push_back(plane->getRoofFlags());
+        }
+    }
+    return flags;
+}
+
+TEST_F(PlanCommands, DeleteRoofAndCeilingPlanesTakeTheirKindAwayAndUndoBringsItBack)
+{
+    struct Case {
+        int32_t command;
+        std::vector<int32_t> left;
+    };
+    const int32_t ceiling = Roof::kCeilingPlane;
+    const int32_t truss = Roof::kTrussBasePlane | Roof::kCeilingPlane;
+    for (const Case& c : {Case{392, {ceiling, truss}}, Case{20040, {0, truss}}}) {
+        SCOPED_TRACE(c.command);
+        auto document = makeDocumentWithSettings();
+        FloorPlanWindow* window = open(document);
+        ASSERT_NE(window, nullptr);
+        document->deferSnapshot(true);
+        processPostedUndoRedo();
+        plan& floor = *document->getFloorPlan(1);
+        auto* line = new Line(pvector(Location2(0, 0), Location2(100, 0)));
+        floor.addObject(line);
+        for (const int32_t flags : {0, ceiling, truss}) {
+            auto* plane = new Roof();
+            plane->setRoofFlags(flags);
+            floor.getPicture().addObject(plane);
+        }
+        document->changedWithSnapshot();
+        const std::vector<int32_t> all{0, ceiling, truss};
+        ASSERT_EQ(planeFlagsInPlanCommands(*document), all);
+        const int32_t changes = document->getChangeCount();
+        // Roofs that shape the rooms: the user is asked before the roof
+        // planes go, and Yes lets them go.
+        roofParms& roofs = document->getRoofParms();
+        roofs.setFlagWord(roofs.getFlagWord() | roofParms::kAutoRebuildRoofs);
+        MessageModeGuard boxes(kModeMessageBox);
+        int asked = 0;
+        HookGuard<host::MessageBoxAnswerer> yes(host::setMessageBoxAnswerer, [&asked](const host::MessageBoxRequest&) {
+            ++asked;
+            return host::kIdYes;
+        });
+
+        EXPECT_EQ(command(*window, c.command), 1);
+        EXPECT_EQ(asked, c.command == 392 ? 1 : 0);
+        EXPECT_EQ(planeFlagsInPlanCommands(*document), c.left);
+        EXPECT_EQ(document->getFloorPlan(1)->getAnnotationList().size(), 1u) << "the line stays";
+        EXPECT_GT(document->getChangeCount(), changes);
+
+        EXPECT_EQ(command(*window, 655), 1);
+        processPostedUndoRedo();
+        EXPECT_EQ(planeFlagsInPlanCommands(*document), all) << "Undo brings the planes back";
         window->getNativeFrame()->Destroy();
         pumpEventsUntil([] { return getChildWindows().empty(); }, 2000);
     }

@@ -3,7 +3,9 @@
 // and the plan gets roof planes over the house at the default pitch, each
 // edge with its edge record, saved and read back. Build Roof again with a
 // steeper pitch typed and Cancel leaves the settings and the planes as they
-// were; typed and OK, the planes are built again at the new pitch.
+// were; typed and OK, the planes are built again at the new pitch. Delete
+// Roof takes the planes away from the plan and its picture; Undo brings
+// them back.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -256,6 +258,75 @@ TEST(BuildRoofRoad, FourWallsGetRoofPlanesAtTheTypedPitchAndCancelChangesNothing
     ASSERT_EQ(automatic.why, "");
     EXPECT_EQ(automatic.flags, built.flags | roofParms::kAutoRebuildRoofs);
     EXPECT_EQ(automatic.planePitches, steep.planePitches);
+
+    // Build > Roof > Delete Roof: asked whether automatic rebuilding may be
+    // turned off and answered Yes (one step back from the default No, by
+    // Shift+Tab), the plan shows no
+    // hips and the saved plan holds no roof planes; Edit > Undo brings them
+    // back, drawn and saved.
+    const int hx = 200;
+    const int hy = 120;
+    const auto hipsShown = [&](const road::Screenshot& shot) {
+        int hips = 0;
+        for (const int sx : {-1, 1}) {
+            for (const int sy : {-1, 1}) {
+                const int x = cx + sx * (hx - hy / 2);
+                const int y = cy + sy * hy / 2;
+                hips += road::darkPixels(shot, x - 12, y - 12, x + 12, y + 12) > 4 ? 1 : 0;
+            }
+        }
+        return hips;
+    };
+    const auto planShot = [&](const std::string& name) {
+        session.xdotool({"windowactivate", "--sync", *frame});
+        session.moveOffWindow();
+        session.settle();
+        auto shot = session.screenshot();
+        if (shot.has_value()) {
+            EXPECT_TRUE(shot->savePng(road::artifactFolder() / name));
+        }
+        return shot;
+    };
+    const auto roofed = planShot("build-roof-before-delete.png");
+    ASSERT_TRUE(roofed.has_value());
+    ASSERT_EQ(hipsShown(*roofed), 4) << "the built roof shows no hips in the plan";
+    session.xdotool({"windowactivate", "--sync", *frame});
+    session.settle(1000ms);
+    session.chooseMenu({"alt+b", "r", "e"});
+    const auto question = session.waitForWindow("^Question$", 10s);
+    EXPECT_TRUE(question.has_value()) << "no question about the roofs that shape the rooms; shown:"
+                                      << road::otherWindows(session);
+    if (question.has_value()) {
+        session.settle(1000ms);
+        if (const auto asked = session.screenshot()) {
+            EXPECT_TRUE(asked->savePng(road::artifactFolder() / "build-roof-delete-question.png"));
+        }
+        session.xdotool({"windowactivate", "--sync", *question});
+        session.keys({"shift+Tab"});
+        session.settle(300ms);
+        session.keys({"Return"});
+        ASSERT_TRUE(session.waitForName(*question, "", 10s)) << "Return left the question open";
+    }
+    road::answerMessages(session, 1000ms);
+    const auto deleted = planShot("build-roof-deleted.png");
+    ASSERT_TRUE(deleted.has_value());
+    EXPECT_EQ(hipsShown(*deleted), 0) << "roof lines still shown after Delete Roof";
+    ASSERT_TRUE(road::saveAgain(session, *frame, path));
+    const SavedRoofs none = readSavedRoofs(path);
+    ASSERT_EQ(none.why, "");
+    EXPECT_TRUE(none.planePitches.empty()) << none.planePitches.size() << " roof planes saved after Delete Roof";
+    EXPECT_EQ(none.flags & roofParms::kAutoRebuildRoofs, 0u) << "Yes stops the roofs from being rebuilt";
+
+    road::menu(session, "e", "u");
+    session.settle();
+    road::answerMessages(session, 1000ms);
+    const auto undone = planShot("build-roof-delete-undone.png");
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_EQ(hipsShown(*undone), 4) << "Undo did not bring the roof lines back";
+    ASSERT_TRUE(road::saveAgain(session, *frame, path));
+    const SavedRoofs back = readSavedRoofs(path);
+    ASSERT_EQ(back.why, "");
+    EXPECT_EQ(back.planePitches, steep.planePitches) << "Undo did not bring the roof planes back";
 
     // 3D > Create Camera View > Full Overview: the top of the house in the
     // picture is roof, in the roof's bluish colour, above the warm faces of
