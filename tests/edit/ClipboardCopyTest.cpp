@@ -1900,9 +1900,15 @@ struct BoxWithArrow : TwoWalls {
     TextBox* box = nullptr;
     Line* arrow = nullptr;
 
-    BoxWithArrow()
+    // Placed as the program places a box (its plan set first), the copy
+    // writes the box and its arrow as they stand; otherwise it writes copies
+    // of them, which must find each other again.
+    explicit BoxWithArrow(bool placed = true)
     {
         box = new TextBox(&document);
+        if (placed) {
+            box->initForPlan(floor, nullptr);
+        }
         box->setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "Pantry"));
         box->setAxis(pvector(Location2(100.0, 300.0), Vector2(0.0, -1.0, 48.0)));
         box->setAddArrow(true);
@@ -1958,12 +1964,15 @@ TEST(PlanCopy, ARichTextBoxCopiedAloneIsPastedWithItsOwnArrow)
         const char* name;
         bool withArrow;
         bool intoOtherDocument;
+        bool placed;
     };
-    for (const Case c : {Case{"box alone", false, false}, Case{"box and arrow", true, false},
-                         Case{"box alone into another plan", false, true}}) {
+    for (const Case c : {Case{"box alone", false, false, true}, Case{"box and arrow", true, false, true},
+                         Case{"box alone into another plan", false, true, true},
+                         Case{"box alone, written as copies", false, false, false},
+                         Case{"box and arrow, written as copies", true, true, false}}) {
         SCOPED_TRACE(c.name);
         MemoryClipboardScope scope;
-        BoxWithArrow doc;
+        BoxWithArrow doc(c.placed);
         ASSERT_TRUE(doc.arrow->getStartAttachment().refersTo(*doc.box));
         if (c.withArrow) {
             ASSERT_TRUE(doc.copy({doc.box, doc.arrow}));
