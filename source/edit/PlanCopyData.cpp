@@ -460,11 +460,6 @@ void addSingleObjectFormats(const lobject& object, ClipboardContent& content)
     }
 }
 
-// The arrows drawn from the copied texts (a rich text box made with its
-// arrow keeps it as a line whose start is tied to the box): a text goes with
-// its arrow, as the user made them together. An arrow also tied to something
-// the copy leaves behind stays, so that no copy points at an object it does
-// not carry.
 // The copies that reached the payload translate the numbers their
 // references hold from their sources' to the copies'. A copy left out (one
 // deleted because the payload cannot hold it) is no longer in the table and
@@ -495,6 +490,11 @@ void repointReferencesToCopies(Document& held, const std::vector<std::pair<const
     ids.setRemapping(false);
 }
 
+// The arrows drawn from the copied texts (a rich text box made with its
+// arrow keeps it as a line whose start is tied to the box): a text goes with
+// its arrow, as the user made them together. An arrow also tied to something
+// the copy leaves behind stays, so that no copy points at an object it does
+// not carry.
 size_t addArrowsOfCopiedTexts(Document& document, std::vector<lobject*>& objects)
 {
     std::unordered_set<const lobject*> listed(objects.begin(), objects.end());
