@@ -20,6 +20,10 @@
 #include "document/plan.h"
 #include "dimensions/dimenLine.h"
 #include "cad/ExtrusionPolyLine.h"
+#include "cad/ArrowInterface.h"
+#include "cad/Line.h"
+#include "cad/polyLine.h"
+#include "model/RelativeReference.h"
 #include "view3d/viewScene.h"
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyManager.h"
@@ -456,6 +460,87 @@ void addSingleObjectFormats(const lobject& object, ClipboardContent& content)
     }
 }
 
+// The copies that reached the payload translate the numbers their
+// references hold from their sources' to the copies'. A copy left out (one
+// deleted because the payload cannot hold it) is no longer in the table and
+// is passed over. The references are objects of the table of their own, so
+// every object of the payload translates, as after a read.
+void repointReferencesToCopies(Document& held, const std::vector<std::pair<const lobject*, const lobject*>>& pairs)
+{
+    if (pairs.empty()) {
+        return;
+    }
+    idManager& ids = held.getIDManager();
+    ids.setRemapping(true);
+    try {
+        for (const auto& [source, copy] : pairs) {
+            const auto* from = dynamic_cast<const ManagedObject*>(source);
+            const auto* to = dynamic_cast<const ManagedObject*>(copy);
+            if (copy == nullptr || from == nullptr || to == nullptr || !from->hasManager() || !to->hasManager() ||
+                &to->getManager() != &held || !ids.holdsObject(to->getID(), to)) {
+                continue;
+            }
+            ids.addRemap(from->getID(), to->getID());
+        }
+        ids.finishRemapAll();
+    } catch (...) {
+        ids.setRemapping(false);
+        throw;
+    }
+    ids.setRemapping(false);
+}
+
+// The arrows drawn from the copied texts (a rich text box made with its
+// arrow keeps it as a line whose start is tied to the box): a text goes with
+// its arrow, as the user made them together. An arrow also tied to something
+// the copy leaves behind stays, so that no copy points at an object it does
+// not carry.
+size_t addArrowsOfCopiedTexts(Document& document, std::vector<lobject*>& objects)
+{
+    std::unordered_set<const lobject*> listed(objects.begin(), objects.end());
+    const size_t copiedCount = objects.size();
+    for (size_t i = 0; i < copiedCount; ++i) {
+        lobject* text = objects[i];
+        if (dynamic_cast<TextBox*>(text) == nullptr && dynamic_cast<textObj*>(text) == nullptr) {
+            continue;
+        }
+        const auto* identity = dynamic_cast<const ManagedObject*>(text);
+        if (identity == nullptr || !identity->hasManager() || &identity->getManager() != &document) {
+            continue;
+        }
+        std::vector<int> holders;
+        document.getRelativeReferences().getOwners(identity->getID(), holders);
+        for (const int id : holders) {
+            const std::shared_ptr<lobject> found = document.getIDManager().findObject<lobject>(simpleID(uint32_t(id)));
+            lobject* holder = found.get();
+            if (auto* edge = dynamic_cast<Line*>(holder); edge != nullptr && edge->getOwnerPolyLine() != nullptr) {
+                holder = edge->getOwnerPolyLine();
+            }
+            auto* arrow = dynamic_cast<ArrowInterface*>(holder);
+            auto* owner = dynamic_cast<RelativeReferenceOwner*>(holder);
+            if (arrow == nullptr || owner == nullptr || holder == text || listed.count(holder) != 0 ||
+                !arrow->hasArrows() || !owner->dependsOn(*text) || !holder->isWrittenAsRecord()) {
+                continue;
+            }
+            bool tiedOnlyToCopied = true;
+            for (const RelativeReference* end : {&arrow->getStartAttachment(), &arrow->getEndAttachment()}) {
+                if (!end->isAttached()) {
+                    continue;
+                }
+                const std::shared_ptr<lobject> target = end->getTarget();
+                if (!target || listed.count(target.get()) == 0) {
+                    tiedOnlyToCopied = false;
+                }
+            }
+            if (tiedOnlyToCopied) {
+                listed.insert(holder);
+                objects.push_back(holder);
+            }
+        }
+    }
+    return objects.size() - copiedCount;
+}
+
 } // namespace
 
 void removeMemberObjects(std::vector<lobject*>& objects)
@@ -832,6 +917,8 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
             written.push_back(object);
         }
     }
+    // Appended after the selected objects: the first stays the first.
+    const size_t arrowsTaken = addArrowsOfCopiedTexts(document, written);
     removeMemberObjects(written);
     // What exists only through what surrounds it (a room, a landing, a
     // wall's reference outline) stays; the user is told which kinds.
@@ -899,12 +986,25 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
     // A door or window copied without its wall travels as a free object of
     // the payload's floor, at the place and facing the way it stood.
     const bool framesKnown = copies.size() == copied.size();
+    // Each copy with the number its source has in the edited document: the
+    // references among the copies (an arrow tied to a box copied with it)
+    // are turned from the sources to the copies once they have numbers of
+    // their own in the payload.
+    std::vector<std::pair<const lobject*, const lobject*>> sourceOfCopy;
+    if (framesKnown) {
+        for (size_t i = 0; i < copies.size(); ++i) {
+            sourceOfCopy.emplace_back(copied[i], copies[i]);
+        }
+    }
     size_t kept = 0;
     size_t freed = 0;
     for (size_t i = 0; i < copies.size(); ++i) {
         lobject* object = copies[i];
         if (!object->canPlaceIn(&floor)) {
             delete object;
+            if (framesKnown) {
+                sourceOfCopy[i].second = nullptr;
+            }
             continue;
         }
         if (object->canBeFree() && !object->isInOwner()) {
@@ -922,12 +1022,16 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
         return false;
     }
     addPastedToPlan(floor, copies);
+    repointReferencesToCopies(held, sourceOfCopy);
     // The copy succeeds only when the payload holds an object to paste.
     const std::vector<lobject*> travelling = collectObjects();
     if (travelling.empty()) {
         return false;
     }
-    if (travelling.size() == 1) {
+    if (arrowsTaken > 0 && travelling.size() == 1 + arrowsTaken) {
+        // One text with its arrows is one object for other programs too.
+        addSingleObjectFormats(*written.front(), mSingleFormats);
+    } else if (travelling.size() == 1) {
         // The selected object itself: its copy carries only what its record
         // stores.
         addSingleObjectFormats(written.size() == 1 ? *written.front() : *travelling.front(), mSingleFormats);

@@ -36,6 +36,7 @@
 #include "cad/CadRect.h"
 #include "cad/Line.h"
 #include "text/RichText.h"
+#include "text/RichTextRenderer.h"
 #include "document/genPlanInfo.h"
 #include "foundation/devTrans.h"
 #include "text/TextBox.h"
@@ -1889,4 +1890,142 @@ TEST(PlanCopy, ACopiedTextPastedAtAClickByAWallKeepsItsDirectionAndSize)
         EXPECT_NEAR(pasted.front()->getPosition().x, 490.0, 1e-6);
         EXPECT_NEAR(pasted.front()->getPosition().y, 150.0, 1e-6);
     }
+}
+
+namespace {
+
+// A rich text box made with its arrow, as Text with Arrow makes it, on the
+// floor of a plan that also holds two walls.
+struct BoxWithArrow : TwoWalls {
+    TextBox* box = nullptr;
+    Line* arrow = nullptr;
+
+    // Placed as the program places a box (its plan set first), the copy
+    // writes the box and its arrow as they stand; otherwise it writes copies
+    // of them, which must find each other again.
+    explicit BoxWithArrow(bool placed = true)
+    {
+        box = new TextBox(&document);
+        if (placed) {
+            box->initForPlan(floor, nullptr);
+        }
+        box->setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "Pantry"));
+        box->setAxis(pvector(Location2(100.0, 300.0), Vector2(0.0, -1.0, 48.0)));
+        box->setAddArrow(true);
+        floor->addObject(box);
+        box->registerWithDocument(floor, false);
+        arrow = freeLinesOf(*floor).at(0);
+    }
+    bool copy(std::initializer_list<lobject*> objects)
+    {
+        edit controller(view);
+        controller.selectObjects(objects);
+        return CopyManager::getInstance().copy(controller);
+    }
+    static std::vector<Line*> freeLinesOf(plan& where)
+    {
+        std::vector<Line*> lines;
+        where.forEachObject(
+            [&lines](lobject& object) {
+                if (auto* line = dynamic_cast<Line*>(&object); line != nullptr && line->getOwnerPolyLine() == nullptr) {
+                    lines.push_back(line);
+                }
+            },
+            VisitReach::member);
+        return lines;
+    }
+};
+
+// Moves the box and answers whether the arrow's start went with it while
+// its tip stayed.
+::testing::AssertionResult arrowFollows(TextBox& box, Line& arrow, basePlan& where)
+{
+    const Location2 start = arrow.getEndPoint(STARTV);
+    const Location2 tip = arrow.getEndPoint(ENDV);
+    box.moveBy(Vector2(0.0, 1.0, 30.0));
+    box.registerWithDocument(&where, false);
+    const Location2 movedStart = arrow.getEndPoint(STARTV);
+    const Location2 stayedTip = arrow.getEndPoint(ENDV);
+    if (movedStart.distanceTo(Location2(start.x, start.y + 30.0)) > 1e-6 || stayedTip.distanceTo(tip) > 1e-6) {
+        return ::testing::AssertionFailure() << "start (" << movedStart.x << ", " << movedStart.y << "), tip ("
+                                             << stayedTip.x << ", " << stayedTip.y << ")";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The arrow of a rich text box belongs to it: a copy of the box takes the
+// arrow along, tied to the pasted box, whether the arrow was selected too
+// or not; an arrow copied without its box goes alone.
+TEST(PlanCopy, ARichTextBoxCopiedAloneIsPastedWithItsOwnArrow)
+{
+    struct Case {
+        const char* name;
+        bool withArrow;
+        bool intoOtherDocument;
+        bool placed;
+    };
+    for (const Case c : {Case{"box alone", false, false, true}, Case{"box and arrow", true, false, true},
+                         Case{"box alone into another plan", false, true, true},
+                         Case{"box alone, written as copies", false, false, false},
+                         Case{"box and arrow, written as copies", true, true, false}}) {
+        SCOPED_TRACE(c.name);
+        MemoryClipboardScope scope;
+        BoxWithArrow doc(c.placed);
+        ASSERT_TRUE(doc.arrow->getStartAttachment().refersTo(*doc.box));
+        if (c.withArrow) {
+            ASSERT_TRUE(doc.copy({doc.box, doc.arrow}));
+        } else {
+            ASSERT_TRUE(doc.copy({doc.box}));
+        }
+        // The box with its arrow is still one object for other programs.
+        EXPECT_EQ(scope.clipboard().content().richText.has_value(), !c.withArrow);
+        CabinetFloor other;
+        plan& target = c.intoOtherDocument ? *other.floor : *doc.floor;
+        pasteInfo info;
+        info.destPlan = &target;
+        info.clickPoint = Location2(500.0, -200.0);
+        std::vector<lobject*> pasted;
+        ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+        TextBox* pastedBox = nullptr;
+        std::vector<Line*> pastedLines;
+        for (lobject* object : pasted) {
+            if (auto* found = dynamic_cast<TextBox*>(object)) {
+                pastedBox = found;
+            } else if (auto* line = dynamic_cast<Line*>(object)) {
+                pastedLines.push_back(line);
+            }
+        }
+        ASSERT_NE(pastedBox, nullptr);
+        ASSERT_NE(pastedBox, doc.box);
+        ASSERT_EQ(pastedLines.size(), 1u) << "one arrow, however it was selected";
+        Line& pastedArrow = *pastedLines.front();
+        ASSERT_NE(&pastedArrow, doc.arrow);
+        EXPECT_TRUE(pastedArrow.isLineArrow());
+        EXPECT_TRUE(pastedArrow.getStartAttachment().refersTo(*pastedBox));
+        EXPECT_FALSE(pastedArrow.getStartAttachment().refersTo(*doc.box));
+        // Where the box landed, the arrow starts at the middle of its right side.
+        const Location2 right(pastedBox->getPosition().x + pastedBox->getWidth() / 2.0, pastedBox->getPosition().y);
+        EXPECT_NEAR(pastedArrow.getEndPoint(STARTV).distanceTo(right), 0.0, 1e-6);
+        EXPECT_EQ(BoxWithArrow::freeLinesOf(target).size(), c.intoOtherDocument ? 1u : 2u);
+        // Each box moves its own arrow and leaves the other's alone.
+        const Location2 originalStart = doc.arrow->getEndPoint(STARTV);
+        EXPECT_TRUE(arrowFollows(*pastedBox, pastedArrow, target));
+        EXPECT_EQ(doc.arrow->getEndPoint(STARTV), originalStart);
+        EXPECT_TRUE(doc.arrow->getStartAttachment().refersTo(*doc.box));
+        EXPECT_TRUE(arrowFollows(*doc.box, *doc.arrow, *doc.floor));
+    }
+    // The arrow alone is copied as a line and takes no box along.
+    MemoryClipboardScope scope;
+    BoxWithArrow doc;
+    ASSERT_TRUE(doc.copy({doc.arrow}));
+    pasteInfo info;
+    info.destPlan = doc.floor;
+    info.clickPoint = Location2(500.0, -200.0);
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_NE(dynamic_cast<Line*>(pasted.front()), nullptr);
+    EXPECT_EQ(textBoxesOf(*doc.floor).size(), 1u);
 }

@@ -482,7 +482,9 @@ TEST(RichTextRoad, TheRichTextEntryOfDefaultSettingsOpensTheDialogAsRichTextDefa
 // "Text with Arrow" (CAD > Text) clicked into a new plan opens the rich text
 // dialog; "Pantry" typed and OK place the box with its arrow. Saved, the plan
 // holds the box and an arrow line whose start is tied to the box; read back,
-// moving the box carries the arrow's start along while its tip stays.
+// moving the box carries the arrow's start along while its tip stays. The box
+// alone, selected, copied and pasted lower down, comes with an arrow of its
+// own: the saved plan then holds two boxes, each with its arrow tied to it.
 TEST(RichTextRoad, ATextWithArrowKeepsItsArrowTiedToTheBoxInTheSavedPlan)
 {
     road::RoadSession session("road-richtext-arrow");
@@ -509,21 +511,51 @@ TEST(RichTextRoad, ATextWithArrowKeepsItsArrowTiedToTheBoxInTheSavedPlan)
     EXPECT_GT(road::differingPixels(*empty, *placed, 0, 0, empty->width, empty->height), 20)
         << "nothing was drawn";
 
+    // Select Objects, a click on the word (the box, not its arrow), Edit >
+    // Copy; a click on empty space ends the selection; Edit > Paste > Paste
+    // and a click lower down puts the copy there.
+    const road::Box canvas = road::planCanvas(*empty);
+    session.keys({"Escape"});
+    session.chooseMenu({"alt+e", "s", "Return"});
+    // The word starts at the click that placed the box.
+    session.click(cx + 30, cy + 16);
+    session.settle();
+    if (const auto selected = session.screenshot()) {
+        selected->savePng(road::artifactFolder() / "rich-text-arrow-selected.png");
+    }
+    session.chooseMenu({"alt+e", "c"});
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(canvas.left + 30, canvas.bottom - 30);
+    session.settle();
+    session.chooseMenu({"alt+e", "p", "p", "Right", "p"});
+    session.click(cx, cy + 220);
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(canvas.left + 30, canvas.bottom - 30);
+    session.settle();
+    // The pointer away from where the copy goes.
+    session.moveMouse(canvas.right - 30, canvas.top + 30);
+    session.settle();
+    const auto pasted = session.screenshot();
+    ASSERT_TRUE(pasted.has_value());
+    pasted->savePng(road::artifactFolder() / "rich-text-arrow-pasted.png");
+    const road::Box lower{canvas.left + 60, cy + 120, canvas.right - 60, canvas.bottom - 60};
+    EXPECT_GT(road::differingPixels(*placed, *pasted, lower), 20) << "no copy shows below the box";
+
     const fs::path saved = folder / "pantry.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     int boxes = 0;
     int arrows = 0;
-    bool tied = false;
-    bool followed = false;
+    int tied = 0;
+    int followed = 0;
     const std::string why = road::visitSavedFirstFloor(saved, [&](plan& floor) {
-        TextBox* box = nullptr;
+        std::vector<TextBox*> found;
         std::vector<Line*> lines;
         auto take = [&](lobject* object) {
-            if (auto* found = dynamic_cast<TextBox*>(object)) {
-                ++boxes;
-                box = found;
+            if (auto* box = dynamic_cast<TextBox*>(object)) {
+                found.push_back(box);
             } else if (auto* line = dynamic_cast<Line*>(object); line != nullptr && line->hasArrows()) {
-                ++arrows;
                 lines.push_back(line);
             }
         };
@@ -534,21 +566,40 @@ TEST(RichTextRoad, ATextWithArrowKeepsItsArrowTiedToTheBoxInTheSavedPlan)
         for (lobject* object : floor.getAnnotationList()) {
             take(object);
         }
-        if (box == nullptr || lines.size() != 1) {
-            return;
+        boxes = int(found.size());
+        arrows = int(lines.size());
+        // Each box has its own arrow: moved, it carries that arrow's start
+        // along, and the tips of every arrow stay.
+        for (TextBox* box : found) {
+            Line* own = nullptr;
+            for (Line* line : lines) {
+                if (line->getStartAttachment().refersTo(*box)) {
+                    ++tied;
+                    own = line;
+                }
+            }
+            if (own == nullptr) {
+                continue;
+            }
+            std::vector<std::pair<Location2, Location2>> ends;
+            for (Line* line : lines) {
+                ends.emplace_back(line->getEndPoint(STARTV), line->getEndPoint(ENDV));
+            }
+            box->moveBy(Vector2(0.0, 1.0, 40.0));
+            box->registerWithDocument(&floor, false);
+            bool onlyOwn = true;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const Location2 start = lines[i] == own ? Location2(ends[i].first.x, ends[i].first.y + 40.0)
+                                                        : ends[i].first;
+                onlyOwn = onlyOwn && lines[i]->getEndPoint(STARTV).distanceTo(start) < 1e-6 &&
+                          lines[i]->getEndPoint(ENDV).distanceTo(ends[i].second) < 1e-6;
+            }
+            followed += onlyOwn ? 1 : 0;
         }
-        Line& arrow = *lines.front();
-        tied = arrow.getStartAttachment().refersTo(*box);
-        const Location2 start = arrow.getEndPoint(STARTV);
-        const Location2 tip = arrow.getEndPoint(ENDV);
-        box->moveBy(Vector2(0.0, 1.0, 40.0));
-        box->registerWithDocument(&floor, false);
-        followed = arrow.getEndPoint(STARTV).distanceTo(Location2(start.x, start.y + 40.0)) < 1e-6 &&
-                   arrow.getEndPoint(ENDV).distanceTo(tip) < 1e-6;
     });
     ASSERT_EQ(why, "");
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(arrows, 1);
-    EXPECT_TRUE(tied) << "the saved arrow does not start at the box";
-    EXPECT_TRUE(followed) << "the arrow of the saved plan does not follow its box";
+    EXPECT_EQ(boxes, 2) << "the box and its copy";
+    EXPECT_EQ(arrows, 2) << "an arrow for each box";
+    EXPECT_EQ(tied, 2) << "each arrow starts at a box of its own";
+    EXPECT_EQ(followed, 2) << "a box of the saved plan does not move its own arrow alone";
 }
