@@ -527,10 +527,8 @@ void Base3DWindow::onBeforePaint()
 {
     TovelView* view = getViewPtr();
     viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
-    // The scene's camera is not named here: the title names the camera, and
-    // a name given at the first drawing would change the title first at the
-    // next save. A camera is named where it joins a floor or is saved.
     if (scene != nullptr && scene->getCamera() != nullptr) {
+        scene->getCamera()->refreshName(scene);
         // A camera moved with Shift held is followed once Shift is let go.
         if (!isShiftPending()) {
             refreshCameraView(view, false);

@@ -13,6 +13,7 @@
 #include "foundation/devTrans3.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
+#include "view3d/cameraLinks.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -442,8 +443,14 @@ void camera::makeDefaultName()
 
 void camera::refreshName(const viewScene* scene)
 {
-    if (scene != nullptr && scene->getCamera() == this) {
-        makeDefaultName();
+    if (scene == nullptr || scene->getCamera() != this || !mName.empty()) {
+        return;
+    }
+    makeDefaultName();
+    // The window showing the camera names it in its title: the name shows
+    // there as soon as it is given, not first when the title is next made.
+    if (TovelView* view = findCameraView(*this)) {
+        view->updateWindowTitle();
     }
 }
 

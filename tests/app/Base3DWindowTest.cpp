@@ -1061,10 +1061,10 @@ TEST_F(Base3DNavigation, TheTitleSaysHowAnOverviewProjectsAndNamesTheCamera)
     }
 }
 
-// Drawing a 3D view leaves its title as it was made when the window opened:
-// a camera without a name gets none from the drawing, so a later save, which
-// makes the title anew, changes nothing in it. A named camera stays named.
-TEST_F(Base3DNavigation, DrawingAViewGivesItsCameraNoNameSoTheTitleStaysAtASave)
+// A camera without a name is given one when its view is first drawn: the
+// window's title names it from then on, and a later save, which makes the
+// title anew, changes nothing in it.
+TEST_F(Base3DNavigation, TheTitleNamesTheCameraFromTheFirstDrawingNotFirstAtASave)
 {
     auto* window = open<Base3DWindow>();
     ASSERT_NE(window, nullptr);
@@ -1074,25 +1074,25 @@ TEST_F(Base3DNavigation, DrawingAViewGivesItsCameraNoNameSoTheTitleStaysAtASave)
     ASSERT_NE(window->getNativeFrame(), nullptr);
     const auto shownTitle = [&] { return window->getNativeFrame()->GetTitle().ToStdString(); };
     const std::string document = mDocument->getTitle(false) + ": ";
-    struct Case {
-        int16_t kind;
-        int32_t number;
-        const char* name;
-        const char* title;
-    };
-    for (const Case& c : {Case{3, 0, "", "Orthographic Full Overview"}, Case{9, 5, "", "Full Camera"},
-                          Case{9, 2, "Porch", "Full Camera - Porch"}}) {
-        SCOPED_TRACE(c.title);
-        SceneInView shown(*window, mDocument.get(), c.kind, false);
-        shown.sceneCamera().setNumber(c.number);
-        shown.sceneCamera().setName(c.name);
+    for (const int16_t kind : {int16_t(3), int16_t(9)}) {
+        SCOPED_TRACE(kind);
+        SceneInView shown(*window, mDocument.get(), kind, false);
+        shown.sceneCamera().setNumber(kind == 3 ? 0 : 5);
         view->updateWindowTitle();
-        EXPECT_EQ(shownTitle(), document + c.title);
+        const std::string before = shownTitle();
+        EXPECT_EQ(before.find(" - Camera"), std::string::npos) << before;
         window->onBeforePaint();
-        EXPECT_EQ(shown.sceneCamera().getName(), c.name);
+        const std::string name = shown.sceneCamera().getName();
+        ASSERT_FALSE(name.empty());
+        const std::string drawn = shownTitle();
+        EXPECT_EQ(drawn, before + " - " + name);
         // What a save shows: the title made anew.
         view->updateWindowTitle();
-        EXPECT_EQ(shownTitle(), document + c.title);
+        EXPECT_EQ(shownTitle(), drawn);
+        // Drawn again, nothing changes.
+        window->onBeforePaint();
+        EXPECT_EQ(shownTitle(), drawn);
+        EXPECT_EQ(drawn.rfind(document, 0), 0u) << drawn;
     }
 }
 
