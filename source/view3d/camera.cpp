@@ -13,7 +13,6 @@
 #include "foundation/devTrans3.h"
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
-#include "view3d/cameraLinks.h"
 #include "view3d/viewScene.h"
 
 namespace {
@@ -443,14 +442,8 @@ void camera::makeDefaultName()
 
 void camera::refreshName(const viewScene* scene)
 {
-    if (scene == nullptr || scene->getCamera() != this || !mName.empty()) {
-        return;
-    }
-    makeDefaultName();
-    // The window showing the camera names it in its title: the name shows
-    // there as soon as it is given, not first when the title is next made.
-    if (TovelView* view = findCameraView(*this)) {
-        view->updateWindowTitle();
+    if (scene != nullptr && scene->getCamera() == this) {
+        makeDefaultName();
     }
 }
 

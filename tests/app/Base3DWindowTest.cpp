@@ -1061,41 +1061,6 @@ TEST_F(Base3DNavigation, TheTitleSaysHowAnOverviewProjectsAndNamesTheCamera)
     }
 }
 
-// A camera without a name is given one when its view is first drawn: the
-// window's title names it from then on, and a later save, which makes the
-// title anew, changes nothing in it.
-TEST_F(Base3DNavigation, TheTitleNamesTheCameraFromTheFirstDrawingNotFirstAtASave)
-{
-    auto* window = open<Base3DWindow>();
-    ASSERT_NE(window, nullptr);
-    TovelView* view = window->getViewPtr();
-    ASSERT_NE(view, nullptr);
-    view->setViewType(3);
-    ASSERT_NE(window->getNativeFrame(), nullptr);
-    const auto shownTitle = [&] { return window->getNativeFrame()->GetTitle().ToStdString(); };
-    const std::string document = mDocument->getTitle(false) + ": ";
-    for (const int16_t kind : {int16_t(3), int16_t(9)}) {
-        SCOPED_TRACE(kind);
-        SceneInView shown(*window, mDocument.get(), kind, false);
-        shown.sceneCamera().setNumber(kind == 3 ? 0 : 5);
-        view->updateWindowTitle();
-        const std::string before = shownTitle();
-        EXPECT_EQ(before.find(" - Camera"), std::string::npos) << before;
-        window->onBeforePaint();
-        const std::string name = shown.sceneCamera().getName();
-        ASSERT_FALSE(name.empty());
-        const std::string drawn = shownTitle();
-        EXPECT_EQ(drawn, before + " - " + name);
-        // What a save shows: the title made anew.
-        view->updateWindowTitle();
-        EXPECT_EQ(shownTitle(), drawn);
-        // Drawn again, nothing changes.
-        window->onBeforePaint();
-        EXPECT_EQ(shownTitle(), drawn);
-        EXPECT_EQ(drawn.rfind(document, 0), 0u) << drawn;
-    }
-}
-
 TEST_F(Base3DNavigation, TheKeysAreThoseOfTheViewKindAndSizingShowsTheSize)
 {
     auto* window = open<Base3DWindow>();
