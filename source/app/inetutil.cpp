@@ -31,6 +31,7 @@ constexpr int kUrlPrefixes = 8708;
 constexpr int kUpdateQuestion = 272032255;
 constexpr int kUpgradeQuestion = 272032281;
 constexpr int kInetutilWebPageFailed = 272030035;
+constexpr int kInetutilNoWebBrowser = 272030047;
 constexpr int kBlockedLink = 272015910;
 constexpr int kLinkFailed = 272015911;
 constexpr int kUnsafeLinkQuestion = 272032265;
@@ -98,12 +99,19 @@ bool askYes(int code)
            kAnswerYes;
 }
 
-// Opens an answer of the server; a failed launch is reported.
+// Opens an answer of the server; a failed launch is reported. Where no web
+// browser is found the message says so and names the address, for the user
+// to open it elsewhere.
 void openAnswer(const std::string& address)
 {
-    if (!openDocumentForUser(address)) {
-        getMessagingSystem().report("InetUtil", __LINE__, kWarning, kInetutilWebPageFailed);
+    if (openDocumentForUser(address)) {
+        return;
     }
+    if (!address.empty() && findWebBrowser().empty()) {
+        getMessagingSystem().report("InetUtil", __LINE__, kWarning, kInetutilNoWebBrowser, nullptr, {}, {address});
+        return;
+    }
+    getMessagingSystem().report("InetUtil", __LINE__, kWarning, kInetutilWebPageFailed);
 }
 
 } // namespace

@@ -315,7 +315,25 @@ TEST_F(UpdateCheck, AFailedLaunchOfTheUpdateIsReported)
     EnvironmentGuard host("OLVARO_WEB_HOST", server.address());
     applicationManager app;
     mOpens = false;
+    HookGuard<WebBrowserFinder> browser(setWebBrowserFinder, [] { return std::string("/usr/bin/xdg-open"); });
     EXPECT_TRUE(app.openUpdateUrl(true));
     EXPECT_EQ(mOpened.size(), 1u);
     EXPECT_EQ(asked("The web page could not be opened."), 1);
+}
+
+// Without a web browser the update's page cannot be shown: the message says
+// so and names the address the server answered, for the user to open it
+// on another computer.
+TEST_F(UpdateCheck, WithoutAWebBrowserTheUpdateMessageNamesItsAddress)
+{
+    LocalServer server([](const std::string&) { return std::string("http://updates.example/9.2"); });
+    EnvironmentGuard host("OLVARO_WEB_HOST", server.address());
+    applicationManager app;
+    mOpens = false;
+    HookGuard<WebBrowserFinder> browser(setWebBrowserFinder, [] { return std::string(); });
+    EXPECT_TRUE(app.openUpdateUrl(true));
+    EXPECT_EQ(mOpened, std::vector<std::string>{"http://updates.example/9.2"});
+    EXPECT_EQ(asked("No web browser was found to open the address http://updates.example/9.2. Install a web browser"),
+              1);
+    EXPECT_EQ(asked("The web page could not be opened."), 0);
 }
