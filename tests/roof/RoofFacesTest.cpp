@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <vector>
@@ -179,6 +180,22 @@ struct RoofPlaneFaces : ::testing::Test, rooms_test::WallPlan {
         floor->getPicture().addObject(raw);
         raw->setDocument(document);
         return raw;
+    }
+
+    // Edge records on every edge of a four-sided plane: the eave along the
+    // baseline and one rake free; the ridge joined to another plane; the
+    // other rake split at a wall.
+    static void markEaveAndRakeFree(Roof& plane)
+    {
+        for (int32_t i = 0; i < plane.numEdges(); ++i) {
+            Roof::setRoofSurface(plane.getLine(i));
+            plane.getEdgeRecord(i)->setJoinedPlane(roofEd::kUntouched);
+        }
+        plane.setEdgeFree(0, 1);
+        plane.setEdgeFree(1, 1);
+        plane.getEdgeRecord(2)->setJoinedPlane(0);
+        plane.setEdgeFree(3, 1);
+        plane.getEdgeRecord(3)->setFlag(roofEd::kWallSplit, 1);
     }
 };
 
@@ -486,17 +503,7 @@ TEST_F(RoofPlaneFaces, FreeEdgesGetPlumbFasciaFacesAsDeepAsTheirBoards)
     getPrefMgr().setFlag(kPrefRoofLayersIn3D, false);
     const double pitch = 30.0;
     Roof* plane = addPlane(rectanglePlane(240, 120, pitch, 96.0));
-    for (int32_t i = 0; i < plane->numEdges(); ++i) {
-        Roof::setRoofSurface(plane->getLine(i));
-        plane->getEdgeRecord(i)->setJoinedPlane(roofEd::kUntouched);
-    }
-    // The eave along the baseline and one rake free; the ridge joined to
-    // another plane; the other rake split at a wall.
-    plane->setEdgeFree(0, 1);
-    plane->setEdgeFree(1, 1);
-    plane->getEdgeRecord(2)->setJoinedPlane(0);
-    plane->setEdgeFree(3, 1);
-    plane->getEdgeRecord(3)->setFlag(roofEd::kWallSplit, 1);
+    markEaveAndRakeFree(*plane);
     EXPECT_TRUE(plane->isEaveEdge(0));
     EXPECT_FALSE(plane->isEaveEdge(1));
     EXPECT_FALSE(plane->isEaveEdge(2)) << "the ridge: level, but the plane falls away from it";
@@ -562,6 +569,153 @@ TEST_F(RoofPlaneFaces, FreeEdgesGetPlumbFasciaFacesAsDeepAsTheirBoards)
         edgeFaces += face->mKind == uint32_t('G') ? 1 : 0;
     }
     EXPECT_EQ(edgeFaces, 2);
+}
+
+// A plane with a free eave (edge 0) and a free rake (edge 1), with boards of
+// two sizes.
+struct RoofTrimBoards : RoofPlaneFaces {
+    static constexpr double kPitch = 30.0;
+    static constexpr int16_t kFasciaMaterial = 37;
+    Roof* plane = nullptr;
+
+    void SetUp() override
+    {
+        getPrefMgr().setFlag(kPrefRoofLayersIn3D, true);
+        plane = addPlane(rectanglePlane(240, 120, kPitch, 96.0));
+        markEaveAndRakeFree(*plane);
+        plane->setFramingSize(6, false, 1.5);
+        plane->setFramingSize(6, true, 9.25);
+        plane->setFramingSize(5, false, 0.75);
+        plane->setFramingSize(5, true, 5.5);
+        plane->setSlotMaterialNumber(5, int16_t(kFasciaMaterial));
+    }
+
+    std::vector<Face*> boardFaces()
+    {
+        models.push_back(std::make_unique<plan3D>(floor, document.getGenInfo()));
+        plane->build3DFaces(*models.back());
+        std::vector<Face*> found;
+        for (Face* face : facesOf(*models.back(), *plane)) {
+            if (face->mKind == uint32_t('G')) {
+                found.push_back(face);
+            }
+        }
+        return found;
+    }
+    // The models the faces stay alive in.
+    std::vector<std::unique_ptr<plan3D>> models;
+
+    // The eight corners a board of the edge should have, worked out from
+    // the plane: its face in the edge's upright plane from the top of the
+    // sheathing down, an eave's plumb by the eave board's depth, a rake's
+    // square to the roof by the rake board's depth; its back the board's
+    // width in under the roof.
+    std::vector<Location3> expectedCorners(int32_t edge, bool eave) const
+    {
+        const double top = plane->getLayers()[RoofLayer::kSheathing].getOffset(true);
+        const Roof::Surface reference = plane->getSurface(0.0);
+        const Roof::Surface sheathing = plane->getSurface(top);
+        const Roof::Normal n = reference.normal;
+        const double width = plane->getFramingSize(eave ? 6 : 5, false);
+        const double depth = plane->getFramingSize(eave ? 6 : 5, true);
+        const Line& line = plane->getLine(edge);
+        const Location2 ends[2] = {line.getStart(), line.getEndPoint(ENDV)};
+        // Inward: towards the middle of the outline (120, -60).
+        Vector2 across(-(ends[1].y - ends[0].y), ends[1].x - ends[0].x);
+        const double length = std::hypot(across.dx, across.dy);
+        across = Vector2(across.dx / length, across.dy / length);
+        if (across.dx * (120 - ends[0].x) + across.dy * (-60 - ends[0].y) < 0.0) {
+            across = Vector2(-across.dx, -across.dy);
+        }
+        std::vector<Location3> corners;
+        for (const Location2& p : ends) {
+            Location3 upper{p.x, p.y, sheathing.heightAt(p.x, p.y)};
+            Location3 lower{p.x, p.y, upper.z - depth};
+            if (!eave) {
+                const double z = reference.heightAt(p.x, p.y);
+                upper = {p.x + top * n[0], p.y + top * n[1], z + top * n[2]};
+                lower = {upper.x - depth * n[0], upper.y - depth * n[1], upper.z - depth * n[2]};
+            }
+            for (const Location3& c : {upper, lower}) {
+                corners.push_back(c);
+                corners.push_back({c.x + width * across.dx, c.y + width * across.dy, c.z});
+            }
+        }
+        return corners;
+    }
+};
+
+TEST_F(RoofTrimBoards, EachFreeEaveAndRakeGetsAClosedFasciaBoardUnderItsEdgeAtItsBoardsSize)
+{
+    ASSERT_TRUE(plane->isEaveEdge(0));
+    ASSERT_FALSE(plane->isEaveEdge(1));
+    const std::vector<Face*> faces = boardFaces();
+    // Two boards of six faces; the ridge and the wall-split rake get none.
+    ASSERT_EQ(faces.size(), 12u);
+    const std::vector<Location3> boards[2] = {expectedCorners(0, true), expectedCorners(1, false)};
+    std::vector<int32_t> hits[2] = {std::vector<int32_t>(8, 0), std::vector<int32_t>(8, 0)};
+    int32_t facesOfBoard[2] = {0, 0};
+    for (const Face* face : faces) {
+        EXPECT_EQ(face->mMaterialIndex, int16_t(kFasciaMaterial));
+        EXPECT_EQ(plane->getFaceMaterialIndex(*face), 5);
+        const std::vector<Location3>& v = face->getVertices();
+        ASSERT_EQ(v.size(), 4u);
+        // The board whose corners hold all of the face's.
+        int32_t owner = -1;
+        for (int32_t b = 0; b < 2 && owner < 0; ++b) {
+            bool all = true;
+            for (const Location3& p : v) {
+                bool found = false;
+                for (const Location3& c : boards[b]) {
+                    found = found || (std::fabs(p.x - c.x) + std::fabs(p.y - c.y) + std::fabs(p.z - c.z) < 1e-9);
+                }
+                all = all && found;
+            }
+            owner = all ? b : -1;
+        }
+        ASSERT_GE(owner, 0) << "a face off both boards at " << v[0].x << "," << v[0].y << "," << v[0].z;
+        ++facesOfBoard[owner];
+        for (const Location3& p : v) {
+            for (size_t c = 0; c < 8; ++c) {
+                const Location3& q = boards[owner][c];
+                hits[owner][c] += std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) < 1e-9 ? 1 : 0;
+            }
+        }
+        // Each face looks out of its board.
+        Location3 middle{0.0, 0.0, 0.0};
+        for (const Location3& c : boards[owner]) {
+            middle = {middle.x + c.x / 8.0, middle.y + c.y / 8.0, middle.z + c.z / 8.0};
+        }
+        Location3 centre{0.0, 0.0, 0.0};
+        for (const Location3& p : v) {
+            centre = {centre.x + p.x / 4.0, centre.y + p.y / 4.0, centre.z + p.z / 4.0};
+        }
+        const Vector3 normal = polygonNormal(v.data(), v.size());
+        EXPECT_GT(normal.dx * (centre.x - middle.x) + normal.dy * (centre.y - middle.y) +
+                      normal.dz * (centre.z - middle.z),
+                  0.0);
+    }
+    for (int32_t b = 0; b < 2; ++b) {
+        EXPECT_EQ(facesOfBoard[b], 6) << "board " << b;
+        for (size_t c = 0; c < 8; ++c) {
+            // Every corner of a box is shared by three of its faces.
+            EXPECT_EQ(hits[b][c], 3) << "board " << b << " corner " << c;
+        }
+    }
+}
+
+TEST_F(RoofTrimBoards, NoBoardsWithoutTheFirstBuildOptionOnATrussBaseOrWithTheOlderBuilder)
+{
+    ASSERT_EQ(boardFaces().size(), 12u);
+    plane->setBuildOption(0, 0);
+    EXPECT_TRUE(boardFaces().empty());
+    plane->setBuildOption(0, 1);
+    plane->setRoofFlags(Roof::kTrussBasePlane);
+    EXPECT_TRUE(boardFaces().empty());
+    plane->setRoofFlags(0);
+    // The older builder keeps its single fascia faces.
+    getPrefMgr().setFlag(kPrefRoofLayersIn3D, false);
+    EXPECT_EQ(boardFaces().size(), 2u);
 }
 
 TEST(RoofPlaneLayers, APlaneListsItsLayerAndItsBaselinesButAHoleOnlyItsOwn)
