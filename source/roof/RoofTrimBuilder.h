@@ -28,11 +28,12 @@ public:
     double getLayerTopOffset() const;
     Roof::Surface getLayerTopSurface() const;
     // How the board of an edge meets the boards linked at its ends (0
-    // start, 1 end): the mitre angle in radians of each end of its back, and
-    // how far the board runs on past each end of the edge. Of two boards of
-    // the plane meeting at a corner one runs past the other by that one's
-    // thickness (over the corner's mitre), the other stops short; a board
-    // meeting another plane's is mitred to the corner's bisector.
+    // start, 1 end): the mitre angle in radians of each end of its outer
+    // face, and how far the board runs on past each end of the edge. Of two
+    // boards of the plane meeting at a corner one runs past the other by
+    // that one's thickness (over the corner's mitre), the other stops
+    // short; a board meeting another plane's is mitred to the corner's
+    // bisector.
     struct Mitres {
         std::array<double, 2> angles{0.0, 0.0};
         std::array<double, 2> lengthening{0.0, 0.0};
@@ -43,7 +44,7 @@ public:
     // moved along itself to start on the layer top surface when it meets it.
     std::array<EndLine, 2> getEdgeEndLines(int32_t edge) const;
     // The board thickness of an edge: the eave board's width on an eave,
-    // the rake board's otherwise.
+    // the rake board's otherwise (a hole's: its ceiling layer's thickness).
     double getBoardThickness(int32_t edge) const;
     // The board of one edge: its face between the end lines from the layer
     // top surface down to the bottom of the board (an eave's by its end
