@@ -18,6 +18,7 @@
 #include "roof/Roof.h"
 #include "roof/RoofEdgeGeometry.h"
 #include "roof/RoofLayer.h"
+#include "roof/RoofTrimBuilder.h"
 #include "roof/RoofSoffit.h"
 #include "roof/rCurveData.h"
 #include "roof/roofParms.h"
@@ -415,6 +416,8 @@ void Roof::build3DFaces(plan3D& model)
         for (RoofLayer& layer : mLayers) {
             layer.addFaces(model, defaults);
         }
+        // The fascia boards along the eaves and rakes.
+        RoofTrimBuilder(*this).buildFaces(model);
         return;
     }
     Document* document = getPlaneDocument();

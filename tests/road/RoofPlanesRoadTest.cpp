@@ -3,7 +3,8 @@
 // rectangle get a hip roof. The plan window shows the four planes' outlines,
 // their hips and the ridge inside the walls; a click on a plane selects it;
 // 3D > Create Camera View > Full Overview shows the roof over the walls, in
-// a colour of its own, the picture as tall as walls and roof together.
+// a colour of its own with the fascia under the eaves, the picture as tall
+// as walls and roof together.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -302,33 +303,31 @@ void roofPlanesRoad(const char* name, bool layers)
         }
         EXPECT_GE(roofLike, 40) << "no roof over " << middle.x << ", " << middle.y << " at " << px << ", " << py;
     }
-    // The older builder gives the eaves their fascia: under the front eave's
+    // Both builders give the eaves their fascia: under the front eave's
     // edge (the one lowest in the picture) a band of the fascia's neutral
     // grey, neither sky nor roof nor wall.
-    if (!layers) {
-        ASSERT_EQ(house.eaveMiddles.size(), 4u) << "not an eave to each plane";
-        int frontX = 0;
-        int frontY = -1;
-        for (const Location3& eave : house.eaveMiddles) {
-            int px = 0;
-            int py = 0;
-            double depth = 0.0;
-            fitted.place(eave.x, eave.y, eave.z, px, py, depth);
-            if (py > frontY) {
-                frontX = px;
-                frontY = py;
-            }
+    ASSERT_EQ(house.eaveMiddles.size(), 4u) << "not an eave to each plane";
+    int frontX = 0;
+    int frontY = -1;
+    for (const Location3& eave : house.eaveMiddles) {
+        int px = 0;
+        int py = 0;
+        double depth = 0.0;
+        fitted.place(eave.x, eave.y, eave.z, px, py, depth);
+        if (py > frontY) {
+            frontX = px;
+            frontY = py;
         }
-        int neutral = 0;
-        for (int dy = -2; dy <= 2; ++dy) {
-            for (int dx = -2; dx <= 2; ++dx) {
-                const uint32_t pixel = inside->at(frontX + dx, frontY + dy);
-                const int r = int(pixel >> 16 & 255), g = int(pixel >> 8 & 255), b = int(pixel & 255);
-                neutral += !road::isSky(pixel) && std::abs(r - b) < 12 && std::abs(r - g) < 12 ? 1 : 0;
-            }
-        }
-        EXPECT_GE(neutral, 15) << "no fascia under the front eave at " << frontX << ", " << frontY;
     }
+    int neutral = 0;
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            const uint32_t pixel = inside->at(frontX + dx, frontY + dy);
+            const int r = int(pixel >> 16 & 255), g = int(pixel >> 8 & 255), b = int(pixel & 255);
+            neutral += !road::isSky(pixel) && std::abs(r - b) < 12 && std::abs(r - g) < 12 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(neutral, 15) << "no fascia under the front eave at " << frontX << ", " << frontY;
     // The walls' faces: below the house's middle, a warm colour.
     int warm = 0;
     int sampled = 0;

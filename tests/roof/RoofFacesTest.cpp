@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
 #include "roof/RoofPlaneFixture.h"
+#include "roof/RoofTrimBuilder.h"
 #include "rooms/WallPlanFixture.h"
 #include "shell/PrefMgr.h"
 #include "view3d/Face.h"
@@ -179,6 +181,22 @@ struct RoofPlaneFaces : ::testing::Test, rooms_test::WallPlan {
         floor->getPicture().addObject(raw);
         raw->setDocument(document);
         return raw;
+    }
+
+    // Edge records on every edge of a four-sided plane: the eave along the
+    // baseline and one rake free; the ridge joined to another plane; the
+    // other rake split at a wall.
+    static void markEaveAndRakeFree(Roof& plane)
+    {
+        for (int32_t i = 0; i < plane.numEdges(); ++i) {
+            Roof::setRoofSurface(plane.getLine(i));
+            plane.getEdgeRecord(i)->setJoinedPlane(roofEd::kUntouched);
+        }
+        plane.setEdgeFree(0, 1);
+        plane.setEdgeFree(1, 1);
+        plane.getEdgeRecord(2)->setJoinedPlane(0);
+        plane.setEdgeFree(3, 1);
+        plane.getEdgeRecord(3)->setFlag(roofEd::kWallSplit, 1);
     }
 };
 
@@ -486,17 +504,7 @@ TEST_F(RoofPlaneFaces, FreeEdgesGetPlumbFasciaFacesAsDeepAsTheirBoards)
     getPrefMgr().setFlag(kPrefRoofLayersIn3D, false);
     const double pitch = 30.0;
     Roof* plane = addPlane(rectanglePlane(240, 120, pitch, 96.0));
-    for (int32_t i = 0; i < plane->numEdges(); ++i) {
-        Roof::setRoofSurface(plane->getLine(i));
-        plane->getEdgeRecord(i)->setJoinedPlane(roofEd::kUntouched);
-    }
-    // The eave along the baseline and one rake free; the ridge joined to
-    // another plane; the other rake split at a wall.
-    plane->setEdgeFree(0, 1);
-    plane->setEdgeFree(1, 1);
-    plane->getEdgeRecord(2)->setJoinedPlane(0);
-    plane->setEdgeFree(3, 1);
-    plane->getEdgeRecord(3)->setFlag(roofEd::kWallSplit, 1);
+    markEaveAndRakeFree(*plane);
     EXPECT_TRUE(plane->isEaveEdge(0));
     EXPECT_FALSE(plane->isEaveEdge(1));
     EXPECT_FALSE(plane->isEaveEdge(2)) << "the ridge: level, but the plane falls away from it";
@@ -562,6 +570,226 @@ TEST_F(RoofPlaneFaces, FreeEdgesGetPlumbFasciaFacesAsDeepAsTheirBoards)
         edgeFaces += face->mKind == uint32_t('G') ? 1 : 0;
     }
     EXPECT_EQ(edgeFaces, 2);
+}
+
+// A plane with a free eave (edge 0) and a free rake (edge 1), with boards of
+// two sizes.
+struct RoofTrimBoards : RoofPlaneFaces {
+    static constexpr double kPitch = 30.0;
+    static constexpr int16_t kFasciaMaterial = 37;
+    Roof* plane = nullptr;
+
+    void SetUp() override
+    {
+        getPrefMgr().setFlag(kPrefRoofLayersIn3D, true);
+        plane = addPlane(rectanglePlane(240, 120, kPitch, 96.0));
+        markEaveAndRakeFree(*plane);
+        plane->setFramingSize(6, false, 1.5);
+        plane->setFramingSize(6, true, 9.25);
+        plane->setFramingSize(5, false, 0.75);
+        plane->setFramingSize(5, true, 5.5);
+        plane->setSlotMaterialNumber(5, kFasciaMaterial);
+    }
+
+    std::vector<Face*> boardFaces()
+    {
+        models.push_back(std::make_unique<plan3D>(floor, document.getGenInfo()));
+        plane->build3DFaces(*models.back());
+        std::vector<Face*> found;
+        for (Face* face : facesOf(*models.back(), *plane)) {
+            if (face->mKind == uint32_t('G')) {
+                found.push_back(face);
+            }
+        }
+        return found;
+    }
+    // The models the faces stay alive in.
+    std::vector<std::unique_ptr<plan3D>> models;
+
+    // The eight corners a board of the edge should have, worked out from
+    // the plane: its face in the edge's upright plane from the top of the
+    // sheathing down, an eave's plumb by the eave board's depth, a rake's
+    // square to the roof by the rake board's depth; its outer face the
+    // board's width out from the outline.
+    // The board may run on past its edge's ends (past), and its outer face's
+    // ends move along the edge by their mitres (mitred).
+    std::vector<Location3> expectedCorners(int32_t edge, bool eave, std::array<double, 2> past = {0.0, 0.0},
+                                           std::array<double, 2> mitred = {0.0, 0.0}) const
+    {
+        const double top = plane->getLayers()[RoofLayer::kSheathing].getOffset(true);
+        const Roof::Surface reference = plane->getSurface(0.0);
+        const Roof::Surface sheathing = plane->getSurface(top);
+        const Roof::Normal n = reference.normal;
+        const double width = plane->getFramingSize(eave ? 6 : 5, false);
+        const double depth = plane->getFramingSize(eave ? 6 : 5, true);
+        const Line& line = plane->getLine(edge);
+        const Location2 s = line.getStart();
+        const Location2 e = line.getEndPoint(ENDV);
+        const double run = std::hypot(e.x - s.x, e.y - s.y);
+        const Vector2 t((e.x - s.x) / run, (e.y - s.y) / run);
+        const Location2 ends[2] = {Location2(s.x - past[0] * t.dx, s.y - past[0] * t.dy),
+                                   Location2(e.x + past[1] * t.dx, e.y + past[1] * t.dy)};
+        // Outward: away from the middle of the outline (120, -60).
+        Vector2 across(-(ends[1].y - ends[0].y), ends[1].x - ends[0].x);
+        const double length = std::hypot(across.dx, across.dy);
+        across = Vector2(across.dx / length, across.dy / length);
+        if (across.dx * (120 - ends[0].x) + across.dy * (-60 - ends[0].y) > 0.0) {
+            across = Vector2(-across.dx, -across.dy);
+        }
+        std::vector<Location3> corners;
+        for (size_t k = 0; k < 2; ++k) {
+            const Location2& p = ends[k];
+            Location3 upper{p.x, p.y, sheathing.heightAt(p.x, p.y)};
+            Location3 lower{p.x, p.y, upper.z - depth};
+            if (!eave) {
+                const double z = reference.heightAt(p.x, p.y);
+                upper = {p.x + top * n[0], p.y + top * n[1], z + top * n[2]};
+                lower = {upper.x - depth * n[0], upper.y - depth * n[1], upper.z - depth * n[2]};
+            }
+            for (const Location3& c : {upper, lower}) {
+                corners.push_back(c);
+                corners.push_back({c.x + width * across.dx + mitred[k] * t.dx,
+                                   c.y + width * across.dy + mitred[k] * t.dy, c.z});
+            }
+        }
+        return corners;
+    }
+
+    // Each face a four-cornered face of one of the two boards, in the fascia
+    // material and its slot, looking out of its board; six to a board, and
+    // every corner of a board shared by three of its faces.
+    void expectBoards(const std::vector<Face*>& faces, const std::array<std::vector<Location3>, 2>& boards)
+    {
+        std::vector<int32_t> hits[2] = {std::vector<int32_t>(8, 0), std::vector<int32_t>(8, 0)};
+        int32_t facesOfBoard[2] = {0, 0};
+        for (const Face* face : faces) {
+            EXPECT_EQ(face->mMaterialIndex, kFasciaMaterial);
+            EXPECT_EQ(plane->getFaceMaterialIndex(*face), 5);
+            const std::vector<Location3>& v = face->getVertices();
+            EXPECT_EQ(v.size(), 4u);
+            // The board whose corners hold all of the face's.
+            int32_t owner = -1;
+            for (int32_t b = 0; b < 2 && owner < 0; ++b) {
+                bool all = true;
+                for (const Location3& p : v) {
+                    bool found = false;
+                    for (const Location3& c : boards[b]) {
+                        found = found || (std::fabs(p.x - c.x) + std::fabs(p.y - c.y) + std::fabs(p.z - c.z) < 1e-9);
+                    }
+                    all = all && found;
+                }
+                owner = all ? b : -1;
+            }
+            EXPECT_GE(owner, 0) << "a face off both boards at " << v[0].x << "," << v[0].y << "," << v[0].z;
+            if (owner < 0) {
+                continue;
+            }
+            ++facesOfBoard[owner];
+            for (const Location3& p : v) {
+                for (size_t c = 0; c < 8; ++c) {
+                    const Location3& q = boards[owner][c];
+                    hits[owner][c] += std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) < 1e-9 ? 1 : 0;
+                }
+            }
+            // Each face looks out of its board.
+            Location3 middle{0.0, 0.0, 0.0};
+            for (const Location3& c : boards[owner]) {
+                middle = {middle.x + c.x / 8.0, middle.y + c.y / 8.0, middle.z + c.z / 8.0};
+            }
+            Location3 centre{0.0, 0.0, 0.0};
+            for (const Location3& p : v) {
+                centre = {centre.x + p.x / 4.0, centre.y + p.y / 4.0, centre.z + p.z / 4.0};
+            }
+            const Vector3 normal = polygonNormal(v.data(), v.size());
+            EXPECT_GT(normal.dx * (centre.x - middle.x) + normal.dy * (centre.y - middle.y) +
+                          normal.dz * (centre.z - middle.z),
+                      0.0);
+        }
+        for (int32_t b = 0; b < 2; ++b) {
+            EXPECT_EQ(facesOfBoard[b], 6) << "board " << b;
+            for (size_t c = 0; c < 8; ++c) {
+                // Every corner of a box is shared by three of its faces.
+                EXPECT_EQ(hits[b][c], 3) << "board " << b << " corner " << c;
+            }
+        }
+    }
+};
+
+TEST_F(RoofTrimBoards, EachFreeEaveAndRakeGetsAClosedFasciaBoardUnderItsEdgeAtItsBoardsSize)
+{
+    ASSERT_TRUE(plane->isEaveEdge(0));
+    ASSERT_FALSE(plane->isEaveEdge(1));
+    const std::vector<Face*> faces = boardFaces();
+    // Two boards of six faces; the ridge and the wall-split rake get none.
+    ASSERT_EQ(faces.size(), 12u);
+    expectBoards(faces, {expectedCorners(0, true), expectedCorners(1, false)});
+}
+
+TEST_F(RoofTrimBoards, AtTheirOwnCornerOneBoardRunsPastTheOtherByItsThicknessAndTheMarksSayWhich)
+{
+    // The eave's end meets the rake's start at (240, 0), square.
+    Line& eave = plane->getLine(0);
+    Line& rake = plane->getLine(1);
+    plane->getEdgeRecord(0)->setEndLink(1, &rake, 0);
+    plane->getEdgeRecord(1)->setEndLink(0, &eave, 0);
+    plane->getEdgeRecord(0)->setFlag(roofEd::kLevel, 1);
+    const double eaveWidth = plane->getFramingSize(6, false);
+    const double rakeWidth = plane->getFramingSize(5, false);
+    // Unmarked, the edge ending at the corner runs past it by the other
+    // board's thickness; the one starting there stops at it.
+    RoofTrimBuilder builder(*plane);
+    EXPECT_NEAR(builder.getMitreAngles(0).lengthening[1], rakeWidth, 1e-12);
+    EXPECT_EQ(builder.getMitreAngles(1).lengthening[0], 0.0);
+    std::vector<Face*> faces = boardFaces();
+    ASSERT_EQ(faces.size(), 12u);
+    expectBoards(faces, {expectedCorners(0, true, {0.0, rakeWidth}), expectedCorners(1, false)});
+    // The eave's corner mark turns it round: the rake runs past by the
+    // eave board's thickness (the eave's edge is level).
+    plane->setCornerFlag(0, 1, 1);
+    faces = boardFaces();
+    ASSERT_EQ(faces.size(), 12u);
+    expectBoards(faces, {expectedCorners(0, true), expectedCorners(1, false, {eaveWidth, 0.0})});
+    // Both marked: back to the default.
+    plane->setCornerFlag(1, 0, 1);
+    EXPECT_NEAR(builder.getMitreAngles(0).lengthening[1], rakeWidth, 1e-12);
+    EXPECT_EQ(builder.getMitreAngles(1).lengthening[0], 0.0);
+}
+
+TEST_F(RoofTrimBoards, BoardsMeetingAnotherPlanesAreMitredToTheCornersBisector)
+{
+    // Another plane's edge leaves the eave's end square to it (a hip's
+    // corner), and one comes into the rake's start along the eave.
+    Roof* other = addPlane(rectanglePlane(240, 120, kPitch, 96.0));
+    markEaveAndRakeFree(*other);
+    plane->getEdgeRecord(0)->setEndLink(1, &other->getLine(1), 0);
+    plane->getEdgeRecord(1)->setEndLink(0, &other->getLine(0), 0);
+    RoofTrimBuilder builder(*plane);
+    const double quarter = std::numbers::pi / 4.0;
+    EXPECT_NEAR(builder.getMitreAngles(0).angles[1], quarter, 1e-12);
+    EXPECT_NEAR(builder.getMitreAngles(1).angles[0], quarter, 1e-12);
+    EXPECT_EQ(builder.getMitreAngles(0).lengthening[1], 0.0) << "no board of another plane runs past";
+    // Round the outward corners the outer faces run on by their thickness
+    // (tan 45 degrees), so that the two boards meet on the bisector.
+    const double eaveWidth = plane->getFramingSize(6, false);
+    const double rakeWidth = plane->getFramingSize(5, false);
+    const std::vector<Face*> faces = boardFaces();
+    ASSERT_EQ(faces.size(), 12u);
+    expectBoards(faces, {expectedCorners(0, true, {0.0, 0.0}, {0.0, eaveWidth}),
+                         expectedCorners(1, false, {0.0, 0.0}, {-rakeWidth, 0.0})});
+}
+
+TEST_F(RoofTrimBoards, NoBoardsWithoutTheFirstBuildOptionOnATrussBaseOrWithTheOlderBuilder)
+{
+    ASSERT_EQ(boardFaces().size(), 12u);
+    plane->setBuildOption(0, 0);
+    EXPECT_TRUE(boardFaces().empty());
+    plane->setBuildOption(0, 1);
+    plane->setRoofFlags(Roof::kTrussBasePlane);
+    EXPECT_TRUE(boardFaces().empty());
+    plane->setRoofFlags(0);
+    // The older builder keeps its single fascia faces.
+    getPrefMgr().setFlag(kPrefRoofLayersIn3D, false);
+    EXPECT_EQ(boardFaces().size(), 2u);
 }
 
 TEST(RoofPlaneLayers, APlaneListsItsLayerAndItsBaselinesButAHoleOnlyItsOwn)
