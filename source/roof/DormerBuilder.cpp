@@ -47,6 +47,15 @@ int32_t stopBuild(dormerBox& dormer, const MessageKind& kind, int32_t code)
 
 int32_t dormerBox::buildDormer(plan& floor, const Location2& point)
 {
+    const int32_t code = buildDormerSteps(floor, point);
+    // A build that stopped (or found no front to fit them to) leaves the
+    // openings it took from the house wall standing there again.
+    returnKeptOpenings();
+    return code;
+}
+
+int32_t dormerBox::buildDormerSteps(plan& floor, const Location2& point)
+{
     Document* document = floor.getDocument();
     if (document == nullptr) {
         return -1;

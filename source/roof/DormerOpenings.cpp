@@ -9,6 +9,7 @@
 #include "openings/opening.h"
 #include "roof/Roof.h"
 #include "roof/dormerBox.h"
+#include "document/plan.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -82,6 +83,7 @@ bool dormerBox::takeFrontOpenings(dormerBox& target, const dormerBox* source)
         return false;
     }
     const double middle = (span[0] + span[1]) / 2.0;
+    const bool houseFront = from.getWall(kFrontWall) == nullptr;
     bool keepsWidth = false;
     for (opening* element : from.collectFrontOpenings()) {
         keepsWidth = keepsWidth || (element->getFlags2() & opening::kKeepsDormerWidth) != 0;
@@ -102,11 +104,49 @@ bool dormerBox::takeFrontOpenings(dormerBox& target, const dormerBox* source)
         element->setWall(nullptr);
         element->setPositionAlong(element->getPositionAlong() - middle);
         target.mHostOpenings.emplace_back(element);
+        // Taken from a house wall, they can go back to it; the dormer's own
+        // front goes with its parts.
+        if (houseFront) {
+            target.mKeptFromWall = SmartIDPtr<Wall>(wall);
+            target.mKeptFromMiddle = middle;
+        } else {
+            target.mKeptFromWall.clear();
+        }
     }
     target.mHostSpan = span[1] - span[0];
     target.setRoofFlags2(keepsWidth ? uint8_t(target.mRoofFlags2 | kKeptOpeningKeepsWidth)
                                     : uint8_t(target.mRoofFlags2 & ~kKeptOpeningKeepsWidth));
     return true;
+}
+
+void dormerBox::returnKeptOpenings()
+{
+    if (mHostOpenings.empty()) {
+        mKeptFromWall.clear();
+        return;
+    }
+    Wall* wall = mKeptFromWall.getObject().get();
+    plan* floor = getFloorPlan();
+    bool onFloor = false;
+    if (wall != nullptr && floor != nullptr) {
+        for (int32_t i = 0; i < floor->getWalls().size() && !onFloor; ++i) {
+            onFloor = floor->getWalls().getAt(i) == wall;
+        }
+    }
+    if (!onFloor) {
+        return;
+    }
+    for (std::unique_ptr<opening>& kept : mHostOpenings) {
+        if (kept == nullptr) {
+            continue;
+        }
+        opening* element = kept.release();
+        element->setPositionAlong(mKeptFromMiddle + element->getPositionAlong());
+        wall->addOpening(element, Wall::kAddQuiet, true);
+        element->update(0);
+    }
+    mHostOpenings.clear();
+    mKeptFromWall.clear();
 }
 
 void dormerBox::fitOpenings()
@@ -131,6 +171,7 @@ void dormerBox::fitOpenings()
         placed.push_back(element);
     }
     mHostOpenings.clear();
+    mKeptFromWall.clear();
     if (placed.empty()) {
         return;
     }

@@ -244,6 +244,12 @@ public:
     // two end gaps are alike, or when one is negative, and one that ends up
     // narrower than 6 in is deleted. The list is empty afterwards.
     void fitOpenings();
+    // Kept openings taken from a house wall (the front of a wall dormer) go
+    // back into that wall where they stood, when a build ends without the
+    // front to fit them to; the list is empty afterwards. Openings with no
+    // house wall to go back to (a free-standing dormer's, or read from a
+    // file) stay kept.
+    void returnKeptOpenings();
 
     // --- The footprint in the host roof (DormerFootprint.cpp) ---------------------
     // The roof plane the dormer's own roof meets the host roof with: the
@@ -448,6 +454,13 @@ private:
     void linkWall(Wall* wall);
     void linkPlane(Roof* plane);
     std::vector<std::unique_ptr<opening>> mHostOpenings;
+    // The house wall the kept openings were taken from and the middle of
+    // the stretch their offsets are from; not written (a rebuild takes and
+    // puts back within one run).
+    SmartIDPtr<Wall> mKeptFromWall;
+    double mKeptFromMiddle = 0.0;
+    // The build's steps; buildDormer puts the kept openings back after it.
+    int32_t buildDormerSteps(plan& floor, const Location2& point);
     std::vector<std::unique_ptr<polyLineS>> mOwnedLines;
     double mHostSpan = 0.0;
     std::array<int32_t, 2> mWindowRange = {0, 0};

@@ -3,11 +3,14 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 
 #include "cad/picture.h"
 #include "document/PlanFileCommands.h"
+#include "document/baseIOStream.h"
+#include "document/fileIOStream.h"
 #include "openings/nwindow.h"
 #include "common/ReportWatch.h"
 #include "foundation/Location3.h"
@@ -20,6 +23,7 @@
 #include "foundation/WindUtilState.h"
 #include "roof/dormerBox.h"
 #include "roof/roofEd.h"
+#include "roof/roofParms.h"
 #include "rooms/WallPlanFixture.h"
 #include "wall/Wall.h"
 
@@ -415,4 +419,138 @@ TEST(DormerRoofRebuild, BuildingTheRoofsAgainKeepsTheFrontsWindowAndLeavesNoOldP
         ASSERT_TRUE(footprint->isContained());
         EXPECT_EQ(dynamic_cast<const Roof*>(footprint->getContainer())->getParentDormer(), nullptr);
     }
+}
+
+namespace {
+
+// The windows standing in the building walls of a floor (not a dormer's own
+// walls), with their wall and place along it.
+struct StandingWindow {
+    const Wall* wall = nullptr;
+    double along = 0.0;
+    double width = 0.0;
+};
+
+std::vector<StandingWindow> windowsInHouseWalls(plan& floor)
+{
+    std::vector<StandingWindow> found;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        const Wall* wall = floor.getWalls().getAt(i);
+        if (wall == nullptr || wall->getDormer() != nullptr) {
+            continue;
+        }
+        for (const lobject* object : wall->getOpeningList()) {
+            if (const auto* window = dynamic_cast<const nwindow*>(object)) {
+                found.push_back({wall, window->getPositionAlong(), window->getWidth()});
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// A dormer whose front is the house wall takes that wall's windows while its
+// parts are rebuilt. When the roofs are built again too flat for it, it is
+// not built, and the windows stand in the house wall where they stood, in
+// the plan and in its file, with the reason said.
+TEST(DormerRoofRebuild, ADormerThatCannotStandOnTheNewRoofsLeavesTheHouseWallsWindowsInPlace)
+{
+    std::shared_ptr<Document> document;
+    newBlankDocument(document, false, true);
+    ASSERT_NE(document, nullptr);
+    rooms_test::WallPlan walls;
+    walls.floor = document->getFloorPlan(1);
+    walls.loop({Location2(0, 0), Location2(384, 0), Location2(384, 288), Location2(0, 288)});
+    document->rebuildIfNeeded(nullptr);
+    plan& floor = *document->getFloorPlan(1);
+    auto* dormer = new dormerBox();
+    dormer->setWidth(60.0);
+    dormer->setWallHeight(36.0);
+    dormer->setPitch(pitchOf(0.5));
+    dormer->setAxis(pvector(Location2(192, 0), Vector2(0.0, 1.0, 60.0)));
+    floor.getPicture().addObject(dormer, -1, 1);
+    dormer->setDocument(*document);
+    document->getRoofParms().setPitch(0.5);
+    constexpr uint16_t kRoofs = Document::kRebuildRoofs | Document::kRebuildPlatforms;
+    document->BuildRoofFloorsCeilings(kRoofs, false);
+    ASSERT_TRUE(dormer->hasDormerParts());
+    ASSERT_EQ(dormer->getWall(dormerBox::kFrontWall), nullptr);
+    std::array<double, 2> span{};
+    Wall* house = dormer->findHostWall(&span, false);
+    ASSERT_NE(house, nullptr);
+    ASSERT_EQ(house->getDormer(), nullptr);
+    ASSERT_GT(span[1] - span[0], 50.0);
+    // Two windows between the dormer's sides, one off the middle, reaching
+    // above the roof where the dormer stands.
+    const double middle = (span[0] + span[1]) / 2.0;
+    ASSERT_NE(dormer->getDormPlane(0), nullptr);
+    const auto* roof = dynamic_cast<const Roof*>(dormer->getDormPlane(0)->getContainer());
+    ASSERT_NE(roof, nullptr);
+    const Location2 origin = dormer->getAxis().getStart();
+    const double roofAt = roof->getHeightAt(origin.x, origin.y, 1);
+    for (const double along : {middle - 14.0, middle + 12.0}) {
+        auto* window = new nwindow(document.get());
+        window->setPositionAlong(along);
+        window->setWidth(12.0);
+        window->setBottomHeight(int32_t((roofAt - 20.0) * 16.0));
+        window->setTopHeight(int32_t((roofAt + 24.0) * 16.0));
+        ASSERT_NE(house->addOpening(window, Wall::kAddQuiet, false), 0);
+    }
+    const std::vector<StandingWindow> before = windowsInHouseWalls(floor);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(dormer->collectFrontOpenings().size(), 2u) << "the windows are not the dormer's front";
+
+    // Flatter than 1 in 12: the dormer cannot stand on the new roofs.
+    document->getRoofParms().setPitch(1.0 / 12.5);
+    {
+        ReportWatch watch;
+        document->BuildRoofFloorsCeilings(kRoofs, false);
+        EXPECT_GE(watch.countCode(272003201), 1) << "the reason the dormer was not built is not said";
+    }
+    EXPECT_FALSE(dormer->hasDormerParts());
+    EXPECT_TRUE(dormer->getHostOpenings().empty()) << "the dormer still keeps the wall's windows";
+    const auto matches = [](const std::vector<StandingWindow>& now, const std::vector<StandingWindow>& was,
+                            const Wall* wall, const char* where) {
+        ASSERT_EQ(now.size(), was.size()) << where;
+        for (size_t i = 0; i < was.size(); ++i) {
+            EXPECT_EQ(now[i].wall, wall) << where << " " << i;
+            EXPECT_NEAR(now[i].along, was[i].along, 1e-6) << where << " " << i;
+            EXPECT_NEAR(now[i].width, was[i].width, 1e-6) << where << " " << i;
+        }
+    };
+    matches(windowsInHouseWalls(floor), before, house, "in the plan");
+
+    // The file holds them in the wall too, and the dormer no copy of them.
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / "dormer-too-flat-keeps-windows.plan";
+    ASSERT_EQ(document->saveToFile(path.string(), true), 0);
+    Document read;
+    {
+        fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+        bool cancelled = false;
+        ASSERT_TRUE(read.readFromStream(stream, cancelled));
+        ASSERT_FALSE(cancelled);
+    }
+    std::filesystem::remove(path);
+    std::vector<dormerBox*> dormers;
+    read.collectDormers(dormers);
+    ASSERT_EQ(dormers.size(), 1u);
+    EXPECT_TRUE(dormers[0]->getHostOpenings().empty());
+    plan& readFloor = *read.getFloorPlan(1);
+    const std::vector<StandingWindow> reread = windowsInHouseWalls(readFloor);
+    ASSERT_FALSE(reread.empty());
+    const Wall* readHouse = reread.front().wall;
+    ASSERT_NE(readHouse, nullptr);
+    EXPECT_NEAR(readHouse->getReferenceLine().getStart().distanceTo(house->getReferenceLine().getStart()), 0.0, 1e-6);
+    EXPECT_NEAR(readHouse->getReferenceLine().getEndPoint(ENDV).distanceTo(house->getReferenceLine().getEndPoint(ENDV)),
+                0.0, 1e-6);
+    matches(reread, before, readHouse, "read back");
+
+    // Steep enough again, the dormer stands round the same windows.
+    document->getRoofParms().setPitch(0.5);
+    document->BuildRoofFloorsCeilings(kRoofs, false);
+    EXPECT_TRUE(dormer->hasDormerParts());
+    EXPECT_EQ(dormer->collectFrontOpenings().size(), 2u);
+    matches(windowsInHouseWalls(floor), before, house, "built again");
 }
