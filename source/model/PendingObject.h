@@ -15,11 +15,9 @@
 //    way to step over unknown data, and the class reads nothing: those streams
 //    are only read back by the program that wrote them, which wrote nothing.
 // Such a class writes nothing of its own.
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
-#include "model/lobject.h"
+#include "model/TypedObject.h"
 
 class baseIOStream;
 
@@ -31,40 +29,21 @@ void noteLeftOut(baseIOStream& stream, const char* className, int16_t type);
 // The read of a class that cannot read its data yet (see above).
 void readRecord(baseIOStream& stream, const char* className, int16_t type);
 
-// A class name as a template argument.
-template <size_t N>
-struct ClassName {
-    constexpr ClassName(const char (&text)[N]) { std::copy_n(text, N, value); }
-    char value[N];
-};
-
 } // namespace pending
 
 // Derived: the class itself; Name: its name; Which and RecordType: its kind
 // and the number it is written with; Base: its base class.
-template <class Derived, pending::ClassName Name, int16_t Which, int16_t RecordType = Which, class Base = lobject>
-class PendingObject : public Base {
+template <class Derived, typed::ClassName Name, int16_t Which, int16_t RecordType = Which, class Base = lobject>
+class PendingObject : public TypedObject<Derived, Name, Which, RecordType, Base> {
+    using Typed = TypedObject<Derived, Name, Which, RecordType, Base>;
+
 public:
-    using Base::Base;
-
-    static constexpr const char* kClassName = Name.value;
-
-    bool accept(BaseVisitor& visitor) const override
-    {
-        return visiting::acceptAs<Derived, Base>(static_cast<const Derived&>(*this), visitor);
-    }
-    bool accept(BaseVisitor& visitor) override
-    {
-        return visiting::acceptAs<Derived, Base>(static_cast<Derived&>(*this), visitor);
-    }
+    using Typed::Typed;
 
     baseIOStream& read(baseIOStream& stream) override
     {
-        pending::readRecord(stream, kClassName, RecordType);
+        pending::readRecord(stream, Typed::kClassName, RecordType);
         return stream;
     }
     baseIOStream& write(baseIOStream& stream) override { return stream; }
-
-    int16_t which() const override { return Which; }
-    int16_t getRecordType() const override { return RecordType; }
 };
