@@ -9,7 +9,7 @@
 #include "foundation/Location2.h"
 #include "foundation/Location3.h"
 #include "foundation/rgbColor.h"
-#include "model/PendingObject.h"
+#include "model/TypedObject.h"
 
 class drawingContext;
 
@@ -57,9 +57,16 @@ struct PlotLine {
     explicit PlotLine(const PlotSegment& segment);
 };
 
-class PlotLineArray : public PendingObject<PlotLineArray, "PlotLineArray", 0, 112> {
+class PlotLineArray : public TypedObject<PlotLineArray, "PlotLineArray", 0, 112> {
 public:
     PlotLineArray() = default;
+    lobject* clone() const override { return new PlotLineArray(*this); }
+
+    // Reads every stored layout the stream's version names; a damaged or cut
+    // record throws and leaves the array as it was.
+    baseIOStream& read(baseIOStream& stream) override;
+    // Writes the newest layout.
+    baseIOStream& write(baseIOStream& stream) override;
     explicit PlotLineArray(size_t capacity) { mLines.reserve(capacity); }
 
     size_t getLineCount() const { return mLines.size(); }
@@ -94,6 +101,11 @@ public:
     int16_t patternWeight = 1;
     rgbColor edgeColor = rgbColor(0, 0, 0);
     rgbColor patternColor = rgbColor(0, 0, 0);
+    // Lines of these weights are drawn greyed on screen; 0 and 0 mark none.
+    int16_t edgeMarkWeight = 0;
+    int16_t patternMarkWeight = 0;
+    // Kept and stored with the array; nothing else looks at it.
+    bool arrayFlag = true;
 
 private:
     std::vector<PlotLine> mLines;

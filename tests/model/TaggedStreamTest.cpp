@@ -22,8 +22,9 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
+#include "model/PendingObject.h"
+#include "model/PendingRecordSkipped.h"
 #include "model/TaggedObjectStream.h"
-#include "images/PlotLineArray.h"
 #include "wall/WallPolyLine.h"
 #include "wall/Wall.h"
 #include "ObjectStreamTestSupport.h"
@@ -167,7 +168,7 @@ TEST(TaggedStream, ObjectsThatAreNotStored)
     lobject* read = readObject(framed);
     EXPECT_TRUE(isNullObject(read));
     EXPECT_EQ(read->which(), -1);
-    EXPECT_EQ(readTypedObject<PlotLineArray>(framed), nullptr);
+    EXPECT_EQ(readTypedObject<WallPolyLine>(framed), nullptr);
     EXPECT_EQ(framed.remaining(), 0u);
 
     memoryBufferIOStream unframed(bytesOfInTaggedStream({0xFF, 0xFF}));
@@ -177,21 +178,21 @@ TEST(TaggedStream, ObjectsThatAreNotStored)
 
 TEST(TaggedStream, FramingByStreamKind)
 {
-    PlotLineArray line;
+    WallPolyLine line;
     // A file stream carries a length that counts itself: an object without
     // data of its own has length 4.
-    const std::vector<uint8_t> onFile = bytesOfInTaggedStream({0xCD, 0xAB, 0x70, 0x00, 0x04, 0x00, 0x00, 0x00});
+    const std::vector<uint8_t> onFile = bytesOfInTaggedStream({0xCD, 0xAB, 0x1F, 0x01, 0x04, 0x00, 0x00, 0x00});
     EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), true), onFile);
     // Other streams carry no length.
-    EXPECT_EQ(writtenInTaggedStream(line, memoryBufferIOStream(), true), bytesOfInTaggedStream({0xCD, 0xAB, 0x70, 0x00}));
-    EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), false), bytesOfInTaggedStream({0x70, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, memoryBufferIOStream(), true), bytesOfInTaggedStream({0xCD, 0xAB, 0x1F, 0x01}));
+    EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), false), bytesOfInTaggedStream({0x1F, 0x01}));
     // The compact stream of undo snapshots carries neither marker nor length.
     memoryBufferIOStream compact;
     compact.setCompactObjects(true);
-    EXPECT_EQ(writtenInTaggedStream(line, std::move(compact), true), bytesOfInTaggedStream({0x70, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, std::move(compact), true), bytesOfInTaggedStream({0x1F, 0x01}));
     FileLikeStream compactFile;
     compactFile.setCompactObjects(true);
-    EXPECT_EQ(writtenInTaggedStream(line, std::move(compactFile), true), bytesOfInTaggedStream({0x70, 0x00}));
+    EXPECT_EQ(writtenInTaggedStream(line, std::move(compactFile), true), bytesOfInTaggedStream({0x1F, 0x01}));
 
     // The same through a real file.
     const std::string path = (testing_support::makeTempFolder("tagged-framing") / "line.plan").string();
@@ -205,13 +206,13 @@ TEST(TaggedStream, FramingByStreamKind)
     fileIOStream in(path, kVersionNewest, baseIOStream::kAccessRead, false);
     std::unique_ptr<lobject> back(readObject(in));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getRecordType(), 112);
+    EXPECT_EQ(back->getRecordType(), 287);
     EXPECT_EQ(in.remaining(), 0u);
 
     // A compact stream is read without marker and length, whatever the caller asks.
-    memoryBufferIOStream undo(bytesOfInTaggedStream({0x70, 0x00, 0x1F, 0x01}));
+    memoryBufferIOStream undo(bytesOfInTaggedStream({0x1F, 0x01, 0x1F, 0x01}));
     undo.setCompactObjects(true);
-    expectKindsRead(undo, {112, 287});
+    expectKindsRead(undo, {287, 287});
 }
 
 TEST(TaggedStream, FramingByVersion)
@@ -221,9 +222,9 @@ TEST(TaggedStream, FramingByVersion)
         bool fileStream;
         std::vector<uint8_t> record; // one empty molding object
     };
-    const std::vector<uint8_t> bare = {0x70, 0x00};
-    const std::vector<uint8_t> marked = {0xCD, 0xAB, 0x70, 0x00};
-    const std::vector<uint8_t> withLength = {0xCD, 0xAB, 0x70, 0x00, 0x04, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> bare = {0x1F, 0x01};
+    const std::vector<uint8_t> marked = {0xCD, 0xAB, 0x1F, 0x01};
+    const std::vector<uint8_t> withLength = {0xCD, 0xAB, 0x1F, 0x01, 0x04, 0x00, 0x00, 0x00};
     const Case cases[] = {
         {942, true, bare},   {942, false, bare},       {943, true, marked},
         {971, true, marked}, {972, false, marked},     {972, true, withLength},
@@ -238,7 +239,7 @@ TEST(TaggedStream, FramingByVersion)
         for (int i = 0; i < 2; ++i) {
             std::unique_ptr<lobject> object(readObject(*stream));
             ASSERT_NE(object, nullptr) << c.version;
-            EXPECT_EQ(object->getRecordType(), 112) << c.version;
+            EXPECT_EQ(object->getRecordType(), 287) << c.version;
             EXPECT_EQ(stream->tell(), (i + 1) * c.record.size()) << c.version;
         }
     }
@@ -246,7 +247,7 @@ TEST(TaggedStream, FramingByVersion)
 
 TEST(TaggedStream, HeaderErrorsReachTheCaller)
 {
-    FileLikeStream wrongMarker(bytesOfInTaggedStream({0xCD, 0xAC, 0x70, 0x00, 0x04, 0x00, 0x00, 0x00}));
+    FileLikeStream wrongMarker(bytesOfInTaggedStream({0xCD, 0xAC, 0x1F, 0x01, 0x04, 0x00, 0x00, 0x00}));
     try {
         delete readObject(wrongMarker);
         FAIL() << "a wrong marker was accepted";
@@ -277,9 +278,9 @@ TEST(TaggedStream, DataOfTheWrongLengthIsReportedOnce)
     const Case cases[] = {{4, 0}, {3, 1}, {5, 1}, {0, 1}};
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes;
-        appendRecord(bytes, 112, std::vector<uint8_t>(c.dataSize, 0x11));
+        appendRecord(bytes, 287, std::vector<uint8_t>(c.dataSize, 0x11));
         const uint64_t end = bytes.size();
-        appendRecord(bytes, 112, {});
+        appendRecord(bytes, 287, {});
         FileLikeStream stream(bytes);
         const size_t before = getMessagingSystem().recordCount();
 
@@ -292,7 +293,7 @@ TEST(TaggedStream, DataOfTheWrongLengthIsReportedOnce)
         // The next object reads from where the length says.
         std::unique_ptr<lobject> next(readObject(stream));
         ASSERT_NE(next, nullptr) << c.dataSize;
-        EXPECT_EQ(next->getRecordType(), 112);
+        EXPECT_EQ(next->getRecordType(), 287);
         EXPECT_EQ(stream.remaining(), 0u);
 
         const auto reports = reportsSince(before);
@@ -322,10 +323,10 @@ TEST(TaggedStream, FailedReadersLeaveTheStreamAtTheRecordEnd)
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes;
-        appendRecord(bytes, 112, std::vector<uint8_t>(c.dataSize, 0x22));
+        appendRecord(bytes, 287, std::vector<uint8_t>(c.dataSize, 0x22));
         const uint64_t end = bytes.size();
         if (!c.lastRecord) {
-            appendRecord(bytes, 112, {});
+            appendRecord(bytes, 287, {});
         }
         FileLikeStream stream(bytes);
         const size_t before = getMessagingSystem().recordCount();
@@ -354,7 +355,7 @@ TEST(TaggedStream, DamagedLengthsAreNotTrusted)
     MessageModeGuard guard(kModeLogOnly);
     for (int32_t length : {-4, 1, 3, 100}) {
         std::vector<uint8_t> bytes = kMarker;
-        appendInt16(bytes, 112);
+        appendInt16(bytes, 287);
         appendInt32(bytes, length);
         bytes.insert(bytes.end(), 8, 0x33);
         FileLikeStream stream(bytes);
@@ -373,27 +374,36 @@ TEST(TaggedStream, DamagedLengthsAreNotTrusted)
     }
 }
 
+// A second kind that cannot read its data yet, read into an object given
+// by the caller.
+class UnreadableSample : public PendingObject<UnreadableSample, "UnreadableSample", 112> {
+};
+
 TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
 {
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> bytes;
     appendRecord(bytes, 287, {1, 2, 3, 4, 5});    // a wall polyline written by the full program
     appendRecord(bytes, 287, {9, 9, 9});          // another one
-    appendRecord(bytes, 112, {7, 7});             // a line with data
+    appendRecord(bytes, 112, {7, 7});             // an object of the other kind with data
     appendRecord(bytes, 287, {});                 // a wall polyline written by this program
+    const uint64_t lastStart = bytes.size();
     appendRecord(bytes, 112, {});
     FileLikeStream stream(bytes);
     const size_t before = getMessagingSystem().recordCount();
 
     EXPECT_EQ(readObject(stream), nullptr);
     EXPECT_EQ(readObject(stream), nullptr);
-    EXPECT_EQ(readObject(stream), nullptr);
+    UnreadableSample withData;
+    skipHeader(stream);
+    EXPECT_THROW(readTaggedObjectBody(stream, &withData), PendingRecordSkipped);
     std::unique_ptr<lobject> kept(readObject(stream));
     ASSERT_NE(kept, nullptr);
     EXPECT_NE(dynamic_cast<WallPolyLine*>(kept.get()), nullptr);
-    std::unique_ptr<lobject> line(readObject(stream));
-    ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->getRecordType(), 112);
+    EXPECT_EQ(stream.tell(), lastStart);
+    UnreadableSample empty;
+    skipHeader(stream);
+    readTaggedObjectBody(stream, &empty);
     EXPECT_EQ(stream.remaining(), 0u);
 
     // Once per kind and stream, as a warning naming the kind; no mismatch.
@@ -403,7 +413,7 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     EXPECT_EQ(countCode(reports, kDataMismatch), 0u);
     EXPECT_EQ(reports[0].kind, kWarning);
     EXPECT_NE(reports[0].extra.find("kind WallPolyLine (type number 287)"), std::string::npos) << reports[0].extra;
-    EXPECT_NE(reports[1].extra.find("kind PlotLineArray (type number 112)"), std::string::npos) << reports[1].extra;
+    EXPECT_NE(reports[1].extra.find("kind UnreadableSample (type number 112)"), std::string::npos) << reports[1].extra;
 
     // Another stream tells again.
     std::vector<uint8_t> again;
@@ -422,7 +432,7 @@ TEST(TaggedStream, UnreadableChildOfAReadableObject)
     std::vector<uint8_t> data = child;
     appendInt32(data, 0x01020304);
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 112, data);
+    appendRecord(bytes, 287, data);
     FileLikeStream stream(bytes);
 
     ContainerObject container;
@@ -441,9 +451,9 @@ TEST(TaggedStream, StreamsWithoutLengthsReadNothingForUnreadableClasses)
 {
     // Old versions and compact streams cannot be stepped over; what this
     // program wrote there holds no data of such classes.
-    memoryBufferIOStream oldFile(bytesOfInTaggedStream({0x1F, 0x01, 0x70, 0x00}));
+    memoryBufferIOStream oldFile(bytesOfInTaggedStream({0x1F, 0x01, 0x1F, 0x01}));
     oldFile.setVersion(900);
-    expectKindsRead(oldFile, {287, 112});
+    expectKindsRead(oldFile, {287, 287});
 }
 
 TEST(TaggedStream, UnitSystemIsRestored)
@@ -459,7 +469,7 @@ TEST(TaggedStream, UnitSystemIsRestored)
         std::vector<uint8_t> bytes;
         // Four bytes of data, or a length that promises four bytes and a
         // stream that ends after two.
-        appendRecord(bytes, 112, std::vector<uint8_t>(4, 0));
+        appendRecord(bytes, 287, std::vector<uint8_t>(4, 0));
         if (c.fails) {
             bytes.resize(bytes.size() - 2);
             bytes[4] = 6;
@@ -478,7 +488,7 @@ TEST(TaggedStream, UnitSystemIsRestored)
 
         // Whole objects, read and failed.
         std::vector<uint8_t> records;
-        appendRecord(records, 112, {});
+        appendRecord(records, 287, {});
         appendRecord(records, 287, {1, 2});
         FileLikeStream objects(records);
         delete readObject(objects);
@@ -532,7 +542,7 @@ TEST(TaggedStream, KindlessObjectsAreLeftOut)
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().recordCount();
     KindlessObject kindless;
-    PlotLineArray line;
+    WallPolyLine line;
     FileLikeStream stream;
     kindless.writeObject(stream);
     line.writeObject(stream);
@@ -541,32 +551,32 @@ TEST(TaggedStream, KindlessObjectsAreLeftOut)
     EXPECT_EQ(reports.size(), 1u);
 
     std::vector<uint8_t> expected = bytesOfInTaggedStream({0xCD, 0xAB, 0xFF, 0xFF});
-    appendRecord(expected, 112, {});
+    appendRecord(expected, 287, {});
     EXPECT_EQ(stream.bytes(), expected);
 
     FileLikeStream in(stream.bytes());
     EXPECT_TRUE(isNullObject(readObject(in)));
-    expectKindsRead(in, {112});
+    expectKindsRead(in, {287});
 }
 
 TEST(TaggedStream, TypedReading)
 {
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 112, {});
+    appendRecord(bytes, 287, {});
     appendRecord(bytes, 6, {});
-    appendRecord(bytes, 112, {});
+    appendRecord(bytes, 287, {});
     FileLikeStream stream(bytes);
-    std::unique_ptr<PlotLineArray> line(readTypedObject<PlotLineArray>(stream));
+    std::unique_ptr<WallPolyLine> line(readTypedObject<WallPolyLine>(stream));
     EXPECT_NE(line, nullptr);
 
     const size_t before = getMessagingSystem().recordCount();
-    EXPECT_EQ(readTypedObject<PlotLineArray>(stream), nullptr);
+    EXPECT_EQ(readTypedObject<WallPolyLine>(stream), nullptr);
     EXPECT_EQ(countText(reportsSince(before), "Assertion failed:  tobj != NULL"), 1u);
     // A derived class is what the caller asked for.
     std::unique_ptr<lobject> derived(readTypedObject<lobject>(stream));
     ASSERT_NE(derived, nullptr);
-    EXPECT_EQ(derived->getRecordType(), 112);
+    EXPECT_EQ(derived->getRecordType(), 287);
 }
 
 TEST(TaggedStream, PlanObjectsJoinTheStreamsDocument)
