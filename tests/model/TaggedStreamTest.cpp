@@ -25,6 +25,7 @@
 #include "model/PendingObject.h"
 #include "model/PendingRecordSkipped.h"
 #include "model/TaggedObjectStream.h"
+#include "images/PlotLineArray.h"
 #include "wall/WallPolyLine.h"
 #include "wall/Wall.h"
 #include "ObjectStreamTestSupport.h"
@@ -209,10 +210,18 @@ TEST(TaggedStream, FramingByStreamKind)
     EXPECT_EQ(back->getRecordType(), 287);
     EXPECT_EQ(in.remaining(), 0u);
 
-    // A compact stream is read without marker and length, whatever the caller asks.
-    memoryBufferIOStream undo(bytesOfInTaggedStream({0x1F, 0x01, 0x1F, 0x01}));
+    // A compact stream is read without marker and length, whatever the caller asks:
+    // an object with data of its own, then one without.
+    PlotLineArray lines;
+    memoryBufferIOStream compactOut;
+    compactOut.setCompactObjects(true);
+    std::vector<uint8_t> undoBytes = writtenInTaggedStream(lines, std::move(compactOut), true);
+    ASSERT_EQ(undoBytes.size() > 2 ? undoBytes[0] : 0, 0x70) << "the array's kind comes first";
+    const std::vector<uint8_t> wallLine = bytesOfInTaggedStream({0x1F, 0x01});
+    undoBytes.insert(undoBytes.end(), wallLine.begin(), wallLine.end());
+    memoryBufferIOStream undo(undoBytes);
     undo.setCompactObjects(true);
-    expectKindsRead(undo, {287, 287});
+    expectKindsRead(undo, {112, 287});
 }
 
 TEST(TaggedStream, FramingByVersion)
