@@ -349,26 +349,42 @@ WindowsOnFloor windowsOnFloor(plan& floor, const dormerBox& dormer)
 
 } // namespace
 
+namespace {
+
+// A new plan whose first floor is walled round 32 by 24 ft, with a Gable
+// dormer of the width whose axis starts at y along the front and runs 5 ft
+// up the slope; its parts are built with the roofs.
+dormerBox* addDormerHouse(std::shared_ptr<Document>& document, double width, double y)
+{
+    newBlankDocument(document, false, true);
+    if (document == nullptr) {
+        return nullptr;
+    }
+    rooms_test::WallPlan walls;
+    walls.floor = document->getFloorPlan(1);
+    walls.loop({Location2(0, 0), Location2(384, 0), Location2(384, 288), Location2(0, 288)});
+    document->rebuildIfNeeded(nullptr);
+    auto* dormer = new dormerBox();
+    dormer->setWidth(width);
+    dormer->setWallHeight(36.0);
+    dormer->setPitch(pitchOf(0.5));
+    dormer->setAxis(pvector(Location2(192, y), Vector2(0.0, 1.0, 60.0)));
+    document->getFloorPlan(1)->getPicture().addObject(dormer, -1, 1);
+    dormer->setDocument(*document);
+    return dormer;
+}
+
+} // namespace
+
 // The roofs built again take the dormer down first and stand it on the new
 // roofs: its front keeps its window, and no old wall, plane or footprint of
 // it is left over.
 TEST(DormerRoofRebuild, BuildingTheRoofsAgainKeepsTheFrontsWindowAndLeavesNoOldParts)
 {
     std::shared_ptr<Document> document;
-    newBlankDocument(document, false, true);
-    ASSERT_NE(document, nullptr);
-    rooms_test::WallPlan walls;
-    walls.floor = document->getFloorPlan(1);
-    walls.loop({Location2(0, 0), Location2(384, 0), Location2(384, 288), Location2(0, 288)});
-    document->rebuildIfNeeded(nullptr);
+    dormerBox* dormer = addDormerHouse(document, 48.0, 24);
+    ASSERT_NE(dormer, nullptr);
     plan& floor = *document->getFloorPlan(1);
-    auto* dormer = new dormerBox();
-    dormer->setWidth(48.0);
-    dormer->setWallHeight(36.0);
-    dormer->setPitch(pitchOf(0.5));
-    dormer->setAxis(pvector(Location2(192, 24), Vector2(0.0, 1.0, 60.0)));
-    floor.getPicture().addObject(dormer, -1, 1);
-    dormer->setDocument(*document);
     constexpr uint16_t kRoofs = Document::kRebuildRoofs | Document::kRebuildPlatforms;
     document->BuildRoofFloorsCeilings(kRoofs, false);
     Wall* front = dormer->getWall(dormerBox::kFrontWall);
@@ -457,20 +473,9 @@ std::vector<StandingWindow> windowsInHouseWalls(plan& floor)
 TEST(DormerRoofRebuild, ADormerThatCannotStandOnTheNewRoofsLeavesTheHouseWallsWindowsInPlace)
 {
     std::shared_ptr<Document> document;
-    newBlankDocument(document, false, true);
-    ASSERT_NE(document, nullptr);
-    rooms_test::WallPlan walls;
-    walls.floor = document->getFloorPlan(1);
-    walls.loop({Location2(0, 0), Location2(384, 0), Location2(384, 288), Location2(0, 288)});
-    document->rebuildIfNeeded(nullptr);
+    dormerBox* dormer = addDormerHouse(document, 60.0, 0);
+    ASSERT_NE(dormer, nullptr);
     plan& floor = *document->getFloorPlan(1);
-    auto* dormer = new dormerBox();
-    dormer->setWidth(60.0);
-    dormer->setWallHeight(36.0);
-    dormer->setPitch(pitchOf(0.5));
-    dormer->setAxis(pvector(Location2(192, 0), Vector2(0.0, 1.0, 60.0)));
-    floor.getPicture().addObject(dormer, -1, 1);
-    dormer->setDocument(*document);
     document->getRoofParms().setPitch(0.5);
     constexpr uint16_t kRoofs = Document::kRebuildRoofs | Document::kRebuildPlatforms;
     document->BuildRoofFloorsCeilings(kRoofs, false);
