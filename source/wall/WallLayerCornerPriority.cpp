@@ -2,6 +2,7 @@
 // through and the other's end against them.
 #include <algorithm>
 #include <cfloat>
+#include <functional>
 
 #include "foundation/Units.h"
 #include "wall/Wall.h"
@@ -93,7 +94,20 @@ bool LayerPieceEnds::hasPriorityOver(const Wall& other, const WallVertex& vertex
             return false;
         }
     }
-    return wall->getPlanIndex() < other.getPlanIndex();
+    if (wall->getPlanIndex() != other.getPlanIndex()) {
+        return wall->getPlanIndex() < other.getPlanIndex();
+    }
+    // Walls outside the plan's list (the small walls of a bay or bow window)
+    // share one index: one of the two must still win, or both would end
+    // against the other's innermost line and leave the corner's outside
+    // open. The wall that ends at the vertex runs through, as the earlier
+    // wall of a chain.
+    const int16_t ownEnd = wall->getVertexEnd(&vertex);
+    const int16_t otherEnd = other.getVertexEnd(&vertex);
+    if (ownEnd != otherEnd) {
+        return ownEnd == 1;
+    }
+    return std::less<const Wall*>()(wall, &other);
 }
 
 void LayerPieceEnds::collectJunctionEntries(const WallVertex& vertex, std::vector<LayerJunctionEntry>& entries) const

@@ -13,6 +13,7 @@
 
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "common/WallHeights.h"
 #include "document/Document.h"
@@ -35,6 +36,7 @@
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "wall/Wall.h"
+#include "wall/WallTypeLines.h"
 #include "wall/WallVertex.h"
 
 namespace {
@@ -1072,5 +1074,127 @@ TEST(Bay3D, TheHolesTopUnderARoofKeepsThePartTheRoofStandsOver)
         // The other face, where the roof rises toward the surface, keeps
         // its top whole.
         ASSERT_NE(topOf(bay->getHoleFaces(0)), nullptr);
+    }
+}
+
+
+// The stretches along a line that faces cover, and whether they cover
+// [from, to] without a gap.
+bool coveredWithoutGap(std::vector<std::pair<double, double>> stretches, double from, double to)
+{
+    std::sort(stretches.begin(), stretches.end());
+    double reached = from;
+    for (const auto& [a, b] : stretches) {
+        if (a > reached + 1e-6) {
+            break;
+        }
+        reached = std::max(reached, b);
+    }
+    return reached >= to - 1e-6;
+}
+
+// Each window of a bay in a layered wall stands in its small wall, turned
+// with it: seen along the wall, the window's outside trim lies where the
+// small walls' outer surface stands behind it, up to the corners where the
+// front wall meets the side walls, which close on the outside.
+TEST(Bay3D, EachWindowsOutsideTrimHasItsSmallWallsOuterFaceBehindIt)
+{
+    // Siding, studs and drywall in inches; the same in centimetres, where
+    // the trim is wider against the wall's thickness.
+    struct Case {
+        bool metric;
+        std::vector<double> lines;
+        double requested, wallTop, bayTop;
+    };
+    // A metric plan's defaults set the pick distance of its units.
+    testing_support::PickDistanceGuard pick;
+    for (const Case& c : {Case{false, {0.0, 1.0, 5.0, 6.5}, 60.0, 108.0, 80.0},
+                          Case{true, {0.0, 1.5, 8.5, 10.0}, 150.0, 270.0, 200.0}}) {
+        SCOPED_TRACE(c.metric);
+        UnitSystemGuard units(c.metric);
+        const std::vector<double>& lines = c.lines;
+        BayPlan home(lines.back());
+        genPlanInfo& info = *home.document->getGenInfo();
+        info.addWallType(wallTypeWithLines(lines, 1));
+        home.wall->setWallTypeIndex(int16_t(info.getWallTypeCount() - 1));
+        testing_support::setWallHeights(*home.wall, 0.0, c.wallTop);
+        bayWindow* bay = home.place(c.requested);
+        home.wall->update(Wall::kUpdateInPlan);
+        testing_support::setWallHeights(*home.wall, 0.0, c.wallTop);
+        bay->setTopHeight(int32_t(std::lround(c.bayTop / gFineIncrement)));
+        bay->updateWallHeights();
+        ASSERT_GT(bay->getWidth(), 0.0);
+        ASSERT_EQ(bay->getSideWall(bayWindow::STARTV)->getLayerCount(1), 4);
+        ASSERT_NEAR(bay->getSideWall(bayWindow::STARTV)->getThickness(), lines.back(), 1e-9);
+        plan3D model(home.floor, home.document->getGenInfo());
+        home.wall->build3DFaces(model);
+        const std::vector<Wall*> smalls = bay->getWalls();
+        const Wall* front = bay->getSideWall(bayWindow::CENTRAL);
+        const Location2 frontMiddle = front->getPointAlong(front->getLength() / 2.0);
+        const Location2 onHost = home.wall->getPointAlong(bay->getPositionAlong());
+        const Location2 inside((frontMiddle.x + onHost.x) / 2.0, (frontMiddle.y + onHost.y) / 2.0);
+        for (int element = 0; element < bay->getElementCount(); ++element) {
+            SCOPED_TRACE(element);
+            const Wall* small = bay->getSideWall(element);
+            const opening* window = bay->getElement(element);
+            ASSERT_NE(window, nullptr);
+            const Location2 start = small->getEndPoint(0);
+            const Vector2 u = small->getUnitDirection();
+            const double half = small->getThickness() / 2.0;
+            // Across the wall, positive toward its outside (away from the bay).
+            const double outward = (-(inside.x - start.x) * u.dy + (inside.y - start.y) * u.dx) > 0.0 ? -1.0 : 1.0;
+            const auto along = [&](const Location3& p) { return (p.x - start.x) * u.dx + (p.y - start.y) * u.dy; };
+            const auto across = [&](const Location3& p) {
+                return outward * (-(p.x - start.x) * u.dy + (p.y - start.y) * u.dx);
+            };
+            double trimFrom = 1e300;
+            double trimTo = -1e300;
+            double deepest = 0.0;
+            std::vector<std::pair<double, double>> surface;
+            for (const auto& face : model.getFaces()) {
+                if (face == nullptr) {
+                    continue;
+                }
+                if (face->getOwnerObject() == window) {
+                    for (const Location3& p : face->getVertices()) {
+                        deepest = std::max(deepest, std::fabs(across(p)));
+                        if (across(p) > half + 1e-6) {
+                            trimFrom = std::min(trimFrom, along(p));
+                            trimTo = std::max(trimTo, along(p));
+                        }
+                    }
+                    continue;
+                }
+                if (std::find(smalls.begin(), smalls.end(), face->getOwnerObject()) == smalls.end()) {
+                    continue;
+                }
+                double a = 1e300;
+                double b = -1e300;
+                bool onSurface = !face->getVertices().empty();
+                for (const Location3& p : face->getVertices()) {
+                    onSurface = onSurface && std::fabs(across(p) - half) < 1e-6;
+                    a = std::min(a, along(p));
+                    b = std::max(b, along(p));
+                }
+                if (onSurface) {
+                    surface.emplace_back(a, b);
+                }
+            }
+            ASSERT_LT(trimFrom, trimTo) << "no outside trim";
+            // Turned with its wall: the window's faces keep near the wall's
+            // faces, not spread across it as a window square to the host would.
+            EXPECT_LT(deepest, half + 3.0 * gRoundUnitsPerInch);
+            EXPECT_TRUE(coveredWithoutGap(surface, trimFrom, trimTo))
+                << "the trim from " << trimFrom << " to " << trimTo << " stands out past the outer face";
+            // The outer surface reaches the outer corner at the front.
+            const double mitre = half * bay->getMitreFactor();
+            const double corner = element == bayWindow::STARTV ? small->getLength() + mitre : -mitre;
+            if (element != bayWindow::CENTRAL) {
+                EXPECT_TRUE(coveredWithoutGap(surface, std::min(corner, trimFrom), std::max(corner, trimTo)))
+                    << "the outer corner at " << corner << " is open";
+            } else {
+                EXPECT_TRUE(coveredWithoutGap(surface, -mitre, small->getLength() + mitre));
+            }
+        }
     }
 }
