@@ -13,6 +13,8 @@
 #include "model/layerSpec.h"
 #include "openings/mullOpening.h"
 #include "openings/pierO.h"
+#include "platform/platForm.h"
+#include "roof/RoofPlanes.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
@@ -390,6 +392,50 @@ void BumpOutWindow::takeHostSettings(Wall& wall) const
     wall.setPlan(host->getPlan());
 }
 
+void BumpOutWindow::getRoofHeights(double top, double ceiling, std::vector<double>& starts,
+                                   std::vector<double>& slopes) const
+{
+    const std::vector<Wall*> walls = getWalls();
+    starts.assign(walls.size(), top);
+    slopes.assign(walls.size(), 0.0);
+    const Wall* host = getWall();
+    const basePlan* floor = host != nullptr ? host->getPlan() : nullptr;
+    Document* document = floor != nullptr ? floor->getDocument() : nullptr;
+    if (document == nullptr || !(top > ceiling - 1.0)) {
+        return;
+    }
+    // Roofs are looked for from halfway up the unit; one that stands less
+    // than two inches under the top, or none, leaves the top where it is.
+    const double base = top - (getTopHeight() + getBottomHeight()) / 2.0 * gFineIncrement;
+    const double margin = 2.0 * gRoundUnitsPerInch;
+    const auto roofTopAt = [&](const Location2& point) {
+        double height = 0.0;
+        if (findRoofPlaneAbove(*document, point, height, base, true) == nullptr || height < 0.0 ||
+            height > top - margin) {
+            return top;
+        }
+        return height;
+    };
+    for (size_t i = 0; i < walls.size(); ++i) {
+        const Wall* wall = walls[i];
+        if (wall == nullptr) {
+            continue;
+        }
+        const double length = wall->getLength();
+        const double first = roofTopAt(wall->getEndPoint(0));
+        const double last = roofTopAt(wall->getEndPoint(1));
+        starts[i] = first;
+        slopes[i] = length < 2.22e-16 ? 0.0 : (last - first) / length;
+        // A roof that dips lower over the middle (a hip or valley over the
+        // wall) brings the wall down with it.
+        const double middle = roofTopAt(wall->getPointAlong(length / 2.0));
+        const double mean = (first + last) / 2.0;
+        if (middle < mean) {
+            starts[i] -= mean - middle;
+        }
+    }
+}
+
 void BumpOutWindow::fillWallHeights()
 {
     Wall* host = getWall();
@@ -402,22 +448,49 @@ void BumpOutWindow::fillWallHeights()
     double top = 0.0;
     getRoomHeightLimits(floor, ceiling, bottom, top);
     const double inch = gRoundUnitsPerInch;
+    // A unit on the floor of a layered wall reaches down through the
+    // platform it stands on.
+    if (bottom < floor + inch && host->getLayerCount(1) >= 3) {
+        const Vector2 out = host->getRightNormal();
+        const double toward = getOutFace() == 1 ? 1.0 : -1.0;
+        const double reach = (host->getThickness() / 2.0 + getDepth() / 2.0) * toward;
+        const Location2 onHost = host->getPointAlong(getPositionAlong());
+        const Location2 under(onHost.x + out.dx * reach, onHost.y + out.dy * reach);
+        plan* level = host->getFloor();
+        if (const platForm* platform = level != nullptr ? findPlatformAt(level, under, 2, false, false) : nullptr) {
+            bottom -= platform->getThicknessSteps() * gFineIncrement;
+        }
+    }
     if (bottom > floor + inch) {
         bottom -= gUnitsPerFoot;
     }
     if (top < ceiling - inch) {
         top += gUnitsPerFoot / 3.0;
     }
-    for (Wall* wall : getWalls()) {
+    std::vector<double> starts;
+    std::vector<double> slopes;
+    getRoofHeights(top, ceiling, starts, slopes);
+    const std::vector<Wall*> walls = getWalls();
+    for (size_t i = 0; i < walls.size(); ++i) {
+        Wall* wall = walls[i];
         std::vector<WallHeightSegment>& segments = wall->getHeightSegments();
         segments.clear();
         const double length = wall->getLength();
-        for (const auto& [kind, height] :
-             {std::pair{WallHeightSegment::kTop, top}, std::pair{WallHeightSegment::kBase, bottom}}) {
-            WallHeightSegment segment(kind, height, height);
+        const auto add = [&](int32_t kind, double start, double end) {
+            WallHeightSegment segment(kind, start, end);
             segment.setPosition(0, 0.0);
             segment.setPosition(1, length);
             segments.push_back(segment);
+        };
+        add(WallHeightSegment::kTop, starts[i], starts[i] + slopes[i] * length);
+        add(WallHeightSegment::kBase, bottom, bottom);
+        if (host->isPonyWall()) {
+            bool failed = false;
+            const double first = host->getHeightAt(wall->getEndPoint(0), WallHeightSegment::kPonySplit, 0, failed);
+            const double last = host->getHeightAt(wall->getEndPoint(1), WallHeightSegment::kPonySplit, 0, failed);
+            if (!failed) {
+                add(WallHeightSegment::kPonySplit, first, last);
+            }
         }
     }
 }

@@ -165,16 +165,28 @@ public:
     // the host wall's face on the room's side.
     void refreshFootprint();
 
+    // The small walls' tops under a roof (in the order of getWalls): when
+    // the top reaches the ceiling (within 1.0), each wall's top at its ends
+    // comes down to the roof above it there where that roof stands more than
+    // two nominal inches under the top; one that dips lower over a wall's
+    // middle lowers the start as much. Each wall gets a start height and a
+    // slope along it; without a roof, the top and 0.
+    void getRoofHeights(double top, double ceiling, std::vector<double>& starts, std::vector<double>& slopes) const;
+
 protected:
     // The auto-fit mark of a small wall: its window follows the wall's span.
     static constexpr uint32_t kAutoFitMark = 0x1;
     // A small wall takes every setting of the host wall but keeps its
     // auto-fit mark; it belongs to the unit, in the host's plan.
     void takeHostSettings(Wall& wall) const;
-    // Every small wall's top and bottom, flat from end to end: from the
-    // rooms at the host wall, a bottom above the floor a foot lower and a
-    // top under the ceiling a third of a foot higher.
+    // Every small wall's top and bottom from the rooms at the host wall: a
+    // bottom on the floor of a layered host wall lowered through the floor
+    // platform under the unit, one above the floor a foot lower; a top under
+    // the ceiling a third of a foot higher, one at the ceiling under the
+    // roof over each wall (getRoofHeights); a pony host wall's split height
+    // along each wall.
     void fillWallHeights();
+
 
 private:
     FloorSurfaceObject mFloorSurface;

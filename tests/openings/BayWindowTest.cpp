@@ -30,6 +30,7 @@
 #include "model/FindInfo.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "platform/platForm.h"
 #include "roof/RoofPlanes.h"
 #include "roof/RoofTestPlanes.h"
 #include "cad/picture.h"
@@ -1194,6 +1195,108 @@ TEST(Bay3D, EachWindowsOutsideTrimHasItsSmallWallsOuterFaceBehindIt)
                     << "the outer corner at " << corner << " is open";
             } else {
                 EXPECT_TRUE(coveredWithoutGap(surface, -mitre, small->getLength() + mitre));
+            }
+        }
+    }
+}
+
+namespace {
+
+// The height of the kind (1 top, 2 bottom) a small wall has at its end.
+double heightAtEnd(const Wall& wall, int16_t end, int32_t kind)
+{
+    bool failed = false;
+    const double height = wall.getHeightAt(wall.getEndPoint(end), kind, 0, failed);
+    EXPECT_FALSE(failed);
+    return height;
+}
+
+} // namespace
+
+// A bay whose top meets the ceiling has its small walls' tops under the
+// roof over them: a lean-to rising toward the house brings each wall's top
+// down to the underside of the roof at its ends, sloping the side walls; a roof above the
+// top, or less than two inches under it, leaves the top; a bay whose top
+// stays under the ceiling looks for no roof.
+TEST(BayHeights, TheSmallWallsTopsComeDownToTheRoofOverThem)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        // The lean-to's height at y = -60, none when negative; its rafters'
+        // underside stands 5.5 / cos 45 lower, at the front wall (y = -12)
+        // base + 48 - 7.78.
+        double base;
+        double bayTop;
+        bool underRoof;
+    };
+    for (const Case& c : {Case{"no roof", -1.0, 108.0, false}, Case{"low roof", 30.0, 108.0, true},
+                          Case{"high roof", 70.0, 108.0, false}, Case{"roof an inch under", 66.8, 108.0, false},
+                          Case{"top under the ceiling", 30.0, 80.0, false}}) {
+        SCOPED_TRACE(c.name);
+        BayPlan home;
+        bayWindow* bay = home.placeUnderTallWall(60.0);
+        Roof* roof = nullptr;
+        if (c.base >= 0.0) {
+            roof = roof_test::planeOver({{0, -60}, {0, 60}, {240, 60}, {240, -60}}, {240, -60}, {0, -60}, 45.0,
+                                        c.base);
+            home.floor->getPicture().addObject(roof);
+        }
+        bay->setTopHeight(int32_t(std::lround(c.bayTop / gFineIncrement)));
+        bay->updateWallHeights();
+        const double flat = c.bayTop < 108.0 - 1.0 ? c.bayTop + 4.0 : c.bayTop;
+        for (int element = 0; element < bay->getElementCount(); ++element) {
+            const Wall* small = bay->getSideWall(element);
+            for (const int16_t end : {int16_t(0), int16_t(1)}) {
+                const Location2 at = small->getEndPoint(end);
+                const double expected =
+                    c.underRoof ? roof->getHeightAt(at.x, at.y, Roof::kBottomOfRafters) : flat;
+                EXPECT_NEAR(heightAtEnd(*small, end, 1), expected, 1e-6) << element << " end " << end;
+                EXPECT_NEAR(heightAtEnd(*small, end, 2), 0.0, 1e-9) << element << " end " << end;
+            }
+        }
+        if (c.underRoof) {
+            // The roof over the front wall stands lower than over the host's
+            // line: the side walls fall toward the front.
+            const Wall* start = bay->getSideWall(bayWindow::STARTV);
+            EXPECT_GT(heightAtEnd(*start, 0, 1), heightAtEnd(*start, 1, 1) + 6.0);
+        }
+    }
+}
+
+// A bay standing on the floor of a layered wall reaches down through the
+// floor platform under it, by the platform's thickness; in a wall of one
+// layer, or with no platform under it, it stands on the floor.
+TEST(BayHeights, ABayOnTheFloorOfALayeredWallReachesThroughThePlatformUnderIt)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        bool layered;
+        bool platform;
+        double bottom;
+    };
+    for (const Case& c : {Case{"layered on a platform", true, true, -10.0}, Case{"one layer", false, true, 0.0},
+                          Case{"no platform", true, false, 0.0}}) {
+        SCOPED_TRACE(c.name);
+        BayPlan home(6.5);
+        genPlanInfo& info = *home.document->getGenInfo();
+        info.addWallType(c.layered ? wallTypeWithLines({0.0, 1.0, 5.0, 6.5}, 1) : wallTypeWithLines({0.0, 6.5}, 0));
+        home.wall->setWallTypeIndex(int16_t(info.getWallTypeCount() - 1));
+        if (c.platform) {
+            // A floor ten inches thick under the house and the bay.
+            auto* floor = new platForm();
+            floor->setFromPoints({{-20.0, -60.0}, {260.0, -60.0}, {260.0, 120.0}, {-20.0, 120.0}}, false, true);
+            floor->setPlatKind(platForm::kFloor);
+            floor->setThicknessSteps(160);
+            home.floor->getPlatforms().setAt(home.floor->getPlatforms().size(), floor);
+        }
+        bayWindow* bay = home.placeUnderTallWall(60.0);
+        ASSERT_EQ(bay->getBottomHeight(), 0);
+        for (int element = 0; element < bay->getElementCount(); ++element) {
+            const Wall* small = bay->getSideWall(element);
+            for (const int16_t end : {int16_t(0), int16_t(1)}) {
+                EXPECT_NEAR(heightAtEnd(*small, end, 2), c.bottom, 1e-9) << element << " end " << end;
             }
         }
     }
