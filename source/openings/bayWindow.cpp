@@ -483,6 +483,16 @@ void bayWindow::setSideAngle(double degrees)
     }
 }
 
+void bayWindow::setBoxStyle()
+{
+    if (!(getWidth() > 0.0)) {
+        return;
+    }
+    setSideCos(0.0);
+    setDepth(1.5 * gUnitsPerFoot);
+    rebuild();
+}
+
 Vector2 bayWindow::getJointMitreVector(int16_t end) const
 {
     const Wall* host = getWall();

@@ -82,6 +82,9 @@ public:
     void changeDepth(double depth);
     // A new side angle (degrees): kept strictly between 0 and 180.
     void setSideAngle(double degrees);
+    // A box window: side walls square to the host wall and one and a half
+    // nominal feet deep, built again; a bay of width 0 stays as it is.
+    void setBoxStyle();
     Vector2 getJointMitreVector(int16_t end) const override;
     void getDepthRange(const TovelView* view, double& halfExtent, double& centreOffset) const override;
     void updateWallHeights() override;

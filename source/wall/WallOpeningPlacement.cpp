@@ -31,6 +31,7 @@ constexpr int32_t kPlaceDoorway = 20051;
 constexpr int32_t kPlaceWindow = 341;
 constexpr int32_t kPlaceHatch = 355;
 constexpr int32_t kPlaceBayWindow = 342;
+constexpr int32_t kPlaceBoxWindow = 343;
 constexpr int32_t kPlaceBowWindow = 344;
 // The bow window tool makes bows of five sections.
 constexpr int kNewBowSections = 5;
@@ -51,12 +52,6 @@ constexpr int16_t kGroupAttic = 9;
 bool isLibraryCommand(int32_t command)
 {
     return command == kPlaceLibraryWindow || command == kPlaceLibraryDoorway || command == kPlaceLibraryDoor;
-}
-
-// Box windows.
-bool isNotBuiltYet(int32_t command)
-{
-    return command == 343;
 }
 
 bool isDoorCommand(int32_t command)
@@ -367,8 +362,12 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
             }
             made = std::move(window);
         }
-    } else if (command == kPlaceBayWindow) {
-        made = std::make_unique<bayWindow>(document, position, freeWidth, side, this);
+    } else if (command == kPlaceBayWindow || command == kPlaceBoxWindow) {
+        auto bay = std::make_unique<bayWindow>(document, position, freeWidth, side, this);
+        if (command == kPlaceBoxWindow) {
+            bay->setBoxStyle();
+        }
+        made = std::move(bay);
     } else if (command == kPlaceBowWindow) {
         made = std::make_unique<bowWindow>(document, position, freeWidth, side, this, kNewBowSections);
     } else if (command == kPlaceFireplace) {
@@ -379,9 +378,6 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
         made = std::move(fireplace);
     } else if (command == kPlaceHatch) {
         made = std::make_unique<whatch>(document, this, position);
-    } else if (isNotBuiltYet(command)) {
-        // Box windows are not objects of this program yet: nothing is placed.
-        return nullptr;
     } else {
         reportInternalError(__FILE_NAME__, __LINE__, kUnknownPlacingCommand);
         return nullptr;

@@ -33,6 +33,7 @@
 #include "platform/platForm.h"
 #include "roof/RoofPlanes.h"
 #include "roof/RoofTestPlanes.h"
+#include "rooms/WallPlanFixture.h"
 #include "cad/picture.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -1215,9 +1216,9 @@ double heightAtEnd(const Wall& wall, int16_t end, int32_t kind)
 
 // A bay whose top meets the ceiling has its small walls' tops under the
 // roof over them: a lean-to rising toward the house brings each wall's top
-// down to the underside of the roof at its ends, sloping the side walls; a roof above the
-// top, or less than two inches under it, leaves the top; a bay whose top
-// stays under the ceiling looks for no roof.
+// down to the underside of the roof at its ends, sloping the side walls; a
+// roof above the top, or less than two inches under it, leaves the top; a
+// bay whose top stays under the ceiling looks for no roof.
 TEST(BayHeights, TheSmallWallsTopsComeDownToTheRoofOverThem)
 {
     UnitSystemGuard units(false);
@@ -1298,6 +1299,58 @@ TEST(BayHeights, ABayOnTheFloorOfALayeredWallReachesThroughThePlatformUnderIt)
             for (const int16_t end : {int16_t(0), int16_t(1)}) {
                 EXPECT_NEAR(heightAtEnd(*small, end, 2), c.bottom, 1e-9) << element << " end " << end;
             }
+        }
+    }
+}
+
+// The box window tool makes a bay whose side walls leave the wall square to
+// it, a foot and a half deep, starting half the wall's thickness inside the
+// opening's ends; the bay tool's sides turn 45 degrees and stand a foot out.
+TEST(BayPlacing, TheBoxWindowToolMakesABayWithSquareSidesAFootAndAHalfDeep)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        int32_t command;
+        double sideCos;
+        double depth;
+    };
+    for (const Case& c : {Case{343, 0.0, 18.0}, Case{342, 0.707106781, 12.0}}) {
+        SCOPED_TRACE(c.command);
+        // A room whose outside lies below its bottom wall.
+        rooms_test::WallPlan house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {240, 0}, {240, 180}, {0, 180}});
+        house.document.makeAllPlats();
+        Wall* host = walls.front();
+        const double half = host->getThickness() / 2.0;
+        std::unique_ptr<opening> made(
+            host->createOpening(Location2(120.0, 0.0), 0, c.command, nullptr, nullptr, false));
+        auto* bay = dynamic_cast<bayWindow*>(made.get());
+        ASSERT_NE(bay, nullptr);
+        EXPECT_NEAR(bay->getSideCos(), c.sideCos, 1e-9);
+        EXPECT_NEAR(bay->getDepth(), c.depth, 1e-9);
+        ASSERT_NEAR(bay->getWidth(), 50.0, 1e-9);
+        const double p = bay->getPositionAlong();
+        const Wall* start = bay->getSideWall(bayWindow::STARTV);
+        const Wall* end = bay->getSideWall(bayWindow::ENDV);
+        const Wall* front = bay->getSideWall(bayWindow::CENTRAL);
+        const Vector2 across = start->getUnitDirection();
+        // Out of the host wall on the outside it was clicked from, the
+        // front wall parallel to it a depth away.
+        EXPECT_NEAR(std::fabs(across.dy), std::sqrt(1.0 - c.sideCos * c.sideCos), 1e-9);
+        EXPECT_NEAR(std::fabs(front->getEndPoint(0).y), c.depth, 1e-9);
+        EXPECT_NEAR(front->getEndPoint(0).y, front->getEndPoint(1).y, 1e-9);
+        if (c.command == 343) {
+            EXPECT_NEAR(start->getLength(), 18.0, 1e-9);
+            EXPECT_NEAR(end->getLength(), 18.0, 1e-9);
+            EXPECT_NEAR(start->getEndPoint(0).x, p - 25.0 + half, 1e-9);
+            EXPECT_NEAR(end->getEndPoint(1).x, p + 25.0 - half, 1e-9);
+            EXPECT_NEAR(front->getLength(), 50.0 - 2.0 * half, 1e-9);
+            EXPECT_LT(front->getEndPoint(0).y, 0.0) << "not on the outside";
+        }
+        // Each of the three walls holds its window.
+        for (int element = 0; element < bay->getElementCount(); ++element) {
+            ASSERT_NE(bay->getElement(element), nullptr) << element;
+            EXPECT_GT(bay->getElement(element)->getWidth(), 0.0) << element;
         }
     }
 }

@@ -1,8 +1,9 @@
-// A user places a bay or a bow window in the real program: a room drawn
-// with Build > Wall > Straight Wall, then Build > Window > Bay Window (or
-// Bow Window) and a click on its bottom wall. The small walls stand out of
-// the wall on the outside, the wall is open between them, and the plan
-// saved and read back holds the unit with its walls, each with its window.
+// A user places a bay, box or bow window in the real program: a room drawn
+// with Build > Wall > Straight Wall, then Build > Window > Bay Window (Box
+// Window, Bow Window) and a click on its bottom wall. The small walls stand
+// out of the wall on the outside, the wall is open between them, and the
+// plan saved and read back holds the unit with its walls, each with its
+// window.
 // The bay seen in 3D > Create Camera View > Full Overview stands out of the
 // house on its small walls.
 #include <algorithm>
@@ -41,6 +42,7 @@ struct SavedBay {
     int bayWindows = 0;
     double width = 0.0;
     double depth = 0.0;
+    double sideCos = 1.0;
     bool metric = false;
     int bows = 0;
     int sections = 0;
@@ -103,6 +105,7 @@ SavedBay readBay(const fs::path& path)
                 ++saved.bays;
                 saved.width = bay->getWidth();
                 saved.depth = bay->getDepth();
+                saved.sideCos = bay->getSideCos();
                 for (const Wall* small : bay->getWalls()) {
                     saved.bayWalls += small != nullptr && small->getLength() > 0.0 ? 1 : 0;
                     if (small != nullptr) {
@@ -341,5 +344,59 @@ TEST(BayWindowRoad, ABowClickedOnADrawnWallStandsOutOfItOnFiveSectionsAlongAnArc
     const double inch = bow.metric ? 2.5 : 1.0;
     EXPECT_NEAR(bow.width, 70.0 * inch, 1e-9);
     EXPECT_NEAR(bow.depth, 12.0 * inch, 1e-3);
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(BayWindowRoad, ABoxWindowClickedOnADrawnWallStandsOutOnSquareSidesAndIsSavedWithItsWindows)
+{
+    road::RoadSession session("road-boxwindow");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    // Build > Window > Box Window, a click on the middle of the wall.
+    const PlacedUnit placed = placeInDrawnRoom(session, "x", "box-window-placed.png");
+    ASSERT_EQ(placed.failure, "");
+    const road::Screenshot& after = *placed.after;
+    const int cx = placed.cx;
+    const int bottom = placed.bottom;
+    // The wall is open at the middle.
+    EXPECT_FALSE(road::isDrawn(after, cx, placed.top));
+    EXPECT_FALSE(road::isDrawn(after, cx, bottom));
+    // Outside the room the side walls run straight out of the wall: the
+    // outermost drawn pixel left and right of the middle lies in the same
+    // column near the wall's face and further out (a bay's angled sides
+    // would close in by as much as they stand out).
+    const auto outermost = [&after, cx](int y, int sign) {
+        int found = -1;
+        for (int d = 20; d <= 120; ++d) {
+            if (road::isDrawn(after, cx + sign * d, y)) {
+                found = d;
+            }
+        }
+        return found;
+    };
+    for (const int sign : {-1, 1}) {
+        const int near = outermost(bottom + 10, sign);
+        const int far = outermost(bottom + 40, sign);
+        ASSERT_GT(near, 0) << "no side wall beside the middle on side " << sign;
+        EXPECT_NEAR(near, far, 3) << "the side wall does not stand square to the wall on side " << sign;
+    }
+    // The front wall crosses the middle further out than a bay's would.
+    int frontRows = 0;
+    for (int y = bottom + 45; y <= bottom + 75; ++y) {
+        frontRows += road::isDrawn(after, cx, y) ? 1 : 0;
+    }
+    EXPECT_GT(frontRows, 0) << "no front wall a foot and a half out";
+
+    const fs::path saved = session.folder() / "plans" / "box.plan";
+    fs::create_directories(saved.parent_path());
+    ASSERT_TRUE(road::saveAs(session, *placed.frame, saved)) << session.windowName(*placed.frame);
+    const SavedBay box = readBay(saved);
+    EXPECT_EQ(box.why, "");
+    ASSERT_EQ(box.bays, 1);
+    EXPECT_EQ(box.bayWalls, 3);
+    EXPECT_EQ(box.bayWindows, 3);
+    EXPECT_NEAR(box.sideCos, 0.0, 1e-9);
+    const double inch = box.metric ? 2.5 : 1.0;
+    EXPECT_NEAR(box.width, 50.0 * inch, 1e-9);
+    EXPECT_NEAR(box.depth, 18.0 * inch, 1e-3);
     EXPECT_TRUE(session.programRunning());
 }
