@@ -56,6 +56,9 @@ struct SavedBay {
     // height under the front window's bottom.
     std::vector<road::WallBody> bodies;
     double frontX = 0.0, frontY = 0.0;
+    // On the front wall's outer face two nominal inches in from the corner
+    // it makes with the start side wall.
+    double cornerX = 0.0, cornerY = 0.0;
     double besideX = 0.0, besideY = 0.0;
     double underWindow = 0.0;
 };
@@ -120,6 +123,12 @@ SavedBay readBay(const fs::path& path)
                 const double reach = (away + front->getThickness() / 2.0) / away;
                 saved.frontX = onHost.x + (middle.x - onHost.x) * reach;
                 saved.frontY = onHost.y + (middle.y - onHost.y) * reach;
+                const double half = front->getThickness() / 2.0;
+                const Location2 joint = front->getEndPoint(0);
+                const Vector2 run = front->getUnitDirection();
+                const double in = 2.0 * (document.isMetric() ? 2.5 : 1.0) - half * bay->getMitreFactor();
+                saved.cornerX = joint.x + (middle.x - onHost.x) / away * half + run.dx * in;
+                saved.cornerY = joint.y + (middle.y - onHost.y) / away * half + run.dy * in;
                 const Location2 aside = wall->getPointAlong(bay->getPositionAlong() + bay->getWidth());
                 const double out = wall->getThickness() / 2.0 / away;
                 saved.besideX = aside.x + (middle.x - onHost.x) * out;
@@ -306,6 +315,18 @@ TEST(BayWindowRoad, ABayClickedOnADrawnWallStandsOutOfItOnThreeWallsAndIsSavedWi
         }
     }
     EXPECT_EQ(asHost, 9) << "no front wall at " << fx << "," << fy << " (host face at " << bx << "," << by << ")";
+    // The front wall's face runs on to the corner with the side wall: no
+    // notch there shows the walls' inner faces.
+    int cx3 = 0, cy3 = 0;
+    fitted.place(bay.cornerX, bay.cornerY, bay.underWindow, cx3, cy3, inside);
+    ASSERT_TRUE(cx3 > 2 && cy3 > 2 && cx3 < shown->width - 3 && cy3 < shown->height - 3);
+    int asFront = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            asFront += shown->at(cx3 + dx, cy3 + dy) == hostFace ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(asFront, 9) << "the front wall's face does not reach its corner at " << cx3 << "," << cy3;
     EXPECT_TRUE(session.programRunning());
 }
 
