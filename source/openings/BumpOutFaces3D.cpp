@@ -1,5 +1,5 @@
 // Bay and bow windows in 3D: the small walls standing out of the host wall,
-// each built as a wall with its window, and the faces a bay adds where its
+// each built as a wall with its window, and the faces a unit adds where its
 // hole in the host wall stops above the floor or under the ceiling.
 #include <vector>
 
@@ -23,9 +23,12 @@ void BumpOutWindow::buildKindFaces(plan3D& model)
     buildHoleFaces(model);
 }
 
-void BumpOutWindow::buildHoleFaces(plan3D&) {}
+std::vector<BumpOutWindow::HoleFace> BumpOutWindow::getHoleFaces(int16_t) const
+{
+    return {};
+}
 
-void bayWindow::buildHoleFaces(plan3D& model)
+void BumpOutWindow::buildHoleFaces(plan3D& model)
 {
     const Wall* host = getWall();
     if (host == nullptr) {

@@ -126,7 +126,21 @@ public:
     // then the faces the kind adds round the hole in the host wall. A unit
     // of width 0 builds nothing.
     void buildKindFaces(plan3D& model) override;
-    virtual void buildHoleFaces(plan3D& model);
+    // A horizontal face a unit adds round the hole in its host wall: the
+    // hole's bottom (kind 62) over a unit above the floor, its top (kind 63)
+    // under one whose top stays under the ceiling; its height and outline.
+    struct HoleFace {
+        static constexpr int32_t kBottom = 62;
+        static constexpr int32_t kTop = 63;
+        int32_t kind = 0;
+        double height = 0.0;
+        std::vector<Location2> outline;
+    };
+    // The faces on a side of the host wall (0 or 1); none here.
+    virtual std::vector<HoleFace> getHoleFaces(int16_t side) const;
+    // The faces of both sides, owned by the unit: the bottom looks up, the
+    // top down.
+    void buildHoleFaces(plan3D& model);
     // A pick finds the unit on any of its small walls (within the pick's
     // tolerance), as well as between its jambs in the host wall.
     void findHit(FindInfo& info, FindInfoResult& result) override;

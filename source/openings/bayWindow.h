@@ -96,24 +96,15 @@ public:
     void collectMembers(std::vector<lobject*>& members) override;
     // The horizontal faces the bay adds to its host wall's solid on a side
     // (0 or 1), round the hole between the ends of its side walls: the hole's
-    // bottom (kind 62) when the bay stands above the floor, its top (kind 63)
-    // when the top lies under the ceiling. None without a host wall.
-    struct HoleFace {
-        static constexpr int32_t kBottom = 62;
-        static constexpr int32_t kTop = 63;
-        int32_t kind = 0;
-        double height = 0.0;
-        std::vector<Location2> outline;
-    };
-    std::vector<HoleFace> getHoleFaces(int16_t side) const;
+    // bottom when the bay stands above the floor, its top when the top lies
+    // under the ceiling. None without a host wall.
+    std::vector<HoleFace> getHoleFaces(int16_t side) const override;
     // The top face's outline under a roof that slopes across the host wall
     // (its level direction along the wall) and comes down below the top on
     // the way to the wall's surface: the part where the roof stands over
     // the top is kept. False when the roof is under the top over the wall
     // line (no top face); the outline unchanged without such a roof.
     bool clipHoleToRoof(std::vector<Location2>& outline, double top, int16_t side) const;
-    // Those faces on both sides, owned by the bay.
-    void buildHoleFaces(plan3D& model) override;
     // In plan: each wall with its window; with a bottom above the floor a
     // line across the host wall's other face.
     void drawObject(drawingContext& context) override;

@@ -86,6 +86,12 @@ public:
     void setWall(Wall* wall) override;
     void moveAlongWall(double distance) override;
     void collectMembers(std::vector<lobject*>& members) override;
+    // The faces round the hole in the host wall on a side (0 or 1), over
+    // the bow's floor between the host wall and the sections' surface on
+    // that side: the bottom over a bow above the floor, the top under one
+    // whose top stays under the ceiling. None in the simplified mode or
+    // without a host wall.
+    std::vector<HoleFace> getHoleFaces(int16_t side) const override;
     // In plan: each section wall with its window; nothing under 20 nominal
     // inches.
     void drawObject(drawingContext& context) override;

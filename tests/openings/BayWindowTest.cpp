@@ -1354,3 +1354,96 @@ TEST(BayPlacing, TheBoxWindowToolMakesABayWithSquareSidesAFootAndAHalfDeep)
         }
     }
 }
+
+namespace {
+
+// How far the point lies from the line through the section's surface on
+// the side.
+double offSurface(const Wall& section, int16_t side, const Location2& p)
+{
+    const Location2 a = section.getEndPoint(0);
+    const Vector2 right = section.getRightNormal();
+    const double across = (p.x - a.x) * right.dx + (p.y - a.y) * right.dy;
+    return std::fabs(across - section.getSurfaceOffset(side, 1));
+}
+
+} // namespace
+
+// In 3D a raised bow closes its hole in the host wall with a bottom over
+// its floor, and one whose top stays under the ceiling with a top: on each
+// side of the host wall a face at the hole's limit there, its outline along
+// the sections' surface on that side, meeting at their joints. A bow on the
+// floor has no bottom, one up to the ceiling no top, one drawn simplified
+// neither.
+TEST(Bay3D, ABowsHoleHasABottomAndATopAlongItsSectionsSurface)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        double bottom, top;
+        bool simplified;
+        // On face 0 of the host wall, then on face 1, the one the bow stands
+        // out of.
+        std::array<std::vector<int32_t>, 2> kinds;
+    };
+    const int32_t bottomKind = BumpOutWindow::HoleFace::kBottom;
+    const int32_t topKind = BumpOutWindow::HoleFace::kTop;
+    // Up to the ceiling, the hole on face 0 stops a fine length under it,
+    // under the sliver of wall left there.
+    for (const Case& c :
+         {Case{"raised, under the ceiling", 24.0, 80.0, false, {{{bottomKind, topKind}, {bottomKind, topKind}}}},
+          Case{"on the floor", 0.0, 80.0, false, {{{topKind}, {topKind}}}},
+          Case{"up to the ceiling", 24.0, 108.0, false, {{{bottomKind, topKind}, {bottomKind}}}},
+          Case{"simplified", 24.0, 80.0, true, {}}}) {
+        SCOPED_TRACE(c.name);
+        BayPlan home;
+        testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+        bowWindow* bow = placeBow(home, 100.0, 5);
+        home.wall->update(Wall::kUpdateInPlan);
+        testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+        bow->setBottomHeight(int32_t(std::lround(c.bottom * 16)));
+        bow->setTopHeight(int32_t(std::lround(c.top * 16)));
+        bow->setSimplified(!c.simplified);
+        ASSERT_EQ(bow->isSimplified(), c.simplified);
+        const int n = bow->getSectionCount();
+        ASSERT_EQ(n, 5);
+        plan3D model(home.floor, home.document->getGenInfo());
+        home.wall->build3DFaces(model);
+        std::array<std::vector<int32_t>, 2> found;
+        for (const auto& face : model.getFaces()) {
+            if (face == nullptr || face->getOwnerObject() != bow) {
+                continue;
+            }
+            const int32_t kind = int32_t(face->mKind);
+            ASSERT_TRUE(kind == bottomKind || kind == topKind) << kind;
+            const std::vector<Location3>& points = face->getVertices();
+            ASSERT_EQ(points.size(), size_t(n + 1));
+            // Which side's face: the one whose sections' surface it follows,
+            // each point on a section's surface line, the joints on two.
+            const auto holding = [&](int16_t side, const Location3& point) {
+                int count = 0;
+                for (int k = 0; k < n; ++k) {
+                    count += offSurface(*bow->getSection(k), side, Location2(point.x, point.y)) < 1e-6 ? 1 : 0;
+                }
+                return count;
+            };
+            const int16_t side = holding(0, points[0]) > 0 ? 0 : 1;
+            found[size_t(side)].push_back(kind);
+            double floor = 0.0, ceiling = 0.0, holeTop = 0.0, holeBottom = 0.0;
+            ASSERT_TRUE(bow->getHoleLimits(floor, ceiling, holeTop, holeBottom, side));
+            int held = 0;
+            for (const Location3& point : points) {
+                EXPECT_NEAR(point.z, kind == bottomKind ? holeBottom : holeTop, 1e-9) << side;
+                EXPECT_GT(holding(side, point), 0) << side << ": " << point.x << ", " << point.y;
+                held += holding(side, point);
+            }
+            EXPECT_EQ(held, 2 * n) << side;
+            EXPECT_EQ(face->computeNormal().dz > 0.0, kind == bottomKind) << "the bottom looks up, the top down";
+        }
+        ASSERT_EQ(bow->getOutFace(), 1);
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            std::sort(found[size_t(side)].begin(), found[size_t(side)].end());
+            EXPECT_EQ(found[size_t(side)], c.kinds[size_t(side)]) << side;
+        }
+    }
+}
