@@ -515,36 +515,22 @@ std::vector<BumpOutWindow::HoleFace> bowWindow::getHoleFaces(int16_t side) const
     }
     // Each section's surface line on the side; consecutive lines meet at
     // the joints' mitres.
-    struct SurfaceLine {
-        Location2 start;
-        Location2 end;
-    };
-    std::vector<SurfaceLine> lines;
+    std::vector<pvector> lines;
     for (const std::unique_ptr<Wall>& section : mSections) {
         const double offset = section->getSurfaceOffset(side, kBowMainPart);
         const Vector2 right = section->getRightNormal();
         const Location2 a = section->getEndPoint(0);
         const Location2 b = section->getEndPoint(1);
-        lines.push_back({Location2(a.x + right.dx * offset, a.y + right.dy * offset),
-                         Location2(b.x + right.dx * offset, b.y + right.dy * offset)});
+        lines.emplace_back(Location2(a.x + right.dx * offset, a.y + right.dy * offset),
+                           Location2(b.x + right.dx * offset, b.y + right.dy * offset));
     }
-    std::vector<Location2> outline{lines.front().start};
+    std::vector<Location2> outline{lines.front().getEndPoint(0)};
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        const SurfaceLine& before = lines[i];
-        const SurfaceLine& after = lines[i + 1];
-        const double ux = before.end.x - before.start.x;
-        const double uy = before.end.y - before.start.y;
-        const double vx = after.end.x - after.start.x;
-        const double vy = after.end.y - after.start.y;
-        const double cross = ux * vy - uy * vx;
-        if (std::fabs(cross) < 1e-12) {
-            outline.push_back(before.end);
-            continue;
-        }
-        const double t = ((after.start.x - before.start.x) * vy - (after.start.y - before.start.y) * vx) / cross;
-        outline.emplace_back(before.start.x + ux * t, before.start.y + uy * t);
+        bool parallel = false;
+        const Location2 joint = lines[i].intersect(lines[i + 1], parallel, 1e-12);
+        outline.push_back(parallel ? lines[i].getEndPoint(1) : joint);
     }
-    outline.push_back(lines.back().end);
+    outline.push_back(lines.back().getEndPoint(1));
     if (getBottomHeight() > 0) {
         faces.push_back({HoleFace::kBottom, bottom, outline});
     }
