@@ -136,6 +136,9 @@ public:
         double height = 0.0;
         std::vector<Location2> outline;
     };
+    // Whether the unit cuts its hole into the host wall's layers: a bow
+    // drawn simplified stands on the wall uncut.
+    virtual bool cutsHostWall() const { return true; }
     // The faces on a side of the host wall (0 or 1); none here.
     virtual std::vector<HoleFace> getHoleFaces(int16_t side) const;
     // The faces of both sides, owned by the unit: the bottom looks up, the

@@ -92,6 +92,7 @@ public:
     // whose top stays under the ceiling. None in the simplified mode or
     // without a host wall.
     std::vector<HoleFace> getHoleFaces(int16_t side) const override;
+    bool cutsHostWall() const override { return !isSimplified(); }
     // In plan: each section wall with its window; nothing under 20 nominal
     // inches.
     void drawObject(drawingContext& context) override;

@@ -173,6 +173,9 @@ void CutOutOpenings::run(std::vector<ElevationLoop>& cutOuts) const
             !cutsThisLayer(*placed)) {
             continue;
         }
+        if (const auto* unit = dynamic_cast<const BumpOutWindow*>(placed); unit != nullptr && !unit->cutsHostWall()) {
+            continue;
+        }
         ElevationLoop cut = makeCutOutline(*placed);
         if (!cut.empty()) {
             cutOuts.push_back(std::move(cut));

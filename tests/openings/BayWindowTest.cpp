@@ -1447,3 +1447,31 @@ TEST(Bay3D, ABowsHoleHasABottomAndATopAlongItsSectionsSurface)
         }
     }
 }
+
+// A bow drawn simplified stands on its host wall without cutting it: seen
+// along y the wall covers the bow's middle below its top, where it is open
+// behind a bow drawn in full.
+TEST(Bay3D, ABowDrawnSimplifiedLeavesItsHostWallWhole)
+{
+    UnitSystemGuard units(false);
+    for (const bool simplified : {false, true}) {
+        SCOPED_TRACE(simplified);
+        BayPlan home;
+        testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+        bowWindow* bow = placeBow(home, 100.0, 5);
+        home.wall->update(Wall::kUpdateInPlan);
+        testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+        bow->setSimplified(!simplified);
+        const double top = bow->getTopHeight() * gFineIncrement;
+        ASSERT_GT(top, 48.0);
+        plan3D model(home.floor, home.document->getGenInfo());
+        home.wall->build3DFaces(model);
+        int covering = 0;
+        for (const auto& face : model.getFaces()) {
+            if (face != nullptr && face->getOwnerObject() == home.wall) {
+                covering += coversAlongY(*face, 120.0, top / 2.0) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(covering > 0, simplified);
+    }
+}
