@@ -1475,3 +1475,35 @@ TEST(Bay3D, ABowDrawnSimplifiedLeavesItsHostWallWhole)
         EXPECT_EQ(covering > 0, simplified);
     }
 }
+
+// Under a valley running across the front wall's middle (two planes rising
+// away from it on either side, above halfway up the bay) the front wall's
+// top comes down to the roof over its middle, not only to the roof over its
+// ends.
+TEST(BayHeights, AValleyOverTheFrontWallsMiddleBringsItsTopDownThere)
+{
+    UnitSystemGuard units(false);
+    BayPlan home;
+    bayWindow* bay = home.placeUnderTallWall(60.0);
+    Roof* west =
+        roof_test::planeOver({{0, -60}, {0, 60}, {120, 60}, {120, -60}}, {120, 60}, {120, -60}, 45.0, 70.0);
+    Roof* east =
+        roof_test::planeOver({{120, -60}, {120, 60}, {240, 60}, {240, -60}}, {120, -60}, {120, 60}, 45.0, 70.0);
+    home.floor->getPicture().addObject(west);
+    home.floor->getPicture().addObject(east);
+    bay->setTopHeight(108 * 16);
+    bay->updateWallHeights();
+    const Wall* front = bay->getSideWall(bayWindow::CENTRAL);
+    const Location2 middle = front->getPointAlong(front->getLength() / 2.0);
+    ASSERT_NEAR(middle.x, 120.0, 1e-9);
+    const double valley = east->getHeightAt(middle.x, middle.y, Roof::kBottomOfRafters);
+    const Location2 a = front->getEndPoint(0);
+    const Location2 b = front->getEndPoint(1);
+    // The ends stand under the roof alike, the middle lower.
+    const double atEnds = west->getHeightAt(a.x, a.y, Roof::kBottomOfRafters);
+    ASSERT_NEAR(atEnds, east->getHeightAt(b.x, b.y, Roof::kBottomOfRafters), 1e-9);
+    ASSERT_LT(valley, atEnds - 6.0);
+    for (const int16_t end : {int16_t(0), int16_t(1)}) {
+        EXPECT_NEAR(heightAtEnd(*front, end, 1), valley, 1e-6) << end;
+    }
+}
