@@ -115,3 +115,40 @@ TEST(WindowSelectRoad, ADraggedJambHandleWidensTheWindowAboutItsMiddle)
     }
     EXPECT_TRUE(session.programRunning());
 }
+
+TEST(WindowSelectRoad, InTheWindowToolAClickOnAWindowSelectsItInsteadOfPlacingAnother)
+{
+    road::RoadSession session("road-window-tool-select");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    road::OpenedWindowPlan opened;
+    const fs::path folder = session.folder() / "plans";
+    ASSERT_EQ(road::openWindowPlan(session, folder / "window.plan", opened), "");
+
+    // Build > Window > Window, then a click in the middle of the window.
+    session.chooseMenu({"alt+b", "n", "w"});
+    session.settle();
+    session.click(opened.screenX(road::kWindowAt), opened.middleY());
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "window-tool-selected.png"));
+    for (const double jamb : {road::kWindowAt - road::kWindowWidth / 2.0, road::kWindowAt + road::kWindowWidth / 2.0}) {
+        const int x = opened.screenX(jamb);
+        const road::Box around{x - 5, opened.middleY() - 5, x + 5, opened.middleY() + 5};
+        EXPECT_GT(road::differingPixels(*opened.unselected, *selected, around), 3)
+            << "no handle on the jamb at " << jamb;
+    }
+
+    // Delete takes the window away, the wall stays, and no window was added.
+    session.keys({"Delete"});
+    session.settle();
+    const fs::path saved = folder / "tool-deleted.plan";
+    ASSERT_TRUE(road::saveAs(session, opened.frame, saved));
+    const road::SavedWindowInWall left = road::readWindowInWall(saved);
+    EXPECT_EQ(left.why, "");
+    EXPECT_EQ(left.walls, 1);
+    EXPECT_EQ(left.windows, 0) << "the click did not select the window";
+    EXPECT_TRUE(session.programRunning());
+}
