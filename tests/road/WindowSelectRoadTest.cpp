@@ -25,6 +25,34 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The selected window's handles stand on its jambs, inside the wall.
+void expectJambHandles(const road::OpenedWindowPlan& opened, const road::Screenshot& selected)
+{
+    for (const double jamb : {road::kWindowAt - road::kWindowWidth / 2.0, road::kWindowAt + road::kWindowWidth / 2.0}) {
+        const int x = opened.screenX(jamb);
+        const road::Box around{x - 5, opened.middleY() - 5, x + 5, opened.middleY() + 5};
+        EXPECT_GT(road::differingPixels(*opened.unselected, selected, around), 3) << "no handle on the jamb at " << jamb;
+    }
+}
+
+// Delete takes the selection away; the saved plan keeps the wall and no
+// window.
+void expectDeleteTakesTheWindowOnly(road::RoadSession& session, const road::OpenedWindowPlan& opened,
+                                    const fs::path& saved)
+{
+    session.keys({"Delete"});
+    session.settle();
+    ASSERT_TRUE(road::saveAs(session, opened.frame, saved));
+    const road::SavedWindowInWall left = road::readWindowInWall(saved);
+    EXPECT_EQ(left.why, "");
+    EXPECT_EQ(left.walls, 1) << "the wall was selected and deleted";
+    EXPECT_EQ(left.windows, 0) << "the window was not the selection";
+}
+
+} // namespace
+
 
 TEST(WindowSelectRoad, AClickOnAWindowSelectsTheWindowAndDeleteTakesOnlyTheWindowAway)
 {
@@ -43,14 +71,9 @@ TEST(WindowSelectRoad, AClickOnAWindowSelectsTheWindowAndDeleteTakesOnlyTheWindo
     const auto selected = session.screenshot();
     ASSERT_TRUE(selected.has_value());
     EXPECT_TRUE(selected->savePng(road::artifactFolder() / "window-select-selected.png"));
-    // The window's handles stand on its jambs, inside the wall; the wall's
-    // own handles (at its ends, above its face) are not drawn.
-    for (const double jamb : {road::kWindowAt - road::kWindowWidth / 2.0, road::kWindowAt + road::kWindowWidth / 2.0}) {
-        const int x = opened.screenX(jamb);
-        const road::Box around{x - 5, opened.middleY() - 5, x + 5, opened.middleY() + 5};
-        EXPECT_GT(road::differingPixels(*opened.unselected, *selected, around), 3)
-            << "no handle on the jamb at " << jamb;
-    }
+    // The window's handles stand on its jambs; the wall's own handles (at
+    // its ends, above its face) are not drawn.
+    expectJambHandles(opened, *selected);
     for (const int x : {opened.drawn.left, opened.drawn.right}) {
         const road::Box above{x - 6, opened.drawn.top - 8, x + 6, opened.drawn.top - 1};
         EXPECT_EQ(road::differingPixels(*opened.unselected, *selected, above), 0)
@@ -58,14 +81,7 @@ TEST(WindowSelectRoad, AClickOnAWindowSelectsTheWindowAndDeleteTakesOnlyTheWindo
     }
 
     // Delete takes the selection away: the window, and the wall stays.
-    session.keys({"Delete"});
-    session.settle();
-    const fs::path saved = folder / "deleted.plan";
-    ASSERT_TRUE(road::saveAs(session, opened.frame, saved));
-    const road::SavedWindowInWall left = road::readWindowInWall(saved);
-    EXPECT_EQ(left.why, "");
-    EXPECT_EQ(left.walls, 1) << "the wall was selected and deleted";
-    EXPECT_EQ(left.windows, 0) << "the window was not the selection";
+    expectDeleteTakesTheWindowOnly(session, opened, folder / "deleted.plan");
     EXPECT_TRUE(session.programRunning());
 }
 
@@ -134,21 +150,9 @@ TEST(WindowSelectRoad, InTheWindowToolAClickOnAWindowSelectsItInsteadOfPlacingAn
     const auto selected = session.screenshot();
     ASSERT_TRUE(selected.has_value());
     EXPECT_TRUE(selected->savePng(road::artifactFolder() / "window-tool-selected.png"));
-    for (const double jamb : {road::kWindowAt - road::kWindowWidth / 2.0, road::kWindowAt + road::kWindowWidth / 2.0}) {
-        const int x = opened.screenX(jamb);
-        const road::Box around{x - 5, opened.middleY() - 5, x + 5, opened.middleY() + 5};
-        EXPECT_GT(road::differingPixels(*opened.unselected, *selected, around), 3)
-            << "no handle on the jamb at " << jamb;
-    }
+    expectJambHandles(opened, *selected);
 
     // Delete takes the window away, the wall stays, and no window was added.
-    session.keys({"Delete"});
-    session.settle();
-    const fs::path saved = folder / "tool-deleted.plan";
-    ASSERT_TRUE(road::saveAs(session, opened.frame, saved));
-    const road::SavedWindowInWall left = road::readWindowInWall(saved);
-    EXPECT_EQ(left.why, "");
-    EXPECT_EQ(left.walls, 1);
-    EXPECT_EQ(left.windows, 0) << "the click did not select the window";
+    expectDeleteTakesTheWindowOnly(session, opened, folder / "tool-deleted.plan");
     EXPECT_TRUE(session.programRunning());
 }
