@@ -202,3 +202,36 @@ TEST_F(StoredOutlineFloor, CutRecordsAreRefusedAndTheNextObjectStillReads)
     WallPolyLine partial;
     EXPECT_THROW(partial.read(shortStream), baseIOStream::exception);
 }
+
+TEST_F(StoredOutlineFloor, InOlderVersionsTheWallsIdentityFollowsThePolylineAsWell)
+{
+    // The outline's own data is the same in every version: after the
+    // polyline part, which reads the layout of its version, come the
+    // reference's identity and the wall's. An empty polyline part of each
+    // version is as long as its reader takes from a run of zeros.
+    Wall* wall = addWall({0, 0}, {120, 0});
+    ASSERT_TRUE(wall->hasManager());
+    for (const int32_t version : {972, 1100, 1300, 1420, kVersionNewest}) {
+        memoryBufferIOStream zeros(std::vector<uint8_t>(4096, 0));
+        zeros.setVersion(version);
+        polyLineS2().polyLineS2::read(zeros);
+        std::vector<uint8_t> data(size_t(zeros.tell()), 0);
+        // The reference's own number, then the wall's.
+        for (const uint32_t word : {uint32_t(200), wall->getID().value()}) {
+            for (int i = 0; i < 4; ++i) {
+                data.push_back(uint8_t(word >> (8 * i)));
+            }
+        }
+        std::vector<uint8_t> bytes;
+        appendRecord(bytes, 287, data);
+        FileLikeStream in(bytes);
+        in.setVersion(version);
+        in.setDocument(&document);
+        const size_t before = getMessagingSystem().recordCount();
+        std::unique_ptr<WallPolyLine> back(readTypedObject<WallPolyLine>(in));
+        ASSERT_NE(back, nullptr) << version;
+        EXPECT_EQ(in.remaining(), 0u) << version;
+        EXPECT_EQ(getMessagingSystem().recordCount(), before) << version;
+        EXPECT_EQ(back->getWall(), wall) << version;
+    }
+}
