@@ -15,7 +15,9 @@
 #include "images/BillBoard.h"
 #include "model/CADObject.h"
 #include "model/RelativeReference.h"
+#include "openings/BumpOutWindow.h"
 #include "openings/door.h"
+#include "openings/nwindow.h"
 #include "openings/whatch.h"
 #include "roof/Roof.h"
 #include "shape/firePlaceC.h"
@@ -27,7 +29,9 @@
 #include "terrain/ElevationLine.h"
 #include "terrain/RoadPolyLine.h"
 #include "terrain/TerrainFeature.h"
+#include "terrain/TerrainModifier.h"
 #include "text/TextBox.h"
+#include "text/calloutBase.h"
 #include "text/schedule.h"
 #include "text/textObj.h"
 #include "view3d/camera.h"
@@ -45,8 +49,7 @@ ObjectFilter isDynamicObject()
     return [](lobject* object) { return object != nullptr && (... || (dynamic_cast<Kinds*>(object) != nullptr)); };
 }
 
-// Nothing is picked: the tool works on no object, or on a kind this program
-// has no objects of.
+// Nothing is picked: the tool works on no object.
 ObjectFilter rejectObject()
 {
     return [](lobject*) { return false; };
@@ -139,23 +142,33 @@ ObjectFilter filterById(int32_t mode)
         return isDynamicObject<TextBox>();
     case 23481:
         return isDynamicObject<SymbolObject>();
-    case 20041:
-    case 23478:
-    // Windows, skylights, callouts, terrain holes and terrain modifiers:
-    // the program has no objects of these kinds yet.
     case 341:
     case 342:
     case 343:
     case 344:
     case 522:
+        // The window tools: plain windows and bay and bow windows.
+        return isDynamicObject<nwindow, BumpOutWindow>();
     case 424:
+        return [](lobject* object) {
+            const auto* plane = dynamic_cast<const Roof*>(object);
+            return plane != nullptr && plane->isSkylight();
+        };
     case 834:
+        return isDynamicObject<calloutBase>();
     case 861:
+        return [](lobject* object) {
+            const auto* feature = dynamic_cast<const TerrainSpace::TerrainFeature*>(object);
+            return feature != nullptr && feature->isTerrainHole();
+        };
     case 20001:
     case 20002:
     case 20003:
     case 20004:
     case 20005:
+        return isDynamicObject<TerrainSpace::TerrainModifier>();
+    case 20041:
+    case 23478:
         return rejectObject();
     default:
         return {};

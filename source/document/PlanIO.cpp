@@ -19,6 +19,7 @@
 #include "edit/FreePlanObject.h"
 #include "electrical/Electrical.h"
 #include "electrical/ElectricalCollection.h"
+#include "electrical/LegacyElectricalLists.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
@@ -793,11 +794,9 @@ void plan::readLists(baseIOStream& stream)
 
     // The electrical objects.
     if (v < kVersionBodyElectricalCollection) {
-        // The old electrical data of these versions has no reader yet: their
-        // bytes cannot be told apart from what follows.
-        throw baseIOStream::exception(baseIOStream::kBadData, "The old electrical data cannot be read.");
-    }
-    if (v < kVersionBodyElectricals) {
+        // Older bodies hold the floor's electrical list itself.
+        readLegacyElectricalList(stream, *this);
+    } else if (v < kVersionBodyElectricals) {
         delete readObjectAs<ElectricalCollection>(stream);
     } else {
         readCountedList(stream, mElectricals, true);

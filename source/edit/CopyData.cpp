@@ -263,7 +263,8 @@ void MetafileCopyData::readFromClipboard()
 
 bool MetafileCopyData::paste(pasteInfo&, std::vector<lobject*>&)
 {
-    // Metafile boxes cannot show a picture yet: nothing is placed.
+    // The system clipboard carries drawings as SVG, which a metafile box
+    // cannot hold: nothing is placed.
     return false;
 }
 

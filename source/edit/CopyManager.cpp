@@ -143,7 +143,7 @@ bool CopyManager::pastesWithoutPlacement(int32_t kind)
 
 bool CopyManager::pastesIntoPlans(int32_t kind)
 {
-    // HTML has no paste, and a metafile box cannot show its picture yet.
+    // HTML has no paste, and the clipboard's drawings (SVG) no box to hold them.
     return kind == kClipModelObjects || kind == kClipEditAreaModelObjects || kind == kClipText ||
            kind == kClipFileNames || kind == kClipBitmap || kind == kClipRichText;
 }

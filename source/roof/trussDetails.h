@@ -4,16 +4,8 @@
 // materials list names a truss row after the label of its truss number.
 #include <cstdint>
 
-#include "model/PendingObject.h"
-
 class cadDetail;
 class textObj;
-
-// Objects of kind 3 in old object lists: kept readable, holding nothing.
-class trussDetails : public PendingObject<trussDetails, "trussDetails", 3> {
-public:
-    lobject* clone() const override { return new trussDetails(*this); }
-};
 
 // Of the detail's texts in the order of its picture, the first that begins
 // with "TR-" or "FTR-" (in any case) and whose number (the digits from its

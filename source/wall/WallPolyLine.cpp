@@ -4,6 +4,7 @@
 
 #include "cad/Line.h"
 #include "cad/cirArc.h"
+#include "document/baseIOStream.h"
 #include "edit/DefaultEditSurface.h"
 #include "edit/EditSurfaceData.h"
 #include "edit/MakeEditSurfaceVisitor.h"
@@ -79,6 +80,7 @@ void WallPolyLine::refreshFromWall(edit& controller)
     copyEdgesFrom(*fresh);
     setClosed(fresh->isClosed());
     mReferredObject = fresh->mReferredObject;
+    mReferredID = fresh->mReferredID;
     mPlanSurface = fresh->mPlanSurface;
     mMapped = fresh->mMapped;
     mStartEdgeEdited = fresh->mStartEdgeEdited;
@@ -184,6 +186,57 @@ std::unique_ptr<WallPolyLine> Wall::makeWallPolyLine(const std::shared_ptr<FindI
 lobject* WallPolyLine::clone() const
 {
     return new WallPolyLine(*this);
+}
+
+lobject* WallPolyLine::getReferredObject() const
+{
+    if (mReferredObject != nullptr) {
+        return mReferredObject;
+    }
+    if (mReferredID.getTargetID().isNone()) {
+        return nullptr;
+    }
+    return dynamic_cast<lobject*>(mReferredID.getObject<ManagedObject>().get());
+}
+
+void WallPolyLine::setReferredObject(lobject* object)
+{
+    mReferredObject = object;
+    mReferredID.setObject(dynamic_cast<const ManagedObject*>(object));
+}
+
+baseIOStream& WallPolyLine::read(baseIOStream& stream)
+{
+    // Earlier builds wrote the outline without any data of its own.
+    if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
+        return stream;
+    }
+    polyLineS2::read(stream);
+    mReferredID.readIdentity(stream);
+    // The wall is the one the stored identity names in the stream's document.
+    mReferredObject = nullptr;
+    return stream;
+}
+
+baseIOStream& WallPolyLine::write(baseIOStream& stream)
+{
+    polyLineS2::write(stream);
+    mReferredID.writeIdentity(stream);
+    return stream;
+}
+
+void WallPolyLine::releaseIdentity()
+{
+    polyLineS2::releaseIdentity();
+    mReferredID.releaseIdentity();
+}
+
+void WallPolyLine::setDocument(managedDocument& document)
+{
+    polyLineS2::setDocument(document);
+    if (!mReferredID.getTargetID().isNone()) {
+        mReferredID.setDocument(document);
+    }
 }
 
 std::unique_ptr<polyLineS2> Wall::makeBumpOutline(int32_t) const

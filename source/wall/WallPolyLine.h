@@ -1,12 +1,14 @@
 #pragma once
 // The outline polyline of a wall part, and the stand-in a wall is edited
-// through on a face of the 3D model.
+// through on a face of the 3D model. It is stored as its polyline, then the
+// identity of the wall it stands for.
 #include <cstdint>
 #include <memory>
 
 #include "cad/polyLine.h"
 #include "foundation/UncopiedPointer.h"
-#include "model/PendingObject.h"
+#include "model/SmartID.h"
+#include "model/TypedObject.h"
 
 class Surface;
 class Wall;
@@ -14,11 +16,25 @@ class basePlan;
 class devTrans3;
 class edit;
 
-class WallPolyLine : public PendingObject<WallPolyLine, "WallPolyLine", 287, 287, polyLineS2> {
+class WallPolyLine : public TypedObject<WallPolyLine, "WallPolyLine", 287, 287, polyLineS2> {
 public:
     // The object the outline stands for (a wall); null for none. Not owned.
-    lobject* getReferredObject() const { return mReferredObject; }
-    void setReferredObject(lobject* object) { mReferredObject = object; }
+    // An outline read from a stream finds it through its stored identity in
+    // the document; null when that document has no such object.
+    lobject* getReferredObject() const;
+    // Refers to the object, and to its identity when it has one.
+    void setReferredObject(lobject* object);
+    // The stored identity of the object the outline stands for.
+    const SmartID& getReferredID() const { return mReferredID; }
+
+    // The polyline, then the referred object's identity. An empty record of
+    // earlier builds, which stored nothing, reads as an outline without
+    // edges and without a wall.
+    baseIOStream& read(baseIOStream& stream) override;
+    baseIOStream& write(baseIOStream& stream) override;
+    // The identity follows the outline into and out of documents.
+    void releaseIdentity() override;
+    void setDocument(managedDocument& document) override;
     // Set when the outline is edited on its plan's own surface rather than
     // on a face of the object it stands for.
     bool usesPlanSurface() const { return mPlanSurface; }
@@ -26,6 +42,7 @@ public:
 
 private:
     lobject* mReferredObject = nullptr;
+    SmartID mReferredID;
     bool mPlanSurface = false;
 
 public:

@@ -85,7 +85,7 @@ WallHeightSegment makeSegment(int32_t kind, double x0, double y0, double x1, dou
 
 Wall* WallPolyLine::getWall() const
 {
-    return dynamic_cast<Wall*>(mReferredObject);
+    return dynamic_cast<Wall*>(getReferredObject());
 }
 
 void WallPolyLine::clearEditedFlags()
@@ -406,6 +406,7 @@ void WallPolyLine::deleteFromPlan()
 {
     if (Wall* wall = getWall()) {
         mReferredObject = nullptr;
+        mReferredID.clear();
         wall->deleteFromPlan();
     }
 }

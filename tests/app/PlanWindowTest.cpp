@@ -49,7 +49,9 @@
 #include "edit/edit.h"
 #include "edit/editHandle.h"
 #include "electrical/Electrical.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
+#include "openings/nwindow.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sprinklerObject.h"
@@ -57,8 +59,11 @@
 #include "library/LibMgr.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
+#include "roof/Roof.h"
 #include "terrain/Road.h"
+#include "terrain/ElevationPoint.h"
 #include "terrain/TerrainFeature.h"
+#include "terrain/Hill.h"
 #include "text/textObj.h"
 #include "wall/Wall.h"
 #include "error/MessagingSystem.h"
@@ -1701,8 +1706,18 @@ TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
     TerrainSpace::Road aRoad(nullptr, false, false, false);
     TerrainSpace::TerrainFeature aFeature(0);
     room aRoom;
-    lobject* const all[] = {&aDoor, &aWall, &aCabinet, &aSymbol, &anOutlet, &plain, &arrow, &text, &aRoad, &aFeature,
-                            &aRoom};
+    nwindow aWindow(document.get());
+    bayWindow aBay(document.get());
+    Roof aPlane;
+    Roof aSkylight;
+    aSkylight.setSkylight(true);
+    TerrainSpace::TerrainFeature aHole(0);
+    aHole.setFeatureFlags(TerrainSpace::TerrainFeature::kHole);
+    TerrainSpace::Hill aModifier;
+    TerrainSpace::ElevationPoint aPoint(document.get(), 0);
+    lobject* const all[] = {&aDoor, &aWall,   &aCabinet, &aSymbol, &anOutlet,  &plain,     &arrow, &text,
+                            &aRoad, &aFeature, &aRoom,   &aWindow, &aBay,      &aPlane,    &aSkylight,
+                            &aHole, &aModifier, &aPoint};
     const auto accepted = [&](int32_t mode) {
         // A filter set before stays when the mode has none.
         basePlanWindow::ObjectFilter filter = [](lobject* object) { return dynamic_cast<Line*>(object) != nullptr; };
@@ -1734,9 +1749,18 @@ TEST_F(PlanWindowFixture, EachModePicksOnlyTheObjectsItWorksOn)
         {526, {&aSymbol}},                  // Place Door from the library
         {463, {&anOutlet}},                 // 220V Outlet
         {470, {&anOutlet}},                 // Place Electrical
-        {20092, {&plain, &arrow, &aRoad, &aFeature}}, // Text Line with Arrow: CAD objects that can carry arrows
+        {20092, {&plain, &arrow, &aRoad, &aFeature, &aPlane, &aSkylight, &aHole, &aModifier}}, // Text Line with Arrow: what can carry arrows
         {299, {&text}},                     // Text with Arrow: texts, and arrows attached to one
         {20041, {}},                        // Material Eyedropper picks nothing
+        {341, {&aWindow, &aBay}},           // the window tools: windows, bay and bow windows
+        {342, {&aWindow, &aBay}},
+        {522, {&aWindow, &aBay}},           // a window from the library
+        {424, {&aSkylight}},                // Skylight: skylights, not other roof planes
+        {380, {&aPlane, &aSkylight}},       // roof planes of every kind
+        {834, {&aPoint}},                   // Elevation Point: callout-like objects
+        {861, {&aHole}},                    // Terrain Hole: holes, not other features
+        {20001, {&aModifier}},              // the terrain modifiers
+        {20005, {&aModifier}},
         {844, {&aRoad}},                    // Straight Road: road polylines, not other terrain features
         {20209, {&aRoad}},                  // the last of the path modes
     };

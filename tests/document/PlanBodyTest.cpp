@@ -150,8 +150,8 @@ void appendLists(ByteBuilder& b, int32_t v, const BodyValues& values, const std:
     } else {
         b.i32(0).i32(0);
     }
-    if (v >= 1319) {
-        b.i32(0);
+    if (v >= 1319 || v < 1093) {
+        b.i32(0); // the electrical list (before 1093 the old list itself)
     } else {
         appendTag(b, 278);
     }
@@ -332,8 +332,8 @@ TEST(PlanBody, EachVersionReadsItsOwnLayout)
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     ReportWatch watch;
-    // Versions of 1093 and later reach the end of their lists.
-    for (const int32_t v : {1100, 1302, 1303, 1304, 1318, 1319, 1438, 1450, 1465, 1483, 1537}) {
+    // Every version with lists reaches the end of them.
+    for (const int32_t v : {1024, 1062, 1092, 1093, 1100, 1302, 1303, 1304, 1318, 1319, 1438, 1450, 1465, 1483, 1537}) {
         BodyValues values;
         values.planValue = v;
         plan floor(&document);
@@ -359,14 +359,17 @@ TEST(PlanBody, TheTwoBytesAfterTheVertexCountEndAt966)
         plan floor(&document);
         BodyValues values;
         values.roomsDirty = 1;
-        // The electrical data of these versions cannot be read: the lists end
-        // there, and without a record length the read ends with bad data.
-        EXPECT_EQ(readBody(floor, bodyBytes(v, values), v, true), -1) << v;
+        // The whole body reads, with or without a record length around it.
+        size_t left = 99;
+        EXPECT_EQ(readBody(floor, bodyBytes(v, values), v, true, &left), -1) << v;
+        EXPECT_EQ(left, 0u) << v;
         EXPECT_EQ(floor.getPlanFlags(), 0x0101) << v;
         EXPECT_EQ(floor.getRoomsDirty(), 1) << v;
         plan again(&document);
-        EXPECT_EQ(readBody(again, bodyBytes(v, values), v, false), baseIOStream::kBadData) << v;
+        EXPECT_EQ(readBody(again, bodyBytes(v, values), v, false, &left), -1) << v;
+        EXPECT_EQ(left, 0u) << v;
     }
+    EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 0);
     // 965 read as 966 takes the skipped bytes for its values.
     plan misread(&document);
     readBody(misread, bodyBytes(965, BodyValues()), 966, true);
@@ -712,15 +715,19 @@ TEST(PlanBody, OldFloorSettingsMoveIntoTheDefaults)
     b.i16(1).i16(8);        // creator product and version
     b.i32(0).u8(0).u8(0);   // vertex table, no defaults, no room defaults
     b.i32(0).i32(0).i32(0).i32(0).i32(0).i32(0).i32(0); // lists up to the CAD plans
-    b.zeros(8);             // the old electrical data, which has no reader
+    b.i32(0);               // the old electrical list
+    appendPicture(b, v);
+    b.i32(0);               // dimensions
 
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     document.setFloorPlan(1, std::make_unique<plan>(&document));
     plan& floor = *document.getFloorPlan(1);
     ReportWatch watch;
-    EXPECT_EQ(readBody(floor, b.get(), v, true), -1);
-    EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 1) << "the electrical data ends the lists";
+    size_t left = 99;
+    EXPECT_EQ(readBody(floor, b.get(), v, true, &left), -1);
+    EXPECT_EQ(left, 0u);
+    EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 0) << "the old electrical list is read";
 
     const genPlanInfo& info = *document.getGenInfo();
     EXPECT_EQ(info.getPickDistance(), 7.0);

@@ -370,7 +370,11 @@ TEST(Group, IdentityByVersion)
         }
         appendInt32(bytes, 1);
         appendInt16(bytes, kTaggedObjectMarker);
-        appendInt16(bytes, 287); // a class that stores no data of its own yet
+        appendInt16(bytes, 258); // an empty group as the member
+        if (c.version >= kVersionGroupIdentity) {
+            appendInt32(bytes, -1);
+        }
+        appendInt32(bytes, 0);
         memoryBufferIOStream in(bytes);
         in.setVersion(c.version);
         Document document;
@@ -380,7 +384,7 @@ TEST(Group, IdentityByVersion)
         Group group;
         group.read(in);
         EXPECT_EQ(in.remaining(), 0u) << c.version;
-        EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{287})) << c.version;
+        EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{258})) << c.version;
         EXPECT_EQ(group.hasManager(), c.managed) << c.version << " " << c.withDocument;
     }
 }
@@ -395,11 +399,14 @@ TEST(Group, ReadingReplacesTheMembers)
     appendInt32(bytes, -1);
     appendInt32(bytes, 1);
     appendInt16(bytes, kTaggedObjectMarker);
-    appendInt16(bytes, 287); // a class that stores no data of its own yet
+    appendInt16(bytes, 258); // an empty group as the member: no identity, no members
+    appendInt32(bytes, -1);
+    appendInt32(bytes, 0);
     memoryBufferIOStream in(bytes);
     group.read(in);
+    EXPECT_EQ(in.remaining(), 0u);
     EXPECT_EQ(log.alive, 0);
-    EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{287}));
+    EXPECT_EQ(memberKinds(group), (std::vector<int16_t>{258}));
 }
 
 TEST(Group, StoredCountsAreBounded)

@@ -18,9 +18,11 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
+#include "document/FileVersions.h"
 #include "document/fileIOStream.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/Group.h"
 #include "foundation/Units.h"
 #include "model/PendingObject.h"
 #include "model/PendingRecordSkipped.h"
@@ -96,20 +98,6 @@ public:
     }
 };
 
-// An object with a trailing value of its own after a tagged child object.
-class ContainerObject : public lobject {
-public:
-    int16_t which() const override { return 112; }
-    baseIOStream& read(baseIOStream& stream) override
-    {
-        child.reset(readObject(stream));
-        trailer = stream.readInt32();
-        return stream;
-    }
-    std::unique_ptr<lobject> child;
-    int32_t trailer = 0;
-};
-
 class KindlessObject : public lobject {
 };
 
@@ -153,6 +141,24 @@ std::vector<uint8_t> bytesOfInTaggedStream(std::initializer_list<int> values)
     return bytes;
 }
 
+// The stored data of an empty group (kind 258) at a stream version: its
+// identity (none) from version 1332, then its member count.
+std::vector<uint8_t> emptyGroupBody(int32_t version = kVersionNewest)
+{
+    std::vector<uint8_t> body;
+    if (version >= kVersionGroupIdentity) {
+        appendInt32(body, -1);
+    }
+    appendInt32(body, 0);
+    return body;
+}
+
+std::vector<uint8_t> joined(std::vector<uint8_t> head, const std::vector<uint8_t>& tail)
+{
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 } // namespace
 
 TEST(TaggedStream, ObjectsThatAreNotStored)
@@ -169,7 +175,7 @@ TEST(TaggedStream, ObjectsThatAreNotStored)
     lobject* read = readObject(framed);
     EXPECT_TRUE(isNullObject(read));
     EXPECT_EQ(read->which(), -1);
-    EXPECT_EQ(readTypedObject<WallPolyLine>(framed), nullptr);
+    EXPECT_EQ(readTypedObject<Group>(framed), nullptr);
     EXPECT_EQ(framed.remaining(), 0u);
 
     memoryBufferIOStream unframed(bytesOfInTaggedStream({0xFF, 0xFF}));
@@ -179,27 +185,29 @@ TEST(TaggedStream, ObjectsThatAreNotStored)
 
 TEST(TaggedStream, FramingByStreamKind)
 {
-    WallPolyLine line;
-    // A file stream carries a length that counts itself: an object without
-    // data of its own has length 4.
-    const std::vector<uint8_t> onFile = bytesOfInTaggedStream({0xCD, 0xAB, 0x1F, 0x01, 0x04, 0x00, 0x00, 0x00});
-    EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), true), onFile);
+    // An empty group: its identity (none) and its member count.
+    Group group;
+    const std::vector<uint8_t> body = emptyGroupBody();
+    ASSERT_EQ(body.size(), 8u);
+    // A file stream carries a length that counts itself and the data.
+    const std::vector<uint8_t> onFile = joined(bytesOfInTaggedStream({0xCD, 0xAB, 0x02, 0x01, 0x0C, 0x00, 0x00, 0x00}), body);
+    EXPECT_EQ(writtenInTaggedStream(group, FileLikeStream(), true), onFile);
     // Other streams carry no length.
-    EXPECT_EQ(writtenInTaggedStream(line, memoryBufferIOStream(), true), bytesOfInTaggedStream({0xCD, 0xAB, 0x1F, 0x01}));
-    EXPECT_EQ(writtenInTaggedStream(line, FileLikeStream(), false), bytesOfInTaggedStream({0x1F, 0x01}));
+    EXPECT_EQ(writtenInTaggedStream(group, memoryBufferIOStream(), true), joined(bytesOfInTaggedStream({0xCD, 0xAB, 0x02, 0x01}), body));
+    EXPECT_EQ(writtenInTaggedStream(group, FileLikeStream(), false), joined(bytesOfInTaggedStream({0x02, 0x01}), body));
     // The compact stream of undo snapshots carries neither marker nor length.
     memoryBufferIOStream compact;
     compact.setCompactObjects(true);
-    EXPECT_EQ(writtenInTaggedStream(line, std::move(compact), true), bytesOfInTaggedStream({0x1F, 0x01}));
+    EXPECT_EQ(writtenInTaggedStream(group, std::move(compact), true), joined(bytesOfInTaggedStream({0x02, 0x01}), body));
     FileLikeStream compactFile;
     compactFile.setCompactObjects(true);
-    EXPECT_EQ(writtenInTaggedStream(line, std::move(compactFile), true), bytesOfInTaggedStream({0x1F, 0x01}));
+    EXPECT_EQ(writtenInTaggedStream(group, std::move(compactFile), true), joined(bytesOfInTaggedStream({0x02, 0x01}), body));
 
     // The same through a real file.
-    const std::string path = (testing_support::makeTempFolder("tagged-framing") / "line.plan").string();
+    const std::string path = (testing_support::makeTempFolder("tagged-framing") / "group.plan").string();
     {
         fileIOStream out(path, kVersionNewest, baseIOStream::kAccessWrite, true);
-        line.writeObject(out);
+        group.writeObject(out);
         out.close();
     }
     const std::string bytes = testing_support::readFile(path);
@@ -207,21 +215,20 @@ TEST(TaggedStream, FramingByStreamKind)
     fileIOStream in(path, kVersionNewest, baseIOStream::kAccessRead, false);
     std::unique_ptr<lobject> back(readObject(in));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->getRecordType(), 287);
+    EXPECT_EQ(back->getRecordType(), 258);
     EXPECT_EQ(in.remaining(), 0u);
 
     // A compact stream is read without marker and length, whatever the caller asks:
-    // an object with data of its own, then one without.
+    // two objects with data of their own.
     PlotLineArray lines;
     memoryBufferIOStream compactOut;
     compactOut.setCompactObjects(true);
     std::vector<uint8_t> undoBytes = writtenInTaggedStream(lines, std::move(compactOut), true);
     ASSERT_EQ(undoBytes.size() > 2 ? undoBytes[0] : 0, 0x70) << "the array's kind comes first";
-    const std::vector<uint8_t> wallLine = bytesOfInTaggedStream({0x1F, 0x01});
-    undoBytes.insert(undoBytes.end(), wallLine.begin(), wallLine.end());
+    undoBytes = joined(undoBytes, joined(bytesOfInTaggedStream({0x02, 0x01}), body));
     memoryBufferIOStream undo(undoBytes);
     undo.setCompactObjects(true);
-    expectKindsRead(undo, {112, 287});
+    expectKindsRead(undo, {112, 258});
 }
 
 TEST(TaggedStream, FramingByVersion)
@@ -229,27 +236,32 @@ TEST(TaggedStream, FramingByVersion)
     struct Case {
         int32_t version;
         bool fileStream;
-        std::vector<uint8_t> record; // one empty molding object
+        std::vector<uint8_t> head; // of one empty group
     };
-    const std::vector<uint8_t> bare = {0x1F, 0x01};
-    const std::vector<uint8_t> marked = {0xCD, 0xAB, 0x1F, 0x01};
-    const std::vector<uint8_t> withLength = {0xCD, 0xAB, 0x1F, 0x01, 0x04, 0x00, 0x00, 0x00};
+    const std::vector<uint8_t> bare = {0x02, 0x01};
+    const std::vector<uint8_t> marked = {0xCD, 0xAB, 0x02, 0x01};
+    const std::vector<uint8_t> withLength = {0xCD, 0xAB, 0x02, 0x01}; // the length follows
     const Case cases[] = {
         {942, true, bare},   {942, false, bare},       {943, true, marked},
         {971, true, marked}, {972, false, marked},     {972, true, withLength},
         {1537, true, withLength},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> bytes = c.record;
-        bytes.insert(bytes.end(), c.record.begin(), c.record.end());
+        std::vector<uint8_t> record = c.head;
+        const std::vector<uint8_t> body = emptyGroupBody(c.version);
+        if (c.fileStream && c.version >= kVersionLengthWords) {
+            appendInt32(record, int32_t(4 + body.size()));
+        }
+        record = joined(record, body);
+        const std::vector<uint8_t> bytes = joined(record, record);
         std::unique_ptr<memoryBufferIOStream> stream =
             c.fileStream ? std::make_unique<FileLikeStream>(bytes) : std::make_unique<memoryBufferIOStream>(bytes);
         stream->setVersion(c.version);
         for (int i = 0; i < 2; ++i) {
             std::unique_ptr<lobject> object(readObject(*stream));
             ASSERT_NE(object, nullptr) << c.version;
-            EXPECT_EQ(object->getRecordType(), 287) << c.version;
-            EXPECT_EQ(stream->tell(), (i + 1) * c.record.size()) << c.version;
+            EXPECT_EQ(object->getRecordType(), 258) << c.version;
+            EXPECT_EQ(stream->tell(), (i + 1) * record.size()) << c.version;
         }
     }
 }
@@ -383,36 +395,60 @@ TEST(TaggedStream, DamagedLengthsAreNotTrusted)
     }
 }
 
-// A second kind that cannot read its data yet, read into an object given
-// by the caller.
+namespace {
+
+// Two kinds that cannot read their data yet, read into objects given by the
+// caller.
 class UnreadableSample : public PendingObject<UnreadableSample, "UnreadableSample", 112> {
 };
+class OtherUnreadableSample : public PendingObject<OtherUnreadableSample, "OtherUnreadableSample", 287> {
+};
+
+// Reads the next framed record of a file stream into the object; false when
+// its data was stepped over.
+bool readIntoSample(baseIOStream& stream, lobject& sample)
+{
+    skipHeader(stream);
+    try {
+        readTaggedObjectBody(stream, &sample);
+    } catch (const PendingRecordSkipped&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
 {
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 287, {1, 2, 3, 4, 5});    // a wall polyline written by the full program
+    appendRecord(bytes, 287, {1, 2, 3, 4, 5});    // written by a program that knows the kind
+    const uint64_t secondStart = bytes.size();
     appendRecord(bytes, 287, {9, 9, 9});          // another one
+    const uint64_t thirdStart = bytes.size();
     appendRecord(bytes, 112, {7, 7});             // an object of the other kind with data
-    appendRecord(bytes, 287, {});                 // a wall polyline written by this program
+    const uint64_t fourthStart = bytes.size();
+    appendRecord(bytes, 287, {});                 // written by this program
     const uint64_t lastStart = bytes.size();
     appendRecord(bytes, 112, {});
     FileLikeStream stream(bytes);
     const size_t before = getMessagingSystem().recordCount();
 
-    EXPECT_EQ(readObject(stream), nullptr);
-    EXPECT_EQ(readObject(stream), nullptr);
+    OtherUnreadableSample first;
+    EXPECT_FALSE(readIntoSample(stream, first));
+    EXPECT_EQ(stream.tell(), secondStart);
+    OtherUnreadableSample second;
+    EXPECT_FALSE(readIntoSample(stream, second));
+    EXPECT_EQ(stream.tell(), thirdStart);
     UnreadableSample withData;
-    skipHeader(stream);
-    EXPECT_THROW(readTaggedObjectBody(stream, &withData), PendingRecordSkipped);
-    std::unique_ptr<lobject> kept(readObject(stream));
-    ASSERT_NE(kept, nullptr);
-    EXPECT_NE(dynamic_cast<WallPolyLine*>(kept.get()), nullptr);
+    EXPECT_FALSE(readIntoSample(stream, withData));
+    EXPECT_EQ(stream.tell(), fourthStart);
+    OtherUnreadableSample kept;
+    EXPECT_TRUE(readIntoSample(stream, kept));
     EXPECT_EQ(stream.tell(), lastStart);
     UnreadableSample empty;
-    skipHeader(stream);
-    readTaggedObjectBody(stream, &empty);
+    EXPECT_TRUE(readIntoSample(stream, empty));
     EXPECT_EQ(stream.remaining(), 0u);
 
     // Once per kind and stream, as a warning naming the kind; no mismatch.
@@ -421,34 +457,48 @@ TEST(TaggedStream, RecordsOfClassesThatCannotReadYet)
     EXPECT_EQ(countCode(reports, kObjectsLeftOut), 2u);
     EXPECT_EQ(countCode(reports, kDataMismatch), 0u);
     EXPECT_EQ(reports[0].kind, kWarning);
-    EXPECT_NE(reports[0].extra.find("kind WallPolyLine (type number 287)"), std::string::npos) << reports[0].extra;
+    EXPECT_NE(reports[0].extra.find("kind OtherUnreadableSample (type number 287)"), std::string::npos) << reports[0].extra;
     EXPECT_NE(reports[1].extra.find("kind UnreadableSample (type number 112)"), std::string::npos) << reports[1].extra;
 
     // Another stream tells again.
     std::vector<uint8_t> again;
     appendRecord(again, 287, {1});
-    FileLikeStream second(again);
-    EXPECT_EQ(readObject(second), nullptr);
+    FileLikeStream second2(again);
+    OtherUnreadableSample third;
+    EXPECT_FALSE(readIntoSample(second2, third));
     EXPECT_EQ(countCode(reportsSince(before), kObjectsLeftOut), 3u);
 }
 
 TEST(TaggedStream, UnreadableChildOfAReadableObject)
 {
     // The child's record is stepped over; its container reads on behind it.
+    class SampleContainer : public lobject {
+    public:
+        int16_t which() const override { return 112; }
+        baseIOStream& read(baseIOStream& stream) override
+        {
+            childRead = readIntoSample(stream, child);
+            trailer = stream.readInt32();
+            return stream;
+        }
+        OtherUnreadableSample child;
+        bool childRead = true;
+        int32_t trailer = 0;
+    };
     MessageModeGuard guard(kModeLogOnly);
     std::vector<uint8_t> child;
     appendRecord(child, 287, {1, 2, 3});
     std::vector<uint8_t> data = child;
     appendInt32(data, 0x01020304);
     std::vector<uint8_t> bytes;
-    appendRecord(bytes, 287, data);
+    appendRecord(bytes, 112, data);
     FileLikeStream stream(bytes);
 
-    ContainerObject container;
+    SampleContainer container;
     skipHeader(stream);
     const size_t before = getMessagingSystem().recordCount();
     readTaggedObjectBody(stream, &container);
-    EXPECT_EQ(container.child, nullptr);
+    EXPECT_FALSE(container.childRead);
     EXPECT_EQ(container.trailer, 0x01020304);
     EXPECT_EQ(stream.remaining(), 0u);
     const auto reports = reportsSince(before);
@@ -460,9 +510,12 @@ TEST(TaggedStream, StreamsWithoutLengthsReadNothingForUnreadableClasses)
 {
     // Old versions and compact streams cannot be stepped over; what this
     // program wrote there holds no data of such classes.
-    memoryBufferIOStream oldFile(bytesOfInTaggedStream({0x1F, 0x01, 0x1F, 0x01}));
+    memoryBufferIOStream oldFile(bytesOfInTaggedStream({0x1F, 0x01, 0x05}));
     oldFile.setVersion(900);
-    expectKindsRead(oldFile, {287, 287});
+    EXPECT_EQ(oldFile.readInt16(), 287);
+    OtherUnreadableSample sample;
+    readTaggedObjectBody(oldFile, &sample);
+    EXPECT_EQ(oldFile.remaining(), 1u);
 }
 
 TEST(TaggedStream, UnitSystemIsRestored)
@@ -551,21 +604,21 @@ TEST(TaggedStream, KindlessObjectsAreLeftOut)
     MessageModeGuard guard(kModeLogOnly);
     const size_t before = getMessagingSystem().recordCount();
     KindlessObject kindless;
-    WallPolyLine line;
+    Group group;
     FileLikeStream stream;
     kindless.writeObject(stream);
-    line.writeObject(stream);
+    group.writeObject(stream);
     const auto reports = reportsSince(before);
     EXPECT_EQ(countText(reports, "Assertion failed:  type != 0"), 1u);
     EXPECT_EQ(reports.size(), 1u);
 
     std::vector<uint8_t> expected = bytesOfInTaggedStream({0xCD, 0xAB, 0xFF, 0xFF});
-    appendRecord(expected, 287, {});
+    appendRecord(expected, 258, emptyGroupBody());
     EXPECT_EQ(stream.bytes(), expected);
 
     FileLikeStream in(stream.bytes());
     EXPECT_TRUE(isNullObject(readObject(in)));
-    expectKindsRead(in, {287});
+    expectKindsRead(in, {258});
 }
 
 TEST(TaggedStream, TypedReading)

@@ -25,6 +25,34 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The selected window's handles stand on its jambs, inside the wall.
+void expectJambHandles(const road::OpenedWindowPlan& opened, const road::Screenshot& selected)
+{
+    for (const double jamb : {road::kWindowAt - road::kWindowWidth / 2.0, road::kWindowAt + road::kWindowWidth / 2.0}) {
+        const int x = opened.screenX(jamb);
+        const road::Box around{x - 5, opened.middleY() - 5, x + 5, opened.middleY() + 5};
+        EXPECT_GT(road::differingPixels(*opened.unselected, selected, around), 3) << "no handle on the jamb at " << jamb;
+    }
+}
+
+// Delete takes the selection away; the saved plan keeps the wall and no
+// window.
+void expectDeleteTakesTheWindowOnly(road::RoadSession& session, const road::OpenedWindowPlan& opened,
+                                    const fs::path& saved)
+{
+    session.keys({"Delete"});
+    session.settle();
+    ASSERT_TRUE(road::saveAs(session, opened.frame, saved));
+    const road::SavedWindowInWall left = road::readWindowInWall(saved);
+    EXPECT_EQ(left.why, "");
+    EXPECT_EQ(left.walls, 1) << "the wall was selected and deleted";
+    EXPECT_EQ(left.windows, 0) << "the window was not the selection";
+}
+
+} // namespace
+
 
 TEST(WindowSelectRoad, AClickOnAWindowSelectsTheWindowAndDeleteTakesOnlyTheWindowAway)
 {
@@ -43,14 +71,9 @@ TEST(WindowSelectRoad, AClickOnAWindowSelectsTheWindowAndDeleteTakesOnlyTheWindo
     const auto selected = session.screenshot();
     ASSERT_TRUE(selected.has_value());
     EXPECT_TRUE(selected->savePng(road::artifactFolder() / "window-select-selected.png"));
-    // The window's handles stand on its jambs, inside the wall; the wall's
-    // own handles (at its ends, above its face) are not drawn.
-    for (const double jamb : {road::kWindowAt - road::kWindowWidth / 2.0, road::kWindowAt + road::kWindowWidth / 2.0}) {
-        const int x = opened.screenX(jamb);
-        const road::Box around{x - 5, opened.middleY() - 5, x + 5, opened.middleY() + 5};
-        EXPECT_GT(road::differingPixels(*opened.unselected, *selected, around), 3)
-            << "no handle on the jamb at " << jamb;
-    }
+    // The window's handles stand on its jambs; the wall's own handles (at
+    // its ends, above its face) are not drawn.
+    expectJambHandles(opened, *selected);
     for (const int x : {opened.drawn.left, opened.drawn.right}) {
         const road::Box above{x - 6, opened.drawn.top - 8, x + 6, opened.drawn.top - 1};
         EXPECT_EQ(road::differingPixels(*opened.unselected, *selected, above), 0)
@@ -58,14 +81,7 @@ TEST(WindowSelectRoad, AClickOnAWindowSelectsTheWindowAndDeleteTakesOnlyTheWindo
     }
 
     // Delete takes the selection away: the window, and the wall stays.
-    session.keys({"Delete"});
-    session.settle();
-    const fs::path saved = folder / "deleted.plan";
-    ASSERT_TRUE(road::saveAs(session, opened.frame, saved));
-    const road::SavedWindowInWall left = road::readWindowInWall(saved);
-    EXPECT_EQ(left.why, "");
-    EXPECT_EQ(left.walls, 1) << "the wall was selected and deleted";
-    EXPECT_EQ(left.windows, 0) << "the window was not the selection";
+    expectDeleteTakesTheWindowOnly(session, opened, folder / "deleted.plan");
     EXPECT_TRUE(session.programRunning());
 }
 
@@ -113,5 +129,30 @@ TEST(WindowSelectRoad, ADraggedJambHandleWidensTheWindowAboutItsMiddle)
         EXPECT_FALSE(road::isDrawn(*dragged, jamb + side * 20, row)) << "the outline still runs where the window grew";
         EXPECT_TRUE(road::isDrawn(*dragged, jamb + side * 60, row)) << "the outline is gone beyond the new jamb";
     }
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(WindowSelectRoad, InTheWindowToolAClickOnAWindowSelectsItInsteadOfPlacingAnother)
+{
+    road::RoadSession session("road-window-tool-select");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    road::OpenedWindowPlan opened;
+    const fs::path folder = session.folder() / "plans";
+    ASSERT_EQ(road::openWindowPlan(session, folder / "window.plan", opened), "");
+
+    // Build > Window > Window, then a click in the middle of the window.
+    session.chooseMenu({"alt+b", "n", "w"});
+    session.settle();
+    session.click(opened.screenX(road::kWindowAt), opened.middleY());
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    EXPECT_TRUE(selected->savePng(road::artifactFolder() / "window-tool-selected.png"));
+    expectJambHandles(opened, *selected);
+
+    // Delete takes the window away, the wall stays, and no window was added.
+    expectDeleteTakesTheWindowOnly(session, opened, folder / "tool-deleted.plan");
     EXPECT_TRUE(session.programRunning());
 }
