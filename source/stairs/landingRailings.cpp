@@ -53,23 +53,60 @@ struct RailTarget {
     double railTop = 0.0;
 };
 
-void placeLandingRail(RailTarget& target, const Location2& from, const Location2& to, int16_t startCode,
-                      int16_t endCode)
+// A plan offset kept as its two components (a mitre's reach is longer
+// than one).
+struct RailSide {
+    double dx = 0.0;
+    double dy = 0.0;
+};
+
+// Two runs go on in one direction (within 0.0001).
+bool isParallelRun(const RailSide& left, const RailSide& nextLeft)
+{
+    return std::abs(left.dx * nextLeft.dy - left.dy * nextLeft.dx) < 0.0001 &&
+           left.dx * nextLeft.dx + left.dy * nextLeft.dy > 0.0;
+}
+
+// The unit left normal of the run from one point to the other.
+RailSide leftOfRun(const Location2& from, const Location2& to)
+{
+    const double length = from.distanceTo(to);
+    return RailSide{-(to.y - from.y) / length, (to.x - from.x) / length};
+}
+
+// Where the left side of a rail half a unit wide meets the left side of the
+// next rail at their shared point: the two sides' crossing, found from the
+// two left normals. A square end (the rail's own normal) when the two turn
+// back onto each other.
+RailSide mitreOffset(const RailSide& left, const RailSide& nextLeft)
+{
+    const double cosine = left.dx * nextLeft.dx + left.dy * nextLeft.dy;
+    if (cosine < -0.99) {
+        return left;
+    }
+    return RailSide{(left.dx + nextLeft.dx) / (1.0 + cosine), (left.dy + nextLeft.dy) / (1.0 + cosine)};
+}
+
+// One rail from one point to the other; the two end offsets give where its
+// left side ends (its right side ends the same way mirrored), scaled by the
+// rail's half width.
+void placeLandingRail(RailTarget& target, const Location2& from, const Location2& to, const RailSide& startSide,
+                      const RailSide& endSide, int16_t startCode, int16_t endCode)
 {
     const double length = from.distanceTo(to);
     if (!(length > 0.0)) {
         return;
     }
-    const Vector2 along((to.x - from.x) / length, (to.y - from.y) / length);
-    // Left of the rail's way.
-    const Vector2 left(-along.dy, along.dx);
     const double h = target.halfWidth;
-    const Location2 a(from.x + left.dx * h, from.y + left.dy * h);
-    const Location2 b(to.x + left.dx * h, to.y + left.dy * h);
-    const Location2 c(to.x - left.dx * h, to.y - left.dy * h);
-    const Location2 d(from.x - left.dx * h, from.y - left.dy * h);
+    const Location2 a(from.x + startSide.dx * h, from.y + startSide.dy * h);
+    const Location2 b(to.x + endSide.dx * h, to.y + endSide.dy * h);
+    const Location2 c(to.x - endSide.dx * h, to.y - endSide.dy * h);
+    const Location2 d(from.x - startSide.dx * h, from.y - startSide.dy * h);
     if (target.context != nullptr) {
-        drawPlanRail(*target.context, from, to, h);
+        target.context->drawStyledLine(a, b);
+        target.context->drawStyledLine(d, c);
+        target.context->drawStyledLine(a, d);
+        target.context->drawStyledLine(b, c);
     } else if (target.model != nullptr) {
         StairBuild3D build(*target.model, *target.owner, target.ownerIndex);
         // The slab builder takes its outline counter-clockwise seen from
@@ -173,20 +210,32 @@ void landing::buildRailings(plan3D* model, drawingContext* context, matList* lis
         Location2 from = edge.getStart();
         Location2 to = edge.getEndPoint(ENDV);
         const Vector2 along(from, to);
+        const RailSide left = leftOfRun(from, to);
+        RailSide startSide = left;
+        RailSide endSide = left;
+        // Next to a flight or an edge without rail the rail stops just past
+        // the edge's end. Elsewhere it meets the next rail at the corner: a
+        // straight run goes on square, a turn is mitred so that the two
+        // rails close the corner without overlapping.
         int16_t startCode = 1;
         int16_t endCode = 3;
-        // Next to a flight or an edge without rail the rail stops just past
-        // the edge's end; elsewhere it runs on to the corner, where the next
-        // rail meets it.
         if (landingEdgeCarriesFlight(before) || landingEdgeWithoutRail(before)) {
             from = Location2(from.x - along.dx * stopReach, from.y - along.dy * stopReach);
             startCode = 0;
+        } else if (before.getLength() > 0.0 && !before.isArc()) {
+            const RailSide beforeLeft = leftOfRun(before.getStart(), before.getEndPoint(ENDV));
+            startSide = mitreOffset(beforeLeft, left);
+            startCode = isParallelRun(beforeLeft, left) ? 2 : 1;
         }
         if (landingEdgeCarriesFlight(after) || landingEdgeWithoutRail(after)) {
             to = Location2(to.x + along.dx * stopReach, to.y + along.dy * stopReach);
             endCode = 0;
+        } else if (after.getLength() > 0.0 && !after.isArc()) {
+            const RailSide afterLeft = leftOfRun(after.getStart(), after.getEndPoint(ENDV));
+            endSide = mitreOffset(left, afterLeft);
+            endCode = isParallelRun(left, afterLeft) ? 4 : 3;
         }
-        placeLandingRail(target, from, to, startCode, endCode);
+        placeLandingRail(target, from, to, startSide, endSide, startCode, endCode);
     }
     work.clearEdgeLinks();
     work.setOwner(nullptr, false);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "cad/picture.h"
 #include "document/Document.h"
@@ -16,6 +17,9 @@
 #include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "wall/RailTransition.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -111,6 +115,100 @@ TEST(LandingRailing, NoRailWhereTheStairHidesItsRailingHasNoneOrAWallGuardsTheEd
         EXPECT_GE(railPaintedIn(*run.platform, 110, 130, 33, 37), 30) << "the edge across from the wall lost its rail";
         EXPECT_GE(railPaintedIn(*run.platform, 133, 137, 40, 80), 60);
     }
+}
+
+
+// The level tops of the landing's rails in its floor's 3D model, each as its
+// plan outline.
+std::vector<std::vector<Location2>> railTopsIn3D(RailedLanding& run)
+{
+    plan3D model(run.floor, run.document.getGenInfo());
+    model.build(nullptr);
+    std::vector<std::vector<Location2>> tops;
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr || face->mKind != 59 || face->getOwnerObject() != run.platform ||
+            face->getUnitNormal().dz < 0.5) {
+            continue;
+        }
+        std::vector<Location2> outline;
+        for (const Location3& p : face->getVertices()) {
+            outline.emplace_back(p.x, p.y);
+        }
+        tops.push_back(outline);
+    }
+    return tops;
+}
+
+int topsCovering(const std::vector<std::vector<Location2>>& tops, const Location2& point)
+{
+    int covering = 0;
+    for (const auto& outline : tops) {
+        bool inside = false;
+        for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+            const Location2& a = outline[i];
+            const Location2& b = outline[j];
+            if ((a.y > point.y) != (b.y > point.y) &&
+                point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
+                inside = !inside;
+            }
+        }
+        covering += inside ? 1 : 0;
+    }
+    return covering;
+}
+
+TEST(LandingRailing, In3DTheRailsMeetAtEachTurnOnItsMitreWithNeitherAGapNorAnOverlap)
+{
+    const UnitSystemGuard imperial(false);
+    RailedLanding run;
+    const double h = run.flight->getHandrailWidth() / 2.0;
+    ASSERT_GT(h, 0.1);
+    const auto tops = railTopsIn3D(run);
+    // The rails run at x = 105 (beside the flight), y = 85, x = 135 and
+    // y = 35; each turn's outer and inner corners, and each rail's middle,
+    // lie under exactly one rail top.
+    const double k = 0.7 * h;
+    const struct {
+        Location2 point;
+        const char* where;
+    } cases[] = {
+        {{135 + k, 85 + k}, "outer corner, far side to top side"},
+        {{135 - k, 85 - k}, "inner corner, far side to top side"},
+        {{135 + k, 35 - k}, "outer corner, bottom side to far side"},
+        {{135 - k, 35 + k}, "inner corner, bottom side to far side"},
+        {{105 - k, 85 + k}, "outer corner beside the flight"},
+        {{105 + k, 85 - k}, "inner corner beside the flight"},
+        {{105 - k, 35 - k}, "outer corner beside the flight, below"},
+        {{120, 85}, "the top side's middle"},
+        {{135, 60}, "the far side's middle"},
+        {{120, 35}, "the bottom side's middle"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(topsCovering(tops, c.point), 1) << c.where;
+    }
+    // Beside the flight's mouth there is none.
+    EXPECT_EQ(topsCovering(tops, Location2(105, 60)), 0);
+}
+
+TEST(LandingRailing, ABuiltSceneDropsTheRailPiecesOfAFlightLeavingTheLandingEvenWhenTheLandingIsCurrent)
+{
+    const UnitSystemGuard imperial(false);
+    RailedLanding run;
+    auto* leaving = flightThrough({{140, 60}, {220, 60}}).release();
+    run.floor->getPicture().addObject(leaving, -1, 0);
+    leaving->connectEnd(0, run.platform, 2);
+    ASSERT_EQ(leaving->getJunctionIndex(0), run.platform->getPictureIndex());
+    const Location3 bend[] = {Location3(140, 50, 40), Location3(144, 50, 41)};
+    new RailTransition(leaving, 0, 1, bend, 2);
+    ASSERT_NE(leaving->getRailTransitions().get(RailTransition::tableIndex(0, 1)), nullptr);
+    leaving->fields().railingSide = {5, 7};
+    // The landing's faces stand from before; only the flights are built.
+    run.platform->setFacesValid(true);
+    plan3D model(run.floor, run.document.getGenInfo());
+    model.build(nullptr);
+    EXPECT_EQ(leaving->getRailTransitions().get(RailTransition::tableIndex(0, 1)), nullptr);
+    EXPECT_EQ(leaving->fields().railingSide[0], 0);
+    EXPECT_EQ(leaving->fields().railingSide[1], 0);
 }
 
 } // namespace
