@@ -698,5 +698,6 @@ void landing::build3DFaces(plan3D& model)
         }
         build.addFace(underside, exterior ? kExteriorPart : kUndersidePart);
     }
+    buildLandingRunner(&model, nullptr, *this);
     buildRailings(&model, nullptr, nullptr);
 }
