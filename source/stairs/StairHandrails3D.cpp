@@ -15,6 +15,7 @@
 #include "stairs/stepObj.h"
 #include "view3d/FaceBuilders.h"
 #include "view3d/plan3D.h"
+#include "wall/RailTransition.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr int32_t kNewelPart = 59;
 constexpr int kFlagNewelOffsetByNosing = 30;
 // The most points one rail's sweep holds.
 constexpr size_t kMostRailPoints = 424;
+// An end piece is taken on only while the rail stays under this many points.
+constexpr size_t kMostRailEndPoints = 400;
 
 double distance3(const Location3& a, const Location3& b)
 {
@@ -353,6 +356,12 @@ void stairSection::buildHandrails(StairBuild3D& build)
             }
             rail.clear();
         };
+        // The rail pieces at the ends (on to a landing's rail, or to a
+        // door's jamb) start and finish it.
+        const RailTransition* start = mRailTransitions.get(RailTransition::tableIndex(0, int16_t(s)));
+        if (start != nullptr) {
+            rail = start->getPoints();
+        }
         for (int32_t j = 0; j < mFields.numTreads; ++j) {
             stepObj* step = getStep(j);
             if (step == nullptr) {
@@ -364,6 +373,10 @@ void stairSection::buildHandrails(StairBuild3D& build)
                 continue;
             }
             joinStairRailChunk(rail, chunk);
+        }
+        const RailTransition* finish = mRailTransitions.get(RailTransition::tableIndex(1, int16_t(s)));
+        if (finish != nullptr && rail.size() > 1 && rail.size() + finish->getPoints().size() < kMostRailEndPoints) {
+            joinStairRailChunk(rail, finish->getPoints());
         }
         sweep();
     }

@@ -22,52 +22,34 @@ namespace {
 // end that meets it.
 constexpr double kRailEndLeastReach = 5.0;
 
-// The first or last point of a stair side's handrail, with the rail's plan
-// direction there (leaving the rail for the first point, going on past it
-// for the last).
-struct StairRailTip {
-    Location3 point;
-    double dx = 0.0;
-    double dy = 0.0;
-    bool found = false;
-};
+} // namespace
 
-StairRailTip stairRailTip(const stairSection& section, int side, bool top)
+bool stairHandrailEnd(const stairSection& section, int side, bool top, Location3& point, Location2& direction)
 {
-    StairRailTip tip;
+    const bool joined = (section.fields().linkFlags & (1u << (4 + side))) != 0;
     const int32_t treads = section.fields().numTreads;
-    if (treads <= 0) {
-        return tip;
+    if (!section.hasOptionBit(stairSection::kFlagRailing0 + side) || (joined && !(side == 0 && treads > 1)) ||
+        treads <= 0) {
+        return false;
     }
     stepObj* step = section.getStep(top ? treads - 1 : 0);
     if (step == nullptr) {
-        return tip;
+        return false;
     }
     const std::vector<Location3> run = step->getRailPoints(nullptr, top ? treads - 1 : 0, side);
     if (run.size() < 2) {
-        return tip;
+        return false;
     }
     const Location3& at = top ? run.back() : run.front();
     const Location3& inward = top ? run[run.size() - 2] : run[1];
     const double length = std::hypot(at.x - inward.x, at.y - inward.y);
     if (!(length > 0.0)) {
-        return tip;
+        return false;
     }
-    tip.point = at;
-    tip.dx = (at.x - inward.x) / length;
-    tip.dy = (at.y - inward.y) / length;
-    tip.found = true;
-    return tip;
+    point = at;
+    direction = Location2((at.x - inward.x) / length, (at.y - inward.y) / length);
+    return true;
 }
-
-bool sideHasRail(const stairSection& section, int side)
-{
-    const bool joined = (section.fields().linkFlags & (1u << (4 + side))) != 0;
-    return section.hasOptionBit(stairSection::kFlagRailing0 + side) &&
-           (!joined || (side == 0 && section.fields().numTreads > 1));
-}
-
-} // namespace
 
 bool stairRailingEnd(const Wall& wall, int end, Location2& point, Location2& direction, double& height)
 {
@@ -98,30 +80,25 @@ bool stairRailingEnd(const Wall& wall, int end, Location2& point, Location2& dir
                 continue;
             }
             for (const int side : {0, 1}) {
-                if (!sideHasRail(*section, side)) {
-                    continue;
-                }
                 for (const bool top : {false, true}) {
-                    if (searched != floor && !top) {
+                    Location3 tip;
+                    Location2 away;
+                    if ((searched != floor && !top) || !stairHandrailEnd(*section, side, top, tip, away)) {
                         continue;
                     }
-                    const StairRailTip tip = stairRailTip(*section, side, top);
-                    if (!tip.found) {
-                        continue;
-                    }
-                    const double distance = std::hypot(tip.point.x - at.x, tip.point.y - at.y);
+                    const double distance = std::hypot(tip.x - at.x, tip.y - at.y);
                     if (distance > nearest) {
                         continue;
                     }
                     nearest = distance;
                     found = true;
-                    point = Location2(tip.point.x, tip.point.y);
-                    height = tip.point.z - floorLevel;
+                    point = Location2(tip.x, tip.y);
+                    height = tip.z - floorLevel;
                     // Along the wall's line, as the railing's other end
                     // directions run.
                     const Vector2 line = wall.getDirection();
-                    const double sense = tip.dx * line.dx + tip.dy * line.dy < 0.0 ? -1.0 : 1.0;
-                    direction = Location2(sense * tip.dx, sense * tip.dy);
+                    const double sense = away.x * line.dx + away.y * line.dy < 0.0 ? -1.0 : 1.0;
+                    direction = Location2(sense * away.x, sense * away.y);
                 }
             }
         }

@@ -456,9 +456,16 @@ public:
     // a doorway is made. Null, changing nothing, when the end has a landing,
     // no floor matches, no wall is crossed or the end is not on it.
     opening* fitEndDoorway(int end, bool resize, Wall* wall);
-    // Every section of the staircase fits the doorway at its top; answers
-    // how many doorways were fitted.
+    // Every section of the staircase fits the doorway at its top and places
+    // its rail ends at it; answers how many doorways were fitted.
     int32_t fitStaircaseDoorways();
+    // Where an end of the flight stops in a door of a wall as thick as the
+    // handrail is wide (a railing with a gate), each railed side's rail runs
+    // on level to the door's jamb when it ends within 5 nominal inches of
+    // it; the pieces made so before that no longer reach a jamb go. Without
+    // a door, or at a door the flight does not end in, both ends' jamb
+    // pieces go.
+    void placeRailingEnds(opening* door);
 
     // --- Stairs made with one click ----------------------------------------------------
     // A quarter-circle stair (command 544 turns left, 545 right) whose chord
