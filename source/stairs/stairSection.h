@@ -593,7 +593,9 @@ public:
     // The rail's centreline over one tread at one side (its bottom, so that
     // the molding's top meets the handrail height), with the tread's slope,
     // the molding's vertical thickness and how the rail ends there (0 free,
-    // 1 the tread's side stands against a wall).
+    // 1 the tread's side stands against a wall, 2 or 3 a wall beside the
+    // next tread or the one after starts within this one: the rail stops
+    // short of it, by room for a hand when the side has a wall handrail).
     struct TreadRailLine {
         Location3 start;
         Location3 end;
