@@ -6,12 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
 #include "rooms/roomParam.h"
 #include "stairs/StairFlights.h"
 #include "stairs/landEdge.h"
@@ -34,7 +37,9 @@ struct RailedLanding {
     stairSection* flight = nullptr;
     landing* platform = nullptr;
 
-    RailedLanding()
+    // Bowed: the far side (x = 140) bowed out into a half circle of radius
+    // 30 about (140, 60).
+    explicit RailedLanding(bool bowed = false)
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
@@ -53,6 +58,18 @@ struct RailedLanding {
             pvector(Location2(140, 30), Location2(100, 30)),
         };
         platform->setOutlineFromSegments(sides, 4);
+        if (bowed) {
+            platform->deleteAllEdges();
+            const double pi = 3.141592653589793;
+            for (int k = 0; k < 4; ++k) {
+                Line* edge = k == 2 ? new cirArc(Location2(140, 60), 30.0, pi / 2, -pi / 2, true) : new Line;
+                if (k != 2) {
+                    edge->setPvector(sides[k]);
+                }
+                platform->appendEdge(edge);
+                delete platform->getLine(k).setUtility(new landEdge());
+            }
+        }
         floor->getPicture().addObject(platform, -1, 0);
         flight->connectEnd(1, platform, 0);
     }
@@ -209,6 +226,48 @@ TEST(LandingRailing, ABuiltSceneDropsTheRailPiecesOfAFlightLeavingTheLandingEven
     EXPECT_EQ(leaving->getRailTransitions().get(RailTransition::tableIndex(0, 1)), nullptr);
     EXPECT_EQ(leaving->fields().railingSide[0], 0);
     EXPECT_EQ(leaving->fields().railingSide[1], 0);
+}
+
+
+TEST(LandingRailing, ACurvedEdgeCarriesItsRailAroundTheCurveJoinedToItsNeighbours)
+{
+    const UnitSystemGuard imperial(false);
+    RailedLanding run(true);
+    ASSERT_TRUE(run.platform->getLine(2).isArc());
+    const double h = run.flight->getHandrailWidth() / 2.0;
+    const auto tops = railTopsIn3D(run);
+    // Half a baluster in: the rail runs on radius 25 round (140, 60) and on
+    // along y = 85 and y = 35, each point under one rail top.
+    const double pi = 3.141592653589793;
+    for (const double degrees : {-80.0, -41.0, 4.0, 33.0, 62.0, 85.0}) {
+        SCOPED_TRACE(degrees);
+        const double a = degrees * pi / 180.0;
+        EXPECT_EQ(topsCovering(tops, Location2(140 + 25 * std::cos(a), 60 + 25 * std::sin(a))), 1);
+    }
+    // Round the curve the chords of 7.5 degrees meet on their mitres: just
+    // beside a joint (at 0 and 45 degrees), at the rail's outer and inner
+    // edges, one rail top each.
+    for (const double joint : {0.0, -45.0}) {
+        for (const double out : {0.95 * h, -0.95 * h}) {
+            SCOPED_TRACE(joint + out);
+            const double a = (joint + 0.05) * pi / 180.0;
+            EXPECT_EQ(topsCovering(tops, Location2(140 + (25 + out) * std::cos(a), 60 + (25 + out) * std::sin(a))), 1);
+        }
+    }
+    for (const Location2& p : {Location2(139.7, 85), Location2(140.3, 85), Location2(139.7, 35), Location2(140.3, 35),
+                               Location2(120, 85 + 0.8 * h), Location2(120, 35 - 0.8 * h)}) {
+        EXPECT_EQ(topsCovering(tops, p), 1) << p.x << ", " << p.y;
+    }
+    // Listed by its length: about 35 along each straight side, 78.5 round
+    // the curve, and the two short pieces beside the flight.
+    matList list;
+    run.platform->addMaterialListItems(list);
+    int32_t rail = 0;
+    for (const matRecord& row : list.rows(16)) {
+        rail += row.getItemNumber() == 121 ? row.getCount() : 0;
+    }
+    EXPECT_GE(rail, 35 + 78 + 35 + 14);
+    EXPECT_LE(rail, 35 + 79 + 35 + 16);
 }
 
 } // namespace
