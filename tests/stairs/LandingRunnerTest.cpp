@@ -196,3 +196,57 @@ TEST(LandingRunner, NoRunnerCrossesALandingWithoutOneOnTheFirstFlightOverOpenRis
         EXPECT_TRUE(landingRunnerTops(run).empty()) << "one flight";
     }
 }
+
+TEST(LandingRunner, OfThreeFlightsTheRunnerJoinsTheTwoThatBothArriveOrBothLeave)
+{
+    const UnitSystemGuard imperial(false);
+    // One flight comes up to the landing x 105 to 141, y -18 to 18 from
+    // the left; two leave it, one up from y = 18 and one down from y = -18,
+    // both about x = 123.
+    TwoFloors floors(109.125);
+    stairSection& arriving = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+    stairSection& up = floors.add(walkedFlight({{123, 18}, {123, 123}}));
+    stairSection& down = floors.add(walkedFlight({{123, -18}, {123, -123}}));
+    for (stairSection* flight : {&arriving, &up, &down}) {
+        flight->fields().runnerWidth = int16_t(36 * 16);
+    }
+    auto* platform = new landing();
+    const pvector sides[] = {
+        pvector(Location2(105, -18), Location2(105, 18)),
+        pvector(Location2(105, 18), Location2(141, 18)),
+        pvector(Location2(141, 18), Location2(141, -18)),
+        pvector(Location2(141, -18), Location2(105, -18)),
+    };
+    platform->setOutlineFromSegments(sides, 4);
+    floors.first->getPicture().addObject(platform, -1, 0);
+    arriving.connectEnd(1, platform, 0);
+    up.connectEnd(0, platform, 1);
+    down.connectEnd(0, platform, 3);
+    // The staircase walk follows one way on: the other leaving flight is
+    // brought up to date of its own.
+    arriving.updateStaircase(&floors.document);
+    down.updateStaircase(&floors.document);
+    ASSERT_EQ(up.getJunctionIndex(0), platform->getPictureIndex());
+    ASSERT_EQ(down.getJunctionIndex(0), platform->getPictureIndex());
+    ASSERT_NE(up.getStep(0), nullptr);
+    ASSERT_NE(down.getStep(0), nullptr);
+
+    plan3D model(floors.first, floors.document.getGenInfo());
+    model.build(nullptr);
+    std::vector<std::vector<Location3>> tops;
+    for (const auto& face : model.getFaces()) {
+        if (face != nullptr && int32_t(face->mKind) == kRunnerPart && face->getOwnerObject() == platform &&
+            face->getUnitNormal().dz > 0.5) {
+            tops.push_back(face->getVertices());
+        }
+    }
+    ASSERT_EQ(tops.size(), 1u);
+    // Straight across between the two leaving flights' first tread lines,
+    // 3 in off both their edges, 35 wide about x = 123.
+    const PlanBox box = boxOf(tops[0]);
+    EXPECT_NEAR(box.x0, 105.5, 1e-6);
+    EXPECT_NEAR(box.x1, 140.5, 1e-6);
+    EXPECT_NEAR(box.y0, -15.0, 1e-6);
+    EXPECT_NEAR(box.y1, 15.0, 1e-6);
+    EXPECT_NEAR(planArea(tops[0]), 35.0 * 30.0, 1e-6);
+}
