@@ -258,6 +258,12 @@ TEST(LandingRailing, ACurvedEdgeCarriesItsRailAroundTheCurveJoinedToItsNeighbour
                                Location2(120, 85 + 0.8 * h), Location2(120, 35 - 0.8 * h)}) {
         EXPECT_EQ(topsCovering(tops, p), 1) << p.x << ", " << p.y;
     }
+    // Drawn in plan too: round the curve at x = 165 (radius 25 about
+    // (140, 60)) and at 45 degrees on either side.
+    EXPECT_GE(railPaintedIn(*run.platform, 163, 167, 55, 65), 10);
+    EXPECT_GE(railPaintedIn(*run.platform, 155, 160, 75, 80), 4);
+    EXPECT_GE(railPaintedIn(*run.platform, 155, 160, 40, 45), 4);
+    EXPECT_EQ(railPaintedIn(*run.platform, 150, 160, 55, 65), 0) << "drawn inside the curve";
     // Listed by its length: about 35 along each straight side, 78.5 round
     // the curve, and the two short pieces beside the flight.
     matList list;
