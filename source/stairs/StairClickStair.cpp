@@ -342,7 +342,7 @@ stairSection* stairSection::createClickStair(plan& floor, const Location2& point
         section->setOptionBit(kFlagRailing0 + 1, false);
     }
     section->placeInPlan(floor);
-    section->fitEndDoorway(1, true, sameFloor ? wall : nullptr);
+    section->placeRailingEnds(section->fitEndDoorway(1, true, sameFloor ? wall : nullptr));
     return section;
 }
 
@@ -385,6 +385,6 @@ stairSection* stairSection::createClickStairDown(plan& floor, const room& open, 
     stairSection* section = newClickFlight(bottom, top, width);
     section->fields().direction = 1;
     section->placeInPlan(floor);
-    section->fitEndDoorway(1, true, wall);
+    section->placeRailingEnds(section->fitEndDoorway(1, true, wall));
     return section;
 }

@@ -8,12 +8,14 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "foundation/Vector3.h"
 #include "openings/door.h"
 #include "openings/opening.h"
 #include "platform/platForm.h"
 #include "stairs/StairRailingEnds.h"
 #include "stairs/stairRunIterator.h"
 #include "stairs/stairSection.h"
+#include "wall/RailTransition.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -29,6 +31,11 @@ constexpr double kDoorwayBandReach = 2.0;
 constexpr double kEndOnWallTolerance = 0.05;
 // The placing command whose door a stair's doorway is.
 constexpr int32_t kStairDoorwayCommand = 335;
+// In nominal inches: how near a wall's thickness is to the handrail's
+// width for the wall to be a railing the rail runs into, and how near a
+// rail's end must come to a door's jamb.
+constexpr double kRailJambMatch = 0.01;
+constexpr double kRailJambReach = 5.0;
 
 plan* doorwayFloorOf(const stairSection& section)
 {
@@ -218,7 +225,9 @@ int32_t stairSection::fitStaircaseDoorways()
     stairRunIterator walk(this, 0);
     while (polyLineS* member = walk.next()) {
         if (auto* flight = dynamic_cast<stairSection*>(member)) {
-            fitted += flight->fitEndDoorway(1, true, nullptr) != nullptr ? 1 : 0;
+            opening* doorway = flight->fitEndDoorway(1, true, nullptr);
+            flight->placeRailingEnds(doorway);
+            fitted += doorway != nullptr ? 1 : 0;
         }
     }
     return fitted;
@@ -269,4 +278,67 @@ bool isDoorWithStair(const lobject& object)
         }
     }
     return false;
+}
+
+void stairSection::placeRailingEnds(opening* door)
+{
+    // The end the door stands at: its wall holds the end's point, within the
+    // door's width.
+    const Wall* wall = door != nullptr ? door->getWall() : nullptr;
+    int atEnd = -1;
+    if (wall != nullptr && getRunLength() > 0.0) {
+        const double from = door->getPositionAlong() - door->getWidth() / 2.0;
+        const double to = door->getPositionAlong() + door->getWidth() / 2.0;
+        for (const int end : {1, 0}) {
+            const Location2 point = getEntryPoint(end == 1);
+            const double along = wall->getDistanceAlong(point);
+            if (wallBodyHolds(*wall, point, kEndOnWallTolerance) && along >= from - kDoorwayBandReach &&
+                along <= to + kDoorwayBandReach) {
+                atEnd = end;
+                break;
+            }
+        }
+    }
+    const double unit = gRoundUnitsPerInch;
+    const bool railingWall =
+        wall != nullptr && std::fabs(wall->getThickness() - getHandrailWidth()) < kRailJambMatch * unit;
+    bool changed = false;
+    for (const int end : {0, 1}) {
+        for (const int side : {0, 1}) {
+            const int slot = RailTransition::tableIndex(int16_t(end), int16_t(side));
+            RailTransition* held = getRailTransitions().get(slot);
+            Location3 tip;
+            Location2 away;
+            bool placed = false;
+            if (end == atEnd && railingWall && stairHandrailEnd(*this, side, end == 1, tip, away)) {
+                // The nearer jamb, on the wall's line.
+                const double from = door->getPositionAlong() - door->getWidth() / 2.0;
+                const double to = door->getPositionAlong() + door->getWidth() / 2.0;
+                const Location2 a = wall->getPointAlong(from);
+                const Location2 b = wall->getPointAlong(to);
+                const double da = std::hypot(a.x - tip.x, a.y - tip.y);
+                const double db = std::hypot(b.x - tip.x, b.y - tip.y);
+                const Location2 jamb = da <= db ? a : b;
+                if (std::min(da, db) <= kRailJambReach * unit) {
+                    // Running with the rail: from the jamb to the rail at the
+                    // foot, from the rail to the jamb at the top.
+                    const Location3 level(jamb.x, jamb.y, tip.z);
+                    const Location3 points[] = {end == 1 ? tip : level, end == 1 ? level : tip};
+                    auto* piece = new RailTransition(this, int16_t(end), int16_t(side), points, 2);
+                    piece->setFlags(uint16_t(RailTransition::kStairOwn | RailTransition::kDoorEnd));
+                    piece->setDirection(Vector3::fromLocation3(Location3(away.x, away.y, 0.0)));
+                    placed = true;
+                    changed = true;
+                }
+            }
+            if (!placed && held != nullptr && (held->getFlags() & RailTransition::kDoorEnd) != 0) {
+                getRailTransitions().hold(slot, nullptr);
+                changed = true;
+            }
+        }
+    }
+    // The handrails in 3D follow their new ends.
+    if (changed) {
+        setFacesValid(false);
+    }
 }

@@ -632,6 +632,9 @@ void prepareStairs(plan& floorPlan)
             section->checkFacesCurrent();
         }
     }
+    // The flights' railing pieces where they meet a landing go before any
+    // flight is built, whether or not the landing itself is built again.
+    rebuildLandingRailings(floorPlan);
 }
 
 void plan3D::addStairFaces()
@@ -695,5 +698,6 @@ void landing::build3DFaces(plan3D& model)
         }
         build.addFace(underside, exterior ? kExteriorPart : kUndersidePart);
     }
+    buildLandingRunner(&model, nullptr, *this);
     buildRailings(&model, nullptr, nullptr);
 }

@@ -14,7 +14,10 @@
 #include "stairs/stairSection.h"
 #include "stairs/stepObj.h"
 #include "view3d/FaceBuilders.h"
+#include "document/plan.h"
 #include "view3d/plan3D.h"
+#include "wall/RailTransition.h"
+#include "wall/Wall.h"
 
 namespace {
 
@@ -26,6 +29,8 @@ constexpr int32_t kNewelPart = 59;
 constexpr int kFlagNewelOffsetByNosing = 30;
 // The most points one rail's sweep holds.
 constexpr size_t kMostRailPoints = 424;
+// An end piece is taken on only while the rail stays under this many points.
+constexpr size_t kMostRailEndPoints = 400;
 
 double distance3(const Location3& a, const Location3& b)
 {
@@ -153,6 +158,20 @@ double stairSection::getHandrailThickness() const
     return molding != nullptr && molding->getHeight() > 0.0 ? molding->getHeight() : 2.0 * gRoundUnitsPerInch;
 }
 
+namespace {
+
+// The wall a step's side link names on the section's floor; null for none.
+const Wall* sideWallOf(const stairSection& section, int32_t link)
+{
+    auto* floor = dynamic_cast<plan*>(section.getPicture() != nullptr ? section.getPicture()->getOwner() : nullptr);
+    if (floor == nullptr || link < 0 || link >= floor->getWalls().size()) {
+        return nullptr;
+    }
+    return floor->getWalls().getAt(link);
+}
+
+} // namespace
+
 stairSection::TreadRailLine stairSection::getTreadRailLine(int32_t treadIndex, int side) const
 {
     TreadRailLine rail;
@@ -168,21 +187,67 @@ stairSection::TreadRailLine stairSection::getTreadRailLine(int32_t treadIndex, i
     const int16_t end = side == 0 ? STARTV : ENDV;
     const Location2 front = step->getLine().getEndPoint(end);
     const Location2 back = next->getLine().getEndPoint(end);
+    const double inch = gRoundUnitsPerInch;
+    const double halfBaluster = mFields.balusterWidth * gFineIncrement / 2.0;
+    // How far a rail keeps from a wall beside it: room for a hand.
+    const double wallSetback = 4.0 * inch - getHandrailWidth() / 2.0;
     rail.endKind = step->getSideLink(side) >= 0 ? 1 : 0;
+    // A wall beside the next tread or the one after: the open side's rail
+    // stops short of where it starts, unless that lies at the tread's front
+    // (the rail runs along the wall) or past its back (nothing changes).
+    double stopAt = -1.0;
+    const double sideRun = front.distanceTo(back);
+    if (rail.endKind == 0 && sideRun > 0.0) {
+        const Wall* wall = nullptr;
+        for (const int32_t later : {i + 1, i + 2}) {
+            const stepObj* ahead = later < mFields.numTreads ? getStep(later) : nullptr;
+            wall = ahead != nullptr ? sideWallOf(*this, ahead->getSideLink(side)) : nullptr;
+            if (wall != nullptr) {
+                rail.endKind = int16_t(later == i + 1 ? 2 : 3);
+                break;
+            }
+        }
+        if (wall != nullptr) {
+            const double ux = (back.x - front.x) / sideRun;
+            const double uy = (back.y - front.y) / sideRun;
+            double wallStart = 1e300;
+            for (const int16_t e : {int16_t(0), int16_t(1)}) {
+                const Location2 p = wall->getEndPoint(e);
+                wallStart = std::min(wallStart, (p.x - front.x) * ux + (p.y - front.y) * uy);
+            }
+            const double gap = hasOptionBit(kFlagHandrail0 + side)
+                                   ? std::max(0.8 * (halfBaluster + wallSetback), getHandrailWidth() / 2.0 + 0.5 * inch)
+                                   : 0.0;
+            if (wallStart <= gap) {
+                rail.endKind = 1;
+            } else if (wallStart >= sideRun) {
+                rail.endKind = 0;
+            } else if (i == mFields.numTreads - 1 && wallStart - gap < 3.0 * inch) {
+                rail.endKind = 0;
+            } else {
+                stopAt = (wallStart - gap) / sideRun;
+            }
+        }
+    }
     // Inward from the side: by half a baluster at an open side, and at a
     // wall far enough for a hand between the rail and the wall.
-    const double inset = rail.endKind == 1 ? 4.0 * gRoundUnitsPerInch - getHandrailWidth() / 2.0
-                                           : mFields.balusterWidth * gFineIncrement / 2.0;
+    const double inset = rail.endKind == 1 ? wallSetback : halfBaluster;
     const Vector2 across(step->getLine().getVector().dx, step->getLine().getVector().dy, 1.0);
     const double sign = side == 0 ? 1.0 : -1.0;
     const Location2 a(front.x + across.dx * inset * sign, front.y + across.dy * inset * sign);
-    const Location2 b(back.x + across.dx * inset * sign, back.y + across.dy * inset * sign);
+    Location2 b(back.x + across.dx * inset * sign, back.y + across.dy * inset * sign);
     const double run = a.distanceTo(b);
     rail.slope = run > 0.0 ? mFields.riserHeight / run : 0.0;
     rail.railDrop = stairRailDrop(getHandrailThickness(), rail.slope);
     const double frontHeight = step->getElevation() + mFields.handrailHeight * gFineIncrement - rail.railDrop;
+    // A rail stopping short of a wall keeps the stair's slope.
+    double rise = mFields.riserHeight;
+    if (stopAt >= 0.0) {
+        b = Location2(a.x + (b.x - a.x) * stopAt, a.y + (b.y - a.y) * stopAt);
+        rise *= stopAt;
+    }
     rail.start = Location3(a, frontHeight);
-    rail.end = Location3(b, frontHeight + mFields.riserHeight);
+    rail.end = Location3(b, frontHeight + rise);
     rail.valid = true;
     return rail;
 }
@@ -353,6 +418,12 @@ void stairSection::buildHandrails(StairBuild3D& build)
             }
             rail.clear();
         };
+        // The rail pieces at the ends (on to a landing's rail, or to a
+        // door's jamb) start and finish it.
+        const RailTransition* start = mRailTransitions.get(RailTransition::tableIndex(0, int16_t(s)));
+        if (start != nullptr) {
+            rail = start->getPoints();
+        }
         for (int32_t j = 0; j < mFields.numTreads; ++j) {
             stepObj* step = getStep(j);
             if (step == nullptr) {
@@ -364,6 +435,10 @@ void stairSection::buildHandrails(StairBuild3D& build)
                 continue;
             }
             joinStairRailChunk(rail, chunk);
+        }
+        const RailTransition* finish = mRailTransitions.get(RailTransition::tableIndex(1, int16_t(s)));
+        if (finish != nullptr && rail.size() > 1 && rail.size() + finish->getPoints().size() < kMostRailEndPoints) {
+            joinStairRailChunk(rail, finish->getPoints());
         }
         sweep();
     }

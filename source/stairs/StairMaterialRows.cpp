@@ -238,5 +238,6 @@ void landing::addMaterialListItems(matList& list)
         }
     }
     addLandingMaterialRows(list, *this, exterior);
+    buildLandingRunner(nullptr, &list, *this);
     buildRailings(nullptr, nullptr, &list);
 }

@@ -170,6 +170,12 @@ private:
 // The railings of every landing of the plan made again (no drawing).
 void rebuildLandingRailings(plan& floor);
 
+// The carpet runner across a landing two or three flights open onto, the
+// first of them with a runner over closed risers: from where one arrives to
+// where the next leaves, into the 3D model (a level face just over the
+// landing's top) and the materials list (its length), either may be null.
+void buildLandingRunner(plan3D* model, matList* list, landing& platform);
+
 // The landing rows: framing round(area / 16 + perimeter / 2) (45 instead of
 // 16 in a metric document), the edge by its perimeter, and on a plan its
 // floor by area with the landing's material named.

@@ -102,7 +102,7 @@ void stairSection::registerWithDocument(basePlan* plan, bool skip)
             fitToSurroundings();
             // The doorways where its ends stop in walls follow it.
             fitEndDoorway(0, true, nullptr);
-            fitEndDoorway(1, true, nullptr);
+            placeRailingEnds(fitEndDoorway(1, true, nullptr));
         }
         if (getWidth() > 0.0) {
             gRememberedStairWidth = {getWidth(), gUseMetric != 0, true};

@@ -456,9 +456,16 @@ public:
     // a doorway is made. Null, changing nothing, when the end has a landing,
     // no floor matches, no wall is crossed or the end is not on it.
     opening* fitEndDoorway(int end, bool resize, Wall* wall);
-    // Every section of the staircase fits the doorway at its top; answers
-    // how many doorways were fitted.
+    // Every section of the staircase fits the doorway at its top and places
+    // its rail ends at it; answers how many doorways were fitted.
     int32_t fitStaircaseDoorways();
+    // Where an end of the flight stops in a door of a wall as thick as the
+    // handrail is wide (a railing with a gate), each railed side's rail runs
+    // on level to the door's jamb when it ends within 5 nominal inches of
+    // it; the pieces made so before that no longer reach a jamb go. Without
+    // a door, or at a door the flight does not end in, both ends' jamb
+    // pieces go.
+    void placeRailingEnds(opening* door);
 
     // --- Stairs made with one click ----------------------------------------------------
     // A quarter-circle stair (command 544 turns left, 545 right) whose chord
@@ -586,7 +593,9 @@ public:
     // The rail's centreline over one tread at one side (its bottom, so that
     // the molding's top meets the handrail height), with the tread's slope,
     // the molding's vertical thickness and how the rail ends there (0 free,
-    // 1 the tread's side stands against a wall).
+    // 1 the tread's side stands against a wall, 2 or 3 a wall beside the
+    // next tread or the one after starts within this one: the rail stops
+    // short of it, by room for a hand when the side has a wall handrail).
     struct TreadRailLine {
         Location3 start;
         Location3 end;

@@ -17,11 +17,14 @@ struct RailingSpec;
 class RailTransition {
 public:
     // Flag bits: a gooseneck; made across a landing between two stair
-    // sections; made at a landing corner; asked for by the stair itself.
+    // sections; made at a landing corner; asked for by the stair itself;
+    // reaching a door's jamb.
     static constexpr uint16_t kGooseneck = 0x1;
     static constexpr uint16_t kAcrossLanding = 0x2;
     static constexpr uint16_t kLandingCorner = 0x4;
     static constexpr uint16_t kStairOwn = 0x8;
+    // Made where the stair ends at a door, from its rail to the door's jamb.
+    static constexpr uint16_t kDoorEnd = 0x10;
 
     // Copies the points and takes the place of the transition the stair
     // section held for that end and side, which is deleted. Without a stair

@@ -1,9 +1,12 @@
 // Stairs as a person meets them in a plan: a plan holding two stair
 // sections joined by a landing, written by the program's own writer, is
 // opened with File > Open Plan...; the window shows the landing's outline
-// between the two bands, and the plan saved again reads back with the same
-// links between sections and landing.
+// between the two bands, the plan saved again reads back with the same
+// links between sections and landing, and the materials list counts the
+// carpet runner over both flights and across the landing.
 #include <chrono>
+#include <cmath>
+#include <sstream>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +20,8 @@
 #include "document/fileIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "common/TestSupport.h"
+#include "road/ExportedList.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -77,8 +82,11 @@ std::optional<StairLinks> writeStairPlan(const fs::path& from, const fs::path& t
     failure = road::rewriteSavedPlan(from, to, [&links](Document& document, plan& floor) {
         const double u = gRoundUnitsPerInch;
         picture& shown = floor.getPicture();
-        road::addStraightFlight(shown, Location2(0, 0), Location2(100 * u, 0));
-        road::addStraightFlight(shown, Location2(136 * u, 0), Location2(236 * u, 0));
+        // Both flights carry a carpet runner as wide as they are.
+        for (stairSection* flight : {road::addStraightFlight(shown, Location2(0, 0), Location2(100 * u, 0)),
+                                     road::addStraightFlight(shown, Location2(136 * u, 0), Location2(236 * u, 0))}) {
+            flight->fields().runnerWidth = int16_t(std::lround(36 * u / gFineIncrement));
+        }
         if (makeJunctionAt(kDrawStairsMode, Location2(118 * u, 0), shown, &document) == nullptr) {
             return std::string("no landing was made between the flights");
         }
@@ -173,5 +181,51 @@ TEST(StairLandingRoad, AnOpenedPlanDrawsTheLandingBetweenBothBandsAndKeepsItsLin
     ASSERT_EQ(why, "");
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(*read == *written) << "the links changed when the plan was opened and saved";
+
+    // Tools > Materials List > Calculate From All Floors, exported: the
+    // runner over each tread (its riser, nosing and tread depth, rounded up)
+    // and across the landing (3 nominal in off each flight's edge, as wide
+    // as the runner less its rounded edges: its area over the runner's
+    // width), listed in metres in this metric plan.
+    double expected = 0.0;
+    bool metric = false;
+    const std::string counted = road::visitSavedFirstFloor(again, [&](plan& floor) {
+        metric = gUseMetric != 0;
+        const double u = gRoundUnitsPerInch;
+        const double fine = gFineIncrement;
+        double width = 0.0;
+        auto objects = floor.getPicture().getObjectList().objects();
+        while (lobject* object = objects.next()) {
+            if (const auto* flight = dynamic_cast<const stairSection*>(object)) {
+                const StairSectionFields& f = flight->fields();
+                const double depth = std::lround(f.treadWidth / fine + f.nosing);
+                const double perTread = std::ceil((std::lround(f.riserHeight / fine) + f.nosing + depth) * fine - 1e-9);
+                expected += perTread * f.numTreads;
+                width = f.runnerWidth * fine;
+            }
+        }
+        const double half = width / 2.0 > u ? width / 2.0 - u / 2.0 : width / 2.0;
+        expected += std::round((36 * u - 6 * u) * 2.0 * half / width);
+    });
+    ASSERT_EQ(counted, "");
+    ASSERT_TRUE(metric) << "the plan the program starts with is metric";
+    ASSERT_GT(expected, 0.0);
+    session.chooseMenu({"alt+t", "m", "f"});
+    const std::string listed = session.waitForNameHolding(*frame, "Material List", 20s);
+    ASSERT_NE(listed.find("Material List"), std::string::npos) << listed;
+    session.settle();
+    const fs::path exported = folder / "stairs.TXT";
+    ASSERT_TRUE(road::exportMaterialsList(session, exported)) << "the list was not exported";
+    const std::string text = testing_support::readFile(exported);
+    double runner = 0.0;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> fields = road::tabFields(line);
+        if (fields.size() >= 5 && fields[3].find("Carpet runner") != std::string::npos) {
+            runner += std::stod(fields[4]);
+        }
+    }
+    EXPECT_NEAR(runner * 100.0, expected, 0.5) << text;
     EXPECT_TRUE(session.programRunning());
 }

@@ -4,18 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "cad/cirArc.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
+#include "materials/matList.h"
+#include "materials/matRecord.h"
 #include "rooms/roomParam.h"
 #include "stairs/StairFlights.h"
 #include "stairs/landEdge.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "wall/RailTransition.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -30,7 +37,9 @@ struct RailedLanding {
     stairSection* flight = nullptr;
     landing* platform = nullptr;
 
-    RailedLanding()
+    // Bowed: the far side (x = 140) bowed out into a half circle of radius
+    // 30 about (140, 60).
+    explicit RailedLanding(bool bowed = false)
     {
         document.setGenInfo(std::make_unique<genPlanInfo>(&document));
         document.setFloorPlan(1, std::make_unique<plan>(&document));
@@ -49,6 +58,18 @@ struct RailedLanding {
             pvector(Location2(140, 30), Location2(100, 30)),
         };
         platform->setOutlineFromSegments(sides, 4);
+        if (bowed) {
+            platform->deleteAllEdges();
+            const double pi = 3.141592653589793;
+            for (int k = 0; k < 4; ++k) {
+                Line* edge = k == 2 ? new cirArc(Location2(140, 60), 30.0, pi / 2, -pi / 2, true) : new Line;
+                if (k != 2) {
+                    edge->setPvector(sides[k]);
+                }
+                platform->appendEdge(edge);
+                delete platform->getLine(k).setUtility(new landEdge());
+            }
+        }
         floor->getPicture().addObject(platform, -1, 0);
         flight->connectEnd(1, platform, 0);
     }
@@ -111,6 +132,148 @@ TEST(LandingRailing, NoRailWhereTheStairHidesItsRailingHasNoneOrAWallGuardsTheEd
         EXPECT_GE(railPaintedIn(*run.platform, 110, 130, 33, 37), 30) << "the edge across from the wall lost its rail";
         EXPECT_GE(railPaintedIn(*run.platform, 133, 137, 40, 80), 60);
     }
+}
+
+
+// The level tops of the landing's rails in its floor's 3D model, each as its
+// plan outline.
+std::vector<std::vector<Location2>> railTopsIn3D(RailedLanding& run)
+{
+    plan3D model(run.floor, run.document.getGenInfo());
+    model.build(nullptr);
+    std::vector<std::vector<Location2>> tops;
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr || face->mKind != 59 || face->getOwnerObject() != run.platform ||
+            face->getUnitNormal().dz < 0.5) {
+            continue;
+        }
+        std::vector<Location2> outline;
+        for (const Location3& p : face->getVertices()) {
+            outline.emplace_back(p.x, p.y);
+        }
+        tops.push_back(outline);
+    }
+    return tops;
+}
+
+int topsCovering(const std::vector<std::vector<Location2>>& tops, const Location2& point)
+{
+    int covering = 0;
+    for (const auto& outline : tops) {
+        bool inside = false;
+        for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+            const Location2& a = outline[i];
+            const Location2& b = outline[j];
+            if ((a.y > point.y) != (b.y > point.y) &&
+                point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
+                inside = !inside;
+            }
+        }
+        covering += inside ? 1 : 0;
+    }
+    return covering;
+}
+
+TEST(LandingRailing, In3DTheRailsMeetAtEachTurnOnItsMitreWithNeitherAGapNorAnOverlap)
+{
+    const UnitSystemGuard imperial(false);
+    RailedLanding run;
+    const double h = run.flight->getHandrailWidth() / 2.0;
+    ASSERT_GT(h, 0.1);
+    const auto tops = railTopsIn3D(run);
+    // The rails run at x = 105 (beside the flight), y = 85, x = 135 and
+    // y = 35; each turn's outer and inner corners, and each rail's middle,
+    // lie under exactly one rail top.
+    const double k = 0.7 * h;
+    const struct {
+        Location2 point;
+        const char* where;
+    } cases[] = {
+        {{135 + k, 85 + k}, "outer corner, far side to top side"},
+        {{135 - k, 85 - k}, "inner corner, far side to top side"},
+        {{135 + k, 35 - k}, "outer corner, bottom side to far side"},
+        {{135 - k, 35 + k}, "inner corner, bottom side to far side"},
+        {{105 - k, 85 + k}, "outer corner beside the flight"},
+        {{105 + k, 85 - k}, "inner corner beside the flight"},
+        {{105 - k, 35 - k}, "outer corner beside the flight, below"},
+        {{120, 85}, "the top side's middle"},
+        {{135, 60}, "the far side's middle"},
+        {{120, 35}, "the bottom side's middle"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(topsCovering(tops, c.point), 1) << c.where;
+    }
+    // Beside the flight's mouth there is none.
+    EXPECT_EQ(topsCovering(tops, Location2(105, 60)), 0);
+}
+
+TEST(LandingRailing, ABuiltSceneDropsTheRailPiecesOfAFlightLeavingTheLandingEvenWhenTheLandingIsCurrent)
+{
+    const UnitSystemGuard imperial(false);
+    RailedLanding run;
+    auto* leaving = flightThrough({{140, 60}, {220, 60}}).release();
+    run.floor->getPicture().addObject(leaving, -1, 0);
+    leaving->connectEnd(0, run.platform, 2);
+    ASSERT_EQ(leaving->getJunctionIndex(0), run.platform->getPictureIndex());
+    const Location3 bend[] = {Location3(140, 50, 40), Location3(144, 50, 41)};
+    new RailTransition(leaving, 0, 1, bend, 2);
+    ASSERT_NE(leaving->getRailTransitions().get(RailTransition::tableIndex(0, 1)), nullptr);
+    leaving->fields().railingSide = {5, 7};
+    // The landing's faces stand from before; only the flights are built.
+    run.platform->setFacesValid(true);
+    plan3D model(run.floor, run.document.getGenInfo());
+    model.build(nullptr);
+    EXPECT_EQ(leaving->getRailTransitions().get(RailTransition::tableIndex(0, 1)), nullptr);
+    EXPECT_EQ(leaving->fields().railingSide[0], 0);
+    EXPECT_EQ(leaving->fields().railingSide[1], 0);
+}
+
+
+TEST(LandingRailing, ACurvedEdgeCarriesItsRailAroundTheCurveJoinedToItsNeighbours)
+{
+    const UnitSystemGuard imperial(false);
+    RailedLanding run(true);
+    ASSERT_TRUE(run.platform->getLine(2).isArc());
+    const double h = run.flight->getHandrailWidth() / 2.0;
+    const auto tops = railTopsIn3D(run);
+    // Half a baluster in: the rail runs on radius 25 round (140, 60) and on
+    // along y = 85 and y = 35, each point under one rail top.
+    const double pi = 3.141592653589793;
+    for (const double degrees : {-80.0, -41.0, 4.0, 33.0, 62.0, 85.0}) {
+        SCOPED_TRACE(degrees);
+        const double a = degrees * pi / 180.0;
+        EXPECT_EQ(topsCovering(tops, Location2(140 + 25 * std::cos(a), 60 + 25 * std::sin(a))), 1);
+    }
+    // Round the curve the chords of 7.5 degrees meet on their mitres: just
+    // beside a joint (at 0 and 45 degrees), at the rail's outer and inner
+    // edges, one rail top each.
+    for (const double joint : {0.0, -45.0}) {
+        for (const double out : {0.95 * h, -0.95 * h}) {
+            SCOPED_TRACE(joint + out);
+            const double a = (joint + 0.05) * pi / 180.0;
+            EXPECT_EQ(topsCovering(tops, Location2(140 + (25 + out) * std::cos(a), 60 + (25 + out) * std::sin(a))), 1);
+        }
+    }
+    for (const Location2& p : {Location2(139.7, 85), Location2(140.3, 85), Location2(139.7, 35), Location2(140.3, 35),
+                               Location2(120, 85 + 0.8 * h), Location2(120, 35 - 0.8 * h)}) {
+        EXPECT_EQ(topsCovering(tops, p), 1) << p.x << ", " << p.y;
+    }
+    // Drawn in plan too: round the curve at x = 165 (radius 25 about
+    // (140, 60)) and at 45 degrees on either side.
+    EXPECT_GE(railPaintedIn(*run.platform, 163, 167, 55, 65), 10);
+    EXPECT_GE(railPaintedIn(*run.platform, 155, 160, 75, 80), 4);
+    EXPECT_GE(railPaintedIn(*run.platform, 155, 160, 40, 45), 4);
+    EXPECT_EQ(railPaintedIn(*run.platform, 150, 160, 55, 65), 0) << "drawn inside the curve";
+    // Listed by its length: about 35 along each straight side, 78.5 round
+    // the curve, and the two short pieces beside the flight.
+    matList list;
+    run.platform->addMaterialListItems(list);
+    int32_t rail = 0;
+    for (const matRecord& row : list.rows(16)) {
+        rail += row.getItemNumber() == 121 ? row.getCount() : 0;
+    }
+    EXPECT_GE(rail, 35 + 78 + 35 + 14);
+    EXPECT_LE(rail, 35 + 79 + 35 + 16);
 }
 
 } // namespace

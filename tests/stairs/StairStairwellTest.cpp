@@ -27,6 +27,9 @@
 #include "stairs/StairRailingEnds.h"
 #include "stairs/stairSection.h"
 #include "text/textObj.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
+#include "wall/RailTransition.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -475,4 +478,135 @@ TEST(StairEndDoorway, AnEditedStairFitsItsDoorwaysAsItRegistersAndAQuietRegistra
     EXPECT_EQ(house.onlyOpening(), doorway);
     EXPECT_NEAR(doorway->getPositionAlong(), 70.0, 1e-9);
     stairSection::forgetEditedWidth();
+}
+
+namespace {
+
+// The farthest reach along x of the handrail faces the stair owns in its
+// floor's 3D model: towards +x, or with `back` towards -x (as a negative).
+double handrailReach(HouseOfTwoFloors& house, const stairSection& stair, bool back = false)
+{
+    plan3D model(&house.floor(1), house.document.getGenInfo());
+    model.build(nullptr);
+    double reach = -1e9;
+    for (const auto& face : model.getFaces()) {
+        if (face != nullptr && face->mKind == 58u && face->getOwnerObject() == &stair) {
+            for (const Location3& p : face->getVertices()) {
+                reach = std::max(reach, back ? -p.x : p.x);
+            }
+        }
+    }
+    return reach;
+}
+
+// The wall at the top turned into a railing as thick as the stair's
+// handrail, its face at x = 170 where the stair's top stops, and the gate
+// fitted there for a stair whose rails do not run on.
+opening* gateAtTheTop(WallAtTheTop& house, stairSection& stair)
+{
+    for (const int runsOn : {35, 36, 37, 38}) {
+        stair.setOptionBit(runsOn, false);
+    }
+    const double rail = stair.getHandrailWidth();
+    house.across->setThickness(rail);
+    house.across->setReferenceLine(pvector(Location2(170 + rail / 2, 0), Location2(170 + rail / 2, 100)));
+    house.across->update(Wall::kUpdateInPlan);
+    return stair.fitEndDoorway(1, true, nullptr);
+}
+
+} // namespace
+
+TEST(StairEndDoorway, AtAGateInARailingAsThickAsTheHandrailTheRailsRunOnLevelToItsJambs)
+{
+    WallAtTheTop house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    ASSERT_GT(stair.fields().numTreads, 0);
+    const double rail = stair.getHandrailWidth();
+    // Before, the rail stops over the top tread line at x = 170.
+    const double before = handrailReach(house, stair);
+    ASSERT_LE(before, 170.0 + 1e-6);
+    opening* gate = gateAtTheTop(house, stair);
+    ASSERT_NE(gate, nullptr);
+    stair.placeRailingEnds(gate);
+    // Each side's top piece reaches level from the rail's end to the nearer
+    // jamb, on the railing's line.
+    const double jambs[] = {gate->getPositionAlong() - gate->getWidth() / 2.0,
+                            gate->getPositionAlong() + gate->getWidth() / 2.0};
+    for (const int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        const RailTransition* piece = stair.getRailTransitions().get(RailTransition::tableIndex(1, int16_t(side)));
+        ASSERT_NE(piece, nullptr);
+        EXPECT_NE(piece->getFlags() & RailTransition::kDoorEnd, 0);
+        ASSERT_EQ(piece->getPoints().size(), 2u);
+        const Location3& from = piece->getPoints().front();
+        const Location3& to = piece->getPoints().back();
+        EXPECT_NEAR(to.z, from.z, 1e-9);
+        EXPECT_NEAR(to.x, 170 + rail / 2, 1e-9);
+        const double along = house.across->getDistanceAlong(Location2(to.x, to.y));
+        EXPECT_TRUE(std::fabs(along - jambs[0]) < 1e-6 || std::fabs(along - jambs[1]) < 1e-6) << along;
+        EXPECT_EQ(stair.getRailTransitions().get(RailTransition::tableIndex(0, int16_t(side))), nullptr);
+    }
+    // In 3D the handrail now runs on into the middle of the gate's jambs.
+    EXPECT_NEAR(handrailReach(house, stair), 170 + rail / 2, 0.05);
+
+    // A thicker wall is no railing: its door takes the pieces away.
+    house.across->setThickness(rail + 4);
+    stair.placeRailingEnds(gate);
+    for (const int side : {0, 1}) {
+        EXPECT_EQ(stair.getRailTransitions().get(RailTransition::tableIndex(1, int16_t(side))), nullptr);
+    }
+    EXPECT_NEAR(handrailReach(house, stair), before, 1e-9);
+}
+
+TEST(StairEndDoorway, RailEndsAreOnlyPlacedWithinFiveInchesOfAJambAndOnlyRailedSidesGetThem)
+{
+    WallAtTheTop house;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    opening* gate = gateAtTheTop(house, stair);
+    ASSERT_NE(gate, nullptr);
+    // Side 1 without its railing gets no piece, side 0 does.
+    stair.setOptionBit(stairSection::kFlagRailing0 + 1, false);
+    stair.placeRailingEnds(gate);
+    EXPECT_NE(stair.getRailTransitions().get(RailTransition::tableIndex(1, 0)), nullptr);
+    EXPECT_EQ(stair.getRailTransitions().get(RailTransition::tableIndex(1, 1)), nullptr);
+    // A gate widened past the rails leaves their ends more than 5 in from
+    // its jambs: the pieces placed before go.
+    gate->setWidth(gate->getWidth() + 12.0);
+    stair.placeRailingEnds(gate);
+    EXPECT_EQ(stair.getRailTransitions().get(RailTransition::tableIndex(1, 0)), nullptr);
+    // No door at all: nothing stays either.
+    gate->setWidth(gate->getWidth() - 12.0);
+    stair.placeRailingEnds(gate);
+    ASSERT_NE(stair.getRailTransitions().get(RailTransition::tableIndex(1, 0)), nullptr);
+    stair.placeRailingEnds(nullptr);
+    EXPECT_EQ(stair.getRailTransitions().get(RailTransition::tableIndex(1, 0)), nullptr);
+}
+
+TEST(StairEndDoorway, AtAGateAtTheFootTheRailsStartLevelFromItsJambs)
+{
+    HouseOfTwoFloors house;
+    JoinedVertices own;
+    stairSection& stair = house.stair(1, {{20, 60}, {170, 60}}, 0);
+    // A 4 in handrail, whose foot reaches back over the nosing to x = 19.
+    stair.setHandrailWidth(4.0);
+    const double rail = stair.getHandrailWidth();
+    ASSERT_NEAR(rail, 4.0, 1e-9);
+    // A railing as thick as the handrail with its face at x = 20, where the
+    // flight starts.
+    Wall* behind = drawJoinedWall(house.floor(1), own, {20 - rail / 2, 0}, {20 - rail / 2, 144}, false);
+    behind->setThickness(rail);
+    behind->update(Wall::kUpdateInPlan);
+    opening* gate = stair.fitEndDoorway(0, true, nullptr);
+    ASSERT_NE(gate, nullptr);
+    const double before = -handrailReach(house, stair, true);
+    ASSERT_GT(before, 20 - rail / 2 + 0.5);
+    stair.placeRailingEnds(gate);
+    for (const int side : {0, 1}) {
+        const RailTransition* piece = stair.getRailTransitions().get(RailTransition::tableIndex(0, int16_t(side)));
+        ASSERT_NE(piece, nullptr);
+        // It runs with the rail: from the jamb to the rail's foot.
+        EXPECT_NEAR(piece->getPoints().front().x, 20 - rail / 2, 1e-9);
+        EXPECT_NEAR(piece->getPoints().front().z, piece->getPoints().back().z, 1e-9);
+    }
+    EXPECT_NEAR(-handrailReach(house, stair, true), 20 - rail / 2, 0.05);
 }
