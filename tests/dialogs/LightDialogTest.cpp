@@ -548,5 +548,39 @@ TEST_F(LightDialogs, APlanLightAndAFixtureSelectedTogetherAreEditedInTheLightDia
     EXPECT_EQ(dome->getLightAt(0)->getFlags() & plight::kLightOn, 0);
 }
 
+// An owner of lights edits them through its own route; a plan light's list
+// is itself, and it opens nothing that way.
+TEST_F(LightDialogs, AFixtureEditsItsLightsThroughItsOwnRouteAndAPlanLightDoesNot)
+{
+    const rgbColor white(255, 255, 255);
+    Electrical* dome = fixture({light(plight::kPointLight, plight::kLightOn, 30.0f, white)});
+    plight* lamp = planLight(light(plight::kPointLight, plight::kLightOn, 30.0f, white));
+    edit controller(view);
+    controller.selectObjects({dome});
+    int shown = 0;
+    {
+        testing_support::WhenShown<attributesDlg> drive([&](attributesDlg& dialog) {
+            ++shown;
+            dialog_driving::settle(60);
+            click(dialog, Ids::kOnItem);
+            ok(dialog);
+        });
+        EXPECT_EQ(dome->editLights(controller, nullptr), 1);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(dome->getLightAt(0)->getFlags() & plight::kLightOn, 0);
+
+    edit lone(view);
+    lone.selectObjects({lamp});
+    bool lampShown = false;
+    testing_support::WhenShown<attributesDlg> refuse([&](attributesDlg& dialog) {
+        lampShown = true;
+        dialog_driving::clickOn(user, dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(lamp->editLights(lone, nullptr), 0);
+    EXPECT_FALSE(lampShown) << "a plan light opens nothing as an owner of lights";
+    EXPECT_NE(lamp->getFlags() & plight::kLightOn, 0);
+}
+
 } // namespace
 } // namespace light_dialog_tests
