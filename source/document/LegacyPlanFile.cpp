@@ -28,6 +28,7 @@
 #include "foundation/devTrans.h"
 #include "text/TextObjLegacy.h"
 #include "text/fontObj.h"
+#include "text/schedule.h"
 #include "text/textObj.h"
 #include "wall/WallVertex.h"
 #include "wall/wallFrameSpec.h"
@@ -224,6 +225,13 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         }
         if (lobject* text = createLegacyTextRecord(file, type, floor.getDocument())) {
             floor.getPicture().addObject(text);
+        }
+        floor.getPicture().flushQueue();
+        return true;
+    case schedule::kType:
+        // A damaged schedule is reported by the record reader and left out.
+        if (createScheduleFromRecord(file, &floor) != nullptr) {
+            ++pass.objects;
         }
         floor.getPicture().flushQueue();
         return true;

@@ -24,6 +24,7 @@
 #include "edit/edit.h"
 #include "edit/MakeEditProxyObjectVisitor.h"
 #include "edit/editEntry.h"
+#include "electrical/LightSourceOwner.h"
 #include "edit/UndoSnapshot.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
@@ -577,6 +578,15 @@ bool edit::openSelection()
     if (first == nullptr) {
         mClosing = true;
         return false;
+    }
+    // Lights of different owners (plan lights, fixtures, symbols) are edited
+    // together in the light dialog.
+    if (!isHomogeneous()) {
+        const std::vector<lobject*> objects = getSelection();
+        if (std::all_of(objects.begin(), objects.end(),
+                        [](lobject* object) { return dynamic_cast<LightSourceOwner*>(object) != nullptr; })) {
+            return LightSourceOwner::editSelectedLights(*this, nullptr) > 0;
+        }
     }
     return first->openDialog(*this) > 0;
 }

@@ -205,6 +205,15 @@ std::string Electrical::makeRowName(const std::string& symbolName)
 void Electrical::addMaterialListItems(matList& list)
 {
     matRecord row;
+    // Where the item is mounted: measured from the room's floor (on a
+    // wall), from the floor or a counter, or down from the ceiling.
+    int16_t mountCode = -1;
+    getCenterElevation(mountCode);
+    static constexpr int kServiceOfMount[] = {baseSymbol::kWallService, baseSymbol::kCeilingService,
+                                              baseSymbol::kFloorService};
+    if (mountCode >= 0 && mountCode <= 2) {
+        row.setSizeText(baseSymbol::serviceText(kServiceOfMount[mountCode]));
+    }
     if (baseSymbol* symbol = getSymbol(); symbol != nullptr) {
         symbol->fillMaterialRow(row);
     }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+class coreWindow;
+class edit;
 class plight;
 
 class LightSourceOwner {
@@ -23,6 +25,12 @@ public:
     virtual void setLights(const std::vector<plight*>& lights);
     virtual void clearLights();
     bool hasLights() const { return !getLights().empty(); }
+
+    // Opens the light dialog on the edit's selection, parented to the
+    // window; the dialog's result (above 0 for OK).
+    virtual int32_t editLights(edit& controller, coreWindow* parent);
+    // The light dialog over every light owner the edit holds.
+    static int32_t editSelectedLights(edit& controller, coreWindow* parent);
     int32_t lightCount() const { return static_cast<int32_t>(mLights.size()); }
 
 protected:

@@ -384,17 +384,23 @@ int32_t baseSymbol::getMaterialCategory() const
     return mKind == kListedElectricalKind ? kListedElectricalCategory : getKindListCategory(mKind, mSubtype);
 }
 
-std::string baseSymbol::getServiceText() const
+std::string baseSymbol::serviceText(int index)
 {
     const std::vector<std::string>& texts = serviceTexts();
+    return index >= 0 && static_cast<size_t>(index) < texts.size() ? texts[static_cast<size_t>(index)]
+                                                                   : std::string();
+}
+
+std::string baseSymbol::getServiceText() const
+{
     if ((mFlags & kWallMounted) != 0) {
-        return texts[0];
+        return serviceText(kWallService);
     }
     if ((mFlags & kHangsUnderCabinet) != 0) {
-        return texts[1];
+        return serviceText(kFloorService);
     }
     if ((mFlags & kStandsOnCabinet) != 0) {
-        return texts[2];
+        return serviceText(kCeilingService);
     }
     return {};
 }

@@ -261,10 +261,15 @@ public:
     // gives the category.
     int32_t fillPrimaryRow(matRecord& row, int32_t& category) override;
     // The service text an electrical item's place gives its row and its
-    // schedule cell: on a wall, under a cabinet or on one, by the symbol's
-    // flags; empty with none of those flags or while the materials data
-    // file holds no such texts.
+    // schedule cell: mounted on a wall, on the floor or a counter, or on the
+    // ceiling, by the symbol's flags; empty with none of those flags or
+    // while the materials data file holds no such texts.
     std::string getServiceText() const;
+    // The three service texts of the materials data file, in that order.
+    static constexpr int kWallService = 0;
+    static constexpr int kFloorService = 1;
+    static constexpr int kCeilingService = 2;
+    static std::string serviceText(int index);
     // The row's name: the full name as makeRowName writes it.
     void fillRowTexts(matRecord& row, bool flag) override;
     // Adds one of the symbol's row to the list (merged with an equal row).

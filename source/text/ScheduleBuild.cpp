@@ -5,6 +5,7 @@
 // new schedule.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "cabinets/cabinet.h"
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/FileVersions.h"
+#include "document/pictIO.h"
 #include "document/basePlan.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -688,6 +691,35 @@ void invalidateSchedulesOfKind(Document& document, int32_t kind)
         }
     }
     document.setSchedulesCurrent(false);
+}
+
+schedule* createScheduleFromRecord(pictIO& file, plan* floor)
+{
+    auto table = std::make_unique<schedule>(file.getDocument(), nullptr);
+    if (!file.readObject(*table)) {
+        return nullptr;
+    }
+    const int32_t version = file.getVersion();
+    if (floor != nullptr) {
+        if (version <= kVersionScheduleLabelFromDefaults) {
+            genPlanInfo* info = floor->getGenInfo();
+            if (info == nullptr) {
+                getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "genInfo != NULL");
+            } else if (const schedule* defaults =
+                           info->getDefaultSchedule(schedule::scheduleDefaultIndex(table->getScheduleKind()))) {
+                table->setLabelFrom(defaults->getLabelSettings());
+            }
+        }
+    }
+    if (version >= kVersionScheduleOldDefaultsFrom && version <= kVersionScheduleOldDefaultsUpTo && table->isDefaultObject()) {
+        table->applyKindDefaults();
+        table->setDefaultObject(false);
+    }
+    schedule* read = table.release();
+    if (floor != nullptr) {
+        floor->getPicture().addObject(read);
+    }
+    return read;
 }
 
 schedule* createSchedule(TovelView& view, const Location2& point, int32_t kind, bool keepReferences)

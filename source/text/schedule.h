@@ -22,6 +22,8 @@ class basePlan;
 class Location2;
 class TovelView;
 class baseIOStream;
+class pictIO;
+class plan;
 class drawingContext;
 class edit;
 class lobject;
@@ -267,3 +269,9 @@ void invalidateSchedulesOfKind(Document& document, int32_t kind);
 // only plant schedules are made. None when the view's layer takes no
 // object.
 schedule* createSchedule(TovelView& view, const Location2& point, int32_t kind, bool keepReferences);
+// A schedule read from the current record of an old plan file. With a plan
+// it joins the plan's picture, and schedules of files that stored no label
+// take the label of the plan's default schedule of their kind; old default
+// settings become the kind's defaults. Null (reported by the reader) for a
+// damaged record.
+schedule* createScheduleFromRecord(pictIO& file, plan* floor);

@@ -66,6 +66,9 @@ public:
     void setLights(const std::vector<plight>&) override {}
     void setLights(const std::vector<plight*>&) override {}
     void clearLights() override {}
+    // A plan light reaches the light dialog through its edit, not as an
+    // owner of lights: this opens nothing.
+    int32_t editLights(edit&, coreWindow*) override { return 0; }
 
     // Moves the position by the plan offset and the height by the rise.
     void move(const Location3& offset) override;

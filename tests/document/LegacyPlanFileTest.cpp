@@ -15,6 +15,7 @@
 
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
+#include "common/ScheduleRecordBytes.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -722,6 +723,40 @@ TEST(LegacyPlanFile, TheFilePatternRecordFillsTheDocumentDefaultsTable)
         if (withDefaults) {
             EXPECT_EQ(defaults->getFilePattern(0)->getTag(), 7);
             EXPECT_DOUBLE_EQ(defaults->getFilePattern(0)->getScale(), 2.5);
+        }
+    }
+}
+
+// A schedule record joins the floor's picture and the pass goes on after
+// it; a damaged one is reported and left out, the floor kept.
+TEST(LegacyPlanFile, AScheduleRecordJoinsTheFloorsPicture)
+{
+    const std::vector<uint8_t> fields = schedule_bytes::scheduleFields(938, 10, {0, 1, 2}, 7).get();
+    std::vector<uint8_t> cut = fields;
+    cut.resize(fields.size() / 2);
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "whole");
+        LegacyPlanFileLegacyFixture f;
+        ReportWatch watch(true);
+        plan* floor = f.readWithRecords(true, {{schedule::kType, damaged ? cut : fields}});
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(leftOutReports(watch, schedule::kType), 0);
+        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the pass goes on after the schedule";
+        std::vector<schedule*> tables;
+        const auto& objects = floor->getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (auto* table = dynamic_cast<schedule*>(objects.getAt(i))) {
+                tables.push_back(table);
+            }
+        }
+        if (damaged) {
+            EXPECT_TRUE(tables.empty());
+            EXPECT_GE(watch.added().size(), 2u) << "the damaged record is reported";
+        } else {
+            ASSERT_EQ(tables.size(), 1u);
+            EXPECT_EQ(tables[0]->getScheduleKind(), schedule::kScheduleWindow);
+            EXPECT_EQ(tables[0]->getTitle(), "Title");
+            EXPECT_EQ(tables[0]->getIncludeMask(), 7u);
         }
     }
 }

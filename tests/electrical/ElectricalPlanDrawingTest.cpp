@@ -7,13 +7,16 @@
 #include <cmath>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "common/ElectricalFloor.h"
 #include "draw/DrawFixture.h"
 #include "electrical/Electrical.h"
 #include "foundation/Units.h"
 #include "foundation/devTrans.h"
+#include "materials/matIO.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "model/FindInfo.h"
@@ -180,6 +183,43 @@ TEST(ElectricalPlanDrawing, TheMaterialsRowIsElectricalAndNamedAfterTheSymbol)
     ASSERT_TRUE(list.findCategoryRow(row, Electrical::kMaterialCategory));
     EXPECT_EQ(row.getDescription(), "Outlet Duplex");
     EXPECT_EQ(outlet.getMaterialCategory(), 20);
+}
+
+// The row's size text says how the item is mounted: the symbol's mounting
+// flag when it has one, else the height the item is measured from.
+TEST(ElectricalPlanDrawing, TheMaterialsRowSaysHowTheItemIsMounted)
+{
+    std::vector<std::string> shipped;
+    const int32_t before = readMatFileItem("SERVICE1", 3, shipped, false);
+    ASSERT_GE(before, 0) << "the materials data file names the mountings";
+    setMatFileFill(before);
+    EXPECT_EQ(shipped, (std::vector<std::string>{"Wall Mount", "Floor Mount", "Ceiling Mount"}));
+
+    struct Case {
+        uint32_t flags;
+        bool onWall;
+        const char* size;
+    } cases[] = {
+        {0x10 | 0x40, true, "Wall Mount"},
+        {0x4 | 0x40, false, "Floor Mount"},
+        {0x8 | 0x80, false, "Ceiling Mount"},
+        {0x2 | 0x40, false, "Floor Mount"},  // on a counter: from the floor
+        {0x80, false, "Ceiling Mount"},      // hung from the ceiling
+    };
+    ElectricalFloor f;
+    for (const Case& c : cases) {
+        auto symbol = std::make_unique<baseSymbol>(nullptr);
+        symbol->setSymbolName("Mounted");
+        symbol->setSymbolKind(2);
+        symbol->setSymbolFlags(c.flags);
+        Electrical& item = c.onWall ? *new Electrical(symbol.get(), f.wall, 20.0, 0, f.floor, Electrical::skNONE)
+                                    : *new Electrical(symbol.get(), Location2(60, 60), f.floor, Electrical::skNONE);
+        matList list;
+        item.addMaterialListItems(list);
+        matRecord row;
+        ASSERT_TRUE(list.findCategoryRow(row, Electrical::kMaterialCategory)) << c.flags;
+        EXPECT_EQ(row.getSize(), c.size) << std::hex << c.flags;
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // The light specification dialog in the real program: a plan holding a plan
 // light (a point light, switched on) is opened; in Edit > Select Objects a
 // double click on the light opens "Light Specification" with its "Light
-// Data" page; "On" clicked off and OK taken, the plan saved by the program
-// holds the light switched off, everything else of it as it was.
+// Data" page; "On" clicked off, a new constant attenuation typed and OK
+// taken, the plan saved by the program holds the light switched off with
+// that term, everything else of it as it was.
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -54,6 +55,8 @@ struct SavedLight {
     uint8_t flags = 0;
     uint8_t kind = 0;
     float intensity = 0.0f;
+    float constant = 0.0f;
+    float linear = 0.0f;
 };
 
 SavedLight readSavedLight(const fs::path& path)
@@ -66,6 +69,8 @@ SavedLight readSavedLight(const fs::path& path)
                 saved.flags = light->getFlags();
                 saved.kind = light->getLightKind();
                 saved.intensity = light->getSettings().intensity;
+                saved.constant = light->getSettings().constantAttenuation;
+                saved.linear = light->getSettings().linearAttenuation;
             }
         }
     });
@@ -125,6 +130,14 @@ TEST(LightDialogRoad, ADoubleClickedPlanLightIsSwitchedOffOnItsLightDataPage)
     ASSERT_TRUE(on.has_value()) << "no On check box above Casts Shadows";
     session.click(on->x + on->width / 2, on->y + on->height / 2);
     session.settle(500ms);
+    // The constant attenuation's field is right of its label.
+    const auto constant = road::findMarkedLabel(*page, "Constant:", all, 0.1);
+    ASSERT_TRUE(constant.has_value()) << "no constant attenuation on the page";
+    session.click(constant->x + constant->width + 30, constant->y + constant->height / 2);
+    session.settle(200ms);
+    session.keys({"ctrl+a"});
+    session.typeText("0.8");
+    session.settle(300ms);
     if (const auto clicked = session.screenshotWithMenus()) {
         clicked->savePng(road::artifactFolder() / "light-dialog-off.png");
     }
@@ -145,5 +158,7 @@ TEST(LightDialogRoad, ADoubleClickedPlanLightIsSwitchedOffOnItsLightDataPage)
     EXPECT_EQ(after.flags & ~plight::kLightOn, before.flags & ~plight::kLightOn) << "its other flags as they were";
     EXPECT_EQ(after.kind, plight::kPointLight);
     EXPECT_FLOAT_EQ(after.intensity, kRoadLightIntensity);
+    EXPECT_FLOAT_EQ(after.constant, 0.8f) << "typed on the page";
+    EXPECT_FLOAT_EQ(after.linear, before.linear);
     road::exitWithFileMenu(session, frame);
 }

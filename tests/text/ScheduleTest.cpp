@@ -13,17 +13,21 @@
 #include "common/ByteBuilder.h"
 #include "common/ElectricalFloor.h"
 #include "common/EmptyPartBytes.h"
+#include "common/ScheduleRecordBytes.h"
 #include "common/ReportWatch.h"
+#include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "cad/picture.h"
 #include "electrical/Electrical.h"
 #include "foundation/LengthFormatting.h"
 #include "foundation/Units.h"
 #include "materials/MatMgr.h"
+#include "materials/MaterialBytes.h"
 #include "openings/bayWindow.h"
 #include "openings/bowWindow.h"
 #include "openings/door.h"
@@ -295,45 +299,7 @@ TEST(ScheduleRecord, TheNewestLayoutKeepsEverythingButTheTable)
 
 namespace {
 
-// The fields after the text object part in the layout of a version (from
-// 1430 with the kind, from 1445 with 64 columns).
-ScheduleBytes scheduleFields(int32_t version, int32_t kind, const std::vector<uint8_t>& columns, uint32_t mask)
-{
-    ScheduleBytes bytes;
-    bytes.append(testing_support::emptyPartAt(version, [](baseIOStream& s) {
-        textObj text(nullptr);
-        text.read(s);
-    }));
-    if (version >= kVersionScheduleKindCode) {
-        bytes.i32(kind);
-    } else {
-        bytes.i16(int16_t(kind));
-    }
-    bytes.i16(3);
-    const size_t count = version >= kVersionSchedule64Columns ? 64 : 32;
-    for (size_t i = 0; i < count; ++i) {
-        bytes.i16(int16_t(i + 1));
-    }
-    for (size_t i = 0; i < count; ++i) {
-        bytes.u8(i < columns.size() ? columns[i] : 255);
-    }
-    bytes.i32(0);  // no names
-    bytes.i32(1);  // state: the text was current
-    if (version > 590) {
-        bytes.u32(mask);
-    }
-    if (version > 592 && version <= 604) {
-        bytes.str("Q");
-    }
-    if (version > 594) {
-        bytes.str("Title");
-    }
-    if (version > 602) {
-        bytes.str("L").u8(0).i16(30).f64(4.0).i16(0).i16(-192);
-        bytes.u8(1);
-    }
-    return bytes;
-}
+using schedule_bytes::scheduleFields;
 
 schedule readAt(int32_t version, const std::vector<uint8_t>& bytes)
 {
@@ -392,6 +358,89 @@ TEST(ScheduleRecord, OlderLayoutsReadTheirColumnsKindsAndDefaults)
         EXPECT_EQ(columnsOf(readAt(1472, scheduleFields(1472, 1, ids, 0).get())),
                   (std::vector<int32_t>{0, 26, 1, 2}));
     }
+}
+
+namespace {
+
+// A record file holding one schedule record of a version, opened on it.
+struct OldScheduleFile {
+    OldScheduleFile() { document.setGenInfo(std::make_unique<genPlanInfo>(&document)); }
+    void open(const std::vector<uint8_t>& fields, int32_t version)
+    {
+        std::string bytes;
+        material_test::appendRecord(bytes, schedule::kType, fields);
+        const auto path = testing_support::makeTempFolder("schedule-records") / "old.pl1";
+        testing_support::writeFile(path, bytes);
+        ASSERT_GE(file.open(path.string(), 0), 0);
+        file.setVersion(version);
+        int16_t length = 0;
+        ASSERT_NE(file.readRecord(length, false), nullptr);
+    }
+    Document document;
+    plan floor{&document};
+    pictIO file;
+};
+
+} // namespace
+
+// A schedule of an old plan file joins its plan's picture; files that stored
+// no label give it the label of the plan's default schedule, and records
+// that still hold default settings take their kind's defaults.
+TEST(ScheduleRecord, AnOldPlanFilesScheduleJoinsItsPlanWithTheDefaultsOfItsTime)
+{
+    DataFolder data;
+    struct Case {
+        int32_t version;
+        bool withPlan;
+        std::string prefix;
+        int16_t style;
+        std::vector<int32_t> columns;
+        std::string title;
+        bool isDefault;
+    } cases[] = {
+        // The kind's defaults (from the reader), then the plan's label.
+        {589, true, "DD", 21, {0, 26, 1, 2, 3, 5, 15, 17, 4, 9, 6, 7, 85}, "Door Schedule", false},
+        // Default settings of their time: the kind's defaults win.
+        {600, true, "D", 21, {0, 26, 1, 2, 3, 5, 15, 17, 4, 9, 6, 7, 85}, "Door Schedule", false},
+        {696, true, "D", 30, {0, 26, 1, 2, 3, 5, 15, 17, 4, 9, 6, 7, 85}, "Door Schedule", false},
+        // A later file keeps what it stored, default flag and all.
+        {697, true, "L", 30, {0, 1, 2}, "Title", true},
+        // Without a plan there is no default label to take.
+        {600, false, "D", 30, {0, 26, 1, 2, 3, 5, 15, 17, 4, 9, 6, 7, 85}, "Door Schedule", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << (c.withPlan ? "" : " without a plan"));
+        OldScheduleFile old;
+        schedule* defaults = old.document.getGenInfo()->getDefaultSchedule(
+            schedule::scheduleDefaultIndex(schedule::kScheduleDoor));
+        ASSERT_NE(defaults, nullptr);
+        defaults->getLabelSettings().setPrefix("DD");
+        defaults->getLabelSettings().setStyle(21);
+        old.open(scheduleFields(c.version, 9, {0, 1, 2}, 7).get(), c.version);
+        std::unique_ptr<schedule> own;
+        schedule* read = createScheduleFromRecord(old.file, c.withPlan ? &old.floor : nullptr);
+        ASSERT_NE(read, nullptr);
+        if (!c.withPlan) {
+            own.reset(read);
+        }
+        EXPECT_EQ(old.floor.getPicture().getObjectList().contains(read), c.withPlan);
+        EXPECT_EQ(read->getScheduleKind(), schedule::kScheduleDoor);
+        EXPECT_EQ(read->getLabelSettings().getPrefix(), c.prefix);
+        EXPECT_EQ(read->getLabelSettings().getStyle(), c.style);
+        EXPECT_EQ(columnsOf(*read), c.columns);
+        EXPECT_EQ(read->getTitle(), c.title);
+        EXPECT_EQ(read->isDefaultObject(), c.isDefault);
+    }
+
+    // A cut record is refused and nothing joins the plan.
+    OldScheduleFile old;
+    std::vector<uint8_t> cut = scheduleFields(600, 9, {0, 1, 2}, 7).get();
+    cut.resize(cut.size() / 2);
+    old.open(cut, 600);
+    testing_support::ReportWatch watch;
+    EXPECT_EQ(createScheduleFromRecord(old.file, &old.floor), nullptr);
+    EXPECT_EQ(old.floor.getPicture().getObjectList().countObjects(), 0);
+    EXPECT_GE(watch.added().size(), 1u) << "the damaged record is reported";
 }
 
 TEST(ScheduleRecord, DamagedRecordsAreRefused)

@@ -1,5 +1,6 @@
 #include "electrical/ui/LightDialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -7,8 +8,10 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
@@ -20,6 +23,7 @@
 #include "dialogs/sliderEditControl.h"
 #include "dialogwidgets/OwnerDrawnItems.h"
 #include "dialogwidgets/PropertyControl.h"
+#include "dialogwidgets/RadioButtonSet.h"
 #include "document/Document.h"
 #include "edit/edit.h"
 #include "electrical/LightSourceOwner.h"
@@ -98,11 +102,15 @@ public:
         mUniformLightCount = !owners.empty();
         for (size_t i = 0; i < owners.size(); ++i) {
             std::vector<plight> copies;
+            std::vector<int32_t> sources;
             for (const plight* light : owners[i]->getLights()) {
                 if (light != nullptr && !isRaytraceOnly(*light)) {
+                    sources.push_back(static_cast<int32_t>(copies.size()));
                     copies.push_back(*light);
                 }
             }
+            mCopySources.push_back(std::move(sources));
+            mFixedLightList = mFixedLightList || dynamic_cast<plight*>(owners[i]) != nullptr;
             if (copies.empty() || (i > 0 && copies.size() != mOwnerLights.back().size())) {
                 mUniformLightCount = false;
             }
@@ -117,7 +125,12 @@ public:
     {
         const auto units = [page](int width, int height) { return page->ConvertDialogToPixels(wxSize(width, height)); };
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxChoice(page, Ids::kLightChooserItem, wxDefaultPosition, units(96, 14)), 0, wxALL, 8);
+        auto* listRow = new wxBoxSizer(wxHORIZONTAL);
+        listRow->Add(new wxChoice(page, Ids::kLightChooserItem, wxDefaultPosition, units(96, 14)), 0,
+                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+        listRow->Add(new wxButton(page, Ids::kAddLightItem, "Add Light"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        listRow->Add(new wxButton(page, Ids::kDeleteLightItem, "Delete Light"), 0, wxALIGN_CENTER_VERTICAL);
+        column->Add(listRow, 0, wxALL, 8);
         auto* group = new wxStaticBoxSizer(wxVERTICAL, page, wxEmptyString);
         wxWindow* box = group->GetStaticBox();
         auto* grid = new wxFlexGridSizer(3, wxSize(6, 4));
@@ -154,8 +167,27 @@ public:
         check(Ids::kCastsShadowsItem, "Casts Shadows");
         check(Ids::kAttenuatedItem, "Attenuated");
         check(Ids::kShowPositionItem, "Show Position In Camera View");
+        // Where a light shows; the page keeps the choice without offering it.
+        checks->Add(new wxRadioButton(box, Ids::kRaytraceOnlyItem, "Raytrace Only", wxDefaultPosition,
+                                      wxDefaultSize, wxRB_GROUP));
+        checks->Add(new wxRadioButton(box, Ids::kCameraViewOnlyItem, "Camera View Only"));
+        checks->Add(new wxRadioButton(box, Ids::kAllViewsItem, "All Views"));
+        // Checked when the lights' views differ, so that none of the others is.
+        checks->Add(new wxRadioButton(box, Ids::kMixedViewsItem, wxEmptyString));
         lower->Add(checks);
         group->Add(lower, 0, wxALL, 4);
+        auto* terms = new wxFlexGridSizer(4, wxSize(6, 4));
+        const auto termField = [&](wxFlexGridSizer* grid, int32_t id, const char* text) {
+            grid->Add(new wxStaticText(box, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL);
+            grid->Add(new wxTextCtrl(box, id, wxEmptyString, wxDefaultPosition, field));
+        };
+        termField(terms, Ids::kConstantAttenuationItem, "Constant:");
+        termField(terms, Ids::kFixtureOffset1Item, "Fixture Offset 1:");
+        termField(terms, Ids::kLinearAttenuationItem, "Linear:");
+        termField(terms, Ids::kFixtureOffset2Item, "Fixture Offset 2:");
+        termField(terms, Ids::kQuadraticAttenuationItem, "Quadratic:");
+        termField(terms, Ids::kSideOffsetItem, "Side Offset:");
+        group->Add(terms, 0, wxALL, 4);
         column->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 8);
         page->SetSizer(column);
     }
@@ -192,6 +224,14 @@ public:
         mOn.attach(owner, Ids::kOnItem);
         mCastsShadows.attach(owner, Ids::kCastsShadowsItem);
         mShowPosition.attach(owner, Ids::kShowPositionItem);
+        mConstantAttenuation.attach(owner, Ids::kConstantAttenuationItem);
+        mLinearAttenuation.attach(owner, Ids::kLinearAttenuationItem);
+        mQuadraticAttenuation.attach(owner, Ids::kQuadraticAttenuationItem);
+        mFixtureOffset2.attach(owner, Ids::kFixtureOffset2Item);
+        mSideOffset.attach(owner, Ids::kSideOffsetItem);
+        mFixtureOffset1.attach(owner, Ids::kFixtureOffset1Item);
+        mViewChoice.attach(owner, {{Ids::kRaytraceOnlyItem, 0}, {Ids::kCameraViewOnlyItem, 1}, {Ids::kAllViewsItem, 2}},
+                           Ids::kMixedViewsItem);
         if (wxChoice* kinds = kindCombo()) {
             kinds->Clear();
             const std::string names = loadResourceString(kLightKindNames);
@@ -210,12 +250,15 @@ public:
     bool validate() override
     {
         return !mUniformLightCount || !mTilt.isAttached() ||
-               (mTilt.check() && mDirection.check() && mCutOff.check() && mDropOff.check());
+               (mTilt.check() && mDirection.check() && mCutOff.check() && mDropOff.check() &&
+                mConstantAttenuation.check() && mLinearAttenuation.check() && mQuadraticAttenuation.check() &&
+                mFixtureOffset2.check() && mSideOffset.check() && mFixtureOffset1.check());
     }
 
-    // The edited settings go into the owners' lights at the indices of the
-    // copies; lights used by the ray tracer alone are not on the page and
-    // keep their places and settings.
+    // The edited settings go into the owners' lights they were copied from;
+    // lights used by the ray tracer alone are not on the page and keep their
+    // places and settings. A light deleted on the page leaves its owner, one
+    // added joins the end of the owner's list.
     void apply() override
     {
         if (!mUniformLightCount || !mTilt.isAttached()) {
@@ -225,27 +268,53 @@ public:
         const std::vector<LightSourceOwner*> owners = lightOwnersOf(mEdit);
         for (size_t o = 0; o < owners.size() && o < mOwnerLights.size(); ++o) {
             const std::vector<plight>& copies = mOwnerLights[o];
+            const std::vector<int32_t>& sources = mCopySources[o];
+            const std::vector<plight*> live = owners[o]->getLights();
             std::vector<plight*> edited;
-            for (plight* light : owners[o]->getLights()) {
+            for (plight* light : live) {
                 if (light != nullptr && !isRaytraceOnly(*light)) {
                     edited.push_back(light);
                 }
             }
-            if (edited.size() != copies.size()) {
-                // The list changed under the page: the raytrace-only lights
-                // stay first, then the page's lights.
+            // The copy of each edited light, or -1 for one the page deleted;
+            // copies of no light of the owner are added.
+            std::vector<int32_t> copyOf(edited.size(), -1);
+            std::vector<size_t> added;
+            for (size_t k = 0; k < copies.size(); ++k) {
+                const int32_t source = sources[k];
+                if (source >= 0 && static_cast<size_t>(source) < edited.size() && copyOf[source] < 0) {
+                    copyOf[source] = static_cast<int32_t>(k);
+                } else {
+                    added.push_back(k);
+                }
+            }
+            const bool sameLights = added.empty() &&
+                                    std::find(copyOf.begin(), copyOf.end(), -1) == copyOf.end();
+            if (sameLights) {
+                for (size_t i = 0; i < edited.size(); ++i) {
+                    takeEditedSettings(*edited[i], copies[static_cast<size_t>(copyOf[i])]);
+                }
+            } else {
                 std::vector<plight> lights;
-                for (const plight* light : owners[o]->getLights()) {
-                    if (light != nullptr && isRaytraceOnly(*light)) {
+                size_t next = 0;
+                for (const plight* light : live) {
+                    if (light == nullptr) {
+                        continue;
+                    }
+                    if (isRaytraceOnly(*light)) {
                         lights.push_back(*light);
+                        continue;
+                    }
+                    const int32_t copy = copyOf[next++];
+                    if (copy >= 0) {
+                        lights.push_back(*light);
+                        takeEditedSettings(lights.back(), copies[static_cast<size_t>(copy)]);
                     }
                 }
-                lights.insert(lights.end(), copies.begin(), copies.end());
+                for (const size_t k : added) {
+                    lights.push_back(copies[k]);
+                }
                 owners[o]->setLights(lights);
-                continue;
-            }
-            for (size_t i = 0; i < copies.size(); ++i) {
-                takeEditedSettings(*edited[i], copies[i]);
             }
             if (auto* object = dynamic_cast<lobject*>(owners[o])) {
                 object->invalidate();
@@ -274,6 +343,12 @@ public:
             mDirection.redisplay();
             mCutOff.redisplay();
             mDropOff.redisplay();
+            for (PropertyControl<double>* control : {&mConstantAttenuation, &mLinearAttenuation,
+                                                     &mQuadraticAttenuation, &mAuxFactor, &mFixtureOffset2,
+                                                     &mSideOffset, &mFixtureOffset1}) {
+                control->redisplay();
+            }
+            mAuxLevel.redisplay();
         }
     }
 
@@ -310,6 +385,28 @@ private:
             }
         } else if (itemId == Ids::kAutoIntensityItem) {
             updateEnables();
+        } else if (itemId == Ids::kAddLightItem && canChangeList()) {
+            // Every owner gets a copy of the first owner's first light.
+            storeControls();
+            const plight first = mOwnerLights.front().front();
+            for (size_t o = 0; o < mOwnerLights.size(); ++o) {
+                mOwnerLights[o].push_back(first);
+                mCopySources[o].push_back(-1);
+            }
+            mCurrentLight = static_cast<uint32_t>(mOwnerLights.front().size() - 1);
+            fillChooser();
+            loadControls();
+        } else if (itemId == Ids::kDeleteLightItem && canChangeList() && mOwnerLights.front().size() >= 2) {
+            storeControls();
+            for (size_t o = 0; o < mOwnerLights.size(); ++o) {
+                if (mCurrentLight < mOwnerLights[o].size()) {
+                    mOwnerLights[o].erase(mOwnerLights[o].begin() + mCurrentLight);
+                    mCopySources[o].erase(mCopySources[o].begin() + mCurrentLight);
+                }
+            }
+            mCurrentLight = 0;
+            fillChooser();
+            loadControls();
         } else if (itemId == Ids::kLightChooserItem) {
             if (wxChoice* chooser = choiceItem(Ids::kLightChooserItem); chooser != nullptr &&
                                                                          chooser->GetSelection() >= 0) {
@@ -319,6 +416,10 @@ private:
             }
         }
     }
+
+    // Lights are added and deleted only on an unlocked page whose owners
+    // all keep lists of their own (a plan light is its own only light).
+    bool canChangeList() const { return !mLockLightList && !mFixedLightList && !mOwnerLights.empty(); }
 
     // 1 point, 2 spot, 3 parallel; 4 with the combo off or on "No Change".
     int chosenKind() const
@@ -371,6 +472,15 @@ private:
         mOn.reset();
         mCastsShadows.reset();
         mShowPosition.reset();
+        mConstantAttenuation.reset();
+        mLinearAttenuation.reset();
+        mQuadraticAttenuation.reset();
+        mAuxLevel.reset();
+        mAuxFactor.reset();
+        mAuxLevelSet.reset();
+        mFixtureOffset2.reset();
+        mSideOffset.reset();
+        mFixtureOffset1.reset();
         if (wxChoice* chooser = choiceItem(Ids::kLightChooserItem)) {
             chooser->SetSelection(static_cast<int>(mCurrentLight));
         }
@@ -410,6 +520,16 @@ private:
             mOn.mergeValue((light.getFlags() & plight::kLightOn) != 0);
             mCastsShadows.mergeValue((light.getFlags() & plight::kLightCastsShadows) != 0);
             mShowPosition.mergeValue((light.getFlags() & plight::kLightShowPosition) != 0);
+            mConstantAttenuation.mergeValue(settings.constantAttenuation);
+            mLinearAttenuation.mergeValue(settings.linearAttenuation);
+            mQuadraticAttenuation.mergeValue(settings.quadraticAttenuation);
+            const plight::FixtureSettings& fixture = light.getFixtureSettings();
+            mAuxLevel.mergeValue(fixture.auxLevel);
+            mAuxFactor.mergeValue(fixture.auxFactor);
+            mAuxLevelSet.mergeValue(fixture.auxLevel != 0);
+            mFixtureOffset2.mergeValue(fixture.fixtureOffset2);
+            mSideOffset.mergeValue(fixture.sideOffset);
+            mFixtureOffset1.mergeValue(fixture.fixtureOffset1);
         }
         if (wxChoice* kinds = kindCombo()) {
             if (kindDiffers) {
@@ -429,9 +549,19 @@ private:
         } else {
             mIntensitySlider->setValue(intensity);
         }
-        if (owner != nullptr && !viewDiffers) {
-            owner->setItemEnabled(Ids::kShowPositionItem, view != 0, getPage());
+        if (viewDiffers) {
+            mViewChoice.setMixed();
+        } else {
+            mViewChoice.setValue(view);
+            if (owner != nullptr) {
+                owner->setItemEnabled(Ids::kShowPositionItem, view != 0, getPage());
+            }
         }
+        for (const int32_t id : {240, 241, 231, 232, 230, 242, Ids::kAllViewsItem, Ids::kRaytraceOnlyItem,
+                                 Ids::kCameraViewOnlyItem, Ids::kMixedViewsItem}) {
+            setItemVisible(id, false);
+        }
+        setItemVisible(243, !viewDiffers && view == 0);
         updateEnables();
         showColor();
     }
@@ -451,12 +581,22 @@ private:
         for (const int32_t id : {Ids::kTiltItem, Ids::kTiltLabelItem, Ids::kDirectionItem, Ids::kDirectionLabelItem}) {
             setItemEnabled(id, aimed);
         }
-        setItemEnabled(Ids::kAttenuatedItem, kind == plight::kPointLight || spot);
+        const bool pointOrSpot = kind == plight::kPointLight || spot;
+        for (const int32_t id : {Ids::kAttenuatedItem, Ids::kConstantAttenuationItem, Ids::kLinearAttenuationItem,
+                                 Ids::kQuadraticAttenuationItem}) {
+            setItemEnabled(id, pointOrSpot);
+        }
+        for (const int32_t id : {Ids::kFixtureOffset2Item, Ids::kSideOffsetItem, Ids::kFixtureOffset1Item, 214, 236,
+                                 237}) {
+            setItemEnabled(id, pointOrSpot && !mLockLightList);
+        }
         setItemEnabled(Ids::kKindItem, !mSunLightSelected);
         const bool automatic = mAutoIntensity.isNoChange() || mAutoIntensity.getValue();
         mIntensitySlider->setEnabled(!automatic);
         setItemEnabled(Ids::kAutoIntensityItem, !mSunLightSelected);
         setItemEnabled(Ids::kLightChooserItem, !mLockLightList);
+        setItemEnabled(Ids::kAddLightItem, canChangeList());
+        setItemEnabled(Ids::kDeleteLightItem, canChangeList() && mOwnerLights.front().size() >= 2);
     }
 
     // The page's values into the copies of the light being edited; values
@@ -501,7 +641,25 @@ private:
             if (!mDropOff.isNoChange()) {
                 settings.dropOffRate = static_cast<float>(mDropOff.getValue());
             }
+            const auto term = [](PropertyControl<double>& control, float& value) {
+                if (!control.isNoChange()) {
+                    value = static_cast<float>(control.getValue());
+                }
+            };
+            term(mConstantAttenuation, settings.constantAttenuation);
+            term(mLinearAttenuation, settings.linearAttenuation);
+            term(mQuadraticAttenuation, settings.quadraticAttenuation);
             light.setSettings(settings);
+            plight::FixtureSettings fixture = light.getFixtureSettings();
+            const auto offset = [](PropertyControl<double>& control, double& value) {
+                if (!control.isNoChange()) {
+                    value = control.getValue();
+                }
+            };
+            offset(mSideOffset, fixture.sideOffset);
+            offset(mFixtureOffset1, fixture.fixtureOffset1);
+            offset(mFixtureOffset2, fixture.fixtureOffset2);
+            light.setFixtureSettings(fixture);
             if (!mDirection.isNoChange()) {
                 light.setAimAngle(mDirection.getValue() * kLightDegrees);
             }
@@ -574,6 +732,11 @@ private:
     std::vector<std::vector<plight>> mOwnerLights;
     bool mSunLightSelected = false;
     bool mUniformLightCount = false;
+    // Set when an owner is a plan light, whose list holds itself alone.
+    bool mFixedLightList = false;
+    // Per owner, the index among its lights on the page that each copy was
+    // made from; -1 for a copy added on the page.
+    std::vector<std::vector<int32_t>> mCopySources;
     std::unique_ptr<sliderEditControl> mIntensitySlider;
     PropertyControl<bool> mAutoIntensity{kPlain, false, true};
     PropertyControl<bool> mAttenuated{kPlain, false, true};
@@ -584,6 +747,17 @@ private:
     PropertyControl<bool> mOn{kPlain, false, true};
     PropertyControl<bool> mCastsShadows{kPlain, false, true};
     PropertyControl<bool> mShowPosition{kPlain, false, true};
+    PropertyControl<double> mConstantAttenuation{kPlain, kLightLowest, kLightHighest};
+    PropertyControl<double> mLinearAttenuation{kPlain, kLightLowest, kLightHighest};
+    PropertyControl<double> mQuadraticAttenuation{kPlain, kLightLowest, kLightHighest};
+    // The auxiliary values are kept with the lights but not shown.
+    PropertyControl<long> mAuxLevel{kPlain, 1, 10};
+    PropertyControl<double> mAuxFactor{kPlain, 0.001, kLightHighest};
+    PropertyControl<bool> mAuxLevelSet{kPlain, false, true};
+    PropertyControl<double> mFixtureOffset2{kLength, kLightLowest, kLightHighest};
+    PropertyControl<double> mSideOffset{kLength, kLightLowest, kLightHighest};
+    PropertyControl<double> mFixtureOffset1{kLength, kLightLowest, kLightHighest};
+    RadioButtonSet mViewChoice;
     rgbColor mColor{255, 255, 255};
     bool mColorNoChange = false;
 };
@@ -598,25 +772,35 @@ CustomColours lightChooserColours(const rgbColor& shown)
     return custom;
 }
 
-adjustPLightDialog::adjustPLightDialog(edit& controller, coreWindow* owner, int32_t panelMask)
+adjustPLightDialog::adjustPLightDialog(edit& controller, coreWindow* owner, int32_t panelMask, bool lockLightList)
     : attributesDlg(controller.getSelection(), false, &controller.getView(), owner,
                     panelMask, -1, -1)
 {
     setTitle(loadResourceString(kLightDialogTitle));
-    mPanel = std::make_shared<LightPanel>(this, controller, true);
+    mPanel = std::make_shared<LightPanel>(this, controller, lockLightList);
     addPanel(mPanel);
 }
 
 adjustPLightDialog::~adjustPLightDialog() = default;
 
-int32_t openLightDialog(edit& controller, coreWindow* owner)
+int32_t openLightDialog(edit& controller, coreWindow* owner, bool lockLightList)
 {
     // Without the toolkit (the program going down) there is no dialog.
     if (wxTheApp == nullptr) {
         return 0;
     }
-    adjustPLightDialog dialog(controller, owner);
+    adjustPLightDialog dialog(controller, owner, adjustPLightDialog::kLightDialogPanels, lockLightList);
     return dialog.doModal();
 }
 
 int32_t plight::openDialog(edit& controller) { return openLightDialog(controller, nullptr); }
+
+int32_t LightSourceOwner::editSelectedLights(edit& controller, coreWindow* parent)
+{
+    return openLightDialog(controller, parent);
+}
+
+int32_t LightSourceOwner::editLights(edit& controller, coreWindow* parent)
+{
+    return editSelectedLights(controller, parent);
+}
