@@ -74,8 +74,11 @@ struct OldCabinet {
     std::vector<uint8_t> fixture;
     std::array<double, 3> fixtureOffset{};
     int32_t fixtureInset = -1;
-    // Files of version 309 and later: whether a molding list follows.
+    // Files of version 309 and later: whether a molding list follows, and
+    // (files of version 571 and later) the list's bytes, stored after the
+    // front symbols.
     bool members = false;
+    std::vector<uint8_t> memberList;
     std::array<int16_t, 7> materials{-32768, -32768, -32768, -32768, -32768, -32768, -32768};
     // Names of materials the record carries for slots 0, 1, ... (files of
     // version 501 and later).
@@ -246,6 +249,9 @@ struct OldCabinet {
         }
         if (v >= kVersionCabinetEndPanel) {
             b.u8(0);
+        }
+        if (members && v >= kVersionCabinetNoConversion) {
+            b.append(memberList);
         }
         if (v >= kVersionCabinetFieldsWide) {
             v >= kVersionLayerIdFourBytes ? b.i32(-55) : b.i16(-55);
