@@ -69,6 +69,11 @@ void readLegacyMemberList(baseIOStream& stream, SparsePtrArray<lobject*>& member
     // refused whole rather than kept with part of its moldings.
     legacy_objList<moldingObject> list;
     list.read(stream);
+    takeLegacyMoldings(list, members);
+}
+
+void takeLegacyMoldings(legacy_objList<moldingObject>& list, SparsePtrArray<lobject*>& members)
+{
     for (int32_t slot = 0; slot < list.getFilledSlotRange(); ++slot) {
         if (moldingObject* molding = list.takeAt(slot)) {
             members.setAt(slot, molding);

@@ -686,27 +686,46 @@ TEST(CabinetStream, ARecordFileCabinetReadIntoItsPlanKeepsNoMaterialNames)
     EXPECT_EQ(loose.getPartMaterial(loose.findMaterialIndex(1))->getName(), "Oak");
 }
 
-// The moldings of old record files cannot be read yet: the molding list
-// and the molding records it names are stepped over, and the object after
-// them reads from its own record.
-TEST(CabinetStream, ARecordFileCabinetStepsOverItsMoldingRecords)
+// A cabinet of an old record file takes its molding list from the record
+// after it and the moldings from the records after the list, each into the
+// slot the list names; the object after them reads from its own record. A
+// molding record missing after the list keeps the moldings read before it.
+TEST(CabinetStream, ARecordFileCabinetKeepsTheMoldingsOfTheRecordsAfterIt)
 {
     constexpr int32_t v = 550;
+    UnitSystemGuard units(false);
+    // Files of this version store no kind and no side of a molding.
+    old_cabinet_record::OldListMolding crown = kCrown;
+    old_cabinet_record::OldListMolding base = kBase;
+    crown.kind = base.kind = moldingObject::kNoKind;
+    crown.inside = base.inside = 1;
     OldCabinet record;
     record.members = true;
-    CabinetStreamBytes file;
-    addRecord(file, cabinet::kType, record.bytes(v));
-    CabinetStreamBytes list;
-    list.i32(10).i32(2).i32(2).i32(2).i32(0).i32(-1).i32(2);
-    addRecord(file, 60, list.get());
-    addRecord(file, 93, {}); // the molding of slot 0
-    addRecord(file, 93, {}); // the molding of slot 2
-    addRecord(file, 57, {1, 2, 3}); // the next object's record
-    CabinetRecordFile in(v, file.get(), "cabinetmoldings");
-    cabinet box;
-    ASSERT_TRUE(in.file.readObject(box));
-    EXPECT_EQ(box.getMemberCount(), 0);
-    EXPECT_EQ(in.nextType(), 57);
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        CabinetStreamBytes file;
+        addRecord(file, cabinet::kType, record.bytes(v));
+        CabinetStreamBytes list;
+        list.i32(10).i32(2).i32(2).i32(2).i32(0).i32(-1).i32(2);
+        addRecord(file, 60, list.get());
+        addRecord(file, 93, crown.bytes(v)); // the molding of slot 0
+        if (whole) {
+            addRecord(file, 93, base.bytes(v)); // the molding of slot 2
+        }
+        addRecord(file, 57, {1, 2, 3}); // the next object's record
+        CabinetRecordFile in(v, file.get(), "cabinetmoldings");
+        cabinet box;
+        ASSERT_TRUE(in.file.readObject(box));
+        ASSERT_EQ(box.getMemberCount(), whole ? 2 : 1);
+        const SparsePtrArray<lobject*>* members = box.getMemberArray();
+        ASSERT_NE(members, nullptr);
+        old_cabinet_record::expectMolding(members->getAt(0), crown, 0);
+        EXPECT_EQ(members->getAt(1), nullptr);
+        if (whole) {
+            old_cabinet_record::expectMolding(members->getAt(2), base, 2);
+            EXPECT_EQ(in.nextType(), 57);
+        }
+    }
 }
 
 namespace {

@@ -313,15 +313,34 @@ struct OldListMolding {
 
     void appendTo(CabinetStreamBytes& b, int32_t v) const
     {
+        if (v < kVersionMoldingLegacyLink) {
+            b.i32(0); // no profile record follows
+        }
         if (v < kVersionMoldingSizesAsDoubles) {
             // Sixteenths of an inch.
             b.i16(int16_t(width * 16)).i16(int16_t(height * 16)).i16(int16_t(offset * 16));
         } else {
             b.f64(width).f64(height).f64(offset);
         }
-        b.i16(fromBottom).i16(kind).u8(inside);
-        b.i16(7);  // the profile's material number
-        b.u8(0);   // no profile of its own
+        b.i16(fromBottom);
+        if (v >= kVersionMoldingKind) {
+            b.i16(kind);
+        }
+        if (v >= kVersionMoldingInside) {
+            b.u8(inside);
+        }
+        if (v >= kVersionMoldingMaterialNumber) {
+            b.i16(7); // the profile's material number
+        }
+        if (v >= kVersionMoldingLegacyLink) {
+            b.u8(0); // no profile of its own
+        }
+    }
+    std::vector<uint8_t> bytes(int32_t v) const
+    {
+        CabinetStreamBytes b;
+        appendTo(b, v);
+        return b.get();
     }
 };
 
