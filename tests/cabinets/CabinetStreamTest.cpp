@@ -724,6 +724,16 @@ TEST(CabinetStream, ARecordFileCabinetKeepsTheMoldingsOfTheRecordsAfterIt)
         if (whole) {
             old_cabinet_record::expectMolding(members->getAt(2), base, 2);
             EXPECT_EQ(in.nextType(), 57);
+            // Saved in today's layout, the cabinet reads back with them.
+            object_test::FileLikeStream out;
+            box.writeObject(out);
+            object_test::FileLikeStream again(out.bytes());
+            std::unique_ptr<lobject> back(readObject(again));
+            auto* saved = dynamic_cast<cabinet*>(back.get());
+            ASSERT_NE(saved, nullptr);
+            ASSERT_EQ(saved->getMemberCount(), 2);
+            old_cabinet_record::expectMolding(saved->getMemberArray()->getAt(0), crown, 0);
+            old_cabinet_record::expectMolding(saved->getMemberArray()->getAt(2), base, 2);
         }
     }
 }
