@@ -1,6 +1,4 @@
 // The sizing defaults a cabinet takes from its plan, and its member objects.
-#include <algorithm>
-
 #include "cabinets/CabinetMembers.h"
 #include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
@@ -66,23 +64,16 @@ int32_t cabinet::getMemberCount() const
 
 void readLegacyMemberList(baseIOStream& stream, SparsePtrArray<lobject*>& members)
 {
+    // The list reads its moldings in slot order; one that fails leaves no
+    // molding of the list behind and passes the error on, so the cabinet is
+    // refused whole rather than kept with part of its moldings.
     legacy_objList<moldingObject> list;
-    if (!stream.hasRecordLength()) {
-        // Look at the head first: nothing is read into moldings that would
-        // step over nothing.
-        const uint64_t start = stream.tell();
-        legacy_objList<moldingObject> head;
-        lobject& part = head;
-        part.lobject::read(stream);
-        const legacy_list::Head marks = legacy_list::readHead(stream);
-        if (std::find(marks.used.begin(), marks.used.end(), true) != marks.used.end() &&
-            legacy_list::bodiesFollow(stream)) {
-            throw baseIOStream::exception(baseIOStream::kBadData,
-                                          "The moldings of a cabinet of this file version cannot be read yet.");
-        }
-        stream.seek(start);
-    }
     list.read(stream);
+    takeLegacyMoldings(list, members);
+}
+
+void takeLegacyMoldings(legacy_objList<moldingObject>& list, SparsePtrArray<lobject*>& members)
+{
     for (int32_t slot = 0; slot < list.getFilledSlotRange(); ++slot) {
         if (moldingObject* molding = list.takeAt(slot)) {
             members.setAt(slot, molding);

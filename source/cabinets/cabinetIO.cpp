@@ -975,9 +975,10 @@ void cabinet::convertAfterRead(pictIO& file)
             setCabFace(side, face.release());
         }
         if (mHasSubObjects != 0) {
-            // The moldings of old record files cannot be read yet: the list
-            // record and the molding records it names are stepped over, and
-            // the cabinet keeps no moldings.
+            // The molding list follows in a record of its own, and the
+            // moldings of its used slots in the records after it. A cabinet
+            // whose list record is missing keeps no moldings and leaves the
+            // record for the next reader.
             mHasSubObjects = 0;
             int16_t length = 0;
             const uint8_t* record = file.readRecord(length, false);
@@ -988,6 +989,15 @@ void cabinet::convertAfterRead(pictIO& file)
                 if (isList) {
                     legacy_objList<moldingObject> list;
                     legacy_list::readNextRecordInto(file, kCabinetMemberListType, list);
+                    auto members = std::make_unique<SparsePtrArray<lobject*>>();
+                    takeLegacyMoldings(list, *members);
+                    if (members->countObjects() > 0) {
+                        if (mSubObjects != nullptr) {
+                            mSubObjects->deleteAll();
+                        }
+                        mSubObjects = std::move(members);
+                        mHasSubObjects = 1;
+                    }
                 }
             }
         }

@@ -289,32 +289,60 @@ TEST(CabinetMembers, AnOldMoldingListFillsTheSlotsItNames)
     members.deleteAll();
 }
 
-// Where nothing tells where a molding's data ends, a list that holds
-// moldings is refused rather than misread; an empty one reads whole.
-TEST(CabinetMembers, AnUnframedListWithMoldingsIsRefusedAndAnEmptyOneReads)
+// Where nothing tells where a list ends, its moldings read their own data:
+// the molding of slot 1 keeps its sizes and the read stops right after it;
+// a molding cut short leaves the array as it was and throws; an empty list
+// reads whole.
+TEST(CabinetMembers, AnUnframedListReadsItsMoldingsAndACutOneLeavesNoneBehind)
 {
     UnitSystemGuard units(false);
+    std::vector<uint8_t> bytes = legacyMemberList(1000, {-1, 1});
+    appendDouble(bytes, 1.5);  // projection
+    appendDouble(bytes, 3.25); // height
+    appendDouble(bytes, 0.75); // elevation
+    appendInt16(bytes, 1);     // from bottom
+    appendInt16(bytes, 2);     // crown molding
+    bytes.push_back(0);        // outer side
+    appendInt16(bytes, 7);     // the profile's material
+    bytes.push_back(0);        // no profile
+    const size_t end = bytes.size();
+    bytes.push_back(0x5A);
     {
-        std::vector<uint8_t> bytes = legacyMemberList(1000, {-1, 1});
         memoryBufferIOStream stream(bytes);
         stream.setVersion(1000);
         SparsePtrArray<lobject*> members;
-        try {
-            readLegacyMemberList(stream, members);
-            ADD_FAILURE() << "a list with moldings was read";
-        } catch (const baseIOStream::exception& error) {
-            EXPECT_EQ(error.getCode(), baseIOStream::kBadData);
-        }
-        EXPECT_EQ(members.countObjects(), 0);
+        readLegacyMemberList(stream, members);
+        EXPECT_EQ(stream.tell(), end);
+        EXPECT_EQ(members.countObjects(), 1);
+        EXPECT_EQ(members.getAt(0), nullptr);
+        const auto* molding = dynamic_cast<const moldingObject*>(members.getAt(1));
+        ASSERT_NE(molding, nullptr);
+        EXPECT_DOUBLE_EQ(molding->getProjection(), 1.5);
+        EXPECT_DOUBLE_EQ(molding->getHeight(), 3.25);
+        EXPECT_DOUBLE_EQ(molding->getElevation(), 0.75);
+        EXPECT_EQ(molding->getElevationReference(), 1);
+        EXPECT_EQ(molding->getIndex(), 2);
+        EXPECT_EQ(molding->getSideFlag(), 0);
+        members.deleteAll();
     }
-    std::vector<uint8_t> bytes = legacyMemberList(1000, {-1, -1});
-    bytes.push_back(0x5A);
+    bytes.resize(end - 1);
     memoryBufferIOStream stream(bytes);
     stream.setVersion(1000);
     SparsePtrArray<lobject*> members;
-    readLegacyMemberList(stream, members);
+    try {
+        readLegacyMemberList(stream, members);
+        ADD_FAILURE() << "a cut molding was read";
+    } catch (const baseIOStream::exception&) {
+    }
     EXPECT_EQ(members.countObjects(), 0);
-    EXPECT_EQ(stream.readUInt8(), 0x5A);
+    // A list without moldings reads whole.
+    std::vector<uint8_t> empty = legacyMemberList(1000, {-1, -1});
+    empty.push_back(0x5A);
+    memoryBufferIOStream emptyStream(empty);
+    emptyStream.setVersion(1000);
+    readLegacyMemberList(emptyStream, members);
+    EXPECT_EQ(members.countObjects(), 0);
+    EXPECT_EQ(emptyStream.readUInt8(), 0x5A);
 }
 
 // Version 299 lists keep a short head (2 + 2 bytes and 4 more before 300);

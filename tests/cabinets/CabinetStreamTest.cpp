@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "model/fillStyle.h"
 #include "model/privilegedObject.h"
 #include "shape/firePlaceC.h"
+#include "shape/moldingObject.h"
 #include "symbols/OldSymbolRecord.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
@@ -36,6 +38,10 @@ namespace {
 using old_cabinet_record::CabinetStreamBytes;
 using old_cabinet_record::OldCabinet;
 using old_cabinet_record::partBytes;
+using old_cabinet_record::oldMoldingList;
+using old_cabinet_record::kCrown;
+using old_cabinet_record::kBase;
+using old_cabinet_record::expectTheTwoOldMoldings;
 
 std::vector<uint8_t> cabinetBytes(cabinet& box)
 {
@@ -680,27 +686,213 @@ TEST(CabinetStream, ARecordFileCabinetReadIntoItsPlanKeepsNoMaterialNames)
     EXPECT_EQ(loose.getPartMaterial(loose.findMaterialIndex(1))->getName(), "Oak");
 }
 
-// The moldings of old record files cannot be read yet: the molding list
-// and the molding records it names are stepped over, and the object after
-// them reads from its own record.
-TEST(CabinetStream, ARecordFileCabinetStepsOverItsMoldingRecords)
+// A cabinet of an old record file takes its molding list from the record
+// after it and the moldings from the records after the list, each into the
+// slot the list names; the object after them reads from its own record. A
+// molding record missing after the list keeps the moldings read before it.
+TEST(CabinetStream, ARecordFileCabinetKeepsTheMoldingsOfTheRecordsAfterIt)
 {
     constexpr int32_t v = 550;
+    UnitSystemGuard units(false);
+    // Files of this version store no kind and no side of a molding.
+    old_cabinet_record::OldListMolding crown = kCrown;
+    old_cabinet_record::OldListMolding base = kBase;
+    crown.kind = base.kind = moldingObject::kNoKind;
+    crown.inside = base.inside = 1;
     OldCabinet record;
     record.members = true;
-    CabinetStreamBytes file;
-    addRecord(file, cabinet::kType, record.bytes(v));
-    CabinetStreamBytes list;
-    list.i32(10).i32(2).i32(2).i32(2).i32(0).i32(-1).i32(2);
-    addRecord(file, 60, list.get());
-    addRecord(file, 93, {}); // the molding of slot 0
-    addRecord(file, 93, {}); // the molding of slot 2
-    addRecord(file, 57, {1, 2, 3}); // the next object's record
-    CabinetRecordFile in(v, file.get(), "cabinetmoldings");
-    cabinet box;
-    ASSERT_TRUE(in.file.readObject(box));
-    EXPECT_EQ(box.getMemberCount(), 0);
-    EXPECT_EQ(in.nextType(), 57);
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole);
+        CabinetStreamBytes file;
+        addRecord(file, cabinet::kType, record.bytes(v));
+        CabinetStreamBytes list;
+        list.i32(10).i32(2).i32(2).i32(2).i32(0).i32(-1).i32(2);
+        addRecord(file, 60, list.get());
+        addRecord(file, 93, crown.bytes(v)); // the molding of slot 0
+        if (whole) {
+            addRecord(file, 93, base.bytes(v)); // the molding of slot 2
+        }
+        addRecord(file, 57, {1, 2, 3}); // the next object's record
+        CabinetRecordFile in(v, file.get(), "cabinetmoldings");
+        cabinet box;
+        ASSERT_TRUE(in.file.readObject(box));
+        ASSERT_EQ(box.getMemberCount(), whole ? 2 : 1);
+        const SparsePtrArray<lobject*>* members = box.getMemberArray();
+        ASSERT_NE(members, nullptr);
+        old_cabinet_record::expectMolding(members->getAt(0), crown, 0);
+        EXPECT_EQ(members->getAt(1), nullptr);
+        if (whole) {
+            old_cabinet_record::expectMolding(members->getAt(2), base, 2);
+            EXPECT_EQ(in.nextType(), 57);
+            // Saved in today's layout, the cabinet reads back with them.
+            object_test::FileLikeStream out;
+            box.writeObject(out);
+            object_test::FileLikeStream again(out.bytes());
+            std::unique_ptr<lobject> back(readObject(again));
+            auto* saved = dynamic_cast<cabinet*>(back.get());
+            ASSERT_NE(saved, nullptr);
+            ASSERT_EQ(saved->getMemberCount(), 2);
+            old_cabinet_record::expectMolding(saved->getMemberArray()->getAt(0), crown, 0);
+            old_cabinet_record::expectMolding(saved->getMemberArray()->getAt(2), base, 2);
+        }
+    }
+}
+
+namespace {
+
+// A tagged object as the files of version v frame it: the marker (from
+// version 943), the type and (from version 972) the length word.
+void appendTagged(CabinetStreamBytes& b, int32_t v, int16_t type, const std::vector<uint8_t>& body)
+{
+    if (v >= kVersionTaggedObjectMarker) {
+        b.i16(kTaggedObjectMarker);
+    }
+    b.i16(type);
+    if (v >= kVersionLengthWords) {
+        b.i32(int32_t(body.size() + 4));
+    }
+    b.append(body);
+}
+
+// A cabinet with the two moldings above in slots 0 and 2 of its old list,
+// then a wall cabinet 999 wide, as one stream of version v. The member
+// list's first byte and its end are given back.
+std::vector<uint8_t> cabinetWithOldMoldings(int32_t v, size_t* listStart = nullptr, size_t* listEnd = nullptr)
+{
+    OldCabinet plain;
+    const std::vector<uint8_t> without = plain.bytes(v);
+    OldCabinet withList;
+    withList.members = true;
+    withList.memberList = oldMoldingList(v, {0, -1, 2}, {kCrown, kBase});
+    const std::vector<uint8_t> body = withList.bytes(v);
+    // Where the list sits: the first byte in which the two bodies differ,
+    // after the presence byte of the member list.
+    size_t at = 0;
+    size_t differing = 0;
+    while (at < without.size() && body[at] == without[at]) {
+        ++at;
+    }
+    differing = at + 1; // the presence byte itself
+    while (differing < body.size() &&
+           !std::equal(withList.memberList.begin(), withList.memberList.end(), body.begin() + long(differing))) {
+        ++differing;
+    }
+    OldCabinet after;
+    after.kind = 2;
+    after.width = 999;
+    CabinetStreamBytes b;
+    appendTagged(b, v, cabinet::kType, body);
+    const size_t bodyStart = b.get().size() - body.size();
+    if (listStart != nullptr) {
+        *listStart = bodyStart + differing;
+    }
+    if (listEnd != nullptr) {
+        *listEnd = bodyStart + differing + withList.memberList.size();
+    }
+    appendTagged(b, v, cabinet::kType, after.bytes(v));
+    return b.get();
+}
+
+} // namespace
+
+// Files before version 1210 keep a cabinet's moldings in a list of their
+// own inside the cabinet: the cabinet keeps them at their slots and the
+// object after it reads, with or without length words; a save and a read
+// of today's layout keep them.
+TEST(CabinetStream, AnOldCabinetKeepsTheMoldingsOfItsListAndTheNextObjectReads)
+{
+    UnitSystemGuard units(false);
+    for (const int32_t v : {700, 960, 1020}) {
+        SCOPED_TRACE(v);
+        const std::vector<uint8_t> bytes = cabinetWithOldMoldings(v);
+        testing_support::ReportWatch watch;
+        object_test::FileLikeStream in(bytes);
+        in.setVersion(v);
+        std::unique_ptr<lobject> first(readObject(in));
+        std::unique_ptr<lobject> second(readObject(in));
+        EXPECT_EQ(in.tell(), bytes.size());
+        EXPECT_TRUE(watch.added().empty()) << watch.added().front().text;
+        auto* box = dynamic_cast<cabinet*>(first.get());
+        ASSERT_NE(box, nullptr);
+        expectTheTwoOldMoldings(*box);
+        auto* next = dynamic_cast<cabinet*>(second.get());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->getKind(), 2);
+        EXPECT_EQ(next->getWidth(), 999);
+        EXPECT_EQ(next->getMemberCount(), 0);
+
+        object_test::FileLikeStream out;
+        box->writeObject(out);
+        object_test::FileLikeStream again(out.bytes());
+        std::unique_ptr<lobject> back(readObject(again));
+        auto* saved = dynamic_cast<cabinet*>(back.get());
+        ASSERT_NE(saved, nullptr);
+        expectTheTwoOldMoldings(*saved);
+    }
+}
+
+// A molding list cut short or naming a slot beyond its slots is refused:
+// without length words the read stops with an error; with them the damage
+// is reported and the object after the cabinet still reads.
+TEST(CabinetStream, ADamagedOldMoldingListIsRefusedAndWithLengthWordsTheNextObjectReads)
+{
+    UnitSystemGuard units(false);
+    for (const int32_t v : {960, 1020}) {
+        SCOPED_TRACE(v);
+        size_t listStart = 0;
+        size_t listEnd = 0;
+        const std::vector<uint8_t> whole = cabinetWithOldMoldings(v, &listStart, &listEnd);
+        ASSERT_LT(listStart, listEnd);
+        std::vector<std::vector<uint8_t>> damaged;
+        // The cabinet's record cut at every byte of its list (its length
+        // word ending it there), the next object after it.
+        const size_t nextStart = whole.size() - OldCabinet{}.bytes(v).size() - (v >= kVersionLengthWords ? 8 : 4);
+        for (size_t end = listStart; end < listEnd; ++end) {
+            std::vector<uint8_t> bytes(whole.begin(), whole.begin() + long(end));
+            bytes.insert(bytes.end(), whole.begin() + long(nextStart), whole.end());
+            if (v >= kVersionLengthWords) {
+                const auto length = int32_t(end - 4);
+                std::memcpy(bytes.data() + 4, &length, 4);
+            }
+            damaged.push_back(std::move(bytes));
+        }
+        // The last slot index (2) made 10, beyond the list's ten slots.
+        std::vector<uint8_t> beyond = whole;
+        beyond[listStart + 16 + 8] = 10;
+        damaged.push_back(beyond);
+        for (size_t i = 0; i < damaged.size(); ++i) {
+            testing_support::ReportWatch watch;
+            object_test::FileLikeStream in(damaged[i]);
+            in.setVersion(v);
+            if (v < kVersionLengthWords) {
+                // Nothing tells where the list ends: the read goes on into
+                // the bytes after it and stops at the next object's marker
+                // at the latest.
+                bool failed = false;
+                try {
+                    std::unique_ptr<lobject> read(readObject(in));
+                    std::unique_ptr<lobject> after(readObject(in));
+                } catch (const baseIOStream::exception&) {
+                    failed = true;
+                }
+                EXPECT_TRUE(failed) << "case " << i;
+                continue;
+            }
+            // What could be read of the cabinet may be kept; the damage is
+            // told either way.
+            std::unique_ptr<lobject> first(readObject(in));
+            EXPECT_FALSE(watch.added().empty()) << "case " << i;
+            if (i + 1 == damaged.size()) {
+                // The list itself is refused: so is the cabinet.
+                EXPECT_EQ(first, nullptr);
+            }
+            std::unique_ptr<lobject> after(readObject(in));
+            auto* next = dynamic_cast<cabinet*>(after.get());
+            ASSERT_NE(next, nullptr) << "case " << i;
+            EXPECT_EQ(next->getWidth(), 999) << "case " << i;
+            EXPECT_EQ(in.tell(), damaged[i].size()) << "case " << i;
+        }
+    }
 }
 
 // The fixture whose record follows a cabinet of the files from 200 to 299

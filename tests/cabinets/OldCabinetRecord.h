@@ -17,6 +17,9 @@
 #include "materials/materialListAPI.h"
 #include "model/fillStyle.h"
 #include "model/privilegedObject.h"
+#include "shape/moldingObject.h"
+#include "cabinets/cabinet.h"
+#include "document/SparsePtrArray.h"
 
 namespace old_cabinet_record {
 
@@ -74,8 +77,11 @@ struct OldCabinet {
     std::vector<uint8_t> fixture;
     std::array<double, 3> fixtureOffset{};
     int32_t fixtureInset = -1;
-    // Files of version 309 and later: whether a molding list follows.
+    // Files of version 309 and later: whether a molding list follows, and
+    // (files of version 571 and later) the list's bytes, stored after the
+    // front symbols.
     bool members = false;
+    std::vector<uint8_t> memberList;
     std::array<int16_t, 7> materials{-32768, -32768, -32768, -32768, -32768, -32768, -32768};
     // Names of materials the record carries for slots 0, 1, ... (files of
     // version 501 and later).
@@ -247,6 +253,9 @@ struct OldCabinet {
         if (v >= kVersionCabinetEndPanel) {
             b.u8(0);
         }
+        if (members && v >= kVersionCabinetNoConversion) {
+            b.append(memberList);
+        }
         if (v >= kVersionCabinetFieldsWide) {
             v >= kVersionLayerIdFourBytes ? b.i32(-55) : b.i16(-55);
         } else if (v >= kVersionCabinetLayer) {
@@ -292,4 +301,92 @@ struct OldCabinet {
         return b.get();
     }
 };
+
+// A molding as a cabinet's old molding list holds it, field by field.
+struct OldListMolding {
+    double width = 0.0;
+    double height = 0.0;
+    double offset = 0.0;
+    int16_t fromBottom = 0;
+    int16_t kind = -1;
+    uint8_t inside = 1;
+
+    void appendTo(CabinetStreamBytes& b, int32_t v) const
+    {
+        if (v < kVersionMoldingLegacyLink) {
+            b.i32(0); // no profile record follows
+        }
+        if (v < kVersionMoldingSizesAsDoubles) {
+            // Sixteenths of an inch.
+            b.i16(int16_t(width * 16)).i16(int16_t(height * 16)).i16(int16_t(offset * 16));
+        } else {
+            b.f64(width).f64(height).f64(offset);
+        }
+        b.i16(fromBottom);
+        if (v >= kVersionMoldingKind) {
+            b.i16(kind);
+        }
+        if (v >= kVersionMoldingInside) {
+            b.u8(inside);
+        }
+        if (v >= kVersionMoldingMaterialNumber) {
+            b.i16(7); // the profile's material number
+        }
+        if (v >= kVersionMoldingLegacyLink) {
+            b.u8(0); // no profile of its own
+        }
+    }
+    std::vector<uint8_t> bytes(int32_t v) const
+    {
+        CabinetStreamBytes b;
+        appendTo(b, v);
+        return b.get();
+    }
+};
+
+// The molding list of a cabinet of files before version 1210: the lobject
+// part (none here), capacity, size, last slot and count, the slot indexes
+// (-1: empty) and the moldings of the used slots in slot order.
+inline std::vector<uint8_t> oldMoldingList(int32_t v, const std::vector<int32_t>& slots,
+                                    const std::vector<OldListMolding>& moldings)
+{
+    CabinetStreamBytes b;
+    const auto count = int32_t(moldings.size());
+    b.i32(10).i32(count).i32(int32_t(slots.size()) - 1).i32(count);
+    for (const int32_t slot : slots) {
+        b.i32(slot);
+    }
+    for (const OldListMolding& molding : moldings) {
+        molding.appendTo(b, v);
+    }
+    return b.get();
+}
+
+// Two moldings of an old list, every stored value away from its default.
+inline const OldListMolding kCrown{2.5, 3.75, 1.25, 1, 2, 0};
+inline const OldListMolding kBase{0.5, 4.0, 0.0, 0, 0, 1};
+
+inline void expectMolding(const lobject* member, const OldListMolding& want, int32_t slot)
+{
+    const auto* molding = dynamic_cast<const moldingObject*>(member);
+    ASSERT_NE(molding, nullptr) << slot;
+    EXPECT_DOUBLE_EQ(molding->getProjection(), want.width) << slot;
+    EXPECT_DOUBLE_EQ(molding->getHeight(), want.height) << slot;
+    EXPECT_DOUBLE_EQ(molding->getElevation(), want.offset) << slot;
+    EXPECT_EQ(molding->getElevationReference(), want.fromBottom) << slot;
+    EXPECT_EQ(molding->getIndex(), want.kind) << slot;
+    EXPECT_EQ(molding->getSideFlag(), want.inside) << slot;
+}
+
+// The two moldings above, in slots 0 and 2 of the cabinet's members.
+inline void expectTheTwoOldMoldings(const cabinet& box)
+{
+    EXPECT_EQ(box.getMemberCount(), 2);
+    const SparsePtrArray<lobject*>* members = box.getMemberArray();
+    ASSERT_NE(members, nullptr);
+    expectMolding(members->getAt(0), kCrown, 0);
+    EXPECT_EQ(members->getAt(1), nullptr);
+    expectMolding(members->getAt(2), kBase, 2);
+}
+
 } // namespace old_cabinet_record

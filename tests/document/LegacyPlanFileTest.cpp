@@ -23,6 +23,7 @@
 #include "document/LegacyPlanFile.h"
 #include "document/WallType.h"
 #include "cabinets/OldCabinetRecord.h"
+#include "shape/moldingObject.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "cabinets/defCabData.h"
@@ -1277,6 +1278,48 @@ TEST(LegacyPlanFile, ACabinetRecordJoinsTheFloorWithItsFaceAndThePassGoesOn)
             EXPECT_EQ(front->getSections()[1].getType(), cabFaceSpec::cfRIGHTDOOR);
         }
     }
+}
+
+// A cabinet of the oldest designs whose moldings follow its face: the list
+// record, then one record per molding; the floor's cabinet keeps both in
+// their slots and the pass goes on to the record after them.
+TEST(LegacyPlanFile, ACabinetRecordKeepsTheMoldingsOfTheRecordsAfterItsFace)
+{
+    constexpr int16_t v = 550;
+    UnitSystemGuard units(false);
+    const OldFloorWithACabinet old(v);
+    old_cabinet_record::OldCabinet record;
+    record.width = 480;
+    record.sequence = 2;
+    record.faceMarkers = {0, 0, 0, 1};
+    record.members = true;
+    // Files of this version store no kind and no side of a molding.
+    old_cabinet_record::OldListMolding crown = old_cabinet_record::kCrown;
+    old_cabinet_record::OldListMolding base = old_cabinet_record::kBase;
+    crown.kind = base.kind = moldingObject::kNoKind;
+    crown.inside = base.inside = 1;
+    ByteBuilder file;
+    file.append(old.beforeCabinet.get());
+    addRecord(file, cabinet::kType, record.bytes(v));
+    file.append(old.faceRecords);
+    ByteBuilder list;
+    list.i32(10).i32(2).i32(2).i32(2).i32(0).i32(-1).i32(2);
+    addRecord(file, 60, list.get());
+    addRecord(file, moldingObject::kType, crown.bytes(v));
+    addRecord(file, moldingObject::kType, base.bytes(v));
+    addRecord(file, kDimensionRecordType, {4, 5});
+    LegacyPlanFileLegacyFixture f;
+    f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
+    ReportWatch watch(true);
+    plan* floor = f.read(file.get(), 1);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), 1);
+    EXPECT_EQ(leftOutReports(watch, moldingObject::kType), 0);
+    auto* box = floor->getCabinets().getAt(2);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->getMemberCount(), 2);
+    old_cabinet_record::expectMolding(box->getMemberArray()->getAt(0), crown, 0);
+    old_cabinet_record::expectMolding(box->getMemberArray()->getAt(2), base, 2);
 }
 
 // A cabinet record cut short at any length, or one whose face record or

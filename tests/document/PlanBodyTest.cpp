@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "StreamTestSupport.h"
+#include "cabinets/OldCabinetRecord.h"
 #include "cabinets/cabinet.h"
 #include "cad/CadRect.h"
 #include "cad/Line.h"
@@ -374,6 +375,71 @@ TEST(PlanBody, TheTwoBytesAfterTheVertexCountEndAt966)
     plan misread(&document);
     readBody(misread, bodyBytes(965, BodyValues()), 966, true);
     EXPECT_NE(misread.getPlanFlags(), 0x0101);
+}
+
+// A floor of a file without length words whose cabinet list holds a cabinet
+// with an old molding list, then a second cabinet: both join the floor, the
+// first with its moldings, and the body reads to its end; saved and read
+// again, the floor keeps them.
+TEST(PlanBody, ACabinetWithAnOldMoldingListKeepsItAndTheObjectsAfterIt)
+{
+    // Reading a document switches the unit system to the document's.
+    UnitSystemGuard unitSystem(gUseMetric != 0);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    for (const int32_t v : {963, 971}) {
+        SCOPED_TRACE(v);
+        old_cabinet_record::OldCabinet withList;
+        withList.members = true;
+        withList.sequence = 0;
+        withList.memberList =
+            old_cabinet_record::oldMoldingList(v, {0, -1, 2}, {old_cabinet_record::kCrown, old_cabinet_record::kBase});
+        old_cabinet_record::OldCabinet next;
+        next.kind = 2;
+        next.width = 999;
+        next.sequence = 1;
+        ByteBuilder b;
+        appendHead(b, v, BodyValues());
+        ByteBuilder lists;
+        appendLists(lists, v, BodyValues());
+        // The empty lists up to the cabinets: vertex table, its two old
+        // bytes, room defaults, walls.
+        const size_t cabinetCountAt = 4 + 1 + 1 + 4;
+        b.append(std::vector<uint8_t>(lists.get().begin(), lists.get().begin() + long(cabinetCountAt)));
+        b.i32(2);
+        b.u8(1);
+        appendTag(b, cabinet::kType);
+        b.append(withList.bytes(v));
+        b.u8(1);
+        appendTag(b, cabinet::kType);
+        b.append(next.bytes(v));
+        b.append(std::vector<uint8_t>(lists.get().begin() + long(cabinetCountAt + 4), lists.get().end()));
+        ReportWatch watch;
+        plan floor(&document);
+        size_t left = 99;
+        EXPECT_EQ(readBody(floor, b.get(), v, false, &left), -1);
+        EXPECT_EQ(left, 0u);
+        EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 0);
+        auto check = [](plan& read) {
+            ASSERT_EQ(read.getCabinets().countObjects(), 2);
+            const cabinet* first = read.getCabinets().getAt(0);
+            const cabinet* second = read.getCabinets().getAt(1);
+            ASSERT_NE(first, nullptr);
+            ASSERT_NE(second, nullptr);
+            old_cabinet_record::expectTheTwoOldMoldings(*first);
+            EXPECT_EQ(second->getWidth(), 999);
+            EXPECT_EQ(second->getKind(), 2);
+        };
+        check(floor);
+        memoryBufferIOStream out;
+        floor.write(out);
+        plan again(&document);
+        memoryBufferIOStream in(out.bytes());
+        in.setDocument(&document);
+        again.read(in);
+        EXPECT_EQ(in.remaining(), 0u);
+        check(again);
+    }
 }
 
 TEST(PlanBody, AFaultAmongTheListsKeepsWhatWasRead)
