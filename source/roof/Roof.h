@@ -666,6 +666,21 @@ public:
     // face. Null for none, or for an edge joined to a plane.
     Wall* findWallUnderEdge(int32_t edge, double from, double to, const Document& document, const Roof& compared,
                             bool* outside, double tolerance) const;
+    // Marks on the edge's line whether a wall lies under the whole edge
+    // (reaching over other's height there within the tolerance), and whether
+    // that wall is open: a railing (without wall flag 0x10) or
+    // an invisible wall. An edge found on the wall's outer face when outside
+    // is wanted (on its inner face when it is not) moves across by the
+    // thickness of the wall's layers on that side: inward for the outer face,
+    // outward for the inner one. Without a document nothing changes.
+    void markEdgeOverWall(int32_t edge, bool outsideWanted, double tolerance, const Roof& other);
+    // Every edge of this soffit and of its holes is marked over walls
+    // against the plane it lies under, outside wanted, with a tolerance that
+    // reaches from that plane's surface down past its rafters.
+    void markSoffitEdgesOverWalls(const Roof& other);
+    // The marks markEdgeOverWall leaves in an edge line's flag byte.
+    static constexpr uint8_t kEdgeOverWall = 0x08;
+    static constexpr uint8_t kEdgeOverOpenWall = 0x20;
     // Whether the free edge lies on the surface of another outer plane.
     bool edgeLiesOnOtherPlane(int32_t edge, Document& document) const;
     // The caps where a join ends short of the corner of either plane.
