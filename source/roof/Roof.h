@@ -242,6 +242,17 @@ public:
     // baseline to the loops.
     int32_t update(int32_t flags) override;
     using polyLineS::update;
+    // The outline clean-up: edges of no length that are not locked go, and
+    // collinear neighbours are merged. Any change marks the plane changed;
+    // answers whether there was one.
+    bool cleanUpOutline();
+    // The changed mark: set by the clean-up, never copied. Ending an edit
+    // of a marked plane clears the mark and analyses the document's roof
+    // edges again.
+    bool isOutlineChanged() const { return mChanged != 0; }
+    // What ends every edit of the plane: the clean-up of its outline, the
+    // object's registration, and the edge analysis when the mark is set.
+    void registerWithDocument(basePlan* plan, bool skip) override;
     static constexpr uint32_t kGeometryChanged = 0x2000000;
     static constexpr uint32_t kSoffitLeftMirrored = 0x10000000;
     static constexpr uint32_t kSoffitRightMirrored = 0x20000000;
@@ -507,6 +518,7 @@ private:
     std::array<uint8_t, 4> mBuildOptions{1, 1, 1, 1};
     uint8_t mAuxOption = 0;
     uint8_t mDisplayFlag = 0;
+    uint8_t mChanged = 0;
     double mExtraLength = 0.0;
     roofBaseline mBaseline;
     const roofSurf* mSourceSurface = nullptr;

@@ -618,6 +618,50 @@ int32_t Roof::update(int32_t flags)
     return result;
 }
 
+bool Roof::cleanUpOutline()
+{
+    bool changed = false;
+    for (int32_t i = 0; i < numEdges() && numEdges() > 3;) {
+        Line* edge = isEdgeSlotEmpty(i) ? nullptr : &getLine(i);
+        if (edge == nullptr || edge->getLength() > 0.0 || isLockedEdge(*edge)) {
+            ++i;
+            continue;
+        }
+        deleteEdge(edge);
+        changed = true;
+    }
+    if (removeRedundantEdges(2.220446049250313e-12, 0.0001, 0.0)) {
+        changed = true;
+    }
+    if (changed) {
+        renumberEdgeRecords(this);
+        clearCache();
+        mChanged = 1;
+    }
+    return changed;
+}
+
+void Roof::registerWithDocument(basePlan* plan, bool skip)
+{
+    // The outline is cleaned before the registration's update takes out
+    // short edges of its own.
+    if (!skip) {
+        cleanUpOutline();
+    }
+    polyLineS::registerWithDocument(plan, skip);
+    if (skip || mChanged == 0) {
+        return;
+    }
+    mChanged = 0;
+    Document* document = getPlaneDocument();
+    if (document == nullptr && plan != nullptr) {
+        document = plan->getDocument();
+    }
+    if (document != nullptr) {
+        document->getRoofParms().analyseRoofEdges(false, false);
+    }
+}
+
 // --- Deleting -----------------------------------------------------------------------------
 
 Document* Roof::getPlaneDocument() const
