@@ -48,7 +48,10 @@ bool rea_isCurved(const Roof& plane, int32_t edge)
 
 roofEd* rea_record(const Line& line)
 {
-    return dynamic_cast<roofEd*>(line.getUtility());
+    // Only roof edge records answer their type code (no class derives from
+    // them): the analysis looks records up far too often for a cast search.
+    utility* record = line.getUtility();
+    return record != nullptr && record->getUtilityType() == utility::kRoofEdge ? static_cast<roofEd*>(record) : nullptr;
 }
 
 std::vector<Roof*> rea_planes(Document& document, int32_t mode)

@@ -18,7 +18,7 @@ class Vector2;
 class pvector;
 class Location2;
 
-class roofEd : public utility {
+class roofEd final : public utility {
 public:
     static constexpr const char* kClassName = "roofEd";
     static constexpr int16_t kRecordType = 262;
