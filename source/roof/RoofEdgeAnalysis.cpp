@@ -34,7 +34,7 @@ constexpr int32_t kMostPartners = 50;
 
 bool rea_isCurved(const Roof& plane, int32_t edge)
 {
-    const roofEd* record = edge >= 0 && edge < plane.numEdges() ? dynamic_cast<const roofEd*>(plane.getLine(edge).getUtility()) : nullptr;
+    const roofEd* record = edge >= 0 && edge < plane.numEdges() ? roofEd::of(plane.getLine(edge).getUtility()) : nullptr;
     if (record == nullptr) {
         return false;
     }
@@ -48,10 +48,7 @@ bool rea_isCurved(const Roof& plane, int32_t edge)
 
 roofEd* rea_record(const Line& line)
 {
-    // Only roof edge records answer their type code (no class derives from
-    // them): the analysis looks records up far too often for a cast search.
-    utility* record = line.getUtility();
-    return record != nullptr && record->getUtilityType() == utility::kRoofEdge ? static_cast<roofEd*>(record) : nullptr;
+    return roofEd::of(line.getUtility());
 }
 
 std::vector<Roof*> rea_planes(Document& document, int32_t mode)
