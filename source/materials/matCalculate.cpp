@@ -34,6 +34,7 @@
 #include "materials/MatMgr.h"
 #include "materials/matList.h"
 #include "model/lobject.h"
+#include "roof/RoofAreas.h"
 #include "rooms/RoomCabinetLookup.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
@@ -250,6 +251,11 @@ void matList::calculate(TovelView* view, basePlan* target, wxWindow* parent, con
             mAcceptedCategories = kAllCategories;
         });
         mAreaPolyline = pointsArea.get();
+        // The areas under the roof, floor by floor, are worked out once for
+        // the list (and again for each area the list is made for).
+        if (areaPolylines.empty()) {
+            updateFloorAreaTables(*mDocument, mAreaPolyline);
+        }
         bool overlapReported = false;
         for (int32_t floor = first; floor <= last; ++floor) {
             plan* floorPlan = mDocument->getFloorPlan(floor);
@@ -294,6 +300,9 @@ void matList::collectArea(const polyLineS& area)
     });
     mAreaPolyline = copy.get();
     mAcceptedCategories = categoriesOfArea(area);
+    if (mDocument != nullptr) {
+        updateFloorAreaTables(*mDocument, mAreaPolyline);
+    }
     collectPlan();
 }
 

@@ -242,6 +242,17 @@ public:
     // baseline to the loops.
     int32_t update(int32_t flags) override;
     using polyLineS::update;
+    // The outline clean-up: edges of no length that are not locked go, and
+    // collinear neighbours are merged. Any change marks the plane changed;
+    // answers whether there was one.
+    bool cleanUpOutline();
+    // The changed mark: set by the clean-up, never copied. Ending an edit
+    // of a marked plane clears the mark and analyses the document's roof
+    // edges again.
+    bool isOutlineChanged() const { return mChanged != 0; }
+    // What ends every edit of the plane: the clean-up of its outline, the
+    // object's registration, and the edge analysis when the mark is set.
+    void registerWithDocument(basePlan* plan, bool skip) override;
     static constexpr uint32_t kGeometryChanged = 0x2000000;
     static constexpr uint32_t kSoffitLeftMirrored = 0x10000000;
     static constexpr uint32_t kSoffitRightMirrored = 0x20000000;
@@ -507,6 +518,7 @@ private:
     std::array<uint8_t, 4> mBuildOptions{1, 1, 1, 1};
     uint8_t mAuxOption = 0;
     uint8_t mDisplayFlag = 0;
+    uint8_t mChanged = 0;
     double mExtraLength = 0.0;
     roofBaseline mBaseline;
     const roofSurf* mSourceSurface = nullptr;
@@ -666,6 +678,21 @@ public:
     // face. Null for none, or for an edge joined to a plane.
     Wall* findWallUnderEdge(int32_t edge, double from, double to, const Document& document, const Roof& compared,
                             bool* outside, double tolerance) const;
+    // Marks on the edge's line whether a wall lies under the whole edge
+    // (reaching over other's height there within the tolerance), and whether
+    // that wall is open: a railing (without wall flag 0x10) or
+    // an invisible wall. An edge found on the wall's outer face when outside
+    // is wanted (on its inner face when it is not) moves across by the
+    // thickness of the wall's layers on that side: inward for the outer face,
+    // outward for the inner one. Without a document nothing changes.
+    void markEdgeOverWall(int32_t edge, bool outsideWanted, double tolerance, const Roof& other);
+    // Every edge of this soffit and of its holes is marked over walls
+    // against the plane it lies under, outside wanted, with a tolerance that
+    // reaches from that plane's surface down past its rafters.
+    void markSoffitEdgesOverWalls(const Roof& other);
+    // The marks markEdgeOverWall leaves in an edge line's flag byte.
+    static constexpr uint8_t kEdgeOverWall = 0x08;
+    static constexpr uint8_t kEdgeOverOpenWall = 0x20;
     // Whether the free edge lies on the surface of another outer plane.
     bool edgeLiesOnOtherPlane(int32_t edge, Document& document) const;
     // The caps where a join ends short of the corner of either plane.

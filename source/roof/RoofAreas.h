@@ -3,6 +3,7 @@
 // material, the lengths of the counted roof edges, the planes of a document
 // floor by floor, and the tables of areas per floor.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "document/SparsePtrArray.h"
@@ -11,6 +12,7 @@ class Document;
 class Location2;
 class Roof;
 class matList;
+class polyLineS;
 
 // The roof edges of the counted planes, totalled by kind (base units):
 // shared edges (half of each side) running with the plane's baseline,
@@ -43,9 +45,47 @@ struct RoofEdgeTotals {
 int32_t roofAreasByMaterial(const matList& list, Document& document, RoofEdgeTotals& edges,
                             std::vector<double>& areas, std::vector<int16_t>& materials, int32_t* eaves = nullptr);
 
-// The first table of areas per floor and its total, and the second table.
+// The first table of areas per floor and its total, and the second table,
+// as updateFloorAreaTables last worked them out.
 void floorAreaTable(Document& document, std::vector<double>& areas, double& total);
 void secondFloorAreaTable(Document& document, std::vector<double>& areas);
+
+// A closed polygon of the attic area work with the class of the room it
+// comes from: 0 a room with a flat ceiling, 1 one whose ceiling follows the
+// roof, -1 a room outside the count (outdoors, or without a roof).
+struct ClassedPolygon {
+    std::unique_ptr<polyLineS> outline;
+    int32_t polygonClass = 0;
+};
+using ClassedPolygons = std::vector<ClassedPolygon>;
+
+// Each polygon of negative area leaves the array: it becomes a hole of the
+// largest polygon of larger area that holds its first corner, and goes when
+// none does.
+void normalisePolygonArray(ClassedPolygons& polygons);
+// Every polygon of non-negative area is replaced by its pieces inside the
+// region (each of its class); the others go. False when the polygon engine
+// failed on one (that polygon then stays as it was).
+bool clipPolygonArray(ClassedPolygons& polygons, const polyLineS& region);
+// Appends polygon to pieces, then takes from every piece each polygon of
+// subtract that is of class 0 and non-negative area. False when the polygon
+// engine failed on one (the piece then stays as it was).
+bool subtractPolygonsInto(ClassedPolygon polygon, ClassedPolygons& pieces, const ClassedPolygons& subtract);
+
+// The plan areas of the document's rooms by the class of their ceilings,
+// floor by floor (within the region when given), from the ceiling-class
+// super rooms the room pass rebuilds. Bottom up: a floor's rooms less those
+// of the floor above it; flat ceilings add to their floor's entry, ceilings
+// under the roof add their area grown by the slope of the roof over them
+// (the roof defaults' pitch where there is none) to sloped. Top down: a
+// floor's rooms less those of the floor below it, by their floor class.
+// Entries are by floor number. False when the polygon engine failed (what
+// could be worked out is answered all the same).
+bool atticAreasBottomUp(Document& document, std::vector<double>& floorAreas, double& sloped, const polyLineS* region);
+bool atticAreasTopDown(Document& document, std::vector<double>& floorAreas, const polyLineS* region);
+// Works out the two tables of areas per floor and the sloped total for the
+// materials list, within the region when given.
+bool updateFloorAreaTables(Document& document, const polyLineS* region);
 
 // The roof planes of one floor (or of every floor for -1), floor by floor
 // and in each floor's object order; a requested floor without a plan gives

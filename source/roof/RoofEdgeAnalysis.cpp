@@ -34,7 +34,7 @@ constexpr int32_t kMostPartners = 50;
 
 bool rea_isCurved(const Roof& plane, int32_t edge)
 {
-    const roofEd* record = edge >= 0 && edge < plane.numEdges() ? dynamic_cast<const roofEd*>(plane.getLine(edge).getUtility()) : nullptr;
+    const roofEd* record = edge >= 0 && edge < plane.numEdges() ? roofEd::of(plane.getLine(edge).getUtility()) : nullptr;
     if (record == nullptr) {
         return false;
     }
@@ -48,7 +48,7 @@ bool rea_isCurved(const Roof& plane, int32_t edge)
 
 roofEd* rea_record(const Line& line)
 {
-    return dynamic_cast<roofEd*>(line.getUtility());
+    return roofEd::of(line.getUtility());
 }
 
 std::vector<Roof*> rea_planes(Document& document, int32_t mode)
@@ -635,7 +635,8 @@ void removeRoofReturnPlanes(Document& document)
 }
 
 Wall* findWallStretchUnderEdge(const Roof& plane, int32_t edge, double from, double to, const Document& document,
-                               const Roof& compared, double tolerance, bool* outside, double* lo, double* hi)
+                               const Roof& compared, double tolerance, bool* outside, double* lo, double* hi,
+                               int16_t* faceSide)
 {
     if (outside != nullptr) {
         *outside = false;
@@ -676,12 +677,14 @@ Wall* findWallStretchUnderEdge(const Roof& plane, int32_t edge, double from, dou
             const double dist = wall->getSignedDistance(s);
             double nearest = 1e300;
             bool out = false;
+            int16_t nearestSide = 0;
             for (int16_t side = 0; side < 2; ++side) {
                 const double q = std::fabs(dist - wall->getLayerLineOffset(side, 100, 0));
                 const double p = std::fabs(dist - wall->getLayerLineOffset(side, 0, 0));
                 if (std::min(p, q) < nearest) {
                     nearest = std::min(p, q);
                     out = p + 0x1p-52 > q;
+                    nearestSide = side;
                 }
             }
             if (nearest > u / 2.0) {
@@ -703,6 +706,9 @@ Wall* findWallStretchUnderEdge(const Roof& plane, int32_t edge, double from, dou
                 }
                 if (hi != nullptr) {
                     *hi = std::max(t1, t2);
+                }
+                if (faceSide != nullptr) {
+                    *faceSide = nearestSide;
                 }
                 return wall;
             }

@@ -33,9 +33,11 @@ void removeRoofReturnPlanes(Document& document);
 
 // The wall under the stretch [from, to] (plan distances along the edge) of
 // the plane's edge, as Roof::findWallUnderEdge; lo and hi take the wall's
-// extent along the edge.
+// extent along the edge, faceSide the side of the wall whose faces the edge
+// lies on.
 Wall* findWallStretchUnderEdge(const Roof& plane, int32_t edge, double from, double to, const Document& document,
-                               const Roof& compared, double tolerance, bool* outside, double* lo, double* hi);
+                               const Roof& compared, double tolerance, bool* outside, double* lo, double* hi,
+                               int16_t* faceSide = nullptr);
 
 // Whether the plane's edge lies on the surface of one of the other outer
 // planes (Roof::edgeLiesOnOtherPlane over the planes given).

@@ -28,7 +28,7 @@ constexpr uint32_t kTrussBaseFlag = 0x8000;
 
 roofEd* rej_record(const Roof& plane, int32_t edge)
 {
-    return edge >= 0 && edge < plane.numEdges() ? dynamic_cast<roofEd*>(plane.getLine(edge).getUtility()) : nullptr;
+    return edge >= 0 && edge < plane.numEdges() ? roofEd::of(plane.getLine(edge).getUtility()) : nullptr;
 }
 
 int32_t rej_neighbour(const Roof& plane, int32_t edge, int end)

@@ -147,10 +147,34 @@ void Roof::recompute()
     clearCache();
 }
 
+namespace {
+
+// The cosine and tangent of the last pitch asked for on this thread: the
+// planes of a roof mostly share their pitch, and the height queries of the
+// roof edge analysis ask for the same planes over and over.
+struct PitchTrig {
+    double pitch = std::numeric_limits<double>::quiet_NaN();
+    double cos = 1.0;
+    double tan = 0.0;
+};
+
+const PitchTrig& rg_pitchTrig(double pitch)
+{
+    thread_local PitchTrig last;
+    if (!(last.pitch == pitch)) {
+        last.pitch = pitch;
+        last.cos = std::cos(pitch);
+        last.tan = std::tan(pitch);
+    }
+    return last;
+}
+
+} // namespace
+
 double Roof::getHeightAt(double x, double y, int32_t kind) const
 {
-    const double pitch = getPlanePitch() * kPlaneDegrees;
-    const double lift = getLayerOffset(kind, false) / std::cos(pitch);
+    const PitchTrig& trig = rg_pitchTrig(getPlanePitch() * kPlaneDegrees);
+    const double lift = getLayerOffset(kind, false) / trig.cos;
     if (mBaselineSlope != 0.0 && std::fabs(mNormal[2]) > std::numeric_limits<double>::min()) {
         // A sloped baseline: the height changes along it too, which the
         // plane itself holds.
@@ -159,7 +183,7 @@ double Roof::getHeightAt(double x, double y, int32_t kind) const
     const Location2 start = mBaseline.getEndPoint(STARTV);
     const Vector2 direction = mBaseline.getDirection(STARTV);
     const double d = (start.y - y) * direction.dx - (start.x - x) * direction.dy;
-    return std::tan(pitch) * d + mBaseHeight + lift;
+    return trig.tan * d + mBaseHeight + lift;
 }
 
 double Roof::getRoofingOffset() const
@@ -616,6 +640,50 @@ int32_t Roof::update(int32_t flags)
         }
     }
     return result;
+}
+
+bool Roof::cleanUpOutline()
+{
+    bool changed = false;
+    for (int32_t i = 0; i < numEdges() && numEdges() > 3;) {
+        Line* edge = isEdgeSlotEmpty(i) ? nullptr : &getLine(i);
+        if (edge == nullptr || edge->getLength() > 0.0 || isLockedEdge(*edge)) {
+            ++i;
+            continue;
+        }
+        deleteEdge(edge);
+        changed = true;
+    }
+    if (removeRedundantEdges(2.220446049250313e-12, 0.0001, 0.0)) {
+        changed = true;
+    }
+    if (changed) {
+        renumberEdgeRecords(this);
+        clearCache();
+        mChanged = 1;
+    }
+    return changed;
+}
+
+void Roof::registerWithDocument(basePlan* plan, bool skip)
+{
+    // The outline is cleaned before the registration's update takes out
+    // short edges of its own.
+    if (!skip) {
+        cleanUpOutline();
+    }
+    polyLineS::registerWithDocument(plan, skip);
+    if (skip || mChanged == 0) {
+        return;
+    }
+    mChanged = 0;
+    Document* document = getPlaneDocument();
+    if (document == nullptr && plan != nullptr) {
+        document = plan->getDocument();
+    }
+    if (document != nullptr) {
+        document->getRoofParms().analyseRoofEdges(false, false);
+    }
 }
 
 // --- Deleting -----------------------------------------------------------------------------

@@ -18,7 +18,7 @@ class Vector2;
 class pvector;
 class Location2;
 
-class roofEd : public utility {
+class roofEd final : public utility {
 public:
     static constexpr const char* kClassName = "roofEd";
     static constexpr int16_t kRecordType = 262;
@@ -65,6 +65,13 @@ public:
     int16_t which() const override { return 0; }
     int16_t getRecordType() const override { return kRecordType; }
     int16_t getUtilityType() const override { return kRoofEdge; }
+    // The record as a roof edge record, or null: told by its type code, as
+    // no class derives from this one (cheaper than a cast search where
+    // records are looked up by the thousand).
+    static roofEd* of(utility* record)
+    {
+        return record != nullptr && record->getUtilityType() == kRoofEdge ? static_cast<roofEd*>(record) : nullptr;
+    }
     lobject* clone() const override { return new roofEd(*this); }
     void copyFrom(const utility& record) override;
     void releaseIdentity() override;

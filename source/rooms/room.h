@@ -417,6 +417,12 @@ public:
     void buildOutlinePieces(int32_t height, std::vector<std::shared_ptr<polyLineS>>& pieces, uint16_t flags,
                             const LayerOwner* layerFilter, uint8_t noRecess,
                             std::vector<std::unique_ptr<polyLineS>>* copies = nullptr) const;
+    // A new closed polyline (owned by the caller) with one edge along each
+    // wall side of the room, in the sides' order, collinear neighbours
+    // joined and edges under 3 inches dropped, running with the room on its
+    // right (so of positive area round a room); null for a room with fewer
+    // than three usable sides.
+    polyLineS* makeOutlinePolygon() const;
     // Whether the point lies in the room, from the wall nearest to it: the
     // point faces one of the room's stretches of that wall. box (left, top,
     // right, bottom; top the larger y) is the room's wall-side box, taken when

@@ -1,7 +1,7 @@
 // Calculating a plan's materials list: which floors are collected, the floor
 // each row is filed under, what happens without a data file or when an
-// object's counting fails, calculating by areas and their categories, and
-// handing the list to its window.
+// object's counting fails, calculating by areas and their categories, the
+// floor area rows of walled rooms, and handing the list to its window.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,6 +26,7 @@
 #include "materials/matDesc.h"
 #include "materials/matList.h"
 #include "model/lobject.h"
+#include "rooms/WallPlanFixture.h"
 #include "shell/AppPaths.h"
 
 using testing_support::HookGuard;
@@ -478,4 +479,46 @@ TEST_F(AreaCalculation, TheDocumentCalculatesWithinCornerPoints)
     calculateMaterials(mDocument, nullptr, mDocument.getFloorPlan(1), &corners, {}, false);
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(watch.countCode(272012035), 1);
+}
+
+namespace {
+
+// A house 240 x 120 (wall centres, walls 6 thick) on floor 1: 234 x 114
+// inside, 185 square feet.
+struct WalledFloorCalculation : ::testing::Test, rooms_test::WallPlan {
+    void SetUp() override { loop({{0, 0}, {240, 0}, {240, 120}, {0, 120}}); }
+    // The floor area row of the general category; -1 without one.
+    static int32_t floorAreaRow(const matList& list)
+    {
+        for (const auto& row : list.rows(0)) {
+            if (row.getItemNumber() == 540) {
+                return row.getCount();
+            }
+        }
+        return -1;
+    }
+};
+
+} // namespace
+
+// The floor area row counts the rooms under the roof, inside the list's
+// area when it has one, given as an area polyline or by corner points.
+TEST_F(WalledFloorCalculation, TheFloorAreaRowCountsTheRoomsUnderTheRoofWithinTheListsArea)
+{
+    matList whole(matColumnSet::reportDefaults(), &document, false);
+    whole.calculate(nullptr, floor, nullptr, false);
+    EXPECT_EQ(floorAreaRow(whole), 185);
+
+    // x up to 75: 72 x 114 inside, 57 square feet.
+    const std::vector<Location2> corners = {Location2(-10, -10), Location2(75, -10), Location2(75, 130),
+                                            Location2(-10, 130)};
+    matList cornered(matColumnSet::reportDefaults(), &document, false);
+    cornered.calculate(nullptr, floor, nullptr, &corners, {}, false);
+    EXPECT_EQ(floorAreaRow(cornered), 57);
+
+    auto area = std::make_unique<polyLineS>();
+    area->setFromPoints(corners, false, true);
+    matList bounded(matColumnSet::reportDefaults(), &document, false);
+    bounded.calculate(nullptr, floor, nullptr, nullptr, {area.get()}, false);
+    EXPECT_EQ(floorAreaRow(bounded), 57);
 }

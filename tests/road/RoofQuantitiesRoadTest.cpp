@@ -1,8 +1,9 @@
 // A hip roof's quantities as a person meets them: in a plan whose roofs
 // rebuild by themselves, four walls drawn round a rectangle get a hip roof;
 // Tools > Materials List > Calculate From All Floors lists the roof's area
-// (exported, read row by row) and its hip and ridge lengths; the plan saved
-// holds one closed gutter round the eaves.
+// (exported, read row by row), its hip and ridge lengths and the floor area
+// under the roof; the plan saved holds one closed gutter round the eaves.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -24,6 +25,8 @@
 #include "roof/Gutter.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
 #include "road/ExportedList.h"
 #include "road/PlanSteps.h"
 #include "road/RoofPlans.h"
@@ -44,6 +47,8 @@ struct SavedGutters {
     // The planes' sloped area, and how many planes are at the default pitch.
     double area = 0.0;
     int32_t atPitch = 0;
+    // The area inside the walls' faces (square inches).
+    double inside = 0.0;
 };
 
 } // namespace
@@ -95,6 +100,22 @@ TEST(RoofQuantitiesRoad, AHipRoofListsItsAreaHipsAndRidgeAndGetsOneClosedGutter)
                 found.atPitch += std::fabs(plane->getPitchAngle() - 26.565) < 0.001 ? 1 : 0;
             }
         }
+        // The walls stand round a rectangle: their centre lines' box, less a
+        // wall's thickness each way.
+        double box[4] = {1e300, 1e300, -1e300, -1e300};
+        double thickness = 0.0;
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (Wall* wall = floor.getWalls().getAt(i)) {
+                thickness = wall->getThickness();
+                for (const WallVertexPtr& vertex : wall->getVertices()) {
+                    box[0] = std::min(box[0], vertex->getLocation().x);
+                    box[1] = std::min(box[1], vertex->getLocation().y);
+                    box[2] = std::max(box[2], vertex->getLocation().x);
+                    box[3] = std::max(box[3], vertex->getLocation().y);
+                }
+            }
+        }
+        found.inside = (box[2] - box[0] - thickness) * (box[3] - box[1] - thickness);
         if (floor.getDocument() != nullptr) {
             found.ridge = floor.getDocument()->getRoofParms().getEdgeLength(1);
             found.hips = floor.getDocument()->getRoofParms().getEdgeLength(2);
@@ -139,4 +160,9 @@ TEST(RoofQuantitiesRoad, AHipRoofListsItsAreaHipsAndRidgeAndGetsOneClosedGutter)
     EXPECT_NEAR(counts["Roofing"], std::round(found.area / 144.0), 0.5) << text;
     EXPECT_GT(counts["Hip cap"], 0.0) << text;
     EXPECT_GT(counts["Ridge cap"], 0.0) << text;
+    // The one storey's rooms under the roof, nothing above them: the floor's
+    // area row counts the area inside the walls in square feet.
+    ASSERT_GT(found.inside, 0.0);
+    ASSERT_TRUE(counts.count("Floor Area") != 0) << text;
+    EXPECT_NEAR(counts["Floor Area"], std::round(found.inside / 144.0), 0.5) << text;
 }

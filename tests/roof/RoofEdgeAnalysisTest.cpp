@@ -660,3 +660,48 @@ TEST_F(EdgeDocument, ABuiltPlaneAnswersTheHeightsItsFacesAreDrawnAt)
                   plane->getSurfaceHeightAt(middle, Roof::kReferenceSurface, -1));
     }
 }
+
+// The outline clean-up drops edges of no length and marks the plane changed; a clean outline is left unmarked, and a copy of a
+// marked plane starts unmarked.
+TEST_F(EdgeDocument, TheOutlineCleanUpDropsEmptyEdgesAndMarksThePlaneChanged)
+{
+    Roof* south = gable().first;
+    ASSERT_EQ(south->numEdges(), 4);
+    EXPECT_FALSE(south->cleanUpOutline());
+    EXPECT_FALSE(south->isOutlineChanged());
+
+    const Location2 corner = south->getLine(1).getEndPoint(STARTV);
+    auto* empty = new Line(pvector(corner, corner));
+    Roof::setRoofSurface(*empty);
+    south->insertEdge(empty, 1);
+    ASSERT_EQ(south->numEdges(), 5);
+    EXPECT_TRUE(south->cleanUpOutline());
+    EXPECT_TRUE(south->isOutlineChanged());
+    EXPECT_EQ(south->numEdges(), 4);
+    const std::unique_ptr<Roof> copy(dynamic_cast<Roof*>(south->clone()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isOutlineChanged());
+}
+
+// Ending an edit of a plane whose clean-up changed it analyses the roof
+// edges again; ending one that changed nothing leaves the totals alone.
+TEST_F(EdgeDocument, EndingAnEditOfAChangedPlaneAnalysesTheRoofEdgesAgain)
+{
+    Roof* south = gable().first;
+    roofs().analyseRoofEdges(false, false);
+    ASSERT_NEAR(total(1), 100.0, 1e-9);
+    roofs().setEdgeLength(1, 0.0);
+    south->registerWithDocument(floor, false);
+    EXPECT_NEAR(total(1), 0.0, 1e-12) << "nothing changed: no analysis";
+
+    const Location2 corner = south->getLine(2).getEndPoint(STARTV);
+    auto* empty = new Line(pvector(corner, corner));
+    Roof::setRoofSurface(*empty);
+    south->insertEdge(empty, 2);
+    south->registerWithDocument(floor, true);
+    EXPECT_NEAR(total(1), 0.0, 1e-12) << "a skipped registration does nothing";
+    south->registerWithDocument(floor, false);
+    EXPECT_NEAR(total(1), 100.0, 1e-9);
+    EXPECT_FALSE(south->isOutlineChanged());
+    EXPECT_EQ(south->numEdges(), 4);
+}
