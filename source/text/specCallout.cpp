@@ -336,8 +336,12 @@ void specCallout::drawObject(drawingContext& context)
     const double d = layout.crossHalf;
     context.drawLine(Location2(c.x - d, c.y), Location2(c.x + d, c.y));
     context.drawLine(Location2(c.x, c.y - d), Location2(c.x, c.y + d));
-    // The text runs along the upright tail.
-    const double direction = std::atan2(layout.tail.uy, layout.tail.ux) * 180.0 / 3.141592653589793;
+    // The text runs along the upright tail, also where the view turns the
+    // plan, unless it keeps its own angle on the output.
+    double direction = std::atan2(layout.tail.uy, layout.tail.ux) * 180.0 / 3.141592653589793;
+    if (!isUpright()) {
+        direction += context.getTransform().getTransform().getRotation() * 180.0 / 3.141592653589793;
+    }
     const auto drawLineAt = [&](const std::string& text, const Location2& at) {
         if (text.empty()) {
             return;

@@ -21,6 +21,8 @@
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
+#include "foundation/devTrans.h"
+#include "foundation/transform.h"
 #include "model/LayerID.h"
 #include "text/callout.h"
 #include "text/fontObj.h"
@@ -561,6 +563,95 @@ TEST(MarkerDrawing, ACrossOnlyMarkerDrawsItsCrossOfHalfLengthRAndNothingBeyond)
     for (const int d : {33, 45, 58}) {
         EXPECT_EQ(scene.target.at(100 + d, 100), draw_test::kWhite) << d;
         EXPECT_EQ(scene.target.at(100 - d, 100), draw_test::kWhite) << d;
+    }
+}
+
+namespace {
+
+// Plan y up, device y down, three pixels a unit; the plan turned by the
+// angle about the marker's centre, which lies in the middle of a 400-pixel
+// square window.
+devTrans markerTurnedView(double degrees)
+{
+    ::transform t;
+    t.applyOperation(::transform::kTranslate, -100.0, -100.0);
+    const double r = degrees * M_PI / 180.0;
+    t.applyOperation(::transform::kRotate, std::cos(r), std::sin(r));
+    t.applyOperation(::transform::kScale, 3.0, -3.0);
+    t.applyOperation(::transform::kTranslate, 200.0, 200.0);
+    devTrans view;
+    view.setPlanTransform(t);
+    return view;
+}
+
+// The direction (degrees, 0 to 180 on the device) along which the marker's
+// text lies: the main axis of the pixels its text inks, found by drawing the
+// marker with and without it; NaN when the text inks too little.
+double markerTextAxis(double degrees, bool upright)
+{
+    const auto drawn = [degrees, upright](const std::string& text) {
+        auto scene = std::make_unique<draw_test::Scene>(400, 400);
+        scene->context.setTransform(markerTurnedView(degrees));
+        specCallout marker = markerTowards(21, 1.0, 0.0);
+        marker.setUpright(upright);
+        marker.setLine1(text);
+        drawingContext::layerSelector layer(scene->context, 0, 1, 0, rgbColor(0, 0, 0));
+        marker.drawObject(scene->context);
+        return scene->target.bitmap->pixels;
+    };
+    const std::vector<uint32_t> with = drawn("WWWWWWWWWW");
+    const std::vector<uint32_t> without = drawn("");
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (size_t i = 0; i < with.size(); ++i) {
+        if (with[i] != draw_test::kWhite && without[i] == draw_test::kWhite) {
+            const double x = double(i % 400);
+            const double y = double(i / 400);
+            n += 1.0;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            syy += y * y;
+            sxy += x * y;
+        }
+    }
+    if (n < 100.0) {
+        return std::nan("");
+    }
+    const double cxx = sxx / n - (sx / n) * (sx / n);
+    const double cyy = syy / n - (sy / n) * (sy / n);
+    const double cxy = sxy / n - (sx / n) * (sy / n);
+    double axis = 0.5 * std::atan2(2.0 * cxy, cxx - cyy) * 180.0 / M_PI;
+    return axis < 0.0 ? axis + 180.0 : axis;
+}
+
+// The difference of two directions taken without their sense (0 to 90).
+double lineAngleApart(double a, double b)
+{
+    const double d = std::fmod(std::fabs(a - b), 180.0);
+    return std::min(d, 180.0 - d);
+}
+
+} // namespace
+
+TEST(MarkerDrawing, ItsTextFollowsTheTailAcrossATurnedViewUnlessItKeepsItsOwnAngle)
+{
+    for (const double degrees : {0.0, 40.0, -65.0, 90.0}) {
+        SCOPED_TRACE(degrees);
+        // The tail points plan east: on the device that is the turned x axis
+        // (device y down).
+        const devTrans view = markerTurnedView(degrees);
+        const Location2 a = view.planToDevice(Location2(110.0, 100.0));
+        const Location2 b = view.planToDevice(Location2(125.0, 100.0));
+        double tail = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / M_PI;
+        tail = tail < 0.0 ? tail + 180.0 : tail;
+        const double follows = markerTextAxis(degrees, false);
+        ASSERT_FALSE(std::isnan(follows)) << "the text inks nothing";
+        EXPECT_LT(lineAngleApart(follows, tail), 8.0) << follows << " along a tail at " << tail;
+        // Keeping its own angle, the text lies along the plan's east as the
+        // output's x axis, whatever the view's turn.
+        const double own = markerTextAxis(degrees, true);
+        ASSERT_FALSE(std::isnan(own));
+        EXPECT_LT(lineAngleApart(own, 0.0), 8.0) << own;
     }
 }
 
