@@ -295,6 +295,7 @@ std::string specCallout::substituteValue(const std::string& text) const
 
 void specCallout::drawObject(drawingContext& context)
 {
+    const BackgroundScope background(context, isTransparent());
     const int16_t shape = getShape();
     const std::string line = substituteValue(getLine1());
     const std::string line2 = shape == 20 ? substituteValue(getLine2()) : std::string();

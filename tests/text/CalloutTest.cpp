@@ -655,6 +655,44 @@ TEST(MarkerDrawing, ItsTextFollowsTheTailAcrossATurnedViewUnlessItKeepsItsOwnAng
     }
 }
 
+TEST(CalloutDrawing, ATransparentCalloutOrMarkerLeavesWhatLiesBelowItsTextAndTheContextAsItWas)
+{
+    // Over black paper: the pixels the drawing turned white.
+    const auto whitened = [](lobject& object, bool transparentBefore) {
+        draw_test::Scene scene(200, 200);
+        for (uint32_t& pixel : scene.target.bitmap->pixels) {
+            pixel = draw_test::kBlack;
+        }
+        scene.context.setTransparentBackground(transparentBefore);
+        {
+            drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(255, 0, 0));
+            object.drawObject(scene.context);
+        }
+        EXPECT_EQ(scene.context.isTransparentBackground(), transparentBefore);
+        return std::count(scene.target.bitmap->pixels.begin(), scene.target.bitmap->pixels.end(), draw_test::kWhite);
+    };
+    callout note(nullptr, nullptr);
+    note.setCentre(Location2(100.0, 100.0));
+    note.setTextSize(20.0);
+    note.setLine1("A1");
+    note.fitRadiusToText();
+    note.setTransparent(true);
+    // A marker that is only its cross, so that nothing but its text could
+    // blank the paper.
+    specCallout marker = markerTowards(22, 1.0, 0.0);
+    marker.setTextSize(12.0);
+    marker.setLine1("WW");
+    marker.setTransparent(true);
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        EXPECT_EQ(whitened(note, before), 0);
+        EXPECT_EQ(whitened(marker, before), 0);
+    }
+    // An opaque callout blanks its marker.
+    note.setTransparent(false);
+    EXPECT_GT(whitened(note, false), 100);
+}
+
 TEST(MarkerGeometry, APointInTheMarkerSquareOrOnTheTailPicksAtZeroAndAFarOneAtItsDistance)
 {
     const specCallout marker = markerTowards(20, 1.0, 0.0);
