@@ -328,6 +328,20 @@ TEST(CalloutDrawing, OneHatIsFourLinesAndSeveralAreTwoEach)
     }
 }
 
+namespace {
+
+// The callout "A1", 20 high, at (100, 100), fitted to its text.
+void setUpA1Callout(callout& c, bool transparent)
+{
+    c.setCentre(Location2(100.0, 100.0));
+    c.setTextSize(20.0);
+    c.setLine1("A1");
+    c.fitRadiusToText();
+    c.setTransparent(transparent);
+}
+
+} // namespace
+
 TEST(CalloutDrawing, MarkerCircleAndTextAreInkedAndAnOpaqueMarkerHidesWhatLiesBelow)
 {
     for (const bool transparent : {false, true}) {
@@ -339,11 +353,7 @@ TEST(CalloutDrawing, MarkerCircleAndTextAreInkedAndAnOpaqueMarkerHidesWhatLiesBe
             }
         }
         callout c(nullptr, nullptr);
-        c.setCentre(Location2(100.0, 100.0));
-        c.setTextSize(20.0);
-        c.setLine1("A1");
-        c.fitRadiusToText();
-        c.setTransparent(transparent);
+        setUpA1Callout(c, transparent);
         {
             drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
             c.drawObject(scene.context);
@@ -672,11 +682,7 @@ TEST(CalloutDrawing, ATransparentCalloutOrMarkerLeavesWhatLiesBelowItsTextAndThe
         return std::count(scene.target.bitmap->pixels.begin(), scene.target.bitmap->pixels.end(), draw_test::kWhite);
     };
     callout note(nullptr, nullptr);
-    note.setCentre(Location2(100.0, 100.0));
-    note.setTextSize(20.0);
-    note.setLine1("A1");
-    note.fitRadiusToText();
-    note.setTransparent(true);
+    setUpA1Callout(note, true);
     // A marker that is only its cross, so that nothing but its text could
     // blank the paper.
     specCallout marker = markerTowards(22, 1.0, 0.0);
