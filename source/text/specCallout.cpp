@@ -187,8 +187,7 @@ baseIOStream& specCallout::read(baseIOStream& stream)
         // The value markers with a tail of their own (20, 23) keep it.
         const bool refitTail = shape != 20 && shape != 23;
         if (v < kVersionMarkerValueDouble && refitTail) {
-            const double wider = std::max(measureLine(true).first, measureLine(false).first);
-            setTailLength(std::max(kOldTailBeyondText + wider, getMarkerRadius()));
+            fitTailToText();
         }
         if (v < kVersionMarkerTailKept && refitTail) {
             setTailLength(2.0 * getMarkerRadius() + measureLine(true).first / 2.0);
@@ -291,6 +290,12 @@ std::string specCallout::substituteValue(const std::string& text) const
         return text;
     }
     return text.substr(0, hash) + sheet->getLabelLengthFormat().format(getValue()) + text.substr(hash + 1);
+}
+
+void specCallout::fitTailToText()
+{
+    const double wider = std::max(measureLine(true).first, measureLine(false).first);
+    setTailLength(std::max(kOldTailBeyondText + wider, getMarkerRadius()));
 }
 
 void specCallout::drawObject(drawingContext& context)

@@ -699,6 +699,30 @@ TEST(CalloutDrawing, ATransparentCalloutOrMarkerLeavesWhatLiesBelowItsTextAndThe
     EXPECT_GT(whitened(note, false), 100);
 }
 
+TEST(MarkerLayout, AFittedTailReachesFourInchesBeyondTheWiderLineAndNeverFallsShortOfTheRadius)
+{
+    specCallout marker = markerTowards(21, 1.0, 0.0);
+    const double wide = marker.measureText("WWWWWWWW").first;
+    ASSERT_GT(wide + 4.0, 10.0) << "the wide line must reach beyond the radius";
+    const struct {
+        const char* line1;
+        const char* line2;
+        double tail;
+    } rows[] = {
+        {"WWWWWWWW", "W", wide + 4.0},
+        {"W", "WWWWWWWW", wide + 4.0},
+        {"", "", 10.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.line1) + " / " + row.line2);
+        marker.setLine1(row.line1);
+        marker.setLine2(row.line2);
+        marker.setTailLength(0.5);
+        marker.fitTailToText();
+        EXPECT_NEAR(marker.getStoredTailLength(), row.tail, 1e-9);
+    }
+}
+
 TEST(MarkerGeometry, APointInTheMarkerSquareOrOnTheTailPicksAtZeroAndAFarOneAtItsDistance)
 {
     const specCallout marker = markerTowards(20, 1.0, 0.0);
