@@ -3,10 +3,12 @@
 // in the plan window, the text inside the circle and ink on the radius the
 // callout fitted to its text. Saved under a new name and read back, the
 // file holds the same callout and the same marker. A hat dragged out of the
-// callout through its spare handle is drawn, saved and taken back by Undo.
+// callout through its spare handle is drawn, saved and taken back by Undo,
+// and so is an elevation point placed with its tool from the Terrain menu.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,11 @@
 #include "document/plan.h"
 #include "foundation/rgbColor.h"
 #include "road/PlanSteps.h"
+#include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "terrain/ElevationPoint.h"
 #include "text/callout.h"
 #include "text/specCallout.h"
 
@@ -161,6 +165,23 @@ CalloutInk calloutInk(const road::Screenshot& shot)
     return ink;
 }
 
+// How many elevation points the saved plan's first floor holds; -1 when it
+// could not be read.
+int savedElevationPoints(const fs::path& path)
+{
+    int count = 0;
+    const std::string why = road::visitSavedFirstFloor(path, [&count](plan& floor) {
+        for (lobject* object : floor.getAnnotationList()) {
+            count += dynamic_cast<TerrainSpace::ElevationPoint*>(object) != nullptr ? 1 : 0;
+        }
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            count += dynamic_cast<TerrainSpace::ElevationPoint*>(objects.getAt(i)) != nullptr ? 1 : 0;
+        }
+    });
+    return why.empty() ? count : -1;
+}
+
 // The session's folder of plans, made, with the callout plan written into
 // it under the name; empty when it could not be written.
 fs::path writeSessionCalloutPlan(road::RoadSession& session, const std::string& name, double& radius,
@@ -286,4 +307,47 @@ TEST(CalloutFileRoad, AHatDraggedOutOfTheMarkerIsDrawnSavedAndTakenBackByUndo)
     ASSERT_TRUE(undone.has_value());
     undone->savePng(road::artifactFolder() / "callout-hat-undone.png");
     EXPECT_NEAR(calloutRedBox(*undone).top, circle.top, 2);
+}
+
+TEST(CalloutFileRoad, AnElevationPointPlacedWithItsToolIsDrawnSavedAndTakenBackByUndo)
+{
+    road::RoadSession session("road-callout-point");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::string failure;
+    const std::optional<road::TerrainSite> site = road::startWithTerrainPerimeter(session, failure);
+    ASSERT_TRUE(site.has_value()) << failure;
+    const int x = (site->left + site->right) / 2;
+    const int y = site->row;
+    const auto near = [x, y](const road::Screenshot& a, const road::Screenshot& b) {
+        return road::differingPixels(a, b, x - 30, y - 30, x + 30, y + 30);
+    };
+    session.moveMouse(x, 5);
+    session.settle();
+    const auto before = session.screenshot();
+    ASSERT_TRUE(before.has_value());
+
+    // Terrain > Elevation Data > Elevation Point, a click, its dialog
+    // confirmed: the marker is drawn where the click was.
+    ASSERT_TRUE(road::placeElevationPoint(session, x, y, failure)) << failure;
+    session.moveMouse(x, 5);
+    session.settle();
+    const auto placed = session.screenshot();
+    ASSERT_TRUE(placed.has_value());
+    placed->savePng(road::artifactFolder() / "callout-point-placed.png");
+    EXPECT_GT(near(*before, *placed), 12) << "the elevation point is not drawn where it was clicked";
+    const fs::path folder = session.folder() / "plans";
+    ASSERT_TRUE(road::saveAs(session, site->frame, folder / "pointed.plan")) << session.windowName(site->frame);
+    EXPECT_EQ(savedElevationPoints(folder / "pointed.plan"), 1);
+
+    // Undo takes the point away, from the screen and from the plan.
+    session.keys({"ctrl+z"});
+    session.settle();
+    session.moveMouse(x, 5);
+    const auto undone = session.screenshotWhen(
+        [&](const road::Screenshot& shot) { return near(*before, shot) <= 2; });
+    ASSERT_TRUE(undone.has_value());
+    undone->savePng(road::artifactFolder() / "callout-point-undone.png");
+    EXPECT_LE(near(*before, *undone), 2);
+    ASSERT_TRUE(road::saveAs(session, site->frame, folder / "unpointed.plan")) << session.windowName(site->frame);
+    EXPECT_EQ(savedElevationPoints(folder / "unpointed.plan"), 0);
 }
