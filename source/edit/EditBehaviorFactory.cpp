@@ -25,6 +25,7 @@
 #include "edit/CornerEditBehavior.h"
 #include "edit/CreateCalloutBehavior.h"
 #include "edit/CreateEditAreaBehavior.h"
+#include "text/CalloutHatEditBehavior.h"
 #include "text/CreateRichTextBehavior.h"
 #include "text/FollowHyperlinkCommand.h"
 #include "text/TextEditTools.h"
@@ -147,6 +148,7 @@ constexpr std::array kRows{
     FactoryRow{30, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<ArcCurveEditBehavior>(&c); }},
     FactoryRow{31, [](edit& c) -> std::unique_ptr<EditBehavior> { return std::make_unique<PathWidthEditBehavior>(&c); }},
     FactoryRow{TabEditBehavior::kBehaviorId, &make<TabEditBehavior>},
+    FactoryRow{CalloutHatEditBehavior::kBehaviorId, &make<CalloutHatEditBehavior>},
     FactoryRow{38, [](edit& c) -> std::unique_ptr<EditBehavior> {
                    return std::make_unique<CreateOrMoveExtensionBehavior>(c, 38);
                }},

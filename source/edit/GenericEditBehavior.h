@@ -52,6 +52,10 @@ protected:
     void addLineExtension(const Location2& point, double angleDegrees) const;
     // Forgets the marks and extensions the snap pass holds.
     void clearSnapMarks() const;
+    // The read-out of an angle (degrees) taken about the point: the angle in
+    // the status bar, and the point among the pointer's coordinates where
+    // those are shown.
+    void showAngleFeedback(const Location2& point, double degrees) const;
 
 private:
     int32_t mBehaviorId;

@@ -170,6 +170,7 @@ void callout::drawObject(drawingContext& context)
         return Location2(c.x + b.dx * x + up.dx * y, c.y + b.dy * x + up.dy * y);
     };
 
+    const BackgroundScope background(context, isTransparent());
     if (!isTransparent()) {
         const int sides = polygonSides(shape);
         context.fillPolygon(markerPolygon(sides), 1, 0.0, 0.0, context.getBackgroundColor(), 0.0, 0.0, 0);

@@ -479,3 +479,16 @@ baseIOStream& calloutBase::write(baseIOStream& stream)
     stream.writeUInt8(mFlags & kTransparent);
     return stream;
 }
+
+calloutBase::BackgroundScope::BackgroundScope(drawingContext& context, bool transparent)
+    : mContext(context), mWasTransparent(context.isTransparentBackground())
+{
+    if (transparent) {
+        mContext.setTransparentBackground(true);
+    }
+}
+
+calloutBase::BackgroundScope::~BackgroundScope()
+{
+    mContext.setTransparentBackground(mWasTransparent);
+}

@@ -163,6 +163,21 @@ public:
     baseIOStream& readTextIdentity(baseIOStream& stream) override;
 
 protected:
+    // While it lives, the text a transparent callout draws leaves what lies
+    // below its letters' cells; the context's background mode is put back
+    // at the end. An opaque callout keeps the context's mode.
+    class BackgroundScope {
+    public:
+        BackgroundScope(drawingContext& context, bool transparent);
+        ~BackgroundScope();
+        BackgroundScope(const BackgroundScope&) = delete;
+        BackgroundScope& operator=(const BackgroundScope&) = delete;
+
+    private:
+        drawingContext& mContext;
+        bool mWasTransparent;
+    };
+
     // A stored double (or a float) that must be a number; a stream error
     // naming what it is otherwise.
     static double readFiniteNumber(baseIOStream& stream, const char* what, bool asFloat = false);

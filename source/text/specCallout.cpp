@@ -187,8 +187,7 @@ baseIOStream& specCallout::read(baseIOStream& stream)
         // The value markers with a tail of their own (20, 23) keep it.
         const bool refitTail = shape != 20 && shape != 23;
         if (v < kVersionMarkerValueDouble && refitTail) {
-            const double wider = std::max(measureLine(true).first, measureLine(false).first);
-            setTailLength(std::max(kOldTailBeyondText + wider, getMarkerRadius()));
+            fitTailToText();
         }
         if (v < kVersionMarkerTailKept && refitTail) {
             setTailLength(2.0 * getMarkerRadius() + measureLine(true).first / 2.0);
@@ -293,8 +292,15 @@ std::string specCallout::substituteValue(const std::string& text) const
     return text.substr(0, hash) + sheet->getLabelLengthFormat().format(getValue()) + text.substr(hash + 1);
 }
 
+void specCallout::fitTailToText()
+{
+    const double wider = std::max(measureLine(true).first, measureLine(false).first);
+    setTailLength(std::max(kOldTailBeyondText + wider, getMarkerRadius()));
+}
+
 void specCallout::drawObject(drawingContext& context)
 {
+    const BackgroundScope background(context, isTransparent());
     const int16_t shape = getShape();
     const std::string line = substituteValue(getLine1());
     const std::string line2 = shape == 20 ? substituteValue(getLine2()) : std::string();
@@ -336,8 +342,12 @@ void specCallout::drawObject(drawingContext& context)
     const double d = layout.crossHalf;
     context.drawLine(Location2(c.x - d, c.y), Location2(c.x + d, c.y));
     context.drawLine(Location2(c.x, c.y - d), Location2(c.x, c.y + d));
-    // The text runs along the upright tail.
-    const double direction = std::atan2(layout.tail.uy, layout.tail.ux) * 180.0 / 3.141592653589793;
+    // The text runs along the upright tail, also where the view turns the
+    // plan, unless it keeps its own angle on the output.
+    double direction = std::atan2(layout.tail.uy, layout.tail.ux) * 180.0 / 3.141592653589793;
+    if (!isUpright()) {
+        direction += context.getTransform().getTransform().getRotation() * 180.0 / 3.141592653589793;
+    }
     const auto drawLineAt = [&](const std::string& text, const Location2& at) {
         if (text.empty()) {
             return;

@@ -57,6 +57,9 @@ public:
     double pickDistance(const Location2& point) const;
     // The first text line as shown: its first "#" replaced by the value.
     std::string substituteValue(const std::string& text) const;
+    // The tail reaches 4 inches beyond the wider text line, and never falls
+    // short of the marker's radius (how older files size it).
+    void fitTailToText();
 
 private:
     // The layout written by earlier builds of this program.

@@ -14,6 +14,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "model/lobject.h"
 #include "terrain/ElevationPoint.h"
 #include "terrain/Terrain.h"
 
@@ -174,3 +175,50 @@ TEST(ElevationPointTerrain, APointJoinsOneTerrainOnceAndAGoneTerrainIsForgotten)
 }
 
 } // namespace
+
+namespace {
+
+// The layout's default layer, put back after the test.
+class LayoutLayerGuard {
+public:
+    explicit LayoutLayerGuard(int16_t layer) : mWas(gDefaultLayoutLayer) { gDefaultLayoutLayer = layer; }
+    ~LayoutLayerGuard() { gDefaultLayoutLayer = mWas; }
+    LayoutLayerGuard(const LayoutLayerGuard&) = delete;
+    LayoutLayerGuard& operator=(const LayoutLayerGuard&) = delete;
+
+private:
+    int16_t mWas;
+};
+
+} // namespace
+
+TEST_F(ElevationPointFixture, OnALayoutThePointStandsOnTheLayoutsDefaultLayerBeforeItsDialogOpens)
+{
+    // The callout starts on layer 1; the layout asks for 0.
+    const LayoutLayerGuard layer(0);
+    for (const bool layout : {true, false}) {
+        SCOPED_TRACE(layout);
+        mDocument.setLayout(layout);
+        std::vector<int16_t> shown;
+        testing_support::HookGuard<DialogRunner> runner(setDialogRunner, [&](const DialogRequest& request) {
+            for (const lobject* object : request.objects) {
+                shown.push_back(object->getLayerNumber());
+            }
+            return 0;
+        });
+        enterMode(kElevationPoint);
+        ASSERT_NE(info().getEdit(), nullptr);
+        ASSERT_EQ(info().getEdit()->getBehaviors().size(), 1u);
+        info().getEdit()->getBehaviors().front()->onClickPoint(Location2(5, 5));
+        const lobject* preview = info().getEdit()->getObject();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->getLayerNumber() == 0, layout) << preview->getLayerNumber();
+        const Location2 to = deviceAt(Location2(20, 10));
+        ASSERT_TRUE(pressAt(static_cast<int>(to.x), static_cast<int>(to.y)));
+        releaseAt(static_cast<int>(to.x), static_cast<int>(to.y));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown.front() == 0, layout) << shown.front();
+        endWindowEdits();
+    }
+    mDocument.setLayout(false);
+}

@@ -21,6 +21,8 @@
 #include "draw/DrawFixture.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Location2.h"
+#include "foundation/devTrans.h"
+#include "foundation/transform.h"
 #include "model/LayerID.h"
 #include "text/callout.h"
 #include "text/fontObj.h"
@@ -326,6 +328,20 @@ TEST(CalloutDrawing, OneHatIsFourLinesAndSeveralAreTwoEach)
     }
 }
 
+namespace {
+
+// The callout "A1", 20 high, at (100, 100), fitted to its text.
+void setUpA1Callout(callout& c, bool transparent)
+{
+    c.setCentre(Location2(100.0, 100.0));
+    c.setTextSize(20.0);
+    c.setLine1("A1");
+    c.fitRadiusToText();
+    c.setTransparent(transparent);
+}
+
+} // namespace
+
 TEST(CalloutDrawing, MarkerCircleAndTextAreInkedAndAnOpaqueMarkerHidesWhatLiesBelow)
 {
     for (const bool transparent : {false, true}) {
@@ -337,11 +353,7 @@ TEST(CalloutDrawing, MarkerCircleAndTextAreInkedAndAnOpaqueMarkerHidesWhatLiesBe
             }
         }
         callout c(nullptr, nullptr);
-        c.setCentre(Location2(100.0, 100.0));
-        c.setTextSize(20.0);
-        c.setLine1("A1");
-        c.fitRadiusToText();
-        c.setTransparent(transparent);
+        setUpA1Callout(c, transparent);
         {
             drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(0, 0, 0));
             c.drawObject(scene.context);
@@ -561,6 +573,153 @@ TEST(MarkerDrawing, ACrossOnlyMarkerDrawsItsCrossOfHalfLengthRAndNothingBeyond)
     for (const int d : {33, 45, 58}) {
         EXPECT_EQ(scene.target.at(100 + d, 100), draw_test::kWhite) << d;
         EXPECT_EQ(scene.target.at(100 - d, 100), draw_test::kWhite) << d;
+    }
+}
+
+namespace {
+
+// Plan y up, device y down, three pixels a unit; the plan turned by the
+// angle about the marker's centre, which lies in the middle of a 400-pixel
+// square window.
+devTrans markerTurnedView(double degrees)
+{
+    ::transform t;
+    t.applyOperation(::transform::kTranslate, -100.0, -100.0);
+    const double r = degrees * M_PI / 180.0;
+    t.applyOperation(::transform::kRotate, std::cos(r), std::sin(r));
+    t.applyOperation(::transform::kScale, 3.0, -3.0);
+    t.applyOperation(::transform::kTranslate, 200.0, 200.0);
+    devTrans view;
+    view.setPlanTransform(t);
+    return view;
+}
+
+// The direction (degrees, 0 to 180 on the device) along which the marker's
+// text lies: the main axis of the pixels its text inks, found by drawing the
+// marker with and without it; NaN when the text inks too little.
+double markerTextAxis(double degrees, bool upright)
+{
+    const auto drawn = [degrees, upright](const std::string& text) {
+        auto scene = std::make_unique<draw_test::Scene>(400, 400);
+        scene->context.setTransform(markerTurnedView(degrees));
+        specCallout marker = markerTowards(21, 1.0, 0.0);
+        marker.setUpright(upright);
+        marker.setLine1(text);
+        drawingContext::layerSelector layer(scene->context, 0, 1, 0, rgbColor(0, 0, 0));
+        marker.drawObject(scene->context);
+        return scene->target.bitmap->pixels;
+    };
+    const std::vector<uint32_t> with = drawn("WWWWWWWWWW");
+    const std::vector<uint32_t> without = drawn("");
+    double n = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (size_t i = 0; i < with.size(); ++i) {
+        if (with[i] != draw_test::kWhite && without[i] == draw_test::kWhite) {
+            const double x = double(i % 400);
+            const double y = double(i / 400);
+            n += 1.0;
+            sx += x;
+            sy += y;
+            sxx += x * x;
+            syy += y * y;
+            sxy += x * y;
+        }
+    }
+    if (n < 100.0) {
+        return std::nan("");
+    }
+    const double cxx = sxx / n - (sx / n) * (sx / n);
+    const double cyy = syy / n - (sy / n) * (sy / n);
+    const double cxy = sxy / n - (sx / n) * (sy / n);
+    double axis = 0.5 * std::atan2(2.0 * cxy, cxx - cyy) * 180.0 / M_PI;
+    return axis < 0.0 ? axis + 180.0 : axis;
+}
+
+// The difference of two directions taken without their sense (0 to 90).
+double lineAngleApart(double a, double b)
+{
+    const double d = std::fmod(std::fabs(a - b), 180.0);
+    return std::min(d, 180.0 - d);
+}
+
+} // namespace
+
+TEST(MarkerDrawing, ItsTextFollowsTheTailAcrossATurnedViewUnlessItKeepsItsOwnAngle)
+{
+    for (const double degrees : {0.0, 40.0, -65.0, 90.0}) {
+        SCOPED_TRACE(degrees);
+        // The tail points plan east: on the device that is the turned x axis
+        // (device y down).
+        const devTrans view = markerTurnedView(degrees);
+        const Location2 a = view.planToDevice(Location2(110.0, 100.0));
+        const Location2 b = view.planToDevice(Location2(125.0, 100.0));
+        double tail = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / M_PI;
+        tail = tail < 0.0 ? tail + 180.0 : tail;
+        const double follows = markerTextAxis(degrees, false);
+        ASSERT_FALSE(std::isnan(follows)) << "the text inks nothing";
+        EXPECT_LT(lineAngleApart(follows, tail), 8.0) << follows << " along a tail at " << tail;
+        // Keeping its own angle, the text lies along the plan's east as the
+        // output's x axis, whatever the view's turn.
+        const double own = markerTextAxis(degrees, true);
+        ASSERT_FALSE(std::isnan(own));
+        EXPECT_LT(lineAngleApart(own, 0.0), 8.0) << own;
+    }
+}
+
+TEST(CalloutDrawing, ATransparentCalloutOrMarkerLeavesWhatLiesBelowItsTextAndTheContextAsItWas)
+{
+    // Over black paper: the pixels the drawing turned white.
+    const auto whitened = [](lobject& object, bool transparentBefore) {
+        draw_test::Scene scene(200, 200);
+        for (uint32_t& pixel : scene.target.bitmap->pixels) {
+            pixel = draw_test::kBlack;
+        }
+        scene.context.setTransparentBackground(transparentBefore);
+        {
+            drawingContext::layerSelector layer(scene.context, 0, 1, 0, rgbColor(255, 0, 0));
+            object.drawObject(scene.context);
+        }
+        EXPECT_EQ(scene.context.isTransparentBackground(), transparentBefore);
+        return std::count(scene.target.bitmap->pixels.begin(), scene.target.bitmap->pixels.end(), draw_test::kWhite);
+    };
+    callout note(nullptr, nullptr);
+    setUpA1Callout(note, true);
+    // A marker that is only its cross, so that nothing but its text could
+    // blank the paper.
+    specCallout marker = markerTowards(22, 1.0, 0.0);
+    marker.setTextSize(12.0);
+    marker.setLine1("WW");
+    marker.setTransparent(true);
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        EXPECT_EQ(whitened(note, before), 0);
+        EXPECT_EQ(whitened(marker, before), 0);
+    }
+    // An opaque callout blanks its marker.
+    note.setTransparent(false);
+    EXPECT_GT(whitened(note, false), 100);
+}
+
+TEST(MarkerLayout, AFittedTailReachesFourInchesBeyondTheWiderLineAndNeverFallsShortOfTheRadius)
+{
+    specCallout marker = markerTowards(21, 1.0, 0.0);
+    const double wide = marker.measureText("WWWWWWWW").first;
+    ASSERT_GT(wide + 4.0, 10.0) << "the wide line must reach beyond the radius";
+    const struct {
+        const char* line1;
+        const char* line2;
+        double tail;
+    } rows[] = {
+        {"WWWWWWWW", "W", wide + 4.0},
+        {"W", "WWWWWWWW", wide + 4.0},
+        {"", "", 10.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.line1) + " / " + row.line2);
+        marker.setLine1(row.line1);
+        marker.setLine2(row.line2);
+        marker.setTailLength(0.5);
+        marker.fitTailToText();
+        EXPECT_NEAR(marker.getStoredTailLength(), row.tail, 1e-9);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "edit/CreateCalloutBehavior.h"
 
 #include "app/basePlanWindow.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "edit/edit.h"
 #include "shell/TovelView.h"
@@ -54,6 +55,11 @@ bool CreateCalloutBehavior::setupCallout(const Location2& point, bool preview)
         return false;
     }
     callout->setCentre(point);
+    // On a layout a new callout stands on the layout's default layer, already
+    // while it follows the pointer and when its dialog shows it.
+    if (const Document* document = getEdit().getView().getDocument(); document != nullptr && document->isLayout()) {
+        callout->setLayerNumber(gDefaultLayoutLayer);
+    }
     SetupCalloutVisitor visitor(getEdit(), preview);
     callout->accept(visitor);
     return visitor.isDone();

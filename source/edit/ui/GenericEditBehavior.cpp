@@ -12,12 +12,14 @@
 #include "edit/edit.h"
 #include "edit/editEntry.h"
 #include "foundation/GeometryMath.h"
+#include "foundation/Location3.h"
 #include "model/SnapAlgorithm.h"
 #include "model/SnapEngine.h"
 #include "model/lobject.h"
 #include "shape/Surface.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "shell/statusBar.h"
 
 namespace {
 
@@ -167,4 +169,10 @@ void GenericEditBehavior::clearSnapMarks() const
         engine->clearTracking();
         engine->clearAcquired();
     }
+}
+
+void GenericEditBehavior::showAngleFeedback(const Location2& point, double degrees) const
+{
+    statusBar::showAngle(degrees * Vector2::kPi / 180.0);
+    statusBar::showCoordinates(Location3(point, 0.0));
 }
