@@ -820,6 +820,18 @@ void crawlWithTheLeftWallSelected(road::RoadSession& session, road::CommandChann
         return;
     }
     session.settle();
+    // The part's commands greyed now, with nothing selected: the crawl
+    // before may have offered some (Redo after an Undo).
+    std::set<int> part;
+    for (const auto& command : crawled) {
+        part.insert(command.id);
+    }
+    std::set<int> greyed;
+    for (const auto& command : channel.commands()) {
+        if (!command.enabled && part.count(command.id) != 0) {
+            greyed.insert(command.id);
+        }
+    }
     const auto select = [&session, &channel, x, y] {
         session.waitPastDoubleClick();
         session.click(x, y);
@@ -837,12 +849,6 @@ void crawlWithTheLeftWallSelected(road::RoadSession& session, road::CommandChann
         }
         report.failures.push_back("the click on the left wall selected nothing: Edit > Copy stays greyed");
         return;
-    }
-    std::set<int> greyed;
-    for (const auto& command : crawled) {
-        if (!command.enabled) {
-            greyed.insert(command.id);
-        }
     }
     std::set<int> seen;
     std::vector<road::CommandChannel::Command> offered;
