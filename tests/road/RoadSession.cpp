@@ -693,7 +693,8 @@ CommandResult RoadSession::xdotool(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    const bool pointing = !arguments.empty() && (arguments.front().rfind("mouse", 0) == 0 || arguments.front() == "click");
+    const bool pointing =
+        !arguments.empty() && (arguments.front().rfind("mouse", 0) == 0 || arguments.front() == "click");
     CommandResult result = run(command);
     if (pointing) {
         mLastPointerInput = Clock::now();
@@ -879,7 +880,8 @@ void RoadSession::chooseMenu(const std::vector<std::string>& keys)
         const bool seen = compareScreen(before) != ScreenSeen::Failed;
         this->keys({keys[i]});
         if (seen) {
-            shown = waitForScreenChange(before, inside ? std::chrono::milliseconds(500) : std::chrono::milliseconds(8000)) || shown;
+            const auto wait = inside ? std::chrono::milliseconds(500) : std::chrono::milliseconds(8000);
+            shown = waitForScreenChange(before, wait) || shown;
         }
         settle(i + 1 < keys.size() ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(3000));
     }

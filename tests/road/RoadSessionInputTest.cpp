@@ -121,7 +121,8 @@ TEST(RoadSessionInput, KeyCombinationsReachTheFocusedWindowWithTheirModifiersAnd
             pressed.push_back({symbol, event.xkey.state & (ShiftMask | ControlMask | Mod1Mask)});
         }
     }
-    EXPECT_EQ(pressed, expected) << "pressed: " << describePressed(pressed) << "\nexpected: " << describePressed(expected);
+    EXPECT_EQ(pressed, expected) << "pressed: " << describePressed(pressed)
+                                 << "\nexpected: " << describePressed(expected);
 
     // Every key that went down came up again, and none is held now.
     std::this_thread::sleep_for(200ms);
