@@ -1,7 +1,8 @@
 // Every command of the floor plan window's menus, context menu and toolbars
 // sent to the real program on a house, as its menus send them, with nothing
-// selected. A dialog or question that opens is answered with Escape, a tool
-// that waits for the mouse is left with Escape, and a command that changed
+// selected, and those greyed then once more with a wall selected. A dialog
+// or question that opens is answered with Escape, a tool that waits for the
+// mouse is left with Escape, and a command that changed
 // the plan is taken back with Edit > Undo. After each the program must
 // answer within 5 s, its output must hold no failed check, internal error or
 // toolkit warning, the saved plan must be as before and no window may be
@@ -52,6 +53,9 @@ namespace {
 constexpr int kSaveCommand = 105;
 constexpr int kUndoCommand = 655;
 constexpr int kSelectObjectsCommand = 359;
+constexpr int kCopyCommand = 20195;
+constexpr int kFillWindowCommand = 404;
+constexpr int kDownOneFloorCommand = 240;
 
 // The house of the crawl: four joined walls on the first floor with a window
 // in the front wall, a straight stair inside and a plant outside.
@@ -223,6 +227,10 @@ public:
     // command of the window that saved it could change.
     void compareWithoutSaving() { mSavesThroughWindow = false; }
 
+    // Before each command: the selection the command is to meet (the
+    // crawl's reset after a command clears it); false when it cannot be made.
+    void selectBeforeEach(std::function<bool()> select) { mSelect = std::move(select); }
+
     // A command this crawl leaves out, and why.
     void leaveOut(int id, std::string why) { mNotCrawledHere[id] = std::move(why); }
 
@@ -324,6 +332,10 @@ public:
             if (!command.enabled) {
                 ++report.greyed;
                 report.lines << "greyed " << label << '\n';
+                continue;
+            }
+            if (mSelect && !mSelect()) {
+                report.failures.push_back(label + ": its object could not be selected first");
                 continue;
             }
             ++report.run;
@@ -486,6 +498,7 @@ private:
     std::map<int, std::string> mNotCrawledHere;
     std::vector<std::string> mAlsoOpen;
     bool mSavesThroughWindow = true;
+    std::function<bool()> mSelect;
     // How much of each of the program's outputs has been looked through.
     std::map<std::string, std::streamoff> mLogOffsets;
 };
@@ -740,7 +753,8 @@ void walkTheMenus(road::RoadSession& session, road::CommandChannel& channel, Flo
 // Writes the house into the session's folder and opens it in the program,
 // which listens on the channel made before; "" when it is open in the plan
 // window, else what failed.
-std::string openCrawlHouse(road::RoadSession& session, fs::path& house, std::string& frame)
+std::string openCrawlHouse(road::RoadSession& session, fs::path& house, std::string& frame,
+                           road::Screenshot* opened = nullptr)
 {
     // The desktop has no session bus: the toolkit's look for one before it
     // opens a web page otherwise waits for seconds on each Help command.
@@ -752,8 +766,12 @@ std::string openCrawlHouse(road::RoadSession& session, fs::path& house, std::str
         return "the house could not be written";
     }
     std::string failure;
-    if (!road::openPlanInSelectObjects(session, house, frame, failure).has_value()) {
+    const auto shot = road::openPlanInSelectObjects(session, house, frame, failure);
+    if (!shot.has_value()) {
         return failure;
+    }
+    if (opened != nullptr) {
+        *opened = *shot;
     }
     return "";
 }
@@ -774,6 +792,89 @@ void finishCrawl(road::RoadSession& session, const std::string& name, const Craw
     EXPECT_GT(report.run + report.greyed, 0);
 }
 
+// The commands that were greyed with nothing selected, crawled again with
+// one wall selected, as a click on it in Select Objects selects it: the
+// house's left wall, the leftmost thing drawn in the filled window (the
+// plant stands right of the house). The commands before may have drawn more
+// (a page's border), so the wall is found in the screen of the house as it
+// opened, and the window shows the first floor and is filled again as it
+// was then. Nothing is left selected.
+void crawlWithTheLeftWallSelected(road::RoadSession& session, road::CommandChannel& channel, FloorPlanCrawl& crawl,
+                                  const std::vector<road::CommandChannel::Command>& crawled,
+                                  const road::Screenshot& opened, CrawlReport& report)
+{
+    const road::Box drawn = road::drawnBox(opened);
+    if (drawn.empty()) {
+        report.failures.push_back("the house is not drawn: no wall to select");
+        return;
+    }
+    const int x = drawn.left + 6;
+    const int y = (drawn.top + drawn.bottom) / 2;
+    // The commands before may have left another floor in the window.
+    for (int i = 0; i < 5 && channel.enabled(kDownOneFloorCommand).value_or(false); ++i) {
+        channel.run(kDownOneFloorCommand);
+        session.settle();
+    }
+    if (!channel.run(kFillWindowCommand) || channel.running() < 0) {
+        report.failures.push_back("Window > Fill Window was not taken before the wall was selected");
+        return;
+    }
+    session.settle();
+    // The part's commands greyed now, with nothing selected: the crawl
+    // before may have offered some (Redo after an Undo).
+    std::set<int> part;
+    for (const auto& command : crawled) {
+        part.insert(command.id);
+    }
+    std::set<int> greyed;
+    for (const auto& command : channel.commands()) {
+        if (!command.enabled && part.count(command.id) != 0) {
+            greyed.insert(command.id);
+        }
+    }
+    const auto select = [&session, &channel, x, y] {
+        session.waitPastDoubleClick();
+        session.click(x, y);
+        session.settle();
+        return channel.running() == 0;
+    };
+    if (!select()) {
+        report.failures.push_back("the program did not answer after the click on the left wall");
+        return;
+    }
+    // Edit > Copy is offered once something is selected.
+    if (!channel.enabled(kCopyCommand).value_or(false)) {
+        if (const auto shot = session.screenshot()) {
+            shot->savePng(road::artifactFolder() / "command-crawl-select-left-wall.png");
+        }
+        report.failures.push_back("the click on the left wall selected nothing: Edit > Copy stays greyed");
+        return;
+    }
+    std::set<int> seen;
+    std::vector<road::CommandChannel::Command> offered;
+    for (const auto& command : channel.commands()) {
+        if (command.enabled && greyed.count(command.id) != 0 && seen.insert(command.id).second) {
+            offered.push_back(command);
+        }
+    }
+    CrawlReport selected;
+    crawl.selectBeforeEach(select);
+    crawl.crawl(offered, selected);
+    crawl.selectBeforeEach({});
+    session.keys({"Escape"});
+    if (!channel.run(kSelectObjectsCommand) || !crawl.waitUntilIdle(5s)) {
+        report.failures.push_back("the program did not answer after the wall was let go");
+    }
+    report.run += selected.run;
+    report.asked += selected.asked;
+    report.lines << "\nwith the left wall selected: " << offered.size() << " of the " << greyed.size()
+                 << " commands greyed with nothing selected are offered\n";
+    for (std::string& failure : selected.failures) {
+        report.failures.push_back("with the left wall selected: " + failure);
+    }
+    report.lines << selected.lines.str();
+}
+
 void crawlFloorPlanPart(size_t part)
 {
     const std::string name = "command-crawl-plan-" + std::to_string(part + 1);
@@ -782,7 +883,8 @@ void crawlFloorPlanPart(size_t part)
     road::CommandChannel channel(session);
     fs::path house;
     std::string frame;
-    const std::string failure = openCrawlHouse(session, house, frame);
+    road::Screenshot opened;
+    const std::string failure = openCrawlHouse(session, house, frame, &opened);
     ASSERT_EQ(failure, "");
     ASSERT_GE(channel.running(), 0) << "the program's command channel gave no answer";
     const std::string title = session.windowName(frame);
@@ -802,6 +904,7 @@ void crawlFloorPlanPart(size_t part)
     CrawlReport report;
     FloorPlanCrawl crawl(session, channel, house, frame, title);
     crawl.crawl(commands, report);
+    crawlWithTheLeftWallSelected(session, channel, crawl, commands, opened, report);
     if (part == kPlanCrawlParts.size()) {
         // A sample of commands, one or two of each menu, reached through
         // the real menus by keys and the mouse as well.

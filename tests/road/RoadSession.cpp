@@ -29,6 +29,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 
 extern char** environ;
 
@@ -670,7 +672,7 @@ bool RoadSession::waitForName(const std::string& windowId, const std::string& na
         if (windowName(windowId) == name) {
             return true;
         }
-        pause(100);
+        pause(50);
     }
     return false;
 }
@@ -681,7 +683,7 @@ std::string RoadSession::waitForNameHolding(const std::string& windowId, const s
     const auto end = Clock::now() + timeout;
     std::string name = windowName(windowId);
     while (name.find(text) == std::string::npos && Clock::now() < end) {
-        pause(200);
+        pause(50);
         name = windowName(windowId);
     }
     return name;
@@ -691,7 +693,13 @@ CommandResult RoadSession::xdotool(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    return run(command);
+    const bool pointing =
+        !arguments.empty() && (arguments.front().rfind("mouse", 0) == 0 || arguments.front() == "click");
+    CommandResult result = run(command);
+    if (pointing) {
+        mLastPointerInput = Clock::now();
+    }
+    return result;
 }
 
 std::optional<std::string> RoadSession::waitForWindow(const std::string& namePattern,
@@ -771,7 +779,9 @@ std::string RoadSession::activeWindow()
 void RoadSession::keys(const std::vector<std::string>& sequence)
 {
     for (const std::string& key : sequence) {
-        xdotool({"key", "--clearmodifiers", key});
+        if (!fakeKey(key)) {
+            xdotool({"key", "--clearmodifiers", key});
+        }
         pause(60);
     }
 }
@@ -853,16 +863,25 @@ std::optional<std::string> RoadSession::startAndActivate()
 
 void RoadSession::chooseMenu(const std::vector<std::string>& keys)
 {
+    // Whether a key of this walk has shown on the screen yet.
+    bool shown = false;
     for (size_t i = 0; i < keys.size(); ++i) {
-        // Every key of a menu walk shows on the screen (a menu opens, or the
-        // menus close): a program still busy after its start (a cold disk, a
-        // loaded machine) is given time to show it before the screen counts
-        // as settled, so that the next key does not go to the wrong window.
+        // The first key of a menu walk (a menu opens) and its last (the
+        // menus close) show on the screen: a program still busy after its
+        // start (a cold disk, a loaded machine) is given time to show them
+        // before the screen counts as settled, so that the next key does not
+        // go to the wrong window. Once a key has shown, the program takes
+        // the walk's keys, and takes them in the order they were sent; a key
+        // between that only moves the highlight inside an open menu may show
+        // nothing (it is already on the item, or the menu's pixels are not
+        // in the screen's picture), and is given a short while only.
+        const bool inside = shown && i + 1 < keys.size();
         std::vector<unsigned char> before;
         const bool seen = compareScreen(before) != ScreenSeen::Failed;
         this->keys({keys[i]});
         if (seen) {
-            waitForScreenChange(before, std::chrono::milliseconds(8000));
+            const auto wait = inside ? std::chrono::milliseconds(500) : std::chrono::milliseconds(8000);
+            shown = waitForScreenChange(before, wait) || shown;
         }
         settle(i + 1 < keys.size() ? std::chrono::milliseconds(1000) : std::chrono::milliseconds(3000));
     }
@@ -1393,6 +1412,7 @@ RoadSession::PointerInput* RoadSession::pointer()
 
 bool RoadSession::fakeMotion(int x, int y)
 {
+    mLastPointerInput = Clock::now();
     PointerInput* input = pointer();
     return input != nullptr &&
            XTestFakeMotionEvent(input->display, DefaultScreen(input->display), x, y, CurrentTime) != 0 &&
@@ -1401,11 +1421,89 @@ bool RoadSession::fakeMotion(int x, int y)
 
 bool RoadSession::fakeButton(int button, bool down)
 {
+    mLastPointerInput = Clock::now();
     PointerInput* input = pointer();
     return input != nullptr &&
            XTestFakeButtonEvent(input->display, static_cast<unsigned>(button), down ? True : False, CurrentTime) !=
                0 &&
            input->taken();
+}
+
+bool RoadSession::fakeKey(const std::string& combination)
+{
+    PointerInput* input = pointer();
+    if (input == nullptr || combination.empty()) {
+        return false;
+    }
+    Display* x = input->display;
+    // A key held down already (a test's own keydown) is xdotool's to clear
+    // and put back around the combination.
+    char held[32] = {};
+    XQueryKeymap(x, held);
+    if (std::any_of(std::begin(held), std::end(held), [](char bits) { return bits != 0; })) {
+        return false;
+    }
+    // "ctrl+shift+z": the modifiers, then the key, each an X key name.
+    std::vector<KeyCode> codes;
+    bool shifted = false;
+    size_t from = 0;
+    while (from <= combination.size()) {
+        const size_t plus = combination.find('+', from);
+        std::string name = combination.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+        from = plus == std::string::npos ? combination.size() + 1 : plus + 1;
+        const bool last = from > combination.size();
+        if (!last) {
+            std::string lower = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            if (lower == "ctrl" || lower == "control") {
+                name = "Control_L";
+            } else if (lower == "alt") {
+                name = "Alt_L";
+            } else if (lower == "shift") {
+                name = "Shift_L";
+            } else if (lower == "super") {
+                name = "Super_L";
+            }
+        }
+        const KeySym symbol = XStringToKeysym(name.c_str());
+        if (symbol == NoSymbol) {
+            return false;
+        }
+        const KeyCode code = XKeysymToKeycode(x, symbol);
+        if (code == 0) {
+            return false;
+        }
+        // A sign reached only with Shift (a capital letter) is typed with it,
+        // as xdotool types it; one on a level further up is left to xdotool.
+        if (XkbKeycodeToKeysym(x, code, 0, 0) != symbol) {
+            if (!last || XkbKeycodeToKeysym(x, code, 0, 1) != symbol) {
+                return false;
+            }
+            shifted = true;
+        }
+        codes.push_back(code);
+    }
+    if (shifted) {
+        const KeyCode shift = XKeysymToKeycode(x, XK_Shift_L);
+        if (shift == 0) {
+            return false;
+        }
+        codes.insert(codes.end() - 1, shift);
+    }
+    // Once pressed, the combination counts as sent: sent again through
+    // xdotool it could reach the program twice.
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(x, code, True, CurrentTime);
+    }
+    input->taken();
+    // xdotool leaves this long between the presses and the releases.
+    pause(6);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+        XTestFakeKeyEvent(x, *code, False, CurrentTime);
+    }
+    input->taken();
+    return true;
 }
 
 std::optional<Screenshot> RoadSession::screenshot()
@@ -1584,36 +1682,58 @@ std::optional<ProcessActivity> processActivity(pid_t pid)
 
 } // namespace
 
+bool RoadSession::serverRunnable() const
+{
+    const std::optional<ProcessActivity> server = processActivity(mServer);
+    return server && server->runnable;
+}
+
 void RoadSession::settle(std::chrono::milliseconds atMost)
 {
     // The program takes a while to receive what was sent and to paint it.
     // While it runs, its processor time grows: the program has settled once
-    // the screen has stayed the same and the program has used no processor
-    // time for a while, and is not waiting to run. Without a program to
-    // watch (not started, or gone) only the screen tells, and it must stay
-    // the same for a good part of a second, long enough to cover a busy
-    // machine that holds the program back.
-    constexpr auto watchedQuiet = std::chrono::milliseconds(300);
+    // the screen has stayed the same and neither the program nor the window
+    // manager (which places and maps the windows the program opens) has
+    // used processor time for a while, and neither they nor the X server
+    // are waiting to run. The screen and the processes are looked at often,
+    // so that a program that is done is seen soon after. Without a program
+    // to watch (not started, or gone) only the screen tells, and it must
+    // stay the same for a good part of a second, long enough to cover a
+    // busy machine that holds the program back.
+    constexpr auto watchedQuiet = std::chrono::milliseconds(200);
     constexpr auto screenQuiet = std::chrono::milliseconds(600);
+    // The toolkit acts on its own a while after the pointer comes to rest
+    // (a submenu opens under it after about a quarter of a second) while
+    // the program shows no sign of it: after pointer input the settle
+    // lasts at least this long from it.
+    constexpr auto afterPointer = std::chrono::milliseconds(320);
     const auto end = Clock::now() + atMost;
     std::vector<unsigned char> screen;
     bool seen = compareScreen(screen) != ScreenSeen::Failed;
     std::optional<ProcessActivity> activity = processActivity(mProgram);
+    std::optional<ProcessActivity> manager = processActivity(mWindowManager);
     auto sameSince = Clock::now();
+    const auto ran = [](const std::optional<ProcessActivity>& before, const std::optional<ProcessActivity>& now) {
+        return before.has_value() != now.has_value() || (now && now->ticks != before->ticks);
+    };
     while (Clock::now() < end) {
-        pause(100);
+        pause(50);
+        // Before the screen's picture is taken, which keeps the server busy a moment.
+        const bool serverBusy = serverRunnable();
         const ScreenSeen now = compareScreen(screen);
         const std::optional<ProcessActivity> program = processActivity(mProgram);
-        const bool programRan =
-            program.has_value() != activity.has_value() || (program && program->ticks != activity->ticks);
-        if (!seen || now != ScreenSeen::Same || programRan) {
+        const std::optional<ProcessActivity> placing = processActivity(mWindowManager);
+        const bool busy = ran(activity, program) || ran(manager, placing);
+        if (!seen || now != ScreenSeen::Same || busy) {
             sameSince = Clock::now();
         } else if (Clock::now() - sameSince >= (program ? watchedQuiet : screenQuiet) &&
-                   !(program && program->runnable)) {
+                   Clock::now() - mLastPointerInput >= afterPointer && !(program && program->runnable) &&
+                   !(placing && placing->runnable) && !serverBusy) {
             return;
         }
         seen = now != ScreenSeen::Failed;
         activity = program;
+        manager = placing;
     }
 }
 
@@ -1630,12 +1750,19 @@ RoadSession::ScreenSeen RoadSession::compareScreen(std::vector<unsigned char>& k
     return ScreenSeen::Changed;
 }
 
-void RoadSession::waitForScreenChange(const std::vector<unsigned char>& from, std::chrono::milliseconds atMost)
+bool RoadSession::waitForScreenChange(const std::vector<unsigned char>& from, std::chrono::milliseconds atMost)
 {
     const auto end = Clock::now() + atMost;
     std::vector<unsigned char> now = from;
-    while (compareScreen(now) == ScreenSeen::Same && Clock::now() < end) {
-        pause(100);
+    for (;;) {
+        const ScreenSeen seen = compareScreen(now);
+        if (seen != ScreenSeen::Same) {
+            return seen == ScreenSeen::Changed;
+        }
+        if (Clock::now() >= end) {
+            return false;
+        }
+        pause(25);
     }
 }
 

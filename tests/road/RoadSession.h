@@ -211,8 +211,13 @@ private:
     // the screen's; Failed when the server gave no picture.
     enum class ScreenSeen { Same, Changed, Failed };
     ScreenSeen compareScreen(std::vector<unsigned char>& kept);
-    // Waits until the screen differs from the bytes or the time is up.
-    void waitForScreenChange(const std::vector<unsigned char>& from, std::chrono::milliseconds atMost);
+    // Whether the X server is running or waiting to run (its processor
+    // time also grows with the screen watch's own looks, so only its state
+    // tells).
+    bool serverRunnable() const;
+    // Waits until the screen differs from the bytes or the time is up;
+    // whether it changed.
+    bool waitForScreenChange(const std::vector<unsigned char>& from, std::chrono::milliseconds atMost);
 
     struct ScreenWatch;
     // The screen watch, made at the first look; nullptr without a display.
@@ -225,6 +230,10 @@ private:
     PointerInput* pointer();
     bool fakeMotion(int x, int y);
     bool fakeButton(int button, bool down);
+    // A key combination as xdotool's key names it ("alt+f", "Return"),
+    // pressed and let go; false when it cannot be sent this way (nothing
+    // was sent then) and xdotool is to send it.
+    bool fakeKey(const std::string& combination);
     // A press and release of the button, as xdotool's click sends them.
     void clickButton(int button);
     std::filesystem::path mFolder;
@@ -245,6 +254,8 @@ private:
     pid_t mProgram = -1;
     // When a mouse button was last let go.
     std::chrono::steady_clock::time_point mLastButtonUp{};
+    // When the pointer was last moved or a button pressed or let go.
+    std::chrono::steady_clock::time_point mLastPointerInput{};
     bool mReady = false;
     bool mRegistered = false;
     bool mCloseStartupOptions = true;
