@@ -19,11 +19,14 @@
 #include "library/LibraryView.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
+#include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "materials/matDesc.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "shell/ProgressShow.h"
+#include "shell/TovelView.h"
 #include "shape/firePlaceC.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
@@ -193,6 +196,29 @@ const PlantSpec kPlants[] = {
     {"Marigold", "Plants/Annuals", "Tagetes erecta", kAnnual, kFlowerSymbol, 18.0},
     {"Tulip", "Plants/Bulbs", "Tulipa gesneriana", kBulb, kFlowerSymbol, 18.0},
     {"Agave", "Plants/Cacti and Succulents", "Agave americana", kCactus, kPlantSymbol, 48.0},
+};
+
+// Makes a view the front view for a while, the earlier one back after.
+// The line drawings made meanwhile show no progress: the generator runs
+// where no window can show.
+class CoreFrontViewScope {
+public:
+    explicit CoreFrontViewScope(TovelView* view)
+        : mSaved(getFrontView()), mSavedProgress(setProgressShowMaker(nullptr))
+    {
+        setFrontView(view);
+    }
+    ~CoreFrontViewScope()
+    {
+        setFrontView(mSaved);
+        setProgressShowMaker(mSavedProgress);
+    }
+    CoreFrontViewScope(const CoreFrontViewScope&) = delete;
+    CoreFrontViewScope& operator=(const CoreFrontViewScope&) = delete;
+
+private:
+    TovelView* mSaved;
+    ProgressShowMaker mSavedProgress;
 };
 
 // Cabinets of each kind the cabinet tools make, at the sizes those tools
@@ -390,6 +416,13 @@ void CoreLibraryGenerator::addCabinets()
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
     document.setFloorPlan(1, std::make_unique<plan>(&document));
     plan* floor = document.getFloorPlan(1);
+    // The browser's thumbnail of a cabinet is the line drawing the element
+    // keeps, which is drawn in the front view: a view of this plan is the
+    // front view while the elements are made.
+    TovelView view;
+    view.setDocument(&document);
+    view.setBasePlanPtr(floor);
+    const CoreFrontViewScope front(&view);
     for (const CabinetSpec& spec : kCabinets) {
         std::unique_ptr<cabinet> made;
         if (spec.fireplace) {
@@ -400,6 +433,19 @@ void CoreLibraryGenerator::addCabinets()
             made = std::make_unique<cabinet>(Location2(0.0, 0.0), sizes.getWidth(), depth, sizes.getTopHeight(),
                                              sizes.getBottomHeight(), floor);
             made->setKind(spec.cabinetKind);
+            // Its front as the cabinet tools give a new cabinet: the doors
+            // and drawers of the plan's default cabinet of the kind, or the
+            // standard front without one.
+            if (const cabinet* standard = made->getDefaultCabinet()) {
+                for (int side = 0; side < cabinet::ALLSIDES; ++side) {
+                    if (const cabFaceSpec* face = standard->getCabFace(side)) {
+                        made->setCabFace(side, new cabFaceSpec(*face));
+                    }
+                }
+            } else {
+                made->buildStandardFront();
+            }
+            made->updateFaces(cabinet::ALLSIDES);
         }
         made->update();
         // Taken as Add to Library takes a cabinet for the block kind.
