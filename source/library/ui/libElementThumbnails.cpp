@@ -4,6 +4,8 @@
 #include <exception>
 #include <memory>
 
+#include "cabinets/cabinet.h"
+#include "document/plan.h"
 #include "draw/ProgramResources.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
@@ -17,6 +19,7 @@
 #include "library/libElement.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
+#include "materials/SurfaceMaterialPass.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/ui/LibraryRender.h"
@@ -115,10 +118,22 @@ bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPl
         return false;
     }
     plan3D model(floorPlan, defaults);
+    // A library cabinet belongs to no plan, and its parts take their
+    // materials from the plan's defaults: a copy of it in the plan shows them.
+    std::unique_ptr<lobject> inPlan;
+    if (dynamic_cast<const cabinet*>(&object) != nullptr && floorPlan != nullptr) {
+        inPlan.reset(object.clone());
+        if (inPlan != nullptr) {
+            inPlan->attachToPlan(floorPlan);
+        }
+    }
     BoundingBox box;
-    if (!buildPictureFaces(object, model, box)) {
+    if (!buildPictureFaces(inPlan != nullptr ? *inPlan : object, model, box)) {
         return false;
     }
+    // The faces take the materials their parts name, as in a 3D view: a
+    // cabinet's faces name none of their own and show nothing without.
+    applySurfaceMaterials(model);
     std::vector<std::unique_ptr<Face>>& faces = model.getFaces();
     const Location3 centre((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
     const double extent = std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ, 1.0});
