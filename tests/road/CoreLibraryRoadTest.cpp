@@ -172,7 +172,8 @@ road::Box previewPicture(const road::Screenshot& shot, int top = 0, int bottom =
 // The browser's two white panes below its tree, the thumbnails' and the
 // preview's, down a column near the browser's right edge, from a row of the
 // tree (`from`) on: the white runs after the tree's lower edge, at least
-// 40 rows high each; empty boxes where they are not found.
+// 40 rows high each, as wide as the white across their second rows (above
+// any picture in them); empty boxes where they are not found.
 std::pair<road::Box, road::Box> browserPanes(const road::Screenshot& shot, int from)
 {
     const int x = shot.width - 60;
@@ -191,7 +192,17 @@ std::pair<road::Box, road::Box> browserPanes(const road::Screenshot& shot, int f
             start = y;
         } else if (!white && start >= 0) {
             if (y - start >= 40) {
-                runs.push_back(road::Box{shot.width / 2 + 30, start, shot.width - 30, y - 1});
+                // Across, the white of the pane's second row.
+                const int middle = start + 1;
+                int left = x;
+                while (left > 0 && shot.at(left - 1, middle) == 0xFFFFFF) {
+                    --left;
+                }
+                int right = x;
+                while (right + 1 < shot.width && shot.at(right + 1, middle) == 0xFFFFFF) {
+                    ++right;
+                }
+                runs.push_back(road::Box{left, start, right, y - 1});
             }
             start = -1;
         }

@@ -4,8 +4,6 @@
 #include <exception>
 #include <memory>
 
-#include "cabinets/cabinet.h"
-#include "document/plan.h"
 #include "draw/ProgramResources.h"
 #include "draw/drawingContext.h"
 #include "draw/windContext.h"
@@ -118,21 +116,12 @@ bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPl
         return false;
     }
     plan3D model(floorPlan, defaults);
-    // A library cabinet belongs to no plan, and its parts take their
-    // materials from the plan's defaults: a copy of it in the plan shows them.
-    std::unique_ptr<lobject> inPlan;
-    if (dynamic_cast<const cabinet*>(&object) != nullptr && floorPlan != nullptr) {
-        inPlan.reset(object.clone());
-        if (inPlan != nullptr) {
-            inPlan->attachToPlan(floorPlan);
-        }
-    }
     BoundingBox box;
-    if (!buildPictureFaces(inPlan != nullptr ? *inPlan : object, model, box)) {
+    if (!buildPictureFaces(object, model, box)) {
         return false;
     }
-    // The faces take the materials their parts name, as in a 3D view: a
-    // cabinet's faces name none of their own and show nothing without.
+    // The faces take the materials their parts name, as in a 3D view:
+    // without them a cabinet's faces draw nothing.
     applySurfaceMaterials(model);
     std::vector<std::unique_ptr<Face>>& faces = model.getFaces();
     const Location3 centre((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
