@@ -221,6 +221,29 @@ private:
     ProgressShowMaker mSavedProgress;
 };
 
+// A new plan of the generator's own, whose view is the front view while it
+// lasts: the library's line drawings are drawn in the front view.
+class CoreDrawingPlan {
+public:
+    CoreDrawingPlan() : mFront(&mView)
+    {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        mDocument.setFloorPlan(1, std::make_unique<plan>(&mDocument));
+        mView.setDocument(&mDocument);
+        mView.setBasePlanPtr(mDocument.getFloorPlan(1));
+    }
+    CoreDrawingPlan(const CoreDrawingPlan&) = delete;
+    CoreDrawingPlan& operator=(const CoreDrawingPlan&) = delete;
+
+    Document& document() { return mDocument; }
+    plan* floor() { return mDocument.getFloorPlan(1); }
+
+private:
+    Document mDocument;
+    TovelView mView;
+    const CoreFrontViewScope mFront;
+};
+
 // Cabinets of each kind the cabinet tools make, at the sizes those tools
 // give a new plan, and a free-standing fireplace.
 struct CabinetSpec {
@@ -370,6 +393,9 @@ std::vector<std::unique_ptr<plight>> fixtureLights(const SymbolSpec& spec)
 
 void CoreLibraryGenerator::addSymbols()
 {
+    // The browser's thumbnail of an item is the line drawing its element
+    // keeps, drawn in the front view.
+    CoreDrawingPlan drawing;
     for (const SymbolSpec& spec : kSymbols) {
         auto symbol = std::make_shared<baseSymbol>(nullptr);
         symbol->setDimension(0, spec.width);
@@ -386,6 +412,7 @@ void CoreLibraryGenerator::addSymbols()
         if ((spec.placement & kLightItem) != 0) {
             element.setLightSources(fixtureLights(spec));
         }
+        element.computePlotLines(*symbol);
         add(element, spec.name, spec.folder);
     }
 }
@@ -412,17 +439,11 @@ void CoreLibraryGenerator::addCabinets()
 {
     // Sized as the cabinet tools size a new cabinet of the kind in a new
     // plan, the back's middle at the origin.
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan* floor = document.getFloorPlan(1);
     // The browser's thumbnail of a cabinet is the line drawing the element
-    // keeps, which is drawn in the front view: a view of this plan is the
-    // front view while the elements are made.
-    TovelView view;
-    view.setDocument(&document);
-    view.setBasePlanPtr(floor);
-    const CoreFrontViewScope front(&view);
+    // keeps, which is drawn in the front view.
+    CoreDrawingPlan drawing;
+    Document& document = drawing.document();
+    plan* floor = drawing.floor();
     for (const CabinetSpec& spec : kCabinets) {
         std::unique_ptr<cabinet> made;
         if (spec.fireplace) {

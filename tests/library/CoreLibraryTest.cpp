@@ -486,6 +486,21 @@ TEST_F(CoreLibrary, ItsCabinetsShowTheirFrontsInTheirThumbnailsAsTallAsTheyAre)
     }
 }
 
+TEST_F(CoreLibrary, ItsItemsWithoutAShapeKeepNoEmptyDrawing)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
+    // Fixtures, furniture and electrical items are sized boxes with no mesh,
+    // drawn while the generator's plan is the front view: what they would
+    // keep is a drawing of no lines.
+    for (const char* name : {"Kitchen Sink", "Refrigerator", "Queen Bed", "Sofa", "Duplex Outlet", "Ceiling Light"}) {
+        SCOPED_TRACE(name);
+        const auto* element = dynamic_cast<const libSymbolElement*>(elements[name].get());
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->getPlotLines(), nullptr) << "an empty drawing was kept";
+    }
+}
+
 TEST_F(CoreLibrary, WrittenAgainItReplacesTheOldFileWhole)
 {
     ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
