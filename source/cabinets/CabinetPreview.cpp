@@ -1,9 +1,21 @@
 #include "cabinets/CabinetPreview.h"
 
+#include <memory>
+
 #include "cabinets/cabinet.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
+#include "document/plan.h"
+#include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "foundation/devTrans3.h"
+#include "images/PlotLineArray.h"
+#include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
+#include "view3d/PreviewScene.h"
+#include "view3d/plan3D.h"
+#include "view3d/viewScene.h"
 
 namespace {
 
@@ -102,4 +114,53 @@ void buildForPlotLines(cabinet& box, bool keepCountertop, const std::function<vo
     box.setCounterTopThickness(0);
     box.updateFaces(kPreviewFrontSide);
     build(box);
+}
+
+PlotLineArray* cabinet::getPlotLines(drawingContext* context, int32_t& count, int32_t& kind, double& scale)
+{
+    // The drawing is made in a viewport of this size; the library fits the
+    // lines into its cells afterwards.
+    constexpr IntRect kPlotViewport{0, 0, 100, 150};
+    // Cabinets that keep their countertop in their pictures.
+    constexpr uint32_t kPictureKeepsCountertop = 0x40;
+    TovelView* view = context != nullptr ? context->getViewPtr() : nullptr;
+    Document* document = getBasePlanPtr() != nullptr ? getBasePlanPtr()->getDocument() : nullptr;
+    if (document == nullptr && view != nullptr) {
+        document = view->getDocument();
+    }
+    if (context == nullptr || document == nullptr) {
+        return nullptr;
+    }
+    // The copy stands alone in a plan of its own: no wall, room or
+    // neighbour of the cabinet's plan shapes it, and the floors' 3D models
+    // keep their faces. A floor number of no floor of the document keeps
+    // the scene on this plan's own model.
+    plan alone(document);
+    alone.setFloorNumber(int16_t(document->getFloorCount()));
+    const std::unique_ptr<lobject> copy(clone());
+    auto* shown = dynamic_cast<cabinet*>(copy.get());
+    if (shown == nullptr) {
+        return nullptr;
+    }
+    shown->attachToPlan(&alone);
+    shown->moveBy(Location2(0.0, 0.0) - shown->getInsertPoint());
+    shown->updateFaces(4);
+
+    // Seen level from the front: the camera looks across the front line at
+    // the middle of the cabinet's height.
+    const pvector front = shown->getSide(kPreviewFrontSide);
+    const double bottom = shown->getBottomHeight() * gFineIncrement;
+    const double top = shown->getTopHeight() * gFineIncrement;
+    std::unique_ptr<devTrans3> camera;
+    std::unique_ptr<viewScene> scene;
+    createPreviewSceneOf(alone, front, (top + bottom) / 2.0, top - bottom, kPlotViewport, camera, scene, 0.0, true);
+    plan3D* model = scene != nullptr ? scene->getPlan3D() : nullptr;
+    if (camera == nullptr || model == nullptr) {
+        return nullptr;
+    }
+    buildForPlotLines(*shown, shown->hasOption(kPictureKeepsCountertop),
+                      [model](cabinet& box) { box.build3DFaces(*model); });
+    std::unique_ptr<PlotLineArray> lines = makePreviewPlotLines(*scene, *camera, view, *context, count, scale);
+    kind = 1;
+    return lines.release();
 }

@@ -159,6 +159,10 @@ public:
     // make their own (none from here, to cut no object in half).
     lobject* clone() const override;
     cabinet* getPolyLine() const { return static_cast<cabinet*>(clone()); }
+    // The cabinet's line drawing as the library keeps it: a copy standing
+    // alone, seen level from the front with hidden lines removed, without
+    // its countertop unless it keeps one in previews. Null without a view.
+    PlotLineArray* getPlotLines(drawingContext* context, int32_t& count, int32_t& kind, double& scale) override;
 
     lobject* getObject() override { return this; }
     lobject* getOwnerObject() override { return this; }

@@ -19,11 +19,14 @@
 #include "library/LibraryView.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
+#include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "materials/matDesc.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "shell/ProgressShow.h"
+#include "shell/TovelView.h"
 #include "shape/firePlaceC.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
@@ -195,6 +198,52 @@ const PlantSpec kPlants[] = {
     {"Agave", "Plants/Cacti and Succulents", "Agave americana", kCactus, kPlantSymbol, 48.0},
 };
 
+// Makes a view the front view for a while, the earlier one back after.
+// The line drawings made meanwhile show no progress: the generator runs
+// where no window can show.
+class CoreFrontViewScope {
+public:
+    explicit CoreFrontViewScope(TovelView* view)
+        : mSaved(getFrontView()), mSavedProgress(setProgressShowMaker(nullptr))
+    {
+        setFrontView(view);
+    }
+    ~CoreFrontViewScope()
+    {
+        setFrontView(mSaved);
+        setProgressShowMaker(mSavedProgress);
+    }
+    CoreFrontViewScope(const CoreFrontViewScope&) = delete;
+    CoreFrontViewScope& operator=(const CoreFrontViewScope&) = delete;
+
+private:
+    TovelView* mSaved;
+    ProgressShowMaker mSavedProgress;
+};
+
+// A new plan of the generator's own, whose view is the front view while it
+// lasts: the library's line drawings are drawn in the front view.
+class CoreDrawingPlan {
+public:
+    CoreDrawingPlan() : mFront(&mView)
+    {
+        mDocument.setGenInfo(std::make_unique<genPlanInfo>(&mDocument));
+        mDocument.setFloorPlan(1, std::make_unique<plan>(&mDocument));
+        mView.setDocument(&mDocument);
+        mView.setBasePlanPtr(mDocument.getFloorPlan(1));
+    }
+    CoreDrawingPlan(const CoreDrawingPlan&) = delete;
+    CoreDrawingPlan& operator=(const CoreDrawingPlan&) = delete;
+
+    Document& document() { return mDocument; }
+    plan* floor() { return mDocument.getFloorPlan(1); }
+
+private:
+    Document mDocument;
+    TovelView mView;
+    const CoreFrontViewScope mFront;
+};
+
 // Cabinets of each kind the cabinet tools make, at the sizes those tools
 // give a new plan, and a free-standing fireplace.
 struct CabinetSpec {
@@ -344,6 +393,9 @@ std::vector<std::unique_ptr<plight>> fixtureLights(const SymbolSpec& spec)
 
 void CoreLibraryGenerator::addSymbols()
 {
+    // The browser's thumbnail of an item is the line drawing its element
+    // keeps, drawn in the front view.
+    CoreDrawingPlan drawing;
     for (const SymbolSpec& spec : kSymbols) {
         auto symbol = std::make_shared<baseSymbol>(nullptr);
         symbol->setDimension(0, spec.width);
@@ -360,6 +412,7 @@ void CoreLibraryGenerator::addSymbols()
         if ((spec.placement & kLightItem) != 0) {
             element.setLightSources(fixtureLights(spec));
         }
+        element.computePlotLines(*symbol);
         add(element, spec.name, spec.folder);
     }
 }
@@ -386,10 +439,11 @@ void CoreLibraryGenerator::addCabinets()
 {
     // Sized as the cabinet tools size a new cabinet of the kind in a new
     // plan, the back's middle at the origin.
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan* floor = document.getFloorPlan(1);
+    // The browser's thumbnail of a cabinet is the line drawing the element
+    // keeps, which is drawn in the front view.
+    CoreDrawingPlan drawing;
+    Document& document = drawing.document();
+    plan* floor = drawing.floor();
     for (const CabinetSpec& spec : kCabinets) {
         std::unique_ptr<cabinet> made;
         if (spec.fireplace) {
@@ -400,6 +454,19 @@ void CoreLibraryGenerator::addCabinets()
             made = std::make_unique<cabinet>(Location2(0.0, 0.0), sizes.getWidth(), depth, sizes.getTopHeight(),
                                              sizes.getBottomHeight(), floor);
             made->setKind(spec.cabinetKind);
+            // Its front as the cabinet tools give a new cabinet: the doors
+            // and drawers of the plan's default cabinet of the kind, or the
+            // standard front without one.
+            if (const cabinet* standard = made->getDefaultCabinet()) {
+                for (int side = 0; side < cabinet::ALLSIDES; ++side) {
+                    if (const cabFaceSpec* face = standard->getCabFace(side)) {
+                        made->setCabFace(side, new cabFaceSpec(*face));
+                    }
+                }
+            } else {
+                made->buildStandardFront();
+            }
+            made->updateFaces(cabinet::ALLSIDES);
         }
         made->update();
         // Taken as Add to Library takes a cabinet for the block kind.

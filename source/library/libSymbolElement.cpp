@@ -203,7 +203,10 @@ void libSymbolElement::computePlotLines(lobject& object)
     int32_t divisor = 1;
     double scale = 1.0;
     std::unique_ptr<PlotLineArray> lines(object.getPlotLines(&context, count, divisor, scale));
-    if (lines == nullptr) {
+    // An object with nothing to see (a symbol without a mesh) keeps no
+    // drawing: an empty one would blank its thumbnail, which otherwise
+    // shows its name.
+    if (lines == nullptr || count <= 0) {
         return;
     }
     mPlotLines = std::move(lines);

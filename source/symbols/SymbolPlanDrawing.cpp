@@ -372,19 +372,8 @@ PlotLineArray* baseSymbol::getPlotLines(drawingContext* context, int32_t& count,
             }
         }
     }
-    scene->setConv3D(*camera);
-    auto lines = std::make_unique<PlotLineArray>(1);
-    scene->makePlotLines(view, *context, *lines);
-    // An edge that runs straight away from the eye (a face seen edge-on in
-    // a level view) leaves a line of no length, which draws nothing, or a
-    // stray dot with a wide pen: the drawing keeps only real lines. The
-    // length is the one below which the hidden-line removal takes a piece
-    // for degenerate.
-    constexpr double kDegenerateLength = 10000.0 * std::numeric_limits<double>::epsilon();
-    lines->dropShorterThan(kDegenerateLength);
-    count = int32_t(lines->getLineCount());
+    std::unique_ptr<PlotLineArray> lines = makePreviewPlotLines(*scene, *camera, view, *context, count, scale);
     kind = 1;
-    scale = scene->getConv3D() != nullptr ? scene->getConv3D()->getDevScale() : camera->getDevScale();
     return lines.release();
 }
 

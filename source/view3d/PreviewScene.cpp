@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "document/plan.h"
@@ -10,6 +11,7 @@
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "foundation/devTrans3.h"
+#include "images/PlotLineArray.h"
 #include "foundation/pvector.h"
 #include "shell/TovelView.h"
 #include "view3d/plan3D.h"
@@ -71,4 +73,22 @@ void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double target
     }
     cameraOut = std::move(camera);
     sceneOut = std::move(scene);
+}
+
+std::unique_ptr<PlotLineArray> makePreviewPlotLines(viewScene& scene, const devTrans3& camera, TovelView* view,
+                                                    drawingContext& context, int32_t& count, double& scale)
+{
+    scene.setConv3D(camera);
+    auto lines = std::make_unique<PlotLineArray>(1);
+    scene.makePlotLines(view, context, *lines);
+    // An edge that runs straight away from the eye (a face seen edge-on in
+    // a level view) leaves a line of no length, which draws nothing, or a
+    // stray dot with a wide pen: the drawing keeps only real lines. The
+    // length is the one below which the hidden-line removal takes a piece
+    // for degenerate.
+    constexpr double kDegenerateLength = 10000.0 * std::numeric_limits<double>::epsilon();
+    lines->dropShorterThan(kDegenerateLength);
+    count = int32_t(lines->getLineCount());
+    scale = scene.getConv3D() != nullptr ? scene.getConv3D()->getDevScale() : camera.getDevScale();
+    return lines;
 }

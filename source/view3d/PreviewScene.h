@@ -1,9 +1,12 @@
 #pragma once
 // The small 3D scenes that object dialogs and library previews show: a scene
 // of a plan and the camera that frames a stretch of it.
+#include <cstdint>
 #include <memory>
 
+class PlotLineArray;
 class TovelView;
+class drawingContext;
 class devTrans3;
 class plan;
 class pvector;
@@ -26,3 +29,9 @@ void createPreviewScene(const TovelView& view, const pvector& segment, double ta
 void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double targetHeight, double cameraOffset,
                           const IntRect& viewport, std::unique_ptr<devTrans3>& cameraOut,
                           std::unique_ptr<viewScene>& sceneOut, double elevationAngle, bool addOffset);
+
+// The scene's hidden-line drawing through the camera, as the library keeps
+// an object's line drawing: only lines of some length, their count, and
+// the scale they were drawn at. The caller owns the lines.
+std::unique_ptr<PlotLineArray> makePreviewPlotLines(viewScene& scene, const devTrans3& camera, TovelView* view,
+                                                    drawingContext& context, int32_t& count, double& scale);

@@ -2,6 +2,9 @@
 // model the plot lines are drawn from, which leaves the cabinet as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "cabinets/CabinetFloor.h"
@@ -9,6 +12,11 @@
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
 #include "common/ReportWatch.h"
+#include "draw/windContext.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
+#include "images/PlotLineArray.h"
+#include "shell/TovelView.h"
 #include "foundation/Units.h"
 
 namespace {
@@ -95,4 +103,52 @@ TEST(CabinetPreview, ThePlotLineModelLeavesOutTheCountertopAndPutsItBackEvenWhen
     // Cabinets that show their countertop build as they are.
     buildForPlotLines(f.box, true, [&](cabinet& built) { seenThickness = built.getCounterTopThickness(); });
     EXPECT_EQ(seenThickness, thickness);
+}
+
+TEST(CabinetPreview, ItsLineDrawingShowsItsFrontAtItsShapeAndLeavesItAsItWas)
+{
+    UnitSystemGuard imperial(false);
+    PreviewFloor f;
+    TovelView view;
+    view.setDocument(&f.document);
+    view.setBasePlanPtr(f.floor);
+    auto bitmap = std::make_shared<host::Bitmap>(10, 10);
+    auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
+    windContext context(&view, holder);
+    context.setTransform(devTrans());
+    const Location2 at = f.box.getInsertPoint();
+    const int32_t thickness = f.box.getCounterTopThickness();
+    const int32_t cabinets = f.floor->getCabinets().size();
+
+    int32_t count = 0;
+    int32_t kind = 0;
+    double scale = 0.0;
+    const std::unique_ptr<PlotLineArray> lines(f.box.getPlotLines(&context, count, kind, scale));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(count, int32_t(lines->getLineCount()));
+    EXPECT_EQ(kind, 1);
+    EXPECT_GT(scale, 0.0);
+    // The outline and the lines of the drawer and the door inside it.
+    EXPECT_GT(count, 8);
+    double xmin = std::numeric_limits<double>::max();
+    double xmax = std::numeric_limits<double>::lowest();
+    double ymin = xmin;
+    double ymax = xmax;
+    for (const PlotLine& line : lines->getLines()) {
+        xmin = std::min({xmin, line.x0, line.x1});
+        xmax = std::max({xmax, line.x0, line.x1});
+        ymin = std::min({ymin, line.y0, line.y1});
+        ymax = std::max({ymax, line.y0, line.y1});
+    }
+    // Seen level from the front: 30 wide and 36 high (its top height; the
+    // countertop is left out).
+    ASSERT_GT(xmax - xmin, 0.0);
+    EXPECT_NEAR((ymax - ymin) / (xmax - xmin), 36.0 / 30.0, 0.02) << "with the countertop it would be 1.125";
+    // The cabinet is as it was, and its plan holds no copy of it.
+    EXPECT_EQ(f.box.getCounterTopThickness(), thickness);
+    EXPECT_EQ(f.box.getInsertPoint(), at);
+    EXPECT_EQ(f.floor->getCabinets().size(), cabinets);
+
+    // Without a drawing context there is no drawing.
+    EXPECT_EQ(f.box.getPlotLines(nullptr, count, kind, scale), nullptr);
 }

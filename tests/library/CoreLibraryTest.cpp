@@ -15,12 +15,16 @@
 
 #include "cabinets/ArchitecturalBlockPlacing.h"
 #include "cabinets/cabinet.h"
+#include "cabinets/cabFaceSpec.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "document/FileVersions.h"
+#include "draw/windContext.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
 #include "electrical/Electrical.h"
 #include "electrical/ElectricalPlacing.h"
 #include "common/ReportWatch.h"
@@ -400,6 +404,100 @@ TEST_F(CoreLibrary, ItsCabinetsAndFireplaceStandAgainstTheWallClickedByAtTheTool
             EXPECT_EQ(made->getBottomHeight(), tool.getBottomHeight());
             EXPECT_NEAR(made->getDepthLine().getLength(), tool.getDepthLine().getLength(), 0.05 * factor);
         }
+    }
+}
+
+// The thumbnail an element draws into a cell of an off-screen picture with
+// a white ground, the view in front: the box of its ink and the count of
+// pixels inked (all zero when nothing was drawn).
+struct CellInk {
+    IntRect box{};
+    int pixels = 0;
+};
+
+CellInk drawnThumbnail(const libElement& element, TovelView& view, int width, int height)
+{
+    constexpr uint32_t kGround = 0x00FFFFFF;
+    auto bitmap = std::make_shared<host::Bitmap>(width, height);
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kGround);
+    {
+        auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
+        windContext context(&view, holder);
+        context.setTransform(devTrans());
+        library_thumbnails::drawThumbnail(element, context, IntRect{0, 0, width, height}, false, 0);
+    }
+    CellInk ink;
+    ink.box = IntRect{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (bitmap->pixels[size_t(y) * size_t(width) + size_t(x)] != kGround) {
+                ++ink.pixels;
+                ink.box.left = std::min(ink.box.left, x);
+                ink.box.top = std::min(ink.box.top, y);
+                ink.box.right = std::max(ink.box.right, x + 1);
+                ink.box.bottom = std::max(ink.box.bottom, y + 1);
+            }
+        }
+    }
+    if (ink.pixels == 0) {
+        ink.box = IntRect{};
+    }
+    return ink;
+}
+
+TEST_F(CoreLibrary, ItsCabinetsShowTheirFrontsInTheirThumbnailsAsTallAsTheyAre)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
+    Document document;
+    TovelView view;
+    viewOfNewFloor(document, view);
+    TovelView* const savedFront = getFrontView();
+    setFrontView(&view);
+    struct FrontBack {
+        TovelView* saved;
+        ~FrontBack() { setFrontView(saved); }
+    } const frontBack{savedFront};
+    constexpr int kCell = 120;
+    for (const char* name : {"Base Cabinet", "Wall Cabinet", "Full Height Cabinet", "Fireplace"}) {
+        SCOPED_TRACE(name);
+        const auto* element = dynamic_cast<const libSymbolElement*>(elements[name].get());
+        ASSERT_NE(element, nullptr);
+        const auto* stored = dynamic_cast<const cabinet*>(element->getObject().get());
+        ASSERT_NE(stored, nullptr);
+        ASSERT_NE(element->getPlotLines(), nullptr) << "the library keeps no drawing of it";
+        testing_support::ReportWatch watch;
+        const CellInk ink = drawnThumbnail(*element, view, kCell, kCell);
+        EXPECT_TRUE(watch.added().empty()) << "drawing it reported an error";
+        ASSERT_GT(ink.pixels, 0) << "the cell stays blank";
+        const int wide = ink.box.right - ink.box.left;
+        const int high = ink.box.bottom - ink.box.top;
+        // Fitted into the cell, 5 pixels free round it, at its own shape:
+        // the front as wide and as high as the cabinet is.
+        EXPECT_GE(ink.box.left, 4);
+        EXPECT_GE(ink.box.top, 4);
+        EXPECT_LE(ink.box.right, kCell - 4);
+        EXPECT_LE(ink.box.bottom, kCell - 4);
+        EXPECT_GE(std::max(wide, high), kCell - 12) << "not fitted to the cell";
+        const double shape = double(stored->getTopHeight() - stored->getBottomHeight()) / double(stored->getWidth());
+        EXPECT_NEAR(double(high) / double(wide), shape, shape * 0.15) << wide << " x " << high;
+        // More than its outline: the lines of its front inside it.
+        EXPECT_GT(ink.pixels, 2 * (wide + high) + 40);
+    }
+}
+
+TEST_F(CoreLibrary, ItsItemsWithoutAShapeKeepNoEmptyDrawing)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
+    // Fixtures, furniture and electrical items are sized boxes with no mesh,
+    // drawn while the generator's plan is the front view: what they would
+    // keep is a drawing of no lines.
+    for (const char* name : {"Kitchen Sink", "Refrigerator", "Queen Bed", "Sofa", "Duplex Outlet", "Ceiling Light"}) {
+        SCOPED_TRACE(name);
+        const auto* element = dynamic_cast<const libSymbolElement*>(elements[name].get());
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->getPlotLines(), nullptr) << "an empty drawing was kept";
     }
 }
 

@@ -620,6 +620,39 @@ int listedWalls(plan& floor)
     return listed;
 }
 
+TEST_F(LibraryPreviews, ACabinetKeptAsABlockShowsInItsRenderedThumbnailInTheDefaultCabinetsMaterials)
+{
+    // A base cabinet of the tool's size, its parts left to the defaults,
+    // kept as a block as the core library keeps its cabinets: the library's
+    // copy belongs to no plan.
+    const int16_t red = addRed();
+    auto* defaults = dynamic_cast<cabinet*>(front.floor->getDefaultCabinet(cabinet::kBase));
+    ASSERT_NE(defaults, nullptr);
+    for (int32_t part = 0; part < cabinet::cabNumberOfMaterials; ++part) {
+        defaults->setMaterialNumber(part, red);
+    }
+    const cabinet sizes(cabinet::kBase, front.document.getGenInfo());
+    cabinet module(Location2(0, 0), sizes.getWidth(), 24 * 16, sizes.getTopHeight(), sizes.getBottomHeight(),
+                   front.floor);
+    module.setKind(cabinet::kBase);
+    module.update();
+    const auto element = libraryManager::makeLibraryElement(module, 19);
+    ASSERT_NE(element, nullptr);
+    ASSERT_EQ(element->getObject()->getBasePlanPtr(), nullptr);
+    ASSERT_TRUE(library_thumbnails::renderObjectPicture(*mRender, *element->getObject(), front.floor,
+                                                        front.document.getGenInfo(), kPreviewWidth, kPreviewHeight,
+                                                        library_thumbnails::PictureView{}));
+    const wxImage picture = mRender->getBitmap().ConvertToImage();
+    int redPixels = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            redPixels += isRed(picture, x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(redPixels, kPreviewWidth * kPreviewHeight / 10) << "the cabinet in the default cabinet's material";
+    EXPECT_TRUE(isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2));
+}
+
 TEST_F(LibraryPreviews, APlacedPreviewIsDrawnFromATemporaryCopyAndLeavesThePlanAndTheElementAlone)
 {
     cabinet module(Location2(30, 40), 24 * 16, 24 * 16, 36 * 16, 0, front.floor);

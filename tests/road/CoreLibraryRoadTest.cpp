@@ -149,10 +149,10 @@ OpenedFolder pickCoreItem(road::RoadSession& session, const road::TextMatch& fol
 // The picture of a placed object in the browser's preview: the box of the
 // long runs of green (its faces in the default material) in the browser's
 // half, which the tree's small icons have none of; empty when none shows.
-road::Box previewPicture(const road::Screenshot& shot)
+road::Box previewPicture(const road::Screenshot& shot, int top = 0, int bottom = -1)
 {
     road::Box box{shot.width, shot.height, -1, -1};
-    for (int y = 0; y < shot.height; ++y) {
+    for (int y = top; y < (bottom < 0 ? shot.height : bottom); ++y) {
         int run = 0;
         for (int x = shot.width / 2; x < shot.width; ++x) {
             const uint32_t pixel = shot.at(x, y);
@@ -167,6 +167,60 @@ road::Box previewPicture(const road::Screenshot& shot)
         }
     }
     return box;
+}
+
+// The browser's two white panes below its tree, the thumbnails' and the
+// preview's, down a column near the browser's right edge, from a row of the
+// tree (`from`) on: the white runs after the tree's lower edge, at least
+// 40 rows high each, as wide as the white across their second rows (above
+// any picture in them); empty boxes where they are not found.
+std::pair<road::Box, road::Box> browserPanes(const road::Screenshot& shot, int from)
+{
+    const int x = shot.width - 60;
+    std::vector<road::Box> runs;
+    int start = -1;
+    bool pastTree = false;
+    for (int y = from; y < shot.height; ++y) {
+        const bool white = shot.at(x, y) == 0xFFFFFF;
+        if (!white && !pastTree) {
+            pastTree = true;
+        }
+        if (!pastTree) {
+            continue;
+        }
+        if (white && start < 0) {
+            start = y;
+        } else if (!white && start >= 0) {
+            if (y - start >= 40) {
+                // Across, the white of the pane's second row.
+                const int middle = start + 1;
+                int left = x;
+                while (left > 0 && shot.at(left - 1, middle) == 0xFFFFFF) {
+                    --left;
+                }
+                int right = x;
+                while (right + 1 < shot.width && shot.at(right + 1, middle) == 0xFFFFFF) {
+                    ++right;
+                }
+                runs.push_back(road::Box{left, start, right, y - 1});
+            }
+            start = -1;
+        }
+    }
+    runs.resize(2);
+    return {runs[0], runs[1]};
+}
+
+// The pixels of a box that are not white.
+int inkIn(const road::Screenshot& shot, const road::Box& box)
+{
+    int ink = 0;
+    for (int y = box.top; y <= box.bottom; ++y) {
+        for (int x = box.left; x <= box.right; ++x) {
+            ink += shot.contains(x, y) && shot.at(x, y) != 0xFFFFFF ? 1 : 0;
+        }
+    }
+    return ink;
 }
 
 } // namespace
@@ -322,6 +376,20 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
         pickCoreItem(session, cabinetsFolder, {{"Base Cabinet", 1}, {"Full Height Cabinet", 2}}, 0, rowHeight,
                      "core-library-cabinets.png", failure);
     ASSERT_TRUE(failure.empty()) << "\"Cabinets\": " << failure;
+    // The base cabinet picked, its thumbnail (the one cell of the pane
+    // below the tree) shows its picture, and so does the preview below.
+    int cellInk = 0;
+    int previewInk = 0;
+    const auto cabinetCells = session.screenshotWhen([&](const road::Screenshot& shot) {
+        const auto [pane, preview] = browserPanes(shot, cabinetsFolder.y);
+        cellInk = pane.empty() ? 0 : inkIn(shot, pane);
+        previewInk = preview.empty() ? 0 : inkIn(shot, preview);
+        return cellInk > 2000 && previewInk > 2000;
+    });
+    ASSERT_TRUE(cabinetCells.has_value());
+    keepCoreLibraryPicture(*cabinetCells, "core-library-cabinet-thumbnails.png");
+    EXPECT_GT(cellInk, 2000) << "the base cabinet's thumbnail is blank";
+    EXPECT_GT(previewInk, 2000) << "the preview shows no picture of the base cabinet";
     // Left of where the outlet goes, in the part of the wall the browser
     // leaves in sight.
     const int cabinetX = wallLeft + (wallRight - wallLeft) / 8;
@@ -382,12 +450,16 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     // floor below the bathtub.
     const auto previewed = session.screenshot();
     ASSERT_TRUE(previewed.has_value());
-    const road::Box thumbnail = previewPicture(*previewed);
+    const auto [thumbnailPane, previewPane] = browserPanes(*previewed, fireplacesFolder.y);
+    ASSERT_FALSE(thumbnailPane.empty() || previewPane.empty()) << "no thumbnails and preview below the tree";
+    const road::Box thumbnail = previewPicture(*previewed, thumbnailPane.top, thumbnailPane.bottom);
     ASSERT_FALSE(thumbnail.empty()) << "the browser shows no picture of the fireplace";
-    const int previewX = (thumbnail.left + thumbnail.right) / 2;
-    const int previewY = thumbnail.bottom + 100;
-    ASSERT_TRUE(previewed->contains(previewX, previewY) && previewed->at(previewX, previewY) == 0xFFFFFF)
-        << "no pane below the thumbnails";
+    // The preview pane shows the fireplace picked in 3D too.
+    EXPECT_FALSE(previewPicture(*previewed, previewPane.top, previewPane.bottom).empty())
+        << "the preview shows no picture of the fireplace";
+    // On the fireplace's picture in the pane, where a user turns it.
+    const int previewX = (previewPane.left + previewPane.right) / 2;
+    const int previewY = (previewPane.top + previewPane.bottom) / 2;
     session.click(previewX, previewY);
     session.settle();
     session.drag(previewX, previewY, previewX + 40, previewY + 10);

@@ -14,7 +14,11 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "draw/DrawFixture.h"
+#include "draw/windContext.h"
+#include "foundation/devTrans.h"
+#include "host/DrawDevice.h"
 #include "images/PlotLineArray.h"
+#include "library/libElement.h"
 #include "library/libSymbolElement.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
@@ -316,6 +320,66 @@ TEST(SymbolPlotLines, ALibraryElementKeepsTheLineDrawingOfItsObjectInTheFrontVie
     element.setMetric(true);
     element.computePlotLines(shown.symbol);
     EXPECT_FLOAT_EQ(element.getDrawInfo().plotScale, float(directScale * 2.5));
+}
+
+// The box of the ink a library element's thumbnail leaves in a white cell.
+IntRect thumbnailInk(const libElement& element, TovelView& view, int side, int& pixels)
+{
+    constexpr uint32_t kWhite = 0x00FFFFFF;
+    auto bitmap = std::make_shared<host::Bitmap>(side, side);
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kWhite);
+    {
+        auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
+        windContext context(&view, holder);
+        context.setTransform(devTrans());
+        library_thumbnails::drawThumbnail(element, context, IntRect{0, 0, side, side}, false, 0);
+    }
+    IntRect box{side, side, 0, 0};
+    pixels = 0;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            if (bitmap->pixels[size_t(y) * size_t(side) + size_t(x)] != kWhite) {
+                ++pixels;
+                box = IntRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                              std::max(box.bottom, y + 1)};
+            }
+        }
+    }
+    return box;
+}
+
+TEST(SymbolPlotLines, ALibrarySymbolsThumbnailIsItsLineDrawingAndWithoutAShapeItKeepsNone)
+{
+    UnitSystemGuard imperial(false);
+    struct FrontViewKept {
+        TovelView* was = getFrontView();
+        ~FrontViewKept() { setFrontView(was); }
+    } kept;
+    TovelView front;
+    setFrontView(&front);
+    constexpr int kCell = 120;
+
+    PlotSymbol shown;
+    shown.symbol.setName("Box");
+    libSymbolElement element(nullptr, &shown.symbol, true, -1);
+    element.computePlotLines(shown.symbol);
+    ASSERT_NE(element.getPlotLines(), nullptr);
+    int pixels = 0;
+    const IntRect drawn = thumbnailInk(element, front, kCell, pixels);
+    const int wide = drawn.right - drawn.left;
+    const int high = drawn.bottom - drawn.top;
+    // The box's drawing fitted to the cell: taller than wide (20 by 30),
+    // far more than a line of text.
+    EXPECT_GE(high, kCell - 12) << wide << " x " << high;
+    EXPECT_GE(wide, 30) << wide << " x " << high;
+    EXPECT_LT(wide, high);
+    EXPECT_GT(pixels, 2 * (wide + high));
+
+    // Without a mesh it has nothing to draw: the element keeps no drawing,
+    // not even the one it had.
+    shown.symbol.setGeometry3D(nullptr);
+    element.computePlotLines(shown.symbol);
+    EXPECT_EQ(element.getPlotLines(), nullptr);
 }
 
 TEST(SymbolPlotLines, NoneWithoutAContextOrADocument)

@@ -17,6 +17,7 @@
 #include "library/libElement.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
+#include "materials/SurfaceMaterialPass.h"
 #include "shell/TovelView.h"
 #include "view3d/Face.h"
 #include "view3d/ui/LibraryRender.h"
@@ -119,6 +120,9 @@ bool renderObjectPicture(LibraryRender& renderer, lobject& object, plan* floorPl
     if (!buildPictureFaces(object, model, box)) {
         return false;
     }
+    // The faces take the materials their parts name, as in a 3D view:
+    // without them a cabinet's faces draw nothing.
+    applySurfaceMaterials(model);
     std::vector<std::unique_ptr<Face>>& faces = model.getFaces();
     const Location3 centre((box.minX + box.maxX) / 2.0, (box.minY + box.maxY) / 2.0, (box.minZ + box.maxZ) / 2.0);
     const double extent = std::max({box.maxX - box.minX, box.maxY - box.minY, box.maxZ - box.minZ, 1.0});

@@ -169,7 +169,9 @@ bool libSymbolElement::drawWindowPreview(LibraryRender& renderer, TovelView& fro
     } else if (kind == kCabinetModuleKind) {
         box = dynamic_cast<const cabinet*>(object);
     } else if (kind == kArchitecturalBlockKind) {
-        box = dynamic_cast<const ArchitecturalBlock*>(object);
+        // Blocks, and the single cabinets a library keeps as blocks so that
+        // they are placed as blocks are.
+        box = dynamic_cast<const cabinet*>(object);
     }
     if (box == nullptr && symbol == nullptr) {
         return false;
