@@ -23,6 +23,9 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/transform.h"
+#include "model/ArrowRecord.h"
+#include "model/RelativeReference.h"
+#include "model/idManager.h"
 #include "model/managedObject.h"
 #include "rooms/RoomTrace.h"
 #include "rooms/room.h"
@@ -155,6 +158,36 @@ void joinDestinationDocument(lobject& copy, Document& destination)
             if (auto* managed = dynamic_cast<ManagedObject*>(held)) {
                 managed->setDocument(destination);
             }
+        }
+    }
+}
+
+// The attached ends of the object's arrow answer to the holder; an end
+// without target, or one that already has its holder, is left alone.
+void tieArrowEndsTo(CADObject& object, RelativeReferenceOwner& holder)
+{
+    ArrowRecord* record = object.getEndRecord();
+    if (record == nullptr || !holder.hasManager()) {
+        return;
+    }
+    for (RelativeReference* end : {&record->getStart(), &record->getEnd()}) {
+        if (!end->getTargetID().isNone() && end->getOwnerID().isNone()) {
+            end->setOwner(holder);
+        }
+    }
+}
+
+// A copy's arrows were copied without their holder (a copy is not the
+// object it was made from); once their targets name the copies they are
+// the copy's own, as a line's or an open polyline's are.
+void tieCopiedArrows(lobject& copy)
+{
+    if (auto* line = dynamic_cast<Line*>(&copy); line != nullptr && line->getOwnerPolyLine() == nullptr) {
+        tieArrowEndsTo(*line, *line);
+    } else if (auto* outline = dynamic_cast<polyLine*>(&copy)) {
+        tieArrowEndsTo(*outline, *outline);
+        for (Line* edge : outline->getEdges()) {
+            tieArrowEndsTo(*edge, *outline);
         }
     }
 }
@@ -427,6 +460,7 @@ void EditAreaPolyline::transferFloor(edit& controller, int32_t floor, Document& 
         for (lobject* object : objectsOffered(*mSourcePlan)) {
             functor(*object);
         }
+        mCopiesPlaced.insert(mCopiesPlaced.end(), functor.getInsertList().begin(), functor.getInsertList().end());
         functor.finish(*mSourcePlan, *mDestinationPlan);
     }
 
@@ -482,8 +516,22 @@ void EditAreaPolyline::runTransfer(edit& controller)
         mDeleteContents = false;
         mSourcePlan = nullptr;
         mDestinationPlan = nullptr;
+        mCopiesPlaced.clear();
     };
+    mCopiesPlaced.clear();
     try {
+        // Copies taken from the saved document into another one are recorded
+        // in both: the saved one pairs each copy with the object it was made
+        // from, the destination pairs that object's number with the copy's
+        // there. References among the copies (a text's arrow, a label on its
+        // object) then name the copies, not the objects they were made from;
+        // a reference to an object left behind keeps naming it.
+        std::optional<RemapGuard> savedRecording;
+        std::optional<RemapGuard> destinationRecording;
+        if (saved != destination) {
+            savedRecording.emplace(saved->getIDManager());
+            destinationRecording.emplace(destination->getIDManager());
+        }
         if (!mAllFloors) {
             transferFloor(controller, -1, *saved, *destination);
         } else {
@@ -492,6 +540,18 @@ void EditAreaPolyline::runTransfer(edit& controller)
                 transferFloor(controller, floor, *saved, *destination);
             }
         }
+        // The destination's copies translate while the saved document still
+        // knows where each came from.
+        if (destinationRecording) {
+            destinationRecording->finish();
+        }
+        if (savedRecording) {
+            savedRecording->finish();
+        }
+        for (lobject* copy : mCopiesPlaced) {
+            tieCopiedArrows(*copy);
+        }
+        mCopiesPlaced.clear();
     } catch (...) {
         clearOperations();
         throw;

@@ -25,6 +25,9 @@
 #include "edit/edit.h"
 #include "foundation/transform.h"
 #include "rooms/WallPlanFixture.h"
+#include "text/RichText.h"
+#include "text/RichTextRenderer.h"
+#include "text/TextBox.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 
@@ -570,4 +573,159 @@ TEST(EditAreaTransfer, ACopiedWallDropsWallTypesTheDestinationLacksAndKeepsItsTh
     EXPECT_EQ(copied->getThirdWallTypeIndex(), 0);
     EXPECT_DOUBLE_EQ(copied->getThickness(), thickness);
     EXPECT_EQ(source->getWallTypeIndex(), missing) << "the source wall keeps its own";
+}
+
+// --- References among the copies ----------------------------------------------------------------
+
+namespace {
+
+// The free lines of the floor (a text's arrow is one).
+std::vector<Line*> freeLinesOn(plan& where)
+{
+    std::vector<Line*> lines;
+    where.forEachObject(
+        [&lines](lobject& object) {
+            if (auto* line = dynamic_cast<Line*>(&object); line != nullptr && line->getOwnerPolyLine() == nullptr) {
+                lines.push_back(line);
+            }
+        },
+        VisitReach::member);
+    return lines;
+}
+
+std::vector<TextBox*> textBoxesOn(plan& where)
+{
+    std::vector<TextBox*> boxes;
+    where.forEachObject(
+        [&boxes](lobject& object) {
+            if (auto* box = dynamic_cast<TextBox*>(&object)) {
+                boxes.push_back(box);
+            }
+        },
+        VisitReach::member);
+    return boxes;
+}
+
+// Copies the area of the world 400 up, as the copy gesture ends.
+void copyAreaUp(AreaWorld& world)
+{
+    std::unique_ptr<lobject> cloned(world.area->clone());
+    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
+    ASSERT_NE(copy, nullptr);
+    copy->setSourceFloor(world.floor->getFloorNumber());
+    copy->move(Location3(0, 400, 0));
+    copy->editEnded(*world.controller);
+}
+
+} // namespace
+
+// A text and the arrow drawn from it, copied together by an area: the copied
+// arrow starts at the copied text and goes with it, and the text left behind
+// keeps its own arrow.
+TEST(EditAreaTransfer, ACopiedTextsArrowIsTiedToTheCopiedText)
+{
+    AreaWorld world;
+    auto* box = new TextBox(&world.document);
+    box->initForPlan(world.floor, nullptr);
+    box->setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "Pantry"));
+    box->setAxis(pvector(Location2(100.0, 100.0), Vector2(0.0, -1.0, 48.0)));
+    box->setAddArrow(true);
+    world.floor->addObject(box);
+    box->registerWithDocument(world.floor, false);
+    ASSERT_EQ(freeLinesOn(*world.floor).size(), 1u);
+    Line* arrow = freeLinesOn(*world.floor).front();
+    ASSERT_TRUE(arrow->getStartAttachment().refersTo(*box));
+    world.areaOver(-200, -200, 400, 300);
+    copyAreaUp(world);
+
+    TextBox* copiedBox = nullptr;
+    for (TextBox* found : textBoxesOn(*world.floor)) {
+        if (found != box) {
+            copiedBox = found;
+        }
+    }
+    ASSERT_NE(copiedBox, nullptr);
+    Line* copiedArrow = nullptr;
+    for (Line* line : freeLinesOn(*world.floor)) {
+        if (line != arrow) {
+            ASSERT_EQ(copiedArrow, nullptr) << "one arrow was copied";
+            copiedArrow = line;
+        }
+    }
+    ASSERT_NE(copiedArrow, nullptr);
+    EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedBox)) << "the copied arrow names the copied text";
+    EXPECT_FALSE(copiedArrow->getStartAttachment().refersTo(*box));
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*box));
+
+    // Moving the copied text takes the copied arrow's start along, and only it.
+    const Location2 start = copiedArrow->getEndPoint(STARTV);
+    const Location2 originalStart = arrow->getEndPoint(STARTV);
+    copiedBox->moveBy(Vector2(0.0, 1.0, 30.0));
+    copiedBox->registerWithDocument(world.floor, false);
+    EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(Location2(start.x, start.y + 30.0)), 1e-6);
+    EXPECT_EQ(arrow->getEndPoint(STARTV), originalStart);
+    // The text left behind still takes its own arrow along, and only it.
+    const Location2 copiedStart = copiedArrow->getEndPoint(STARTV);
+    box->moveBy(Vector2(1.0, 0.0, 20.0));
+    box->registerWithDocument(world.floor, false);
+    EXPECT_LT(arrow->getEndPoint(STARTV).distanceTo(Location2(originalStart.x + 20.0, originalStart.y)), 1e-6);
+    EXPECT_EQ(copiedArrow->getEndPoint(STARTV), copiedStart);
+}
+
+// A dimension measuring two lines, copied with them by an area, measures the
+// copies: moving a copied line changes the copied dimension, not the one
+// left behind.
+TEST(EditAreaTransfer, ACopiedDimensionMeasuresTheCopiedLines)
+{
+    AreaWorld world;
+    const auto placeLine = [&world](Location2 from, Location2 to) {
+        auto* line = new Line(pvector(from, to));
+        line->initForPlan(world.floor, nullptr);
+        world.floor->addObject(line);
+        return line;
+    };
+    Line* left = placeLine(Location2(100, 0), Location2(100, 100));
+    Line* right = placeLine(Location2(300, 0), Location2(300, 100));
+    auto* dimension = new dimenLine(&world.document, nullptr);
+    dimension->setDimensionKind(dimenLine::kDimenManual);
+    dimension->setBaseSegment(pvector(Location2(100, 150), Location2(300, 150)));
+    dimension->getMarks().push_back(dimenLine::makeMark(left, dimenLine::kStartMark));
+    dimension->getMarks().push_back(dimenLine::makeMark(right, dimenLine::kStartMark));
+    dimension->initForPlan(world.floor, nullptr);
+    world.floor->addObject(dimension);
+    ASSERT_EQ(dimension->update(0), 0);
+    ASSERT_NEAR(dimension->getLength(), 200.0, 1e-9);
+    world.areaOver(0, -50, 400, 200);
+    copyAreaUp(world);
+
+    dimenLine* copy = nullptr;
+    std::vector<Line*> copiedLines;
+    world.floor->forEachObject(
+        [&](lobject& object) {
+            if (auto* found = dynamic_cast<dimenLine*>(&object); found != nullptr && found != dimension) {
+                copy = found;
+            }
+        },
+        VisitReach::member);
+    for (Line* line : freeLinesOn(*world.floor)) {
+        if (line != left && line != right) {
+            copiedLines.push_back(line);
+        }
+    }
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copiedLines.size(), 2u);
+    ASSERT_EQ(copy->getMarks().size(), 2u);
+    for (const dimenMark& mark : copy->getMarks()) {
+        EXPECT_TRUE(mark.object == copiedLines[0] || mark.object == copiedLines[1])
+            << "a mark of the copy names an object left behind";
+    }
+    EXPECT_NEAR(copy->getLength(), 200.0, 1e-6);
+    // The copy measures the copied lines where they stand now.
+    Line* moved = copiedLines[0]->getPvector().getStart().x > copiedLines[1]->getPvector().getStart().x ? copiedLines[0]
+                                                                                                          : copiedLines[1];
+    moved->move(Location3(50, 0, 0));
+    copy->update(0);
+    dimension->update(0);
+    EXPECT_NEAR(copy->getLength(), 250.0, 1e-6);
+    EXPECT_NEAR(dimension->getLength(), 200.0, 1e-6);
 }
