@@ -16,6 +16,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/sunShadow.h"
 #include "dimensions/dimenLine.h"
+#include "EditTestSupport.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditCreateObject.h"
 #include "shell/CommandIds.h"
@@ -1719,21 +1720,10 @@ TEST(PlanCopy, APastedDimensionMeasuresThePastedObjectsWhereTheyLanded)
     CabinetFloor doc;
     TovelView view;
     view.setBasePlanPtr(doc.floor);
-    const auto placeLine = [&doc](Location2 from, Location2 to) {
-        auto* line = new Line(pvector(from, to));
-        line->initForPlan(doc.floor, nullptr);
-        doc.floor->addObject(line);
-        return line;
-    };
-    Line* left = placeLine(Location2(100, 0), Location2(100, 100));
-    Line* right = placeLine(Location2(300, 0), Location2(300, 100));
-    auto* dimension = new dimenLine(&doc.document, nullptr);
-    dimension->setDimensionKind(dimenLine::kDimenManual);
-    dimension->setBaseSegment(pvector(Location2(100, 150), Location2(300, 150)));
-    dimension->getMarks().push_back(dimenLine::makeMark(left, dimenLine::kStartMark));
-    dimension->getMarks().push_back(dimenLine::makeMark(right, dimenLine::kStartMark));
-    dimension->initForPlan(doc.floor, nullptr);
-    doc.floor->addObject(dimension);
+    const edittest::MeasuredLines measured = edittest::measuredLinesOn(doc.document, *doc.floor);
+    Line* left = measured.left;
+    Line* right = measured.right;
+    dimenLine* dimension = measured.dimension;
     ASSERT_EQ(dimension->update(0), 0);
     ASSERT_NEAR(dimension->getLength(), 200.0, 1e-9);
     {

@@ -101,6 +101,18 @@ struct AreaWorld : rooms_test::WallPlan {
     }
 };
 
+// Copies the area of the world by the offset, as the copy gesture ends: the
+// copy is a clone of the area with the saved document of its own.
+void copyAreaBy(AreaWorld& world, const Location3& offset)
+{
+    std::unique_ptr<lobject> cloned(world.area->clone());
+    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
+    ASSERT_NE(copy, nullptr);
+    copy->setSourceFloor(world.floor->getFloorNumber());
+    copy->move(offset);
+    copy->editEnded(*world.controller);
+}
+
 } // namespace
 
 TEST(EditAreaTransfer, AMoveAlongAWallSplitsItMovesTheInsidePieceAndJoinsTheGap)
@@ -193,12 +205,7 @@ TEST(EditAreaTransfer, ACopyCuttingAWallCopiesTheInsidePieceOnly)
     AreaWorld world;
     world.wall({0, 0}, {300, 0});
     world.areaOver(100, -50, 200, 50);
-    std::unique_ptr<lobject> cloned(world.area->clone());
-    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
-    ASSERT_NE(copy, nullptr);
-    copy->setSourceFloor(world.floor->getFloorNumber());
-    copy->move(Location3(0, 200, 0));
-    copy->editEnded(*world.controller);
+    copyAreaBy(world, Location3(0, 200, 0));
     EXPECT_NE(world.wallBetweenPoints({0, 0}, {300, 0}), nullptr) << "the source wall stays whole: " << world.describeWalls();
     EXPECT_NE(world.wallBetweenPoints({100, 200}, {200, 200}), nullptr) << world.describeWalls();
     EXPECT_EQ(world.walls().size(), 2u) << world.describeWalls();
@@ -457,12 +464,7 @@ TEST(EditAreaTransfer, AWallWhollyInsideACopiedAreaIsCopiedOnceIntoTheWallList)
     AreaWorld world;
     world.wall({120, 0}, {180, 0});
     world.areaOver(100, -50, 200, 50);
-    std::unique_ptr<lobject> cloned(world.area->clone());
-    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
-    ASSERT_NE(copy, nullptr);
-    copy->setSourceFloor(world.floor->getFloorNumber());
-    copy->move(Location3(0, 200, 0));
-    copy->editEnded(*world.controller);
+    copyAreaBy(world, Location3(0, 200, 0));
     EXPECT_NE(world.wallBetweenPoints({120, 0}, {180, 0}), nullptr) << world.describeWalls();
     Wall* copied = world.wallBetweenPoints({120, 200}, {180, 200});
     ASSERT_NE(copied, nullptr) << world.describeWalls();
@@ -606,16 +608,19 @@ std::vector<TextBox*> textBoxesOn(plan& where)
     return boxes;
 }
 
-// Copies the area of the world 400 up, as the copy gesture ends.
-void copyAreaUp(AreaWorld& world)
+// A text made with its arrow, as the text tool makes it.
+TextBox* textWithArrow(AreaWorld& world)
 {
-    std::unique_ptr<lobject> cloned(world.area->clone());
-    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
-    ASSERT_NE(copy, nullptr);
-    copy->setSourceFloor(world.floor->getFloorNumber());
-    copy->move(Location3(0, 400, 0));
-    copy->editEnded(*world.controller);
+    auto* box = new TextBox(&world.document);
+    box->initForPlan(world.floor, nullptr);
+    box->setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "Pantry"));
+    box->setAxis(pvector(Location2(100.0, 100.0), Vector2(0.0, -1.0, 48.0)));
+    box->setAddArrow(true);
+    world.floor->addObject(box);
+    box->registerWithDocument(world.floor, false);
+    return box;
 }
+
 
 } // namespace
 
@@ -625,18 +630,12 @@ void copyAreaUp(AreaWorld& world)
 TEST(EditAreaTransfer, ACopiedTextsArrowIsTiedToTheCopiedText)
 {
     AreaWorld world;
-    auto* box = new TextBox(&world.document);
-    box->initForPlan(world.floor, nullptr);
-    box->setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "Pantry"));
-    box->setAxis(pvector(Location2(100.0, 100.0), Vector2(0.0, -1.0, 48.0)));
-    box->setAddArrow(true);
-    world.floor->addObject(box);
-    box->registerWithDocument(world.floor, false);
+    TextBox* box = textWithArrow(world);
     ASSERT_EQ(freeLinesOn(*world.floor).size(), 1u);
     Line* arrow = freeLinesOn(*world.floor).front();
     ASSERT_TRUE(arrow->getStartAttachment().refersTo(*box));
     world.areaOver(-200, -200, 400, 300);
-    copyAreaUp(world);
+    copyAreaBy(world, Location3(0, 400, 0));
 
     TextBox* copiedBox = nullptr;
     for (TextBox* found : textBoxesOn(*world.floor)) {
@@ -678,25 +677,14 @@ TEST(EditAreaTransfer, ACopiedTextsArrowIsTiedToTheCopiedText)
 TEST(EditAreaTransfer, ACopiedDimensionMeasuresTheCopiedLines)
 {
     AreaWorld world;
-    const auto placeLine = [&world](Location2 from, Location2 to) {
-        auto* line = new Line(pvector(from, to));
-        line->initForPlan(world.floor, nullptr);
-        world.floor->addObject(line);
-        return line;
-    };
-    Line* left = placeLine(Location2(100, 0), Location2(100, 100));
-    Line* right = placeLine(Location2(300, 0), Location2(300, 100));
-    auto* dimension = new dimenLine(&world.document, nullptr);
-    dimension->setDimensionKind(dimenLine::kDimenManual);
-    dimension->setBaseSegment(pvector(Location2(100, 150), Location2(300, 150)));
-    dimension->getMarks().push_back(dimenLine::makeMark(left, dimenLine::kStartMark));
-    dimension->getMarks().push_back(dimenLine::makeMark(right, dimenLine::kStartMark));
-    dimension->initForPlan(world.floor, nullptr);
-    world.floor->addObject(dimension);
+    const edittest::MeasuredLines measured = edittest::measuredLinesOn(world.document, *world.floor);
+    Line* left = measured.left;
+    Line* right = measured.right;
+    dimenLine* dimension = measured.dimension;
     ASSERT_EQ(dimension->update(0), 0);
     ASSERT_NEAR(dimension->getLength(), 200.0, 1e-9);
     world.areaOver(0, -50, 400, 200);
-    copyAreaUp(world);
+    copyAreaBy(world, Location3(0, 400, 0));
 
     dimenLine* copy = nullptr;
     std::vector<Line*> copiedLines;
@@ -728,4 +716,32 @@ TEST(EditAreaTransfer, ACopiedDimensionMeasuresTheCopiedLines)
     dimension->update(0);
     EXPECT_NEAR(copy->getLength(), 250.0, 1e-6);
     EXPECT_NEAR(dimension->getLength(), 200.0, 1e-6);
+}
+
+// An arrow copied without the text it starts at keeps naming that text, as a
+// pasted arrow does: the text was not copied, so there is no copy to name.
+TEST(EditAreaTransfer, AnArrowCopiedWithoutItsTextKeepsNamingTheText)
+{
+    AreaWorld world;
+    TextBox* box = textWithArrow(world);
+    ASSERT_EQ(freeLinesOn(*world.floor).size(), 1u);
+    Line* arrow = freeLinesOn(*world.floor).front();
+    const Location2 start = arrow->getEndPoint(STARTV);
+    const Location2 tip = arrow->getEndPoint(ENDV);
+    world.areaOver(std::min(start.x, tip.x) - 1.0, std::min(start.y, tip.y) - 1.0, std::max(start.x, tip.x) + 1.0,
+                   std::max(start.y, tip.y) + 1.0);
+    copyAreaBy(world, Location3(0, 400, 0));
+
+    ASSERT_EQ(textBoxesOn(*world.floor).size(), 1u) << "the text was not copied";
+    ASSERT_EQ(freeLinesOn(*world.floor).size(), 2u);
+    Line* copiedArrow = nullptr;
+    for (Line* line : freeLinesOn(*world.floor)) {
+        if (line != arrow) {
+            copiedArrow = line;
+        }
+    }
+    ASSERT_NE(copiedArrow, nullptr);
+    EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(Location2(start.x, start.y + 400.0)), 1e-6);
+    EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*box));
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*box));
 }
