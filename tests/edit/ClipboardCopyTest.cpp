@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -1714,6 +1715,26 @@ TEST(ClipboardPaste, APasteWhoseEveryObjectIsRefusedPlacesNothingAndSaysWhyOnce)
 // A dimension pasted with the two lines it measures measures the pasted
 // lines where they landed: its marks name them, lie on their ends, and the
 // measured length is the distance between them.
+namespace {
+
+// The dimension among the pasted objects (null for none) and the pasted
+// objects of the kind it measures.
+template <class Measured>
+std::pair<dimenLine*, std::vector<Measured*>> dimensionAndMeasured(const std::vector<lobject*>& pasted)
+{
+    std::pair<dimenLine*, std::vector<Measured*>> found{nullptr, {}};
+    for (lobject* object : pasted) {
+        if (auto* dimension = dynamic_cast<dimenLine*>(object)) {
+            found.first = dimension;
+        } else if (auto* measured = dynamic_cast<Measured*>(object)) {
+            found.second.push_back(measured);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 TEST(PlanCopy, APastedDimensionMeasuresThePastedObjectsWhereTheyLanded)
 {
     MemoryClipboardScope scope;
@@ -1738,15 +1759,7 @@ TEST(PlanCopy, APastedDimensionMeasuresThePastedObjectsWhereTheyLanded)
     std::vector<lobject*> pasted;
     ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
     ASSERT_EQ(pasted.size(), 3u);
-    dimenLine* copy = nullptr;
-    std::vector<Line*> lines;
-    for (lobject* object : pasted) {
-        if (auto* found = dynamic_cast<dimenLine*>(object)) {
-            copy = found;
-        } else if (auto* line = dynamic_cast<Line*>(object)) {
-            lines.push_back(line);
-        }
-    }
+    const auto [copy, lines] = dimensionAndMeasured<Line>(pasted);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_EQ(copy->getMarks().size(), 2u);
@@ -2018,4 +2031,47 @@ TEST(PlanCopy, ARichTextBoxCopiedAloneIsPastedWithItsOwnArrow)
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_NE(dynamic_cast<Line*>(pasted.front()), nullptr);
     EXPECT_EQ(textBoxesOf(*doc.floor).size(), 1u);
+}
+
+// Two walls and the dimension between them, copied and pasted together: the
+// pasted dimension measures the pasted walls, so moving a pasted wall changes
+// it and leaves the dimension that was copied as it was.
+TEST(PlanCopy, APastedDimensionBetweenTwoWallsFollowsThePastedWalls)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    auto* dimension = new dimenLine(&doc.document, nullptr);
+    dimension->setDimensionKind(dimenLine::kDimenManual);
+    dimension->setBaseSegment(pvector(Location2(100, 0), Location2(100, 100)));
+    for (Wall* wall : {doc.first, doc.second}) {
+        dimenMark mark = dimenLine::makeMark(wall, 5);
+        mark.part = int16_t(wall->getCurrentPart());
+        dimension->getMarks().push_back(mark);
+    }
+    dimension->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(dimension);
+    ASSERT_EQ(dimension->update(0), 0);
+    const double measured = dimension->getLength();
+    ASSERT_GT(measured, 50.0);
+    {
+        edit controller(doc.view);
+        controller.selectObjects({doc.first, doc.second, dimension});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(doc.pasteAt(Location2(700, 500), pasted));
+    const auto [copy, walls] = dimensionAndMeasured<Wall>(pasted);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(walls.size(), 2u);
+    ASSERT_EQ(copy->getMarks().size(), 2u);
+    for (const dimenMark& mark : copy->getMarks()) {
+        EXPECT_TRUE(mark.object == walls[0] || mark.object == walls[1]) << "a mark names a wall that was not pasted";
+    }
+    EXPECT_NEAR(copy->getLength(), measured, 1e-6);
+    Wall* upper = walls[0]->getEndPoint(0).y > walls[1]->getEndPoint(0).y ? walls[0] : walls[1];
+    upper->move(Location3(0, 40, 0));
+    copy->update(0);
+    dimension->update(0);
+    EXPECT_NEAR(copy->getLength(), measured + 40.0, 1e-6);
+    EXPECT_NEAR(dimension->getLength(), measured, 1e-6);
 }
