@@ -24,6 +24,7 @@
 #include "edit/MoveEditBehavior.h"
 #include "edit/edit.h"
 #include "foundation/transform.h"
+#include "model/RelativeReference.h"
 #include "rooms/WallPlanFixture.h"
 #include "text/RichText.h"
 #include "text/RichTextRenderer.h"
@@ -744,4 +745,45 @@ TEST(EditAreaTransfer, AnArrowCopiedWithoutItsTextKeepsNamingTheText)
     EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(Location2(start.x, start.y + 400.0)), 1e-6);
     EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*box));
     EXPECT_TRUE(arrow->getStartAttachment().refersTo(*box));
+}
+
+// An arrow tied to a wall, copied with the wall by an area, is tied to the
+// copied wall; the arrow left behind stays tied to its own.
+TEST(EditAreaTransfer, ACopiedArrowOnACopiedWallIsTiedToTheCopiedWall)
+{
+    AreaWorld world;
+    Wall* wall = world.wall({120, 0}, {180, 0});
+    auto* arrow = new Line(pvector(Location2(150, 0), Location2(150, 40)));
+    arrow->initForPlan(world.floor, nullptr);
+    arrow->setHasArrows(true, world.floor);
+    ASSERT_NE(world.floor->addObject(arrow), nullptr);
+    {
+        RelativeReference reference;
+        reference.attach(*wall, *arrow, Location2(150, 0), false);
+        arrow->setStartAttachment(reference);
+    }
+    ASSERT_TRUE(arrow->getStartAttachment().refersTo(*wall));
+    world.areaOver(100, -50, 200, 50);
+    copyAreaBy(world, Location3(0, 400, 0));
+
+    Wall* copiedWall = world.wallBetweenPoints({120, 400}, {180, 400});
+    ASSERT_NE(copiedWall, nullptr) << world.describeWalls();
+    Line* copiedArrow = nullptr;
+    for (Line* line : freeLinesOn(*world.floor)) {
+        if (line != arrow) {
+            copiedArrow = line;
+        }
+    }
+    ASSERT_NE(copiedArrow, nullptr);
+    EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(Location2(150, 400)), 1e-6);
+    EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedWall)) << "the copied arrow names the copied wall";
+    EXPECT_FALSE(copiedArrow->getStartAttachment().refersTo(*wall));
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*wall));
+    std::vector<int> holders;
+    world.document.getRelativeReferences().getOwners(static_cast<ManagedObject&>(*copiedWall).getID(), holders);
+    EXPECT_EQ(holders, std::vector<int>{int(static_cast<ManagedObject&>(*copiedArrow).getID().value())})
+        << "the copied wall knows the copied arrow hangs on it";
+    world.document.getRelativeReferences().getOwners(static_cast<ManagedObject&>(*wall).getID(), holders);
+    EXPECT_EQ(holders, std::vector<int>{int(static_cast<ManagedObject&>(*arrow).getID().value())})
+        << "the wall left behind keeps its own arrow only";
 }
