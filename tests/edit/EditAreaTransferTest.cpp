@@ -23,6 +23,7 @@
 #include "edit/EditAreaPolyline.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/edit.h"
+#include "error/VixException.h"
 #include "foundation/transform.h"
 #include "model/RelativeReference.h"
 #include "rooms/WallPlanFixture.h"
@@ -786,4 +787,37 @@ TEST(EditAreaTransfer, ACopiedArrowOnACopiedWallIsTiedToTheCopiedWall)
     world.document.getRelativeReferences().getOwners(static_cast<ManagedObject&>(*wall).getID(), holders);
     EXPECT_EQ(holders, std::vector<int>{int(static_cast<ManagedObject&>(*arrow).getID().value())})
         << "the wall left behind keeps its own arrow only";
+}
+
+// A copy that fails on its way leaves the document recording nothing: the
+// next copy pairs its own copies afresh, without the failed one's pairs and
+// without the checks of an unfinished recording firing.
+TEST(EditAreaTransfer, ACopyThatFailsLeavesNoRecordingBehind)
+{
+    AreaWorld world;
+    TextBox* box = textWithArrow(world);
+    world.areaOver(-200, -200, 400, 300);
+    testing_support::ReportWatch watch;
+    {
+        std::unique_ptr<lobject> cloned(world.area->clone());
+        auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
+        ASSERT_NE(copy, nullptr);
+        // A floor the saved document lacks: the transfer gives up.
+        copy->setSourceFloor(int16_t(world.floor->getFloorNumber() + 7));
+        copy->move(Location3(0, 400, 0));
+        EXPECT_THROW(copy->editEnded(*world.controller), VixException);
+    }
+    EXPECT_FALSE(world.document.getIDManager().isRemapping());
+    copyAreaBy(world, Location3(0, 400, 0));
+    EXPECT_EQ(watch.count("idmIDReMap.empty()"), 0);
+    EXPECT_EQ(watch.count("idmIDReverseMap.empty()"), 0);
+    EXPECT_FALSE(world.document.getIDManager().isRemapping());
+    std::vector<TextBox*> boxes = textBoxesOn(*world.floor);
+    ASSERT_EQ(boxes.size(), 2u);
+    TextBox* copiedBox = boxes[0] == box ? boxes[1] : boxes[0];
+    int tiedToCopy = 0;
+    for (Line* line : freeLinesOn(*world.floor)) {
+        tiedToCopy += line->getStartAttachment().refersTo(*copiedBox) ? 1 : 0;
+    }
+    EXPECT_EQ(tiedToCopy, 1);
 }
