@@ -17,13 +17,13 @@
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/ArrowEnds.h"
 #include "edit/EditAreaMembership.h"
 #include "edit/EditAreaPolyline.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/transform.h"
-#include "model/ArrowRecord.h"
 #include "model/RelativeReference.h"
 #include "model/idManager.h"
 #include "model/managedObject.h"
@@ -162,34 +162,18 @@ void joinDestinationDocument(lobject& copy, Document& destination)
     }
 }
 
-// The attached ends of the object's arrow answer to the holder; an end
-// without target, or one that already has its holder, is left alone.
-void tieArrowEndsTo(CADObject& object, RelativeReferenceOwner& holder)
-{
-    ArrowRecord* record = object.getEndRecord();
-    if (record == nullptr || !holder.hasManager()) {
-        return;
-    }
-    for (RelativeReference* end : {&record->getStart(), &record->getEnd()}) {
-        if (!end->getTargetID().isNone() && end->getOwnerID().isNone()) {
-            end->setOwner(holder);
-        }
-    }
-}
-
 // A copy's arrows were copied without their holder (a copy is not the
 // object it was made from); once their targets name the copies they are
-// the copy's own, as a line's or an open polyline's are.
+// the copy's own. An end without target, one that already has its holder,
+// and one whose holder may hold none now are left alone.
 void tieCopiedArrows(lobject& copy)
 {
-    if (auto* line = dynamic_cast<Line*>(&copy); line != nullptr && line->getOwnerPolyLine() == nullptr) {
-        tieArrowEndsTo(*line, *line);
-    } else if (auto* outline = dynamic_cast<polyLine*>(&copy)) {
-        tieArrowEndsTo(*outline, *outline);
-        for (Line* edge : outline->getEdges()) {
-            tieArrowEndsTo(*edge, *outline);
+    forEachArrowEnd(copy, [](RelativeReference& end, RelativeReferenceOwner& holder) {
+        if (!end.getTargetID().isNone() && end.getOwnerID().isNone() && holder.hasManager() &&
+            holder.canBeRelativeReferenceOwner()) {
+            end.setOwner(holder);
         }
-    }
+    });
 }
 
 // Every object of the floor the area offers to its functor: cabinets, the

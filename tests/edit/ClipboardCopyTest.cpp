@@ -1717,6 +1717,20 @@ TEST(ClipboardPaste, APasteWhoseEveryObjectIsRefusedPlacesNothingAndSaysWhyOnce)
 // measured length is the distance between them.
 namespace {
 
+// What a paste of the clipboard into the plan with a click at the point
+// placed; nothing when the paste fails.
+std::vector<lobject*> pasteClickedInto(plan& target, const Location2& click)
+{
+    pasteInfo info;
+    info.destPlan = &target;
+    info.clickPoint = click;
+    std::vector<lobject*> pasted;
+    if (!CopyManager::getInstance().paste(info, pasted)) {
+        pasted.clear();
+    }
+    return pasted;
+}
+
 // The dimension among the pasted objects (null for none) and the pasted
 // objects of the kind it measures.
 template <class Measured>
@@ -1753,11 +1767,7 @@ TEST(PlanCopy, APastedDimensionMeasuresThePastedObjectsWhereTheyLanded)
         ASSERT_TRUE(CopyManager::getInstance().copy(controller));
     }
     CabinetFloor target;
-    pasteInfo info;
-    info.destPlan = target.floor;
-    info.clickPoint = Location2(1000, -500);
-    std::vector<lobject*> pasted;
-    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    const std::vector<lobject*> pasted = pasteClickedInto(*target.floor, Location2(1000, -500));
     ASSERT_EQ(pasted.size(), 3u);
     const auto [copy, lines] = dimensionAndMeasured<Line>(pasted);
     ASSERT_NE(copy, nullptr);
@@ -2074,4 +2084,39 @@ TEST(PlanCopy, APastedDimensionBetweenTwoWallsFollowsThePastedWalls)
     dimension->update(0);
     EXPECT_NEAR(copy->getLength(), measured + 40.0, 1e-6);
     EXPECT_NEAR(dimension->getLength(), measured, 1e-6);
+}
+
+// An arrow copied without the text it starts at: pasted back into its own
+// plan it stays tied to that text; pasted into another document it lets go,
+// and the text that happens to carry the same number there does not take it
+// along.
+TEST(PlanCopy, AnArrowPastedWithoutItsTextIsTiedToItOnlyInItsOwnDocument)
+{
+    for (const bool intoOtherDocument : {false, true}) {
+        SCOPED_TRACE(intoOtherDocument ? "another document" : "its own document");
+        MemoryClipboardScope scope;
+        BoxWithArrow doc;
+        BoxWithArrow other;
+        ASSERT_EQ(static_cast<ManagedObject&>(*other.box).getID(), static_cast<ManagedObject&>(*doc.box).getID())
+            << "the other document's text carries the copied text's number";
+        ASSERT_TRUE(doc.copy({doc.arrow}));
+        BoxWithArrow& target = intoOtherDocument ? other : doc;
+        const std::vector<lobject*> pasted = pasteClickedInto(*target.floor, Location2(500.0, -200.0));
+        ASSERT_EQ(pasted.size(), 1u);
+        auto* arrow = dynamic_cast<Line*>(pasted.front());
+        ASSERT_NE(arrow, nullptr);
+        // The target as the arrow's document finds it.
+        const std::shared_ptr<lobject> tiedTo = arrow->getStartAttachment().getTarget();
+        EXPECT_EQ(tiedTo.get(), intoOtherDocument ? nullptr : static_cast<lobject*>(doc.box));
+        EXPECT_EQ(arrow->getStartAttachment().isAttached(), !intoOtherDocument);
+        if (intoOtherDocument) {
+            // Moving the other document's text leaves the pasted arrow where
+            // it was pasted.
+            const Location2 start = arrow->getEndPoint(STARTV);
+            other.box->moveBy(Vector2(0.0, 1.0, 30.0));
+            other.box->registerWithDocument(other.floor, false);
+            EXPECT_EQ(arrow->getEndPoint(STARTV), start);
+            EXPECT_TRUE(arrowFollows(*other.box, *other.arrow, *other.floor)) << "its own arrow still goes with it";
+        }
+    }
 }
