@@ -163,6 +163,9 @@ private:
     // The objects the recorded operations reached, by destination plan and
     // identity.
     std::set<std::pair<plan*, uint32_t>> mChangedObjects;
+    // The copies a run put into the destination, held until their
+    // references are translated: then their arrows answer to them.
+    std::vector<lobject*> mCopiesPlaced;
 };
 
 // The Edit Area tool's end: a new edit of a new area over the window

@@ -17,12 +17,15 @@
 #include "document/WallType.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "edit/ArrowEnds.h"
 #include "edit/EditAreaMembership.h"
 #include "edit/EditAreaPolyline.h"
 #include "edit/edit.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/transform.h"
+#include "model/RelativeReference.h"
+#include "model/idManager.h"
 #include "model/managedObject.h"
 #include "rooms/RoomTrace.h"
 #include "rooms/room.h"
@@ -157,6 +160,20 @@ void joinDestinationDocument(lobject& copy, Document& destination)
             }
         }
     }
+}
+
+// A copy's arrows were copied without their holder (a copy is not the
+// object it was made from); once their targets name the copies they are
+// the copy's own. An end without target, one that already has its holder,
+// and one whose holder may hold none now are left alone.
+void tieCopiedArrows(lobject& copy)
+{
+    forEachArrowEnd(copy, [](RelativeReference& end, RelativeReferenceOwner& holder) {
+        if (!end.getTargetID().isNone() && end.getOwnerID().isNone() && holder.hasManager() &&
+            holder.canBeRelativeReferenceOwner()) {
+            end.setOwner(holder);
+        }
+    });
 }
 
 // Every object of the floor the area offers to its functor: cabinets, the
@@ -427,6 +444,7 @@ void EditAreaPolyline::transferFloor(edit& controller, int32_t floor, Document& 
         for (lobject* object : objectsOffered(*mSourcePlan)) {
             functor(*object);
         }
+        mCopiesPlaced.insert(mCopiesPlaced.end(), functor.getInsertList().begin(), functor.getInsertList().end());
         functor.finish(*mSourcePlan, *mDestinationPlan);
     }
 
@@ -482,8 +500,22 @@ void EditAreaPolyline::runTransfer(edit& controller)
         mDeleteContents = false;
         mSourcePlan = nullptr;
         mDestinationPlan = nullptr;
+        mCopiesPlaced.clear();
     };
+    mCopiesPlaced.clear();
     try {
+        // Copies taken from the saved document into another one are recorded
+        // in both: the saved one pairs each copy with the object it was made
+        // from, the destination pairs that object's number with the copy's
+        // there. References among the copies (a text's arrow, a label on its
+        // object) then name the copies, not the objects they were made from;
+        // a reference to an object left behind keeps naming it.
+        std::optional<RemapGuard> savedRecording;
+        std::optional<RemapGuard> destinationRecording;
+        if (saved != destination) {
+            savedRecording.emplace(saved->getIDManager());
+            destinationRecording.emplace(destination->getIDManager());
+        }
         if (!mAllFloors) {
             transferFloor(controller, -1, *saved, *destination);
         } else {
@@ -492,6 +524,18 @@ void EditAreaPolyline::runTransfer(edit& controller)
                 transferFloor(controller, floor, *saved, *destination);
             }
         }
+        // The destination's copies translate while the saved document still
+        // knows where each came from.
+        if (destinationRecording) {
+            destinationRecording->finish();
+        }
+        if (savedRecording) {
+            savedRecording->finish();
+        }
+        for (lobject* copy : mCopiesPlaced) {
+            tieCopiedArrows(*copy);
+        }
+        mCopiesPlaced.clear();
     } catch (...) {
         clearOperations();
         throw;

@@ -26,6 +26,7 @@
 #include "model/RelativeReference.h"
 #include "view3d/viewScene.h"
 #include "edit/ClipboardAccess.h"
+#include "edit/ArrowEnds.h"
 #include "edit/CopyManager.h"
 #include "edit/FreePlanObject.h"
 #include "edit/PasteAllowedBehaviorsVisitor.h"
@@ -242,6 +243,31 @@ bool isPasteable(const pasteInfo& info, const lobject& object, bool hasMove, boo
 }
 
 std::vector<lobject*> withHeldObjects(const std::vector<lobject*>& objects);
+
+// The arrow ends of the objects that name an object of the carrier that is
+// not among them (or no object at all) are reset: nothing they could name
+// goes with them.
+void dropTiesToObjectsLeftBehind(const std::vector<lobject*>& going, Document& carrier)
+{
+    std::unordered_set<const ManagedObject*> carried;
+    for (const lobject* object : going) {
+        if (const auto* managed = dynamic_cast<const ManagedObject*>(object)) {
+            carried.insert(managed);
+        }
+    }
+    const idManager& ids = carrier.getIDManager();
+    for (lobject* object : going) {
+        forEachArrowEnd(*object, [&carried, &ids](RelativeReference& end, RelativeReferenceOwner&) {
+            if (end.getTargetID().isNone()) {
+                return;
+            }
+            const std::shared_ptr<ManagedObject> target = ids.findObject(end.getTargetID());
+            if (!target || carried.count(target.get()) == 0) {
+                end.reset();
+            }
+        });
+    }
+}
 
 // The layers the objects (with every object they hold) are on that the
 // destination's layers lack come
@@ -1191,6 +1217,13 @@ bool PlanCopyData::placeHeldObjects(pasteInfo& info, std::vector<lobject*>& past
     Document* targetDocument = target.getDocument();
     if (targetDocument != nullptr) {
         carryLayers(held, carrier, *targetDocument);
+    }
+    // An arrow tied to an object the paste does not carry lets go of it in
+    // another document: there its number names an object of that document
+    // that has nothing to do with the arrow. Back home the number still
+    // names the object the arrow was tied to, and the tie stays.
+    if (!backHome) {
+        dropTiesToObjectsLeftBehind(held, carrier);
     }
     std::optional<RemapGuard> remapping;
     if (targetDocument != nullptr) {

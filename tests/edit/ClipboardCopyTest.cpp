@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "cabinets/cabinet.h"
 #include "cad/sunShadow.h"
 #include "dimensions/dimenLine.h"
+#include "EditTestSupport.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditCreateObject.h"
 #include "shell/CommandIds.h"
@@ -1713,27 +1715,50 @@ TEST(ClipboardPaste, APasteWhoseEveryObjectIsRefusedPlacesNothingAndSaysWhyOnce)
 // A dimension pasted with the two lines it measures measures the pasted
 // lines where they landed: its marks name them, lie on their ends, and the
 // measured length is the distance between them.
+namespace {
+
+// What a paste of the clipboard into the plan with a click at the point
+// placed; nothing when the paste fails.
+std::vector<lobject*> pasteClickedInto(plan& target, const Location2& click)
+{
+    pasteInfo info;
+    info.destPlan = &target;
+    info.clickPoint = click;
+    std::vector<lobject*> pasted;
+    if (!CopyManager::getInstance().paste(info, pasted)) {
+        pasted.clear();
+    }
+    return pasted;
+}
+
+// The dimension among the pasted objects (null for none) and the pasted
+// objects of the kind it measures.
+template <class Measured>
+std::pair<dimenLine*, std::vector<Measured*>> dimensionAndMeasured(const std::vector<lobject*>& pasted)
+{
+    std::pair<dimenLine*, std::vector<Measured*>> found{nullptr, {}};
+    for (lobject* object : pasted) {
+        if (auto* dimension = dynamic_cast<dimenLine*>(object)) {
+            found.first = dimension;
+        } else if (auto* measured = dynamic_cast<Measured*>(object)) {
+            found.second.push_back(measured);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 TEST(PlanCopy, APastedDimensionMeasuresThePastedObjectsWhereTheyLanded)
 {
     MemoryClipboardScope scope;
     CabinetFloor doc;
     TovelView view;
     view.setBasePlanPtr(doc.floor);
-    const auto placeLine = [&doc](Location2 from, Location2 to) {
-        auto* line = new Line(pvector(from, to));
-        line->initForPlan(doc.floor, nullptr);
-        doc.floor->addObject(line);
-        return line;
-    };
-    Line* left = placeLine(Location2(100, 0), Location2(100, 100));
-    Line* right = placeLine(Location2(300, 0), Location2(300, 100));
-    auto* dimension = new dimenLine(&doc.document, nullptr);
-    dimension->setDimensionKind(dimenLine::kDimenManual);
-    dimension->setBaseSegment(pvector(Location2(100, 150), Location2(300, 150)));
-    dimension->getMarks().push_back(dimenLine::makeMark(left, dimenLine::kStartMark));
-    dimension->getMarks().push_back(dimenLine::makeMark(right, dimenLine::kStartMark));
-    dimension->initForPlan(doc.floor, nullptr);
-    doc.floor->addObject(dimension);
+    const edittest::MeasuredLines measured = edittest::measuredLinesOn(doc.document, *doc.floor);
+    Line* left = measured.left;
+    Line* right = measured.right;
+    dimenLine* dimension = measured.dimension;
     ASSERT_EQ(dimension->update(0), 0);
     ASSERT_NEAR(dimension->getLength(), 200.0, 1e-9);
     {
@@ -1742,21 +1767,9 @@ TEST(PlanCopy, APastedDimensionMeasuresThePastedObjectsWhereTheyLanded)
         ASSERT_TRUE(CopyManager::getInstance().copy(controller));
     }
     CabinetFloor target;
-    pasteInfo info;
-    info.destPlan = target.floor;
-    info.clickPoint = Location2(1000, -500);
-    std::vector<lobject*> pasted;
-    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    const std::vector<lobject*> pasted = pasteClickedInto(*target.floor, Location2(1000, -500));
     ASSERT_EQ(pasted.size(), 3u);
-    dimenLine* copy = nullptr;
-    std::vector<Line*> lines;
-    for (lobject* object : pasted) {
-        if (auto* found = dynamic_cast<dimenLine*>(object)) {
-            copy = found;
-        } else if (auto* line = dynamic_cast<Line*>(object)) {
-            lines.push_back(line);
-        }
-    }
+    const auto [copy, lines] = dimensionAndMeasured<Line>(pasted);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_EQ(copy->getMarks().size(), 2u);
@@ -2028,4 +2041,82 @@ TEST(PlanCopy, ARichTextBoxCopiedAloneIsPastedWithItsOwnArrow)
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_NE(dynamic_cast<Line*>(pasted.front()), nullptr);
     EXPECT_EQ(textBoxesOf(*doc.floor).size(), 1u);
+}
+
+// Two walls and the dimension between them, copied and pasted together: the
+// pasted dimension measures the pasted walls, so moving a pasted wall changes
+// it and leaves the dimension that was copied as it was.
+TEST(PlanCopy, APastedDimensionBetweenTwoWallsFollowsThePastedWalls)
+{
+    MemoryClipboardScope scope;
+    TwoWalls doc;
+    auto* dimension = new dimenLine(&doc.document, nullptr);
+    dimension->setDimensionKind(dimenLine::kDimenManual);
+    dimension->setBaseSegment(pvector(Location2(100, 0), Location2(100, 100)));
+    for (Wall* wall : {doc.first, doc.second}) {
+        dimenMark mark = dimenLine::makeMark(wall, 5);
+        mark.part = int16_t(wall->getCurrentPart());
+        dimension->getMarks().push_back(mark);
+    }
+    dimension->initForPlan(doc.floor, nullptr);
+    doc.floor->addObject(dimension);
+    ASSERT_EQ(dimension->update(0), 0);
+    const double measured = dimension->getLength();
+    ASSERT_GT(measured, 50.0);
+    {
+        edit controller(doc.view);
+        controller.selectObjects({doc.first, doc.second, dimension});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(doc.pasteAt(Location2(700, 500), pasted));
+    const auto [copy, walls] = dimensionAndMeasured<Wall>(pasted);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(walls.size(), 2u);
+    ASSERT_EQ(copy->getMarks().size(), 2u);
+    for (const dimenMark& mark : copy->getMarks()) {
+        EXPECT_TRUE(mark.object == walls[0] || mark.object == walls[1]) << "a mark names a wall that was not pasted";
+    }
+    EXPECT_NEAR(copy->getLength(), measured, 1e-6);
+    Wall* upper = walls[0]->getEndPoint(0).y > walls[1]->getEndPoint(0).y ? walls[0] : walls[1];
+    upper->move(Location3(0, 40, 0));
+    copy->update(0);
+    dimension->update(0);
+    EXPECT_NEAR(copy->getLength(), measured + 40.0, 1e-6);
+    EXPECT_NEAR(dimension->getLength(), measured, 1e-6);
+}
+
+// An arrow copied without the text it starts at: pasted back into its own
+// plan it stays tied to that text; pasted into another document it lets go,
+// and the text that happens to carry the same number there does not take it
+// along.
+TEST(PlanCopy, AnArrowPastedWithoutItsTextIsTiedToItOnlyInItsOwnDocument)
+{
+    for (const bool intoOtherDocument : {false, true}) {
+        SCOPED_TRACE(intoOtherDocument ? "another document" : "its own document");
+        MemoryClipboardScope scope;
+        BoxWithArrow doc;
+        BoxWithArrow other;
+        ASSERT_EQ(static_cast<ManagedObject&>(*other.box).getID(), static_cast<ManagedObject&>(*doc.box).getID())
+            << "the other document's text carries the copied text's number";
+        ASSERT_TRUE(doc.copy({doc.arrow}));
+        BoxWithArrow& target = intoOtherDocument ? other : doc;
+        const std::vector<lobject*> pasted = pasteClickedInto(*target.floor, Location2(500.0, -200.0));
+        ASSERT_EQ(pasted.size(), 1u);
+        auto* arrow = dynamic_cast<Line*>(pasted.front());
+        ASSERT_NE(arrow, nullptr);
+        // The target as the arrow's document finds it.
+        const std::shared_ptr<lobject> tiedTo = arrow->getStartAttachment().getTarget();
+        EXPECT_EQ(tiedTo.get(), intoOtherDocument ? nullptr : static_cast<lobject*>(doc.box));
+        EXPECT_EQ(arrow->getStartAttachment().isAttached(), !intoOtherDocument);
+        if (intoOtherDocument) {
+            // Moving the other document's text leaves the pasted arrow where
+            // it was pasted.
+            const Location2 start = arrow->getEndPoint(STARTV);
+            other.box->moveBy(Vector2(0.0, 1.0, 30.0));
+            other.box->registerWithDocument(other.floor, false);
+            EXPECT_EQ(arrow->getEndPoint(STARTV), start);
+            EXPECT_TRUE(arrowFollows(*other.box, *other.arrow, *other.floor)) << "its own arrow still goes with it";
+        }
+    }
 }

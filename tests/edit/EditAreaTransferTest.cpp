@@ -23,8 +23,13 @@
 #include "edit/EditAreaPolyline.h"
 #include "edit/MoveEditBehavior.h"
 #include "edit/edit.h"
+#include "error/VixException.h"
 #include "foundation/transform.h"
+#include "model/RelativeReference.h"
 #include "rooms/WallPlanFixture.h"
+#include "text/RichText.h"
+#include "text/RichTextRenderer.h"
+#include "text/TextBox.h"
 #include "shell/TovelView.h"
 #include "wall/Wall.h"
 
@@ -97,6 +102,18 @@ struct AreaWorld : rooms_test::WallPlan {
         return text;
     }
 };
+
+// Copies the area of the world by the offset, as the copy gesture ends: the
+// copy is a clone of the area with the saved document of its own.
+void copyAreaBy(AreaWorld& world, const Location3& offset)
+{
+    std::unique_ptr<lobject> cloned(world.area->clone());
+    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
+    ASSERT_NE(copy, nullptr);
+    copy->setSourceFloor(world.floor->getFloorNumber());
+    copy->move(offset);
+    copy->editEnded(*world.controller);
+}
 
 } // namespace
 
@@ -190,12 +207,7 @@ TEST(EditAreaTransfer, ACopyCuttingAWallCopiesTheInsidePieceOnly)
     AreaWorld world;
     world.wall({0, 0}, {300, 0});
     world.areaOver(100, -50, 200, 50);
-    std::unique_ptr<lobject> cloned(world.area->clone());
-    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
-    ASSERT_NE(copy, nullptr);
-    copy->setSourceFloor(world.floor->getFloorNumber());
-    copy->move(Location3(0, 200, 0));
-    copy->editEnded(*world.controller);
+    copyAreaBy(world, Location3(0, 200, 0));
     EXPECT_NE(world.wallBetweenPoints({0, 0}, {300, 0}), nullptr) << "the source wall stays whole: " << world.describeWalls();
     EXPECT_NE(world.wallBetweenPoints({100, 200}, {200, 200}), nullptr) << world.describeWalls();
     EXPECT_EQ(world.walls().size(), 2u) << world.describeWalls();
@@ -454,12 +466,7 @@ TEST(EditAreaTransfer, AWallWhollyInsideACopiedAreaIsCopiedOnceIntoTheWallList)
     AreaWorld world;
     world.wall({120, 0}, {180, 0});
     world.areaOver(100, -50, 200, 50);
-    std::unique_ptr<lobject> cloned(world.area->clone());
-    auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
-    ASSERT_NE(copy, nullptr);
-    copy->setSourceFloor(world.floor->getFloorNumber());
-    copy->move(Location3(0, 200, 0));
-    copy->editEnded(*world.controller);
+    copyAreaBy(world, Location3(0, 200, 0));
     EXPECT_NE(world.wallBetweenPoints({120, 0}, {180, 0}), nullptr) << world.describeWalls();
     Wall* copied = world.wallBetweenPoints({120, 200}, {180, 200});
     ASSERT_NE(copied, nullptr) << world.describeWalls();
@@ -570,4 +577,247 @@ TEST(EditAreaTransfer, ACopiedWallDropsWallTypesTheDestinationLacksAndKeepsItsTh
     EXPECT_EQ(copied->getThirdWallTypeIndex(), 0);
     EXPECT_DOUBLE_EQ(copied->getThickness(), thickness);
     EXPECT_EQ(source->getWallTypeIndex(), missing) << "the source wall keeps its own";
+}
+
+// --- References among the copies ----------------------------------------------------------------
+
+namespace {
+
+// The free lines of the floor (a text's arrow is one).
+std::vector<Line*> freeLinesOn(plan& where)
+{
+    std::vector<Line*> lines;
+    where.forEachObject(
+        [&lines](lobject& object) {
+            if (auto* line = dynamic_cast<Line*>(&object); line != nullptr && line->getOwnerPolyLine() == nullptr) {
+                lines.push_back(line);
+            }
+        },
+        VisitReach::member);
+    return lines;
+}
+
+std::vector<TextBox*> textBoxesOn(plan& where)
+{
+    std::vector<TextBox*> boxes;
+    where.forEachObject(
+        [&boxes](lobject& object) {
+            if (auto* box = dynamic_cast<TextBox*>(&object)) {
+                boxes.push_back(box);
+            }
+        },
+        VisitReach::member);
+    return boxes;
+}
+
+// A text made with its arrow, as the text tool makes it.
+TextBox* textWithArrow(AreaWorld& world)
+{
+    auto* box = new TextBox(&world.document);
+    box->initForPlan(world.floor, nullptr);
+    box->setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "Pantry"));
+    box->setAxis(pvector(Location2(100.0, 100.0), Vector2(0.0, -1.0, 48.0)));
+    box->setAddArrow(true);
+    world.floor->addObject(box);
+    box->registerWithDocument(world.floor, false);
+    return box;
+}
+
+
+} // namespace
+
+// A text and the arrow drawn from it, copied together by an area: the copied
+// arrow starts at the copied text and goes with it, and the text left behind
+// keeps its own arrow.
+TEST(EditAreaTransfer, ACopiedTextsArrowIsTiedToTheCopiedText)
+{
+    AreaWorld world;
+    TextBox* box = textWithArrow(world);
+    ASSERT_EQ(freeLinesOn(*world.floor).size(), 1u);
+    Line* arrow = freeLinesOn(*world.floor).front();
+    ASSERT_TRUE(arrow->getStartAttachment().refersTo(*box));
+    world.areaOver(-200, -200, 400, 300);
+    copyAreaBy(world, Location3(0, 400, 0));
+
+    TextBox* copiedBox = nullptr;
+    for (TextBox* found : textBoxesOn(*world.floor)) {
+        if (found != box) {
+            copiedBox = found;
+        }
+    }
+    ASSERT_NE(copiedBox, nullptr);
+    Line* copiedArrow = nullptr;
+    for (Line* line : freeLinesOn(*world.floor)) {
+        if (line != arrow) {
+            ASSERT_EQ(copiedArrow, nullptr) << "one arrow was copied";
+            copiedArrow = line;
+        }
+    }
+    ASSERT_NE(copiedArrow, nullptr);
+    EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedBox)) << "the copied arrow names the copied text";
+    EXPECT_FALSE(copiedArrow->getStartAttachment().refersTo(*box));
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*box));
+
+    // Moving the copied text takes the copied arrow's start along, and only it.
+    const Location2 start = copiedArrow->getEndPoint(STARTV);
+    const Location2 originalStart = arrow->getEndPoint(STARTV);
+    copiedBox->moveBy(Vector2(0.0, 1.0, 30.0));
+    copiedBox->registerWithDocument(world.floor, false);
+    EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(Location2(start.x, start.y + 30.0)), 1e-6);
+    EXPECT_EQ(arrow->getEndPoint(STARTV), originalStart);
+    // The text left behind still takes its own arrow along, and only it.
+    const Location2 copiedStart = copiedArrow->getEndPoint(STARTV);
+    box->moveBy(Vector2(1.0, 0.0, 20.0));
+    box->registerWithDocument(world.floor, false);
+    EXPECT_LT(arrow->getEndPoint(STARTV).distanceTo(Location2(originalStart.x + 20.0, originalStart.y)), 1e-6);
+    EXPECT_EQ(copiedArrow->getEndPoint(STARTV), copiedStart);
+}
+
+// A dimension measuring two lines, copied with them by an area, measures the
+// copies: moving a copied line changes the copied dimension, not the one
+// left behind.
+TEST(EditAreaTransfer, ACopiedDimensionMeasuresTheCopiedLines)
+{
+    AreaWorld world;
+    const edittest::MeasuredLines measured = edittest::measuredLinesOn(world.document, *world.floor);
+    Line* left = measured.left;
+    Line* right = measured.right;
+    dimenLine* dimension = measured.dimension;
+    ASSERT_EQ(dimension->update(0), 0);
+    ASSERT_NEAR(dimension->getLength(), 200.0, 1e-9);
+    world.areaOver(0, -50, 400, 200);
+    copyAreaBy(world, Location3(0, 400, 0));
+
+    dimenLine* copy = nullptr;
+    std::vector<Line*> copiedLines;
+    world.floor->forEachObject(
+        [&](lobject& object) {
+            if (auto* found = dynamic_cast<dimenLine*>(&object); found != nullptr && found != dimension) {
+                copy = found;
+            }
+        },
+        VisitReach::member);
+    for (Line* line : freeLinesOn(*world.floor)) {
+        if (line != left && line != right) {
+            copiedLines.push_back(line);
+        }
+    }
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copiedLines.size(), 2u);
+    ASSERT_EQ(copy->getMarks().size(), 2u);
+    for (const dimenMark& mark : copy->getMarks()) {
+        EXPECT_TRUE(mark.object == copiedLines[0] || mark.object == copiedLines[1])
+            << "a mark of the copy names an object left behind";
+    }
+    EXPECT_NEAR(copy->getLength(), 200.0, 1e-6);
+    // The copy measures the copied lines where they stand now.
+    Line* moved = copiedLines[0]->getPvector().getStart().x > copiedLines[1]->getPvector().getStart().x ? copiedLines[0]
+                                                                                                          : copiedLines[1];
+    moved->move(Location3(50, 0, 0));
+    copy->update(0);
+    dimension->update(0);
+    EXPECT_NEAR(copy->getLength(), 250.0, 1e-6);
+    EXPECT_NEAR(dimension->getLength(), 200.0, 1e-6);
+}
+
+// An arrow copied without the text it starts at keeps naming that text, as a
+// pasted arrow does: the text was not copied, so there is no copy to name.
+TEST(EditAreaTransfer, AnArrowCopiedWithoutItsTextKeepsNamingTheText)
+{
+    AreaWorld world;
+    TextBox* box = textWithArrow(world);
+    ASSERT_EQ(freeLinesOn(*world.floor).size(), 1u);
+    Line* arrow = freeLinesOn(*world.floor).front();
+    const Location2 start = arrow->getEndPoint(STARTV);
+    const Location2 tip = arrow->getEndPoint(ENDV);
+    world.areaOver(std::min(start.x, tip.x) - 1.0, std::min(start.y, tip.y) - 1.0, std::max(start.x, tip.x) + 1.0,
+                   std::max(start.y, tip.y) + 1.0);
+    copyAreaBy(world, Location3(0, 400, 0));
+
+    ASSERT_EQ(textBoxesOn(*world.floor).size(), 1u) << "the text was not copied";
+    ASSERT_EQ(freeLinesOn(*world.floor).size(), 2u);
+    Line* copiedArrow = nullptr;
+    for (Line* line : freeLinesOn(*world.floor)) {
+        if (line != arrow) {
+            copiedArrow = line;
+        }
+    }
+    ASSERT_NE(copiedArrow, nullptr);
+    EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(Location2(start.x, start.y + 400.0)), 1e-6);
+    EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*box));
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*box));
+}
+
+// An arrow tied to a wall, copied with the wall by an area, is tied to the
+// copied wall; the arrow left behind stays tied to its own.
+TEST(EditAreaTransfer, ACopiedArrowOnACopiedWallIsTiedToTheCopiedWall)
+{
+    AreaWorld world;
+    Wall* wall = world.wall({120, 0}, {180, 0});
+    auto* arrow = new Line(pvector(Location2(150, 0), Location2(150, 40)));
+    arrow->initForPlan(world.floor, nullptr);
+    arrow->setHasArrows(true, world.floor);
+    ASSERT_NE(world.floor->addObject(arrow), nullptr);
+    {
+        RelativeReference reference;
+        reference.attach(*wall, *arrow, Location2(150, 0), false);
+        arrow->setStartAttachment(reference);
+    }
+    ASSERT_TRUE(arrow->getStartAttachment().refersTo(*wall));
+    world.areaOver(100, -50, 200, 50);
+    copyAreaBy(world, Location3(0, 400, 0));
+
+    Wall* copiedWall = world.wallBetweenPoints({120, 400}, {180, 400});
+    ASSERT_NE(copiedWall, nullptr) << world.describeWalls();
+    Line* copiedArrow = nullptr;
+    for (Line* line : freeLinesOn(*world.floor)) {
+        if (line != arrow) {
+            copiedArrow = line;
+        }
+    }
+    ASSERT_NE(copiedArrow, nullptr);
+    EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(Location2(150, 400)), 1e-6);
+    EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedWall)) << "the copied arrow names the copied wall";
+    EXPECT_FALSE(copiedArrow->getStartAttachment().refersTo(*wall));
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*wall));
+    std::vector<int> holders;
+    world.document.getRelativeReferences().getOwners(static_cast<ManagedObject&>(*copiedWall).getID(), holders);
+    EXPECT_EQ(holders, std::vector<int>{int(static_cast<ManagedObject&>(*copiedArrow).getID().value())})
+        << "the copied wall knows the copied arrow hangs on it";
+    world.document.getRelativeReferences().getOwners(static_cast<ManagedObject&>(*wall).getID(), holders);
+    EXPECT_EQ(holders, std::vector<int>{int(static_cast<ManagedObject&>(*arrow).getID().value())})
+        << "the wall left behind keeps its own arrow only";
+}
+
+// A copy that fails on its way leaves the document recording nothing: the
+// next copy pairs its own copies afresh, without the failed one's pairs and
+// without the checks of an unfinished recording firing.
+TEST(EditAreaTransfer, ACopyThatFailsLeavesNoRecordingBehind)
+{
+    AreaWorld world;
+    TextBox* box = textWithArrow(world);
+    world.areaOver(-200, -200, 400, 300);
+    testing_support::ReportWatch watch;
+    {
+        std::unique_ptr<lobject> cloned(world.area->clone());
+        auto* copy = dynamic_cast<EditAreaPolyline*>(cloned.get());
+        ASSERT_NE(copy, nullptr);
+        // A floor the saved document lacks: the transfer gives up.
+        copy->setSourceFloor(int16_t(world.floor->getFloorNumber() + 7));
+        copy->move(Location3(0, 400, 0));
+        EXPECT_THROW(copy->editEnded(*world.controller), VixException);
+    }
+    EXPECT_FALSE(world.document.getIDManager().isRemapping());
+    copyAreaBy(world, Location3(0, 400, 0));
+    EXPECT_EQ(watch.count("idmIDReMap.empty()"), 0);
+    EXPECT_EQ(watch.count("idmIDReverseMap.empty()"), 0);
+    EXPECT_FALSE(world.document.getIDManager().isRemapping());
+    std::vector<TextBox*> boxes = textBoxesOn(*world.floor);
+    ASSERT_EQ(boxes.size(), 2u);
+    TextBox* copiedBox = boxes[0] == box ? boxes[1] : boxes[0];
+    int tiedToCopy = 0;
+    for (Line* line : freeLinesOn(*world.floor)) {
+        tiedToCopy += line->getStartAttachment().refersTo(*copiedBox) ? 1 : 0;
+    }
+    EXPECT_EQ(tiedToCopy, 1);
 }

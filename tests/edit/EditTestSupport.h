@@ -16,6 +16,9 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "document/plan.h"
+#include "cad/Line.h"
+#include "dimensions/dimenLine.h"
+#include "document/Document.h"
 #include "edit/EditBehavior.h"
 #include "edit/EditBehaviorFactory.h"
 #include "edit/EditHandleData.h"
@@ -312,5 +315,33 @@ protected:
     plan mPlan{&mDocument};
     int32_t mMode = 0;
 };
+
+// Two upright lines 200 apart on the floor (from x 100 and 300, 0 to 100)
+// and a dimension measuring them from their starts.
+struct MeasuredLines {
+    Line* left = nullptr;
+    Line* right = nullptr;
+    dimenLine* dimension = nullptr;
+};
+inline MeasuredLines measuredLinesOn(Document& document, plan& floor)
+{
+    const auto placeLine = [&floor](Location2 from, Location2 to) {
+        auto* line = new Line(pvector(from, to));
+        line->initForPlan(&floor, nullptr);
+        floor.addObject(line);
+        return line;
+    };
+    MeasuredLines made;
+    made.left = placeLine(Location2(100, 0), Location2(100, 100));
+    made.right = placeLine(Location2(300, 0), Location2(300, 100));
+    made.dimension = new dimenLine(&document, nullptr);
+    made.dimension->setDimensionKind(dimenLine::kDimenManual);
+    made.dimension->setBaseSegment(pvector(Location2(100, 150), Location2(300, 150)));
+    made.dimension->getMarks().push_back(dimenLine::makeMark(made.left, dimenLine::kStartMark));
+    made.dimension->getMarks().push_back(dimenLine::makeMark(made.right, dimenLine::kStartMark));
+    made.dimension->initForPlan(&floor, nullptr);
+    floor.addObject(made.dimension);
+    return made;
+}
 
 } // namespace edittest
