@@ -1151,6 +1151,134 @@ TEST_F(CurvedRoof, ABarrelJoinsAFlatNeighbourAlongTheCurveWhereTheyMeet)
     EXPECT_EQ(lean->getCurvedEdge(3, 1), nullptr);
 }
 
+namespace {
+
+// A level plane on the outline, its baseline from the first point to the
+// second, standing at 96 there.
+std::unique_ptr<Roof> planeOnOutline(const std::vector<Location2>& corners)
+{
+    auto plane = std::make_unique<Roof>();
+    std::vector<pvector> sides;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        sides.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
+    }
+    plane->setFromSegments(sides.data(), int32_t(sides.size()));
+    plane->getBaseline().setFromPoints(corners[0], corners[1]);
+    plane->setPitchAngle(0.0);
+    plane->setBaseHeight(96.0);
+    plane->recompute();
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        Roof::setRoofSurface(plane->getLine(i));
+    }
+    return plane;
+}
+
+// The corners of the polygon and four points along each side between them.
+std::vector<Location2> pointsAlongSides(const polyLine& polygon)
+{
+    std::vector<Location2> points;
+    for (const Line* side : polygon.getEdges()) {
+        const Location2 a = side->getEndPoint(STARTV);
+        const Location2 b = side->getEndPoint(ENDV);
+        for (int i = 0; i < 5; ++i) {
+            points.emplace_back(a.x + (b.x - a.x) * i / 5.0, a.y + (b.y - a.y) * i / 5.0);
+        }
+    }
+    return points;
+}
+
+} // namespace
+
+// Two barrels at right angles: the main one over x 0..240, y -120..0 (its
+// arc across y, crown 112 at y = -60) with its south eave split at x 80
+// and 160, and a smaller one over x 80..160, y -200..-120 (its arc across
+// x, crown 106.7 at x = 120) running into the main one's south side.
+TEST_F(CurvedRoof, TwoBarrelsAtRightAnglesAreCutAlongTheCurveWhereTheyMeet)
+{
+    struct {
+        Roof* main = nullptr;
+        Roof* wing = nullptr;
+    } roofs;
+    roofs.main = addPlane(planeOnOutline({{0, 0}, {240, 0}, {240, -120}, {160, -120}, {80, -120}, {0, -120}}));
+    roofs.main->makeCurveData(30.0);
+    roofs.main->getCurveData()->rebuild();
+    roofs.wing = addPlane(planeOnOutline({{80, -200}, {80, -120}, {160, -120}, {160, -200}}));
+    roofs.wing->makeCurveData(30.0);
+    roofs.wing->getCurveData()->rebuild();
+    ASSERT_GT(roofs.main->getCurveData()->getNumSeg(), 1);
+    ASSERT_GT(roofs.wing->getCurveData()->getNumSeg(), 1);
+    Roof& main = *roofs.main;
+    Roof& wing = *roofs.wing;
+    // Before the join the wing's crown stands above the main barrel's eave.
+    ASSERT_GT(wing.getSurfaceHeightAt(Location2(120, -120), 1, -1), main.getSurfaceHeightAt(Location2(120, -120), 1, -1) + 5.0);
+    int32_t edge = 3;
+    int32_t other = 1;
+    ASSERT_TRUE(joinCurvedRoofs(main, edge, wing, other, false));
+    for (int32_t k = 0; k < 4; ++k) {
+        ASSERT_NE(main.getCurvedEdge(edge, k), nullptr) << k;
+        ASSERT_NE(wing.getCurvedEdge(other, k), nullptr) << k;
+        EXPECT_TRUE(main.getCurvedEdge(edge, k)->isComplete()) << k;
+        EXPECT_TRUE(wing.getCurvedEdge(other, k)->isComplete()) << k;
+    }
+    // The join line: where both surfaces stand at one height, from the
+    // wing's eave corners up into the main barrel's south slope, highest
+    // over the wing's crown where the main barrel reaches the wing's
+    // crown height (y = -60 - sqrt(120^2 - (106.72 - 96 + 103.92)^2)).
+    const curveRoofEdge& curve = *main.getCurvedEdge(edge, 1);
+    double reach = -1e9;
+    Location2 top;
+    for (const Line* piece : curve.getEdges()) {
+        const Location2 p = piece->getEndPoint(STARTV);
+        if (p.x < 80.0 - 1e-6 || p.x > 160.0 + 1e-6) {
+            continue;
+        }
+        EXPECT_NEAR(main.getSurfaceHeightAt(p, 1, -1), wing.getSurfaceHeightAt(p, 1, -1), 1e-6) << p.x << " " << p.y;
+        if (p.y > reach) {
+            reach = p.y;
+            top = p;
+        }
+    }
+    EXPECT_NEAR(top.x, 120.0, 8.0);
+    EXPECT_NEAR(reach, -95.5, 1.5);
+    for (const curveRoofEdge* c : std::vector<const curveRoofEdge*>{&curve, wing.getCurvedEdge(other, 1)}) {
+        EXPECT_NEAR(std::min(c->getCutPoint(0).x, c->getCutPoint(1).x), 80.0, 1e-6);
+        EXPECT_NEAR(std::max(c->getCutPoint(0).x, c->getCutPoint(1).x), 160.0, 1e-6);
+        EXPECT_NEAR(c->getCutPoint(0).y, -120.0, 1e-6);
+        EXPECT_NEAR(c->getCutPoint(1).y, -120.0, 1e-6);
+    }
+    // The faces: no point along the sides of the main barrel's strips on
+    // its south slope over the wing stands below the wing's surface, and
+    // none of the wing's over the main barrel below the main barrel's; the
+    // wing's strips reach up to the join line.
+    double wingReach = -1e9;
+    for (const int32_t k : {1, 2}) {
+        for (int32_t s = 0; s < main.getCurveData()->getNumSeg(); ++s) {
+            for (const auto& polygon : main.getCurveData()->getPolygons(s, k)) {
+                for (const Location2& p : pointsAlongSides(*polygon)) {
+                    if (p.x > 80.0 + 1e-6 && p.x < 160.0 - 1e-6 && p.y < -60.0) {
+                        EXPECT_GE(main.getSurfaceHeightAt(p, k, -1), wing.getSurfaceHeightAt(p, k, -1) - 1e-6)
+                            << k << ": " << p.x << " " << p.y;
+                    }
+                }
+            }
+        }
+        for (int32_t s = 0; s < wing.getCurveData()->getNumSeg(); ++s) {
+            for (const auto& polygon : wing.getCurveData()->getPolygons(s, k)) {
+                for (const Location2& p : pointsAlongSides(*polygon)) {
+                    if (p.y > -120.0 + 1e-6) {
+                        EXPECT_GE(wing.getSurfaceHeightAt(p, k, -1), main.getSurfaceHeightAt(p, k, -1) - 1e-6)
+                            << k << ": " << p.x << " " << p.y;
+                    }
+                    if (k == 1) {
+                        wingReach = std::max(wingReach, p.y);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_NEAR(wingReach, reach, 1e-6);
+}
+
 TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
 {
     Roof* barrel = addBarrel();
