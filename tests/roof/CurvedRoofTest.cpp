@@ -1193,22 +1193,25 @@ std::vector<Location2> pointsAlongSides(const polyLine& polygon)
 // arc across y, crown 112 at y = -60) with its south eave split at x 80
 // and 160, and a smaller one over x 80..160, y -200..-120 (its arc across
 // x, crown 106.7 at x = 120) running into the main one's south side.
+// The main barrel's edge 3 and the wing's edge 1 are the shared eave.
+std::pair<Roof*, Roof*> addTwoBarrels(CurvedRoof& test)
+{
+    Roof* main = test.addPlane(planeOnOutline({{0, 0}, {240, 0}, {240, -120}, {160, -120}, {80, -120}, {0, -120}}));
+    main->makeCurveData(30.0);
+    main->getCurveData()->rebuild();
+    Roof* wing = test.addPlane(planeOnOutline({{80, -200}, {80, -120}, {160, -120}, {160, -200}}));
+    wing->makeCurveData(30.0);
+    wing->getCurveData()->rebuild();
+    return {main, wing};
+}
+
 TEST_F(CurvedRoof, TwoBarrelsAtRightAnglesAreCutAlongTheCurveWhereTheyMeet)
 {
-    struct {
-        Roof* main = nullptr;
-        Roof* wing = nullptr;
-    } roofs;
-    roofs.main = addPlane(planeOnOutline({{0, 0}, {240, 0}, {240, -120}, {160, -120}, {80, -120}, {0, -120}}));
-    roofs.main->makeCurveData(30.0);
-    roofs.main->getCurveData()->rebuild();
-    roofs.wing = addPlane(planeOnOutline({{80, -200}, {80, -120}, {160, -120}, {160, -200}}));
-    roofs.wing->makeCurveData(30.0);
-    roofs.wing->getCurveData()->rebuild();
-    ASSERT_GT(roofs.main->getCurveData()->getNumSeg(), 1);
-    ASSERT_GT(roofs.wing->getCurveData()->getNumSeg(), 1);
-    Roof& main = *roofs.main;
-    Roof& wing = *roofs.wing;
+    const auto [mainPlane, wingPlane] = addTwoBarrels(*this);
+    ASSERT_GT(mainPlane->getCurveData()->getNumSeg(), 1);
+    ASSERT_GT(wingPlane->getCurveData()->getNumSeg(), 1);
+    Roof& main = *mainPlane;
+    Roof& wing = *wingPlane;
     // Before the join the wing's crown stands above the main barrel's eave.
     ASSERT_GT(wing.getSurfaceHeightAt(Location2(120, -120), 1, -1), main.getSurfaceHeightAt(Location2(120, -120), 1, -1) + 5.0);
     int32_t edge = 3;
@@ -1279,6 +1282,31 @@ TEST_F(CurvedRoof, TwoBarrelsAtRightAnglesAreCutAlongTheCurveWhereTheyMeet)
     EXPECT_NEAR(wingReach, reach, 1e-6);
 }
 
+namespace {
+
+// Saves the document, reads it into the other and answers the roof planes
+// of its first floor, soffits left out.
+void saveAndReadPlanes(Document& document, Document& read, const char* name, std::vector<Roof*>& planes)
+{
+    const fs::path path = fs::path(::testing::TempDir()) / name;
+    ASSERT_EQ(document.saveToFile(path.string(), true), 0);
+    {
+        fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+        bool cancelled = false;
+        ASSERT_TRUE(read.readFromStream(stream, cancelled));
+        ASSERT_FALSE(cancelled);
+    }
+    fs::remove(path);
+    SparsePtrArray<lobject*>& objects = read.getFloorPlan(1)->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
+            planes.push_back(plane);
+        }
+    }
+}
+
+} // namespace
+
 TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
 {
     Roof* barrel = addBarrel();
@@ -1294,23 +1322,9 @@ TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
         barrel->clearCurvedEdge(edge, k);
         lean->clearCurvedEdge(other, k);
     }
-    const fs::path path = fs::path(::testing::TempDir()) / "curved-roof-rejoin.plan";
-    ASSERT_EQ(document.saveToFile(path.string(), true), 0);
     Document read;
-    {
-        fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
-        bool cancelled = false;
-        ASSERT_TRUE(read.readFromStream(stream, cancelled));
-        ASSERT_FALSE(cancelled);
-    }
-    fs::remove(path);
     std::vector<Roof*> planes;
-    SparsePtrArray<lobject*>& objects = read.getFloorPlan(1)->getPicture().getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
-            planes.push_back(plane);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(saveAndReadPlanes(document, read, "curved-roof-rejoin.plan", planes));
     ASSERT_EQ(planes.size(), 2u);
     Roof* readBarrel = planes[0]->getCurveData() != nullptr ? planes[0] : planes[1];
     Roof* readLean = readBarrel == planes[0] ? planes[1] : planes[0];
@@ -1320,6 +1334,47 @@ TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
         EXPECT_NE(readLean->getCurvedEdge(3, k), nullptr) << k;
     }
     EXPECT_TRUE(isReversedCurve(*readBarrel->getCurvedEdge(1, 1), *readLean->getCurvedEdge(3, 1)));
+}
+
+TEST_F(CurvedRoof, AfterReadingAPlanTwoJoinedBarrelsAreJoinedAgainAndCutAlongTheirCurve)
+{
+    const auto [main, wing] = addTwoBarrels(*this);
+    int32_t edge = 3;
+    int32_t other = 1;
+    ASSERT_TRUE(joinCurvedRoofs(*main, edge, *wing, other, false));
+    for (const int32_t k : {0, 2, 3}) {
+        main->clearCurvedEdge(edge, k);
+        wing->clearCurvedEdge(other, k);
+    }
+    Document read;
+    std::vector<Roof*> planes;
+    ASSERT_NO_FATAL_FAILURE(saveAndReadPlanes(document, read, "two-barrels-rejoin.plan", planes));
+    ASSERT_EQ(planes.size(), 2u);
+    Roof* readMain = planes[0]->numEdges() == 6 ? planes[0] : planes[1];
+    Roof* readWing = readMain == planes[0] ? planes[1] : planes[0];
+    ASSERT_NE(readMain->getCurveData(), nullptr);
+    ASSERT_NE(readWing->getCurveData(), nullptr);
+    for (int32_t k = 0; k < 4; ++k) {
+        ASSERT_NE(readMain->getCurvedEdge(3, k), nullptr) << k;
+        ASSERT_NE(readWing->getCurvedEdge(1, k), nullptr) << k;
+        EXPECT_TRUE(readWing->getCurvedEdge(1, k)->isComplete()) << k;
+    }
+    // The wing's underside strips reach up the main barrel's slope to the
+    // join line of that layer again.
+    double curveReach = -1e9;
+    for (const Line* piece : readWing->getCurvedEdge(1, 2)->getEdges()) {
+        curveReach = std::max(curveReach, piece->getEndPoint(STARTV).y);
+    }
+    double stripReach = -1e9;
+    for (int32_t s = 0; s < readWing->getCurveData()->getNumSeg(); ++s) {
+        for (const auto& polygon : readWing->getCurveData()->getPolygons(s, 2)) {
+            for (const Line* side : polygon->getEdges()) {
+                stripReach = std::max(stripReach, side->getEndPoint(STARTV).y);
+            }
+        }
+    }
+    EXPECT_GT(curveReach, -120.0 + 10.0);
+    EXPECT_NEAR(stripReach, curveReach, 1e-6);
 }
 
 TEST_F(CurvedRoof, ALineUnderTheBarrelStepsFromGeneratorToGenerator)
