@@ -1280,6 +1280,44 @@ TEST_F(CurvedRoof, TwoBarrelsAtRightAnglesAreCutAlongTheCurveWhereTheyMeet)
         }
     }
     EXPECT_NEAR(wingReach, reach, 1e-6);
+    // In 3D the same: the faces of each plane stand on or above the other's
+    // surface where they pass over it, and the wing's faces reach the join.
+    plan3D model(floor, document.getGenInfo());
+    main.build3DFaces(model);
+    wing.build3DFaces(model);
+    int32_t mainFaces = 0;
+    int32_t wingFaces = 0;
+    double wingFaceReach = -1e9;
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr || (face->getOwner() != &main && face->getOwner() != &wing)) {
+            continue;
+        }
+        const bool onMain = face->getOwner() == &main;
+        const Roof& under = onMain ? wing : main;
+        const int32_t k = face->mLayerIndex;
+        ASSERT_TRUE(k == 1 || k == 2) << k;
+        (onMain ? mainFaces : wingFaces) += 1;
+        const std::vector<Location3>& v = face->getVertices();
+        for (size_t e = 0; e < v.size(); ++e) {
+            const Location3& a = v[e];
+            const Location3& b = v[(e + 1) % v.size()];
+            for (int i = 0; i < 5; ++i) {
+                const double f = i / 5.0;
+                const Location3 p(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
+                const bool over = onMain ? p.x > 80.0 + 1e-6 && p.x < 160.0 - 1e-6 && p.y < -60.0 : p.y > -120.0 + 1e-6;
+                if (over) {
+                    EXPECT_GE(p.z, under.getSurfaceHeightAt(Location2(p.x, p.y), k, -1) - 1e-6)
+                        << (onMain ? "main " : "wing ") << k << ": " << p.x << " " << p.y;
+                }
+            }
+            if (!onMain && k == 1) {
+                wingFaceReach = std::max(wingFaceReach, a.y);
+            }
+        }
+    }
+    EXPECT_GT(mainFaces, 0);
+    EXPECT_GT(wingFaces, 0);
+    EXPECT_NEAR(wingFaceReach, reach, 1e-6);
 }
 
 namespace {
