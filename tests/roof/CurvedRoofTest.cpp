@@ -1153,26 +1153,6 @@ TEST_F(CurvedRoof, ABarrelJoinsAFlatNeighbourAlongTheCurveWhereTheyMeet)
 
 namespace {
 
-// A level plane on the outline, its baseline from the first point to the
-// second, standing at 96 there.
-std::unique_ptr<Roof> planeOnOutline(const std::vector<Location2>& corners)
-{
-    auto plane = std::make_unique<Roof>();
-    std::vector<pvector> sides;
-    for (size_t i = 0; i < corners.size(); ++i) {
-        sides.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
-    }
-    plane->setFromSegments(sides.data(), int32_t(sides.size()));
-    plane->getBaseline().setFromPoints(corners[0], corners[1]);
-    plane->setPitchAngle(0.0);
-    plane->setBaseHeight(96.0);
-    plane->recompute();
-    for (int32_t i = 0; i < plane->numEdges(); ++i) {
-        Roof::setRoofSurface(plane->getLine(i));
-    }
-    return plane;
-}
-
 // The corners of the polygon and four points along each side between them.
 std::vector<Location2> pointsAlongSides(const polyLine& polygon)
 {
@@ -1196,10 +1176,10 @@ std::vector<Location2> pointsAlongSides(const polyLine& polygon)
 // The main barrel's edge 3 and the wing's edge 1 are the shared eave.
 std::pair<Roof*, Roof*> addTwoBarrels(CurvedRoof& test)
 {
-    Roof* main = test.addPlane(planeOnOutline({{0, 0}, {240, 0}, {240, -120}, {160, -120}, {80, -120}, {0, -120}}));
+    Roof* main = test.addPlane(roof_test::levelPlaneOnOutline({{0, 0}, {240, 0}, {240, -120}, {160, -120}, {80, -120}, {0, -120}}, 96.0));
     main->makeCurveData(30.0);
     main->getCurveData()->rebuild();
-    Roof* wing = test.addPlane(planeOnOutline({{80, -200}, {80, -120}, {160, -120}, {160, -200}}));
+    Roof* wing = test.addPlane(roof_test::levelPlaneOnOutline({{80, -200}, {80, -120}, {160, -120}, {160, -200}}, 96.0));
     wing->makeCurveData(30.0);
     wing->getCurveData()->rebuild();
     return {main, wing};
