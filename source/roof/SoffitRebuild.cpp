@@ -355,10 +355,18 @@ void Document::cleanRoofPlanes()
             }
         }
         for (Roof* roof : roofs) {
-            srb_mergeStraightEdges(*roof);
+            // An edge that holds a curved edge stays, even in line with its
+            // neighbour: the curve where a neighbouring plane meets it would
+            // go with it.
+            const bool keepEdges = roof->hasCurvedEdges();
+            if (!keepEdges) {
+                srb_mergeStraightEdges(*roof);
+            }
             closeCornerGaps(*roof);
             if (!roof->hasSelfIntersection()) {
-                roof->removeRedundantEdges(0.01 * u, 0.0001, 0.0);
+                if (!keepEdges) {
+                    roof->removeRedundantEdges(0.01 * u, 0.0001, 0.0);
+                }
                 continue;
             }
             roof->deleteAllSoffits();

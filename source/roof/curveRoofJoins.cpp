@@ -12,6 +12,7 @@
 #include "cad/polyLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/curveRoofEdge.h"
 #include "roof/rCurveData.h"
@@ -26,6 +27,8 @@ constexpr double kJoinSameCurve = 53687091200.0;
 constexpr double kJoinReversedCurve = 536870912.0;
 // The length of a curve made of one edge that may be extended.
 constexpr double kJoinEndlessLength = 32766.0;
+// Pieces of two barrels' meeting line closer than this (units) are one.
+constexpr double kJoinMeetingGap = 0.01;
 
 // The signed distance of the point inside the segment from its nearer end
 // (negative outside), and which end that is.
@@ -330,6 +333,184 @@ double curveDistanceFrom(const polyLine& polyline, const pvector& segment)
     return points.empty() ? std::numeric_limits<double>::max() : sum / double(points.size());
 }
 
+// The plan band of a strip across the generators: the signed distances
+// across the first generator's plan line that bound it, the outer strips
+// reaching on without end (a point beyond the outer generator stands on
+// the outer strip).
+struct StripBand {
+    Location2 origin;
+    Vector2 along{1.0, 0.0, 1.0};
+    double low = 0.0;
+    double high = 0.0;
+};
+
+StripBand stripBandOf(const rCurveData& curve, int32_t segment, int32_t ctype)
+{
+    StripBand band;
+    const auto planStart = [&](int32_t i) {
+        const Location3& s = curve.getGenerator(i, ctype).getStart();
+        return Location2(s.x, s.y);
+    };
+    const Location3& o = curve.getGenerator(0, ctype).getOffset();
+    const double length = std::hypot(o.x, o.y);
+    band.origin = planStart(0);
+    band.along = length > 0.0 ? Vector2(o.x / length, o.y / length, 1.0) : Vector2(1.0, 0.0, 1.0);
+    const auto across = [&](const Location2& p) {
+        return band.along.dx * (p.y - band.origin.y) - band.along.dy * (p.x - band.origin.x);
+    };
+    const double first = across(planStart(0));
+    const double here = across(planStart(segment));
+    const double next = across(planStart(segment + 1));
+    const double last = across(planStart(curve.getNumStations() - 1));
+    const double endless = std::numeric_limits<double>::infinity();
+    band.low = std::min(here, next);
+    band.high = std::max(here, next);
+    const bool rising = last >= first;
+    if (segment == 0) {
+        (rising ? band.low : band.high) = rising ? -endless : endless;
+    }
+    if (segment + 1 == curve.getNumStations() - 1) {
+        (rising ? band.high : band.low) = rising ? endless : -endless;
+    }
+    return band;
+}
+
+// Narrows [from, to] along the line p + t d to where low <= a + t b <= high.
+void narrowToRange(double a, double b, double low, double high, double& from, double& to)
+{
+    if (b == 0.0) {
+        if (a < low || a > high) {
+            to = from - 1.0;
+        }
+        return;
+    }
+    double t0 = (low - a) / b;
+    double t1 = (high - a) / b;
+    if (t0 > t1) {
+        std::swap(t0, t1);
+    }
+    from = std::max(from, t0);
+    to = std::min(to, t1);
+}
+
+void narrowToBand(const StripBand& band, const Location2& p, const Vector2& d, double& from, double& to)
+{
+    const double a = band.along.dx * (p.y - band.origin.y) - band.along.dy * (p.x - band.origin.x);
+    const double b = band.along.dx * d.dy - band.along.dy * d.dx;
+    narrowToRange(a, b, band.low, band.high, from, to);
+}
+
+// The plan bounds of both planes, a foot wider all round.
+struct PlanBox {
+    double minX = std::numeric_limits<double>::max();
+    double minY = std::numeric_limits<double>::max();
+    double maxX = -std::numeric_limits<double>::max();
+    double maxY = -std::numeric_limits<double>::max();
+};
+
+PlanBox meetingBox(const Roof& first, const Roof& second)
+{
+    PlanBox box;
+    for (const Roof* plane : {&first, &second}) {
+        for (int32_t i = 0; i < plane->numEdges(); ++i) {
+            const Location2 p = plane->getLine(i).getEndPoint(STARTV);
+            box.minX = std::min(box.minX, p.x);
+            box.minY = std::min(box.minY, p.y);
+            box.maxX = std::max(box.maxX, p.x);
+            box.maxY = std::max(box.maxY, p.y);
+        }
+    }
+    const double margin = double(gUnitsPerFoot);
+    box.minX -= margin;
+    box.minY -= margin;
+    box.maxX += margin;
+    box.maxY += margin;
+    return box;
+}
+
+// Chains touching pieces into open polylines, turning pieces that run the
+// other way.
+std::vector<std::unique_ptr<polyLineS>> chainMeetingPieces(std::vector<pvector> pieces, double join)
+{
+    std::vector<std::unique_ptr<polyLineS>> result;
+    const auto near = [join](const Location2& a, const Location2& b) { return std::hypot(a.x - b.x, a.y - b.y) <= join; };
+    while (!pieces.empty()) {
+        std::vector<pvector> chain{pieces.back()};
+        pieces.pop_back();
+        bool grew = true;
+        while (grew) {
+            grew = false;
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                pvector piece = pieces[i];
+                const Location2 head = chain.front().getStart();
+                const Location2 tail = chain.back().getEndPoint(ENDV);
+                if (near(piece.getEndPoint(ENDV), tail) || near(piece.getStart(), head)) {
+                    piece.reverse();
+                }
+                if (near(piece.getStart(), tail)) {
+                    chain.push_back(pvector(tail, piece.getEndPoint(ENDV)));
+                } else if (near(piece.getEndPoint(ENDV), head)) {
+                    chain.insert(chain.begin(), pvector(piece.getStart(), head));
+                } else {
+                    continue;
+                }
+                pieces.erase(pieces.begin() + std::ptrdiff_t(i));
+                grew = true;
+                break;
+            }
+        }
+        auto polyline = std::make_unique<polyLineS>();
+        for (const pvector& piece : chain) {
+            polyline->appendEdge(new Line(piece));
+        }
+        polyline->setClosed(false);
+        result.push_back(std::move(polyline));
+    }
+    return result;
+}
+
+// Where the layer surfaces of two curved planes meet: for every strip of
+// the one and every strip of the other, the plan line along which their
+// planes meet, kept where both strips are the surface, the pieces chained.
+std::vector<std::unique_ptr<polyLineS>> barrelMeetingLines(const Roof& first, const Roof& second, int32_t ctype)
+{
+    const rCurveData& a = *first.getCurveData();
+    const rCurveData& b = *second.getCurveData();
+    const PlanBox box = meetingBox(first, second);
+    const double shortest = 1.1920929e-7;
+    std::vector<pvector> pieces;
+    for (int32_t i = 0; i < a.getNumSeg(); ++i) {
+        const StripBand bandA = stripBandOf(a, i, ctype);
+        const Location3& n = a.getNormal(i, ctype);
+        const double c = a.getPlaneOffset(i, ctype);
+        for (int32_t j = 0; j < b.getNumSeg(); ++j) {
+            const Location3& m = b.getNormal(j, ctype);
+            const double e = b.getPlaneOffset(j, ctype);
+            // The plan line x y of both planes: z taken out of the two.
+            const double px = n.x * m.z - m.x * n.z;
+            const double py = n.y * m.z - m.y * n.z;
+            const double q = c * m.z - e * n.z;
+            const double h = std::hypot(px, py);
+            if (!(h > 0.0)) {
+                continue;
+            }
+            const Vector2 d(py / h, -px / h, 1.0);
+            const Location2 foot(px * q / (h * h), py * q / (h * h));
+            double from = -std::numeric_limits<double>::max();
+            double to = std::numeric_limits<double>::max();
+            narrowToRange(foot.x, d.dx, box.minX, box.maxX, from, to);
+            narrowToRange(foot.y, d.dy, box.minY, box.maxY, from, to);
+            narrowToBand(bandA, foot, d, from, to);
+            narrowToBand(stripBandOf(b, j, ctype), foot, d, from, to);
+            if (to - from > shortest) {
+                pieces.emplace_back(Location2(foot.x + d.dx * from, foot.y + d.dy * from),
+                                    Location2(foot.x + d.dx * to, foot.y + d.dy * to));
+            }
+        }
+    }
+    return chainMeetingPieces(std::move(pieces), kJoinMeetingGap * gRoundUnitsPerInch);
+}
+
 } // namespace
 
 bool joinCurvedRoofLayer(Roof& curved, int32_t& edge, Roof& other, int32_t& otherEdge, int32_t ctype, bool oneSided)
@@ -340,18 +521,18 @@ bool joinCurvedRoofLayer(Roof& curved, int32_t& edge, Roof& other, int32_t& othe
     }
     curved.clearCurvedEdge(edge, ctype);
     other.clearCurvedEdge(otherEdge, ctype);
-    if (other.getCurveData() != nullptr && other.getCurveData()->getNumSeg() > 0) {
-        // Two barrels meeting: their strips are not intersected with each
-        // other yet; the edges stay straight.
-        return false;
-    }
     if (edge < 0 || edge >= curved.numEdges()) {
         return false;
     }
-    const Roof::Normal& n = other.getNormal();
-    const Location3 normal = Location3(n[0], n[1], n[2]).normalized();
-    const std::vector<std::unique_ptr<polyLineS>> crossings =
-        curve->getPlaneCrossings(ctype, normal, other.getLayerPlaneOffset(ctype));
+    const bool bothCurved = other.getCurveData() != nullptr && other.getCurveData()->getNumSeg() > 0;
+    std::vector<std::unique_ptr<polyLineS>> crossings;
+    if (bothCurved) {
+        crossings = barrelMeetingLines(curved, other, ctype);
+    } else {
+        const Roof::Normal& n = other.getNormal();
+        const Location3 normal = Location3(n[0], n[1], n[2]).normalized();
+        crossings = curve->getPlaneCrossings(ctype, normal, other.getLayerPlaneOffset(ctype));
+    }
     // Of the lines where the two surfaces meet, the one along the edge.
     const pvector along = curved.getLine(edge).getPvector();
     const polyLineS* meeting = nullptr;
@@ -383,7 +564,11 @@ bool joinCurvedRoofLayer(Roof& curved, int32_t& edge, Roof& other, int32_t& othe
         }
     }
     if (ctype == Roof::kReferenceSurface || ctype == Roof::kBottomOfRafters) {
-        curved.getCurveData()->buildPolygons(ctype == Roof::kReferenceSurface ? 1 : 2);
+        const int32_t kind = ctype == Roof::kReferenceSurface ? 1 : 2;
+        curved.getCurveData()->buildPolygons(kind);
+        if (bothCurved && !oneSided) {
+            other.getCurveData()->buildPolygons(kind);
+        }
     }
     // One-sided, the neighbour was cleared above and took no curve.
     return true;

@@ -72,7 +72,8 @@ bool fitCurvedEdge(curveRoofEdge& curve, Roof& plane, int32_t& edge, int32_t cty
 // plane's own layer the straight edges follow the cuts, and the strips are
 // clipped again. False, with both edges left straight on the layer, when
 // the first plane is flat, the surfaces do not meet, or a curve cannot be
-// cut. A curved neighbour is not joined yet.
+// cut. Beside a curved neighbour the line is where the strips of the two
+// meet, and both planes' strips are clipped along it.
 bool joinCurvedRoofLayer(Roof& curved, int32_t& edge, Roof& other, int32_t& otherEdge, int32_t ctype, bool oneSided);
 // Layers 1, 0, 2 and 3 in turn; true when all four join.
 bool joinCurvedRoofs(Roof& curved, int32_t& edge, Roof& other, int32_t& otherEdge, bool oneSided);

@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "shape/ShapeTessellation.h"
 #include "roof/Roof.h"
+#include "roof/curveRoofEdge.h"
 #include "roof/polygonChords.h"
 #include "roof/rCurveData.h"
 
@@ -39,6 +40,43 @@ constexpr double kCurveAlongWeight = 0.7072;
 double curveSideDistance(const Location2& p, const Location2& s, const Vector2& d)
 {
     return (s.y - p.y) * d.dx - (s.x - p.x) * d.dy;
+}
+
+// The plane's outline with each edge that holds a cut curve on the layer
+// following that curve from its first cut to its second: the outline the
+// strips are clipped to, so that a plane joined to a neighbour ends where
+// the two surfaces meet. Empty when no edge holds one.
+std::vector<Location2> outlineAlongCurvedEdges(const Roof& plane, int32_t ctype)
+{
+    std::vector<Location2> points;
+    bool curved = false;
+    for (int32_t e = 0; e < plane.numEdges(); ++e) {
+        const curveRoofEdge* curve = plane.getCurvedEdge(e, ctype);
+        if (curve == nullptr || !curve->isComplete() || curve->getCutEdge(0) > curve->getCutEdge(1)) {
+            points.push_back(plane.getLine(e).getEndPoint(STARTV));
+            continue;
+        }
+        curved = true;
+        points.push_back(curve->getCutPoint(0));
+        for (int32_t j = curve->getCutEdge(0); j < curve->getCutEdge(1); ++j) {
+            points.push_back(curve->getLine(j).getEndPoint(ENDV));
+        }
+        points.push_back(curve->getCutPoint(1));
+    }
+    if (!curved) {
+        return {};
+    }
+    // Points that fall together (a cut at the corner) are one.
+    std::vector<Location2> kept;
+    for (const Location2& p : points) {
+        if (kept.empty() || std::hypot(p.x - kept.back().x, p.y - kept.back().y) > 1.1920929e-7) {
+            kept.push_back(p);
+        }
+    }
+    while (kept.size() > 1 && std::hypot(kept.front().x - kept.back().x, kept.front().y - kept.back().y) <= 1.1920929e-7) {
+        kept.pop_back();
+    }
+    return kept;
 }
 
 } // namespace
@@ -409,6 +447,13 @@ void rCurveData::clipLayer(int32_t ctype, const polyLineS& polygon, bool clear)
     }
     if (auto* plane = dynamic_cast<Roof*>(copy.get())) {
         plane->clearCurveData();
+    }
+    if (mOwner != nullptr && &polygon == mOwner) {
+        const std::vector<Location2> outline = outlineAlongCurvedEdges(*mOwner, ctype);
+        if (outline.size() >= 3) {
+            copy = std::make_unique<polyLineS>();
+            copy->setFromPoints(outline, false, true);
+        }
     }
     for (int32_t s = 0; s < getNumSeg(); ++s) {
         clipStrip(s, ctype, *copy);

@@ -24,6 +24,9 @@
 #include "road/SavedPlans.h"
 #include "road/WallPlans.h"
 #include "roof/Roof.h"
+#include "roof/RoofPlaneFixture.h"
+#include "roof/curveRoofEdge.h"
+#include "roof/curveRoofJoins.h"
 #include "roof/rCurveData.h"
 #include "wall/Wall.h"
 
@@ -114,7 +117,111 @@ void addBarrelRoof(Document& document)
     plane->getCurveData()->rebuild();
 }
 
+// A level barrel plane on the outline at 96, its baseline from the first
+// point to the second.
+Roof* addBarrelOnOutline(Document& document, const std::vector<Location2>& corners)
+{
+    Roof* plane = roof_test::levelPlaneOnOutline(corners, 96.0).release();
+    document.getFloorPlan(1)->getPicture().addObject(plane);
+    plane->setDocument(document);
+    plane->makeCurveData(kBarrelCurveAngle);
+    plane->getCurveData()->rebuild();
+    return plane;
+}
+
+// A main barrel over the house's near half, its arc across y, and a smaller
+// wing barrel at right angles running into its near side, joined where the
+// two meet; the main barrel's near eave is split where the wing meets it.
+void addJoinedBarrels(Document& document)
+{
+    Roof* main = addBarrelOnOutline(document, {{0, 0}, {240, 0}, {240, -120}, {160, -120}, {80, -120}, {0, -120}});
+    Roof* wing = addBarrelOnOutline(document, {{80, -200}, {80, -120}, {160, -120}, {160, -200}});
+    int32_t edge = 3;
+    int32_t other = 1;
+    joinCurvedRoofs(*main, edge, *wing, other, false);
+}
+
+struct SavedJoin {
+    int32_t mainEdges = 0;
+    bool mainCurve = false;
+    bool wingCurve = false;
+    // The join line's reach up the main barrel's slope, and the wing's
+    // strips' reach.
+    double curveReach = -1e9;
+    double stripReach = -1e9;
+};
+
+SavedJoin readSavedJoin(const std::filesystem::path& path, std::string& why)
+{
+    SavedJoin saved;
+    why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            if (plane == nullptr || plane->isSoffit() || plane->getCurveData() == nullptr) {
+                continue;
+            }
+            const bool isMain = plane->getBaseline().getEndPoint(STARTV).y > -1.0;
+            if (isMain) {
+                saved.mainEdges = plane->numEdges();
+                saved.mainCurve = plane->numEdges() == 6 && plane->getCurvedEdge(3, Roof::kReferenceSurface) != nullptr;
+                continue;
+            }
+            const curveRoofEdge* curve = plane->getCurvedEdge(1, Roof::kReferenceSurface);
+            saved.wingCurve = curve != nullptr;
+            if (curve != nullptr) {
+                for (const Line* piece : curve->getEdges()) {
+                    saved.curveReach = std::max(saved.curveReach, piece->getEndPoint(STARTV).y);
+                }
+            }
+            const rCurveData& data = *plane->getCurveData();
+            for (int32_t s = 0; s < data.getNumSeg(); ++s) {
+                for (const auto& polygon : data.getPolygons(s, Roof::kReferenceSurface)) {
+                    for (const Line* side : polygon->getEdges()) {
+                        saved.stripReach = std::max(saved.stripReach, side->getEndPoint(STARTV).y);
+                    }
+                }
+            }
+        }
+    });
+    return saved;
+}
+
 } // namespace
+
+// Two barrels joined at right angles keep their join through File > Open
+// and File > Save As: the saved plan holds the curve on both planes' shared
+// edges, and the wing's strips run up to it.
+TEST(BarrelRoofRoad, TwoJoinedBarrelsKeepTheirJoinThroughOpenAndSave)
+{
+    road::RoadSession session("road-barrel-join");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path start = session.folder() / "plans" / "barrels.plan";
+    fs::create_directories(start.parent_path());
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(start.string(), 6.0, addJoinedBarrels));
+    std::string why;
+    const SavedJoin written = readSavedJoin(start, why);
+    ASSERT_EQ(why, "");
+    ASSERT_TRUE(written.mainCurve) << written.mainEdges;
+    ASSERT_TRUE(written.wingCurve);
+
+    const auto shown = session.startAndActivate();
+    ASSERT_TRUE(shown.has_value()) << "the main frame did not show";
+    const std::string frame = *shown;
+    ASSERT_TRUE(road::openPlan(session, frame, start)) << session.windowName(frame);
+    session.settle();
+    const fs::path again = session.folder() / "plans" / "barrels-again.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, again)) << session.windowName(frame);
+    session.settle();
+
+    const SavedJoin saved = readSavedJoin(again, why);
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(saved.mainEdges, 6);
+    EXPECT_TRUE(saved.mainCurve) << "the main barrel lost the curve of its shared edge";
+    ASSERT_TRUE(saved.wingCurve) << "the wing lost the curve of its shared edge";
+    EXPECT_GT(saved.curveReach, -120.0 + 10.0);
+    EXPECT_NEAR(saved.stripReach, saved.curveReach, 1e-6) << "the wing's strips stop short of the join";
+}
 
 TEST(BarrelRoofRoad, ASavedBarrelRoofShowsItsCrownAboveTheLineBetweenItsEavesInTheOverview)
 {

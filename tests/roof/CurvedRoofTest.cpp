@@ -1151,6 +1151,180 @@ TEST_F(CurvedRoof, ABarrelJoinsAFlatNeighbourAlongTheCurveWhereTheyMeet)
     EXPECT_EQ(lean->getCurvedEdge(3, 1), nullptr);
 }
 
+namespace {
+
+// The corners of the polygon and four points along each side between them.
+std::vector<Location2> pointsAlongSides(const polyLine& polygon)
+{
+    std::vector<Location2> points;
+    for (const Line* side : polygon.getEdges()) {
+        const Location2 a = side->getEndPoint(STARTV);
+        const Location2 b = side->getEndPoint(ENDV);
+        for (int i = 0; i < 5; ++i) {
+            points.emplace_back(a.x + (b.x - a.x) * i / 5.0, a.y + (b.y - a.y) * i / 5.0);
+        }
+    }
+    return points;
+}
+
+} // namespace
+
+// Two barrels at right angles: the main one over x 0..240, y -120..0 (its
+// arc across y, crown 112 at y = -60) with its south eave split at x 80
+// and 160, and a smaller one over x 80..160, y -200..-120 (its arc across
+// x, crown 106.7 at x = 120) running into the main one's south side.
+// The main barrel's edge 3 and the wing's edge 1 are the shared eave.
+std::pair<Roof*, Roof*> addTwoBarrels(CurvedRoof& test)
+{
+    Roof* main = test.addPlane(roof_test::levelPlaneOnOutline({{0, 0}, {240, 0}, {240, -120}, {160, -120}, {80, -120}, {0, -120}}, 96.0));
+    main->makeCurveData(30.0);
+    main->getCurveData()->rebuild();
+    Roof* wing = test.addPlane(roof_test::levelPlaneOnOutline({{80, -200}, {80, -120}, {160, -120}, {160, -200}}, 96.0));
+    wing->makeCurveData(30.0);
+    wing->getCurveData()->rebuild();
+    return {main, wing};
+}
+
+TEST_F(CurvedRoof, TwoBarrelsAtRightAnglesAreCutAlongTheCurveWhereTheyMeet)
+{
+    const auto [mainPlane, wingPlane] = addTwoBarrels(*this);
+    ASSERT_GT(mainPlane->getCurveData()->getNumSeg(), 1);
+    ASSERT_GT(wingPlane->getCurveData()->getNumSeg(), 1);
+    Roof& main = *mainPlane;
+    Roof& wing = *wingPlane;
+    // Before the join the wing's crown stands above the main barrel's eave.
+    ASSERT_GT(wing.getSurfaceHeightAt(Location2(120, -120), 1, -1), main.getSurfaceHeightAt(Location2(120, -120), 1, -1) + 5.0);
+    int32_t edge = 3;
+    int32_t other = 1;
+    ASSERT_TRUE(joinCurvedRoofs(main, edge, wing, other, false));
+    for (int32_t k = 0; k < 4; ++k) {
+        ASSERT_NE(main.getCurvedEdge(edge, k), nullptr) << k;
+        ASSERT_NE(wing.getCurvedEdge(other, k), nullptr) << k;
+        EXPECT_TRUE(main.getCurvedEdge(edge, k)->isComplete()) << k;
+        EXPECT_TRUE(wing.getCurvedEdge(other, k)->isComplete()) << k;
+    }
+    // The join line: where both surfaces stand at one height, from the
+    // wing's eave corners up into the main barrel's south slope, highest
+    // over the wing's crown where the main barrel reaches the wing's
+    // crown height (y = -60 - sqrt(120^2 - (106.72 - 96 + 103.92)^2)).
+    const curveRoofEdge& curve = *main.getCurvedEdge(edge, 1);
+    double reach = -1e9;
+    Location2 top;
+    for (const Line* piece : curve.getEdges()) {
+        const Location2 p = piece->getEndPoint(STARTV);
+        if (p.x < 80.0 - 1e-6 || p.x > 160.0 + 1e-6) {
+            continue;
+        }
+        EXPECT_NEAR(main.getSurfaceHeightAt(p, 1, -1), wing.getSurfaceHeightAt(p, 1, -1), 1e-6) << p.x << " " << p.y;
+        if (p.y > reach) {
+            reach = p.y;
+            top = p;
+        }
+    }
+    EXPECT_NEAR(top.x, 120.0, 8.0);
+    EXPECT_NEAR(reach, -95.5, 1.5);
+    for (const curveRoofEdge* c : std::vector<const curveRoofEdge*>{&curve, wing.getCurvedEdge(other, 1)}) {
+        EXPECT_NEAR(std::min(c->getCutPoint(0).x, c->getCutPoint(1).x), 80.0, 1e-6);
+        EXPECT_NEAR(std::max(c->getCutPoint(0).x, c->getCutPoint(1).x), 160.0, 1e-6);
+        EXPECT_NEAR(c->getCutPoint(0).y, -120.0, 1e-6);
+        EXPECT_NEAR(c->getCutPoint(1).y, -120.0, 1e-6);
+    }
+    // The faces: no point along the sides of the main barrel's strips on
+    // its south slope over the wing stands below the wing's surface, and
+    // none of the wing's over the main barrel below the main barrel's; the
+    // wing's strips reach up to the join line.
+    double wingReach = -1e9;
+    for (const int32_t k : {1, 2}) {
+        for (int32_t s = 0; s < main.getCurveData()->getNumSeg(); ++s) {
+            for (const auto& polygon : main.getCurveData()->getPolygons(s, k)) {
+                for (const Location2& p : pointsAlongSides(*polygon)) {
+                    if (p.x > 80.0 + 1e-6 && p.x < 160.0 - 1e-6 && p.y < -60.0) {
+                        EXPECT_GE(main.getSurfaceHeightAt(p, k, -1), wing.getSurfaceHeightAt(p, k, -1) - 1e-6)
+                            << k << ": " << p.x << " " << p.y;
+                    }
+                }
+            }
+        }
+        for (int32_t s = 0; s < wing.getCurveData()->getNumSeg(); ++s) {
+            for (const auto& polygon : wing.getCurveData()->getPolygons(s, k)) {
+                for (const Location2& p : pointsAlongSides(*polygon)) {
+                    if (p.y > -120.0 + 1e-6) {
+                        EXPECT_GE(wing.getSurfaceHeightAt(p, k, -1), main.getSurfaceHeightAt(p, k, -1) - 1e-6)
+                            << k << ": " << p.x << " " << p.y;
+                    }
+                    if (k == 1) {
+                        wingReach = std::max(wingReach, p.y);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_NEAR(wingReach, reach, 1e-6);
+    // In 3D the same: the faces of each plane stand on or above the other's
+    // surface where they pass over it, and the wing's faces reach the join.
+    plan3D model(floor, document.getGenInfo());
+    main.build3DFaces(model);
+    wing.build3DFaces(model);
+    int32_t mainFaces = 0;
+    int32_t wingFaces = 0;
+    double wingFaceReach = -1e9;
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr || (face->getOwner() != &main && face->getOwner() != &wing)) {
+            continue;
+        }
+        const bool onMain = face->getOwner() == &main;
+        const Roof& under = onMain ? wing : main;
+        const int32_t k = face->mLayerIndex;
+        ASSERT_TRUE(k == 1 || k == 2) << k;
+        (onMain ? mainFaces : wingFaces) += 1;
+        const std::vector<Location3>& v = face->getVertices();
+        for (size_t e = 0; e < v.size(); ++e) {
+            const Location3& a = v[e];
+            const Location3& b = v[(e + 1) % v.size()];
+            for (int i = 0; i < 5; ++i) {
+                const double f = i / 5.0;
+                const Location3 p(a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f);
+                const bool over = onMain ? p.x > 80.0 + 1e-6 && p.x < 160.0 - 1e-6 && p.y < -60.0 : p.y > -120.0 + 1e-6;
+                if (over) {
+                    EXPECT_GE(p.z, under.getSurfaceHeightAt(Location2(p.x, p.y), k, -1) - 1e-6)
+                        << (onMain ? "main " : "wing ") << k << ": " << p.x << " " << p.y;
+                }
+            }
+            if (!onMain && k == 1) {
+                wingFaceReach = std::max(wingFaceReach, a.y);
+            }
+        }
+    }
+    EXPECT_GT(mainFaces, 0);
+    EXPECT_GT(wingFaces, 0);
+    EXPECT_NEAR(wingFaceReach, reach, 1e-6);
+}
+
+namespace {
+
+// Saves the document, reads it into the other and answers the roof planes
+// of its first floor, soffits left out.
+void saveAndReadPlanes(Document& document, Document& read, const char* name, std::vector<Roof*>& planes)
+{
+    const fs::path path = fs::path(::testing::TempDir()) / name;
+    ASSERT_EQ(document.saveToFile(path.string(), true), 0);
+    {
+        fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
+        bool cancelled = false;
+        ASSERT_TRUE(read.readFromStream(stream, cancelled));
+        ASSERT_FALSE(cancelled);
+    }
+    fs::remove(path);
+    SparsePtrArray<lobject*>& objects = read.getFloorPlan(1)->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
+            planes.push_back(plane);
+        }
+    }
+}
+
+} // namespace
+
 TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
 {
     Roof* barrel = addBarrel();
@@ -1166,23 +1340,9 @@ TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
         barrel->clearCurvedEdge(edge, k);
         lean->clearCurvedEdge(other, k);
     }
-    const fs::path path = fs::path(::testing::TempDir()) / "curved-roof-rejoin.plan";
-    ASSERT_EQ(document.saveToFile(path.string(), true), 0);
     Document read;
-    {
-        fileIOStream stream(path.string(), Document::kCurrentFileVersion, baseIOStream::kAccessRead, false);
-        bool cancelled = false;
-        ASSERT_TRUE(read.readFromStream(stream, cancelled));
-        ASSERT_FALSE(cancelled);
-    }
-    fs::remove(path);
     std::vector<Roof*> planes;
-    SparsePtrArray<lobject*>& objects = read.getFloorPlan(1)->getPicture().getObjectList();
-    for (int32_t i = 0; i < objects.size(); ++i) {
-        if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
-            planes.push_back(plane);
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(saveAndReadPlanes(document, read, "curved-roof-rejoin.plan", planes));
     ASSERT_EQ(planes.size(), 2u);
     Roof* readBarrel = planes[0]->getCurveData() != nullptr ? planes[0] : planes[1];
     Roof* readLean = readBarrel == planes[0] ? planes[1] : planes[0];
@@ -1192,6 +1352,47 @@ TEST_F(CurvedRoof, AfterReadingAPlanJoinedPlanesAreJoinedAgainOnAllFourLayers)
         EXPECT_NE(readLean->getCurvedEdge(3, k), nullptr) << k;
     }
     EXPECT_TRUE(isReversedCurve(*readBarrel->getCurvedEdge(1, 1), *readLean->getCurvedEdge(3, 1)));
+}
+
+TEST_F(CurvedRoof, AfterReadingAPlanTwoJoinedBarrelsAreJoinedAgainAndCutAlongTheirCurve)
+{
+    const auto [main, wing] = addTwoBarrels(*this);
+    int32_t edge = 3;
+    int32_t other = 1;
+    ASSERT_TRUE(joinCurvedRoofs(*main, edge, *wing, other, false));
+    for (const int32_t k : {0, 2, 3}) {
+        main->clearCurvedEdge(edge, k);
+        wing->clearCurvedEdge(other, k);
+    }
+    Document read;
+    std::vector<Roof*> planes;
+    ASSERT_NO_FATAL_FAILURE(saveAndReadPlanes(document, read, "two-barrels-rejoin.plan", planes));
+    ASSERT_EQ(planes.size(), 2u);
+    Roof* readMain = planes[0]->numEdges() == 6 ? planes[0] : planes[1];
+    Roof* readWing = readMain == planes[0] ? planes[1] : planes[0];
+    ASSERT_NE(readMain->getCurveData(), nullptr);
+    ASSERT_NE(readWing->getCurveData(), nullptr);
+    for (int32_t k = 0; k < 4; ++k) {
+        ASSERT_NE(readMain->getCurvedEdge(3, k), nullptr) << k;
+        ASSERT_NE(readWing->getCurvedEdge(1, k), nullptr) << k;
+        EXPECT_TRUE(readWing->getCurvedEdge(1, k)->isComplete()) << k;
+    }
+    // The wing's underside strips reach up the main barrel's slope to the
+    // join line of that layer again.
+    double curveReach = -1e9;
+    for (const Line* piece : readWing->getCurvedEdge(1, 2)->getEdges()) {
+        curveReach = std::max(curveReach, piece->getEndPoint(STARTV).y);
+    }
+    double stripReach = -1e9;
+    for (int32_t s = 0; s < readWing->getCurveData()->getNumSeg(); ++s) {
+        for (const auto& polygon : readWing->getCurveData()->getPolygons(s, 2)) {
+            for (const Line* side : polygon->getEdges()) {
+                stripReach = std::max(stripReach, side->getEndPoint(STARTV).y);
+            }
+        }
+    }
+    EXPECT_GT(curveReach, -120.0 + 10.0);
+    EXPECT_NEAR(stripReach, curveReach, 1e-6);
 }
 
 TEST_F(CurvedRoof, ALineUnderTheBarrelStepsFromGeneratorToGenerator)

@@ -1,6 +1,7 @@
 #pragma once
 // Roof planes that several roof tests start from.
 #include <memory>
+#include <vector>
 
 #include "roof/Roof.h"
 #include "roof/roofBaseline.h"
@@ -21,6 +22,26 @@ inline std::unique_ptr<Roof> rectanglePlane(double width, double depth, double p
     plane->setPitchAngle(pitch);
     plane->setBaseHeight(height);
     plane->recompute();
+    return plane;
+}
+
+// A level plane on the outline at the height, its baseline from the first
+// corner to the second, every edge a roof surface edge.
+inline std::unique_ptr<Roof> levelPlaneOnOutline(const std::vector<Location2>& corners, double height)
+{
+    auto plane = std::make_unique<Roof>();
+    std::vector<pvector> sides;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        sides.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
+    }
+    plane->setFromSegments(sides.data(), int32_t(sides.size()));
+    plane->getBaseline().setFromPoints(corners[0], corners[1]);
+    plane->setPitchAngle(0.0);
+    plane->setBaseHeight(height);
+    plane->recompute();
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        Roof::setRoofSurface(plane->getLine(i));
+    }
     return plane;
 }
 
