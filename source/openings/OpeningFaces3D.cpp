@@ -26,6 +26,8 @@
 namespace {
 
 constexpr int16_t kFacesMulledUnitKind = 55;
+// The entry's flag that adds a window's inside symbols too.
+constexpr uint32_t kInteriorAccessoriesFlag = 0x2;
 
 } // namespace
 
@@ -145,7 +147,6 @@ opening3d::LocalFrame opening3d::openingSideFrame(const opening& hole, int16_t s
 
 void plan3D::addOpeningFaces(opening& hole, int16_t side, uint32_t flags)
 {
-    (void)flags;
     const int16_t kind = hole.which();
     const int16_t index = hole.getIndexInWall();
     // A library symbol stands for the whole opening.
@@ -168,6 +169,12 @@ void plan3D::addOpeningFaces(opening& hole, int16_t side, uint32_t flags)
     }
     if (auto* window = dynamic_cast<nwindow*>(&hole); window != nullptr && kind == 10) {
         window->build3DFaces(this, index);
+        // The window symbols: the outside ones with the facing side's
+        // trim, the inside ones when asked for.
+        const bool facingSide = side == hole.getFacingSide();
+        if ((flags & kInteriorAccessoriesFlag) != 0 || facingSide) {
+            window->addAccessorySymbols(*this, index, facingSide ? int16_t(2) : int16_t(1));
+        }
     }
 }
 
@@ -597,7 +604,9 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
 
 void nwindow::buildKindFaces(plan3D& model)
 {
-    build3DFaces(&model, getIndexInWall());
+    const int16_t index = getIndexInWall();
+    build3DFaces(&model, index);
+    addAccessorySymbols(model, index, 0);
 }
 
 // --- The threshold ------------------------------------------------------------------

@@ -29,8 +29,17 @@ public:
     int16_t getChainValue() const override;
     uint16_t getCornerStyle() const override { return getStyleFlags(); }
     // A window without a library symbol stands in its hole as a frame ring
-    // of its frame widths and one pane of glass (OpeningFaces3D.cpp).
+    // of its frame widths and one pane of glass, with its window symbols
+    // on both sides (OpeningFaces3D.cpp).
     void buildKindFaces(plan3D& model) override;
+    // The window symbols in 3D (WindowAccessories3D.cpp), each stretched
+    // into its treatment box: which 1 the curtains and blinds inside only,
+    // 2 the surround, capital and sill outside only, 0 both. The curtains
+    // stand on the inside face of the wall, the blinds within the frame,
+    // behind the sashes; the outside ones on the outside face. Every face
+    // carries the slot's part code, the wall and the wall index. Answers
+    // the number of faces added.
+    int32_t addAccessorySymbols(plan3D& model, int16_t wallIndex, int16_t which);
     // The window's body (OpeningFaces3D.cpp): its frame, its sashes laid out
     // by the window type with the glass of each pane, and its threshold,
     // every face stamped with the wall index. Without a model only the pane

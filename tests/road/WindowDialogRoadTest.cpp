@@ -35,6 +35,8 @@
 #include "road/UserLibrary.h"
 #include "road/WindowPlans.h"
 #include "symbols/baseSymbol.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "wall/Wall.h"
 
 using namespace std::chrono_literals;
@@ -399,6 +401,18 @@ TEST(WindowDialogRoad, ACurtainTakenFromTheLibraryShowsInThePreviewFromInsideAnd
                                                      ASSERT_NE(held, nullptr) << "the window holds no curtain";
                                                      EXPECT_EQ(held->getSymbolKind(), 0);
                                                      EXPECT_EQ(window->getWindowSymbol(1), nullptr);
+                                                     // The saved window's 3D faces hold the curtain
+                                                     // and no blind.
+                                                     plan3D model(&floor, floor.getDocument()->getGenInfo());
+                                                     const_cast<nwindow*>(window)->buildKindFaces(model);
+                                                     int curtainFaces = 0;
+                                                     int blindFaces = 0;
+                                                     for (const auto& face : model.getFaces()) {
+                                                         curtainFaces += face != nullptr && face->mKind == 'r';
+                                                         blindFaces += face != nullptr && face->mKind == 's';
+                                                     }
+                                                     EXPECT_GT(curtainFaces, 0) << "the curtain is not in 3D";
+                                                     EXPECT_EQ(blindFaces, 0);
                                                  }
                                              }
                                          }),
