@@ -77,6 +77,7 @@ const MenuResourceRow kTovelMainMenuRows[] = {
     {2, 23464, "&GPS Data...", 0},
     {1, -1, "&Print", kPopup},
     {2, 20054, "Page &Setup...", 0},
+    {2, kCommandCustomizePaper, "Paper Si&zes...", 0},
     {2, 20069, "Scale to &Fit", 0},
     {2, 20070, "&Center Sheet", 0},
     {2, 20105, "Print Previe&w", kChecked},

@@ -16,6 +16,7 @@
 #include "document/baseIOStream.h"
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
+#include "foundation/Units.h"
 #include "images/pictframe.h"
 #include "model/FindInfo.h"
 #include "model/LayerObject.h"
@@ -150,7 +151,47 @@ void picture::findNearest(FindInfo& query, FindInfoResult& result)
     }
 }
 
-picture::picture(basePlan* owner) : mOwner(owner) {}
+picture::picture(basePlan* owner)
+    : mOwner(owner), mLabelTextHeight(static_cast<int16_t>(4 * gStepsPerInch))
+{
+    // Labels four inches (ten centimetres) high, as four steps of the unit
+    // system's fine increments per inch.
+    setDefaultLengthFormat();
+}
+
+void picture::setDefaultLengthFormat()
+{
+    lengthFormat& format = mLabelFormat;
+    format.mSmallUnitName.clear();
+    format.mFractional = false;
+    format.mFeetInches = false;
+    format.mFractionsOnly = false;
+    format.mFixedNotation = false;
+    format.mLeadingZeros = false;
+    format.mTrailingZeros = false;
+    format.mShowUnit = true;
+    format.mDashSeparator = true;
+    if (gUseMetric != 0) {
+        format.mUnitName = getUnitConv().getUnitName(kUnitMillimetre);
+        format.mShowUnit = false;
+        format.mFixedNotation = true;
+        format.mPrecision = 0;
+    } else if ((mFlags & kFeetOnlyLabels) != 0) {
+        format.mUnitName = "'";
+        format.mLeadingZeros = true;
+        format.mTrailingZeros = true;
+        format.mFixedNotation = true;
+        format.mPrecision = 2;
+    } else {
+        format.mUnitName = "'";
+        format.mSmallUnitName = "\"";
+        format.mFeetInches = true;
+        format.mDenominator = 16;
+        format.mFractionsOnly = true;
+        format.mFractional = true;
+        format.mPrecision = 2;
+    }
+}
 
 picture::~picture()
 {
@@ -570,6 +611,12 @@ void picture::read(baseIOStream& stream)
     mFlags = static_cast<uint16_t>(stream.readInt16());
     if (v >= kVersionPictureLengthFormat) {
         mLabelFormat.read(stream);
+        if (v < kVersionLengthFormatDash) {
+            // Files of before the dash was stored drew it.
+            mLabelFormat.mDashSeparator = true;
+        }
+    } else {
+        setDefaultLengthFormat();
     }
     if (v < kVersionPictureNoTrailer) {
         stream.skip(2);

@@ -182,6 +182,12 @@ public:
     void setLabelTextHeight(int16_t height) { mLabelTextHeight = height; }
     const lengthFormat& getLabelLengthFormat() const { return mLabelFormat; }
     void setLabelLengthFormat(const lengthFormat& format) { mLabelFormat = format; }
+    // The label format a new drawing starts with, and drawings of files that
+    // stored none: whole millimetres in metric mode, else feet and inches to
+    // sixteenths, or decimal feet when the flags ask for feet only.
+    void setDefaultLengthFormat();
+    // The flag bit of drawings whose default labels are in feet only.
+    static constexpr uint16_t kFeetOnlyLabels = 0x0002;
 
 private:
     // Makes a frame that covers no sheet yet when the list holds none.

@@ -184,13 +184,16 @@ int customizePaperDlg::onCommand(int32_t itemId, uint32_t value, wxWindow*, int)
 
 bool customizePaperDlg::validateDialog(int)
 {
-    return canWriteSheetSizes(mPath);
+    // The file is written before OK is taken, so a write that fails (a full
+    // disk, a folder taken away) keeps the dialog open, the program's list
+    // unchanged and the previous file whole; the warning names the file.
+    return canWriteSheetSizes(mPath) && writeSheetSizes(mPath, mSizes) == 0;
 }
 
 void customizePaperDlg::applyPage(int)
 {
+    // The file already holds these sizes (written as OK was validated).
     getSheetSizeList() = mSizes;
-    writeSheetSizes(mPath);
 }
 
 void runCustomizePaper(TovelView* view, coreWindow* owner, const std::string& path)

@@ -193,7 +193,11 @@ void readSheetSizes(const std::string& path)
 
 int writeSheetSizes(const std::string& path)
 {
-    const std::vector<sheetSize>& list = getSheetSizeList();
+    return writeSheetSizes(path, getSheetSizeList());
+}
+
+int writeSheetSizes(const std::string& path, const std::vector<sheetSize>& list)
+{
     std::string bytes;
     putInt32(bytes, kVersionNewest);
     putInt32(bytes, static_cast<int32_t>(list.size()));

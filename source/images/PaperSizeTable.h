@@ -29,6 +29,8 @@ void readSheetSizes(const std::string& path);
 // Writes the list: 0, or -1 after the warning 272015536 with the path. The
 // previous file stays whole when the write fails.
 int writeSheetSizes(const std::string& path);
+// Writes the given sizes in the same way, leaving the program's list alone.
+int writeSheetSizes(const std::string& path, const std::vector<sheetSize>& sizes);
 // Whether the file can be written (the warning 272015536 with the path when
 // not); an existing file is left as it is.
 bool canWriteSheetSizes(const std::string& path);

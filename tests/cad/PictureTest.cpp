@@ -11,7 +11,11 @@
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "document/FileVersions.h"
+#include "document/baseIOStream.h"
+#include "foundation/Units.h"
+#include "foundation/lengthFormat.h"
 #include "model/ObjectStreamTestSupport.h"
+#include "shell/AppPaths.h"
 
 namespace {
 
@@ -207,5 +211,116 @@ TEST(PictureRecord, AStoredSlotBeyondAnyPictureJoinsAtTheEnd)
         const auto* first = dynamic_cast<const Line*>(back.getObjectList().getAt(0));
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->getStart().y, 5.0);
+    }
+}
+
+// A new drawing labels its lines and arcs four inches (ten centimetres) high,
+// as four times the unit system's steps per inch, in feet and inches to
+// sixteenths, or in whole millimetres in metric mode; north points up.
+TEST(PictureDefaults, ANewPictureLabelsInTheUnitSystemsOwnSizeAndFormat)
+{
+    struct Case {
+        bool metric;
+        int16_t labelSize;
+        double length;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, 64, 30.5, "2'-6 1/2\""},
+        {false, 64, 12.0, "1'"},
+        {true, 100, 123.46, "1235"},
+    };
+    // The unit table as the program loads it at start-up.
+    readUnitsFile(getProgramFolder() + "units.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        UnitSystemGuard units(c.metric);
+        const picture fresh;
+        EXPECT_EQ(fresh.getNorthAngle(), 324000);
+        EXPECT_EQ(fresh.getLabelTextHeight(), c.labelSize);
+        EXPECT_EQ(fresh.getLabelLengthFormat().format(c.length), c.text);
+        EXPECT_TRUE(fresh.getLabelLengthFormat().mDashSeparator);
+    }
+}
+
+namespace {
+
+// A drawing of no objects as a file of the version stores it: the record's
+// word says the version, and the label format loses what the version did
+// not store yet (all of it before it was stored, the dash before that).
+std::vector<uint8_t> emptyPictureRecordOf(int32_t version, const picture& written)
+{
+    object_test::FileLikeStream out;
+    const_cast<picture&>(written).write(out);
+    std::vector<uint8_t> bytes = out.bytes();
+    bytes[0] = uint8_t(version & 0xff);
+    bytes[1] = uint8_t((version >> 8) & 0xff);
+    memoryBufferIOStream format;
+    written.getLabelLengthFormat().write(format);
+    const std::vector<uint8_t>& stored = format.bytes();
+    const auto at = std::search(bytes.begin(), bytes.end(), stored.begin(), stored.end());
+    EXPECT_NE(at, bytes.end());
+    EXPECT_EQ(bytes.end() - at, static_cast<long>(stored.size() + 4)) << "the format comes just before the count";
+    if (version < kVersionPictureLengthFormat) {
+        bytes.erase(at, at + static_cast<long>(stored.size()));
+    } else if (version < kVersionLengthFormatDash) {
+        bytes.erase(at + static_cast<long>(stored.size()) - 1);
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Files from before the label format was stored get the default one, in feet
+// only when the drawing's flags ask for it; files of before the dash was
+// stored drew it; a stored format is kept as it stands.
+TEST(PictureRecord, OlderFilesGetTheDefaultLabelFormatOrTheDashTheyDrew)
+{
+    UnitSystemGuard imperial(false);
+    readUnitsFile(getProgramFolder() + "units.dat");
+    lengthFormat stored;
+    stored.mPrecision = 3;
+    stored.mUnitName = "in";
+    stored.mDashSeparator = false;
+    struct Case {
+        int32_t version;
+        uint16_t flags;
+        double length;
+        const char* text;
+        bool dash;
+    };
+    const Case cases[] = {
+        {kVersionPictureLengthFormat - 1, 0, 30.5, "2'-6 1/2\"", true},
+        {kVersionPictureLengthFormat - 1, picture::kFeetOnlyLabels, 30.0, "2.50'", true},
+        {kVersionPictureLengthFormat, 0, 30.5, "", true},
+        {kVersionLengthFormatDash - 1, 0, 30.5, "", true},
+        {kVersionLengthFormatDash, 0, 30.5, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.version) + " flags " + std::to_string(c.flags));
+        picture written;
+        written.setFlags(c.flags);
+        written.setLabelLengthFormat(stored);
+        written.setLabelTextHeight(7);
+        const std::vector<uint8_t> bytes = emptyPictureRecordOf(c.version, written);
+        object_test::FileLikeStream in(bytes);
+        in.setVersion(c.version);
+        testing_support::ReportWatch watch;
+        picture back;
+        // What a new drawing holds is not what the file gives.
+        back.setLabelLengthFormat(lengthFormat());
+        back.read(in);
+        EXPECT_TRUE(watch.added().empty());
+        EXPECT_EQ(in.tell(), bytes.size()) << "the whole record is read";
+        EXPECT_EQ(back.getLabelTextHeight(), 7);
+        EXPECT_EQ(back.getFlags(), c.flags);
+        EXPECT_EQ(back.getLabelLengthFormat().mDashSeparator, c.dash);
+        if (c.version >= kVersionPictureLengthFormat) {
+            lengthFormat expected = stored;
+            expected.mDashSeparator = c.dash;
+            EXPECT_EQ(back.getLabelLengthFormat(), expected);
+        } else {
+            EXPECT_EQ(back.getLabelLengthFormat().format(c.length), c.text);
+        }
     }
 }

@@ -16,6 +16,7 @@
 #include "common/TestSupport.h"
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/customizePaperDlg.h"
+#include "foundation/FileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -194,6 +195,51 @@ TEST_F(PaperDialogs, OkIsRefusedWhileTheFileCannotBeWritten)
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(warnings, 1);
     EXPECT_EQ(getSheetSizeList(), getBuiltInSheetSizes());
+}
+
+// The file is stored before OK is taken: when the disk refuses it, the user
+// is told, the dialog stays open with the edits, and neither the program's
+// list nor the previous file changes. Once the disk takes it, OK goes through.
+TEST_F(PaperDialogs, AFailedWriteAtOkKeepsTheDialogOpenTheProgramsListAndTheOldFile)
+{
+    getSheetSizeList() = getBuiltInSheetSizes();
+    const std::string path = (mFolder / "sizes.sheet").string();
+    ASSERT_EQ(writeSheetSizes(path), 0);
+    const std::string previous = testing_support::readFile(path);
+    ScriptedPaperDlg dialog(nullptr, mOwner.get(), path);
+    bool stayedOpen = false;
+    int warnings = 0;
+    std::vector<sheetSize> listWhileRefused;
+    std::string fileWhileRefused;
+    std::vector<std::string> shownWhileRefused;
+    const int result = runWith(dialog, [&] {
+        clickInCustomizePaperDlg(dialog, customizePaperDlg::kDeleteItem);
+        {
+            const FileStepFault kept =
+                setFileStepFault([](FileStep asked, const std::string&) { return asked == FileStep::rename; });
+            testing_support::ReportWatch watch;
+            clickInCustomizePaperDlg(dialog, IDOK);
+            setFileStepFault(kept);
+            warnings = watch.countCode(272015536);
+        }
+        stayedOpen = dialog.IsModal();
+        listWhileRefused = getSheetSizeList();
+        fileWhileRefused = testing_support::readFile(path);
+        shownWhileRefused = shownNames(dialog);
+        clickInCustomizePaperDlg(dialog, IDOK);
+    });
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(listWhileRefused, getBuiltInSheetSizes());
+    EXPECT_EQ(fileWhileRefused, previous);
+    EXPECT_EQ(shownWhileRefused.size(), getBuiltInSheetSizes().size() - 1) << "the edit is kept for another try";
+    EXPECT_EQ(result, 1);
+    std::vector<sheetSize> expected = getBuiltInSheetSizes();
+    expected.erase(expected.begin());
+    EXPECT_EQ(getSheetSizeList(), expected);
+    getSheetSizeList().clear();
+    readSheetSizes(path);
+    EXPECT_EQ(getSheetSizeList(), expected);
 }
 
 TEST_F(PaperDialogs, TheSizeEditorShowsTheSizeAndTakesWhatWasEntered)

@@ -26,6 +26,7 @@
 #include "document/PlanFileCommands.h"
 #include "document/StepTrace.h"
 #include "document/baseIOStream.h"
+#include "document/cadPlan.h"
 #include "document/fileIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -110,6 +111,33 @@ std::unique_ptr<cadDetail> readDetail(const std::vector<uint8_t>& bytes, Documen
     memoryBufferIOStream in(bytes);
     in.setDocument(&document);
     return std::unique_ptr<cadDetail>(readTypedObject<cadDetail>(in));
+}
+
+// The drawings of a document in one order: each floor's, its CAD plans',
+// the document's CAD plans', then those of the details among the objects.
+std::vector<picture*> drawingsOfTheDocument(Document& document)
+{
+    std::vector<picture*> drawings;
+    const auto add = [&drawings](basePlan& sheet) {
+        if (picture* drawing = sheet.getSheetPicture()) {
+            drawings.push_back(drawing);
+        }
+    };
+    document.forEachFloor([&](plan& floor) {
+        add(floor);
+        for (const auto& held : floor.getFloorCadPlans()) {
+            if (held) {
+                add(*held);
+            }
+        }
+    });
+    document.forEachCadPlan([&](cadPlan& sheet) { add(sheet); });
+    document.forEachObject([&drawings](lobject& object) {
+        if (auto* detail = dynamic_cast<cadDetail*>(&object)) {
+            drawings.push_back(&detail->getPicture());
+        }
+    });
+    return drawings;
 }
 
 } // namespace
@@ -767,11 +795,38 @@ TEST(AutomaticFramingRebuild, APlanWithoutAutomaticFramingIsOpenedAndSavedByteFo
         ASSERT_TRUE(openDocument(copy.string(), opened));
         ASSERT_EQ(opened->save(true), 0);
         // OLVARO_WRITE_FIXTURES=1 writes the expected plans anew from the
-        // build under test, when the stored form of a kind of object grows.
-        if (std::getenv("OLVARO_WRITE_FIXTURES") != nullptr) {
+        // build under test, when the stored form of a kind of object grows;
+        // only from their own kind of file, since an older plan keeps what
+        // it stored where today's new plan starts otherwise.
+        if (std::getenv("OLVARO_WRITE_FIXTURES") != nullptr && std::string(name) == expected) {
             fs::copy_file(copy, data / expected, fs::copy_options::overwrite_existing);
         }
-        const std::string before = testing_support::readFile(data / expected);
+        std::string before = testing_support::readFile(data / expected);
+        if (std::string(name) != expected) {
+            // The drawings of an older plan keep the label size and format
+            // they were stored with (those of their day, not those a new
+            // drawing starts with today); everything else is written as
+            // today's plan is. So the expected bytes are today's plan with
+            // the older plan's label settings.
+            const fs::path today = settings.file(std::string("today-") + name);
+            fs::copy_file(data / expected, today, fs::copy_options::overwrite_existing);
+            std::shared_ptr<Document> current;
+            ASSERT_TRUE(openDocument(today.string(), current));
+            const std::vector<picture*> older = drawingsOfTheDocument(*opened);
+            const std::vector<picture*> now = drawingsOfTheDocument(*current);
+            ASSERT_EQ(older.size(), now.size());
+            ASSERT_FALSE(older.empty());
+            for (size_t i = 0; i < older.size(); ++i) {
+                now[i]->setLabelTextHeight(older[i]->getLabelTextHeight());
+                now[i]->setLabelLengthFormat(older[i]->getLabelLengthFormat());
+            }
+            ASSERT_EQ(current->save(true), 0);
+            before = testing_support::readFile(today);
+        }
+        if (std::string(name) == "three-floors-without-text-defaults.plan") {
+            // Written before new drawings had a label size of their own.
+            EXPECT_EQ(drawingsOfTheDocument(*opened).front()->getLabelTextHeight(), 0);
+        }
         const std::string after = testing_support::readFile(copy);
         size_t same = 0;
         while (same < before.size() && same < after.size() && before[same] == after[same]) {

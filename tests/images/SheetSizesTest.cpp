@@ -10,6 +10,7 @@
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
+#include "foundation/FileUtils.h"
 #include "images/PaperSizeTable.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +126,39 @@ TEST_F(SheetSizes, AFileThatCannotBeWrittenIsReportedAndAWritableOneIsOnlyChecke
     EXPECT_TRUE(canWriteSheetSizes((mFolder / "new.sheet").string()));
     EXPECT_EQ(readFile(existing), "previous");
     EXPECT_FALSE(fs::exists(mFolder / "new.sheet"));
+}
+
+// A disk that refuses the data at any step of storing it: the write is
+// reported with the file's path, answers -1 and leaves the previous file
+// whole, with no half-written file beside it.
+TEST_F(SheetSizes, AStoringStepThatFailsIsReportedAndThePreviousFileStays)
+{
+    const fs::path path = mFolder / "sizes.sheet";
+    getSheetSizeList() = {{8.5, 11, false, "Letter"}};
+    ASSERT_EQ(writeSheetSizes(path.string()), 0);
+    const std::string previous = readFile(path);
+    const std::vector<sheetSize> edited{{5, 7, false, "Card"}, {100, 150, true, "Photo"}};
+    for (const FileStep step : {FileStep::sync, FileStep::close, FileStep::rename}) {
+        const FileStepFault kept = setFileStepFault([step](FileStep asked, const std::string&) { return asked == step; });
+        testing_support::ReportWatch watch;
+        const int written = writeSheetSizes(path.string(), edited);
+        setFileStepFault(kept);
+        EXPECT_EQ(written, -1) << static_cast<int>(step);
+        EXPECT_EQ(watch.countCode(272015536), 1) << static_cast<int>(step);
+        EXPECT_EQ(watch.count(path.string()), 1) << static_cast<int>(step);
+        EXPECT_EQ(readFile(path), previous) << static_cast<int>(step);
+        size_t files = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(mFolder)) {
+            files += entry.is_regular_file() ? 1 : 0;
+        }
+        EXPECT_EQ(files, 1u) << static_cast<int>(step) << ": no temporary file is left";
+    }
+    // Without a fault the given sizes are written; the program's list is not
+    // touched by writing another list.
+    ASSERT_EQ(writeSheetSizes(path.string(), edited), 0);
+    EXPECT_EQ(getSheetSizeList(), (std::vector<sheetSize>{{8.5, 11, false, "Letter"}}));
+    readSheetSizes(path.string());
+    EXPECT_EQ(getSheetSizeList(), edited);
 }
 
 // New plans start on the largest standard sheet that fits the 12 by 18 inch
