@@ -29,7 +29,7 @@ std::filesystem::path pictureFolder()
 // A picture of one colour per pixel, written as a file of the kind.
 std::string writePicture(const wxImage& image, const std::string& name, wxBitmapType type)
 {
-    if (wxImage::FindHandler(wxBITMAP_TYPE_XPM) == nullptr) {
+    if (wxImage::FindHandler(type) == nullptr) {
         wxInitAllImageHandlers();
     }
     // Before the toolkit has started (the cases run in any order) the

@@ -18,7 +18,7 @@ namespace {
 
 std::string save(const wxImage& image, const std::string& name, wxBitmapType type)
 {
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+    if (wxImage::FindHandler(type) == nullptr) {
         wxInitAllImageHandlers();
     }
     const std::filesystem::path path = testing_support::makeTempFolder("picture-facts") / name;
@@ -91,6 +91,43 @@ TEST(PictureFacts, ThePhysicalSizeIsInLengthStepsOfTheUnitsInForce)
     }
     const std::string unsized = save(wxImage(4, 4), "unsized.png", wxBITMAP_TYPE_PNG);
     EXPECT_FALSE(getImagePhysicalSize(unsized, width, height));
+}
+
+// The toolkit's list of picture handlers, put back whole afterwards.
+struct HandlerListGuard {
+    HandlerListGuard() = default;
+    HandlerListGuard(const HandlerListGuard&) = delete;
+    HandlerListGuard& operator=(const HandlerListGuard&) = delete;
+    ~HandlerListGuard()
+    {
+        wxInitAllImageHandlers();
+        if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr) {
+            wxImage::AddHandler(new wxBMPHandler);
+        }
+    }
+};
+
+// A picture opened earlier adds the handler of its own kind alone: a file of
+// another kind read afterwards must still find its reader.
+TEST(PictureFacts, AFileOfAnotherKindReadsAfterAPictureAddedOnlyItsOwnHandler)
+{
+    UnitSystemGuard metric(true);
+    HandlerListGuard restore;
+    for (const wxBitmapType type : {wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF}) {
+        wxImage image(20, 10);
+        image.SetOption(wxIMAGE_OPTION_RESOLUTIONUNIT, wxIMAGE_RESOLUTION_CM);
+        image.SetOption(wxIMAGE_OPTION_RESOLUTIONX, 10);
+        image.SetOption(wxIMAGE_OPTION_RESOLUTIONY, 10);
+        const std::string path = save(image, type == wxBITMAP_TYPE_JPEG ? "other.jpg" : "other.tif", type);
+        wxImage::CleanUpHandlers();
+        wxImage::AddHandler(new wxBMPHandler);
+        wxImage::AddHandler(new wxPNGHandler);
+        int32_t width = 0;
+        int32_t height = 0;
+        ASSERT_TRUE(getImagePhysicalSize(path, width, height)) << path;
+        EXPECT_EQ(width, 20) << path;
+        EXPECT_EQ(height, 10) << path;
+    }
 }
 
 } // namespace

@@ -23,9 +23,11 @@
 
 namespace {
 
-void ensureWriters()
+// A reader of the program may have added its own kind's handler alone: the
+// writer of the kind asked for is looked for itself.
+void ensureWriter(wxBitmapType type)
 {
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+    if (wxImage::FindHandler(type) == nullptr) {
         wxInitAllImageHandlers();
     }
     if (wxImage::FindHandler(wxBITMAP_TYPE_BMP) == nullptr) {
@@ -35,7 +37,7 @@ void ensureWriters()
 
 std::vector<uint8_t> encoded(const wxImage& image, wxBitmapType type)
 {
-    ensureWriters();
+    ensureWriter(type);
     wxMemoryOutputStream out;
     wxImage written = image;
     if (type == wxBITMAP_TYPE_GIF) {

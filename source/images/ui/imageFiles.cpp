@@ -30,8 +30,14 @@ namespace {
 
 void ensureImageHandlers()
 {
-    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
-        wxInitAllImageHandlers();
+    // Every kind is looked for: a picture opened earlier may have added its
+    // own handler alone, so one kind present says nothing of the others.
+    for (const wxBitmapType type :
+         {wxBITMAP_TYPE_PNG, wxBITMAP_TYPE_JPEG, wxBITMAP_TYPE_TIFF, wxBITMAP_TYPE_GIF, wxBITMAP_TYPE_PCX}) {
+        if (wxImage::FindHandler(type) == nullptr) {
+            wxInitAllImageHandlers();
+            break;
+        }
     }
     // The bitmap reader is added when the toolkit starts, not by the call
     // above: a reader working before the toolkit has started needs it too.
