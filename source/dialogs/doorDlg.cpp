@@ -34,6 +34,7 @@
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/dlgPartLib.h"
 #include "wall/Wall.h"
 
 uint8_t gCasingSide = 1;
@@ -256,6 +257,7 @@ doorDlg::doorDlg(edit& controller, coreWindow* owner, bool defaults)
 
 doorDlg::~doorDlg()
 {
+    settleLibraryParts(false);
     if (mTheDoor) {
         mTheDoor->setWall(nullptr);
     }
@@ -279,6 +281,8 @@ std::string doorDlg::getPageTitle(int title) const
 
 void doorDlg::applyPage(int page)
 {
+    // The library parts first: a new height then stretches the new leaf.
+    settleLibraryParts(true);
     attributesDlg::applyPage(page);
     markDocumentChanged();
 }
@@ -289,7 +293,50 @@ void doorDlg::cancelDialog(int page)
         return;
     }
     mClosing = true;
+    settleLibraryParts(false);
     attributesDlg::cancelDialog(page);
+}
+
+bool doorDlg::chooseLibraryPart(int part)
+{
+    if (!mTheDoor || part < 1 || part >= kLibraryPartCount) {
+        return false;
+    }
+    std::unique_ptr<dlgPartLib>& chooser = mPartChoosers[part];
+    if (!chooser) {
+        // The pages' own style lists show the choice: the chooser fills no
+        // box, its box id names none of the dialog's items.
+        constexpr int32_t kNoChooserBox = 32000;
+        const int32_t button = part == 1 ? DoorGeneralPanel::kLibraryButton
+                                         : DoorHardwarePanel::kFirstLibraryButton + part - 2;
+        chooser = std::make_unique<dlgPartLib>(mTheDoor.get(), part, std::vector<lobject*>{mTheDoor.get()}, this,
+                                               kNoChooserBox, button, !editingDefaults(),
+                                               std::vector<std::string>{}, 0, true);
+    }
+    return chooser->chooseFromLibrary() == 2;
+}
+
+void doorDlg::settleLibraryParts(bool ok)
+{
+    if (mPartsSettled || !mTheDoor) {
+        return;
+    }
+    mPartsSettled = true;
+    for (int part = 1; part < kLibraryPartCount; ++part) {
+        const std::unique_ptr<dlgPartLib>& chooser = mPartChoosers[part];
+        if (!chooser) {
+            continue;
+        }
+        const int32_t libraryStyle = part == 1 ? kStyleLibrary : door::libraryStyleOfHardware(part - 2);
+        // A style picked after the library part leaves the library part out.
+        if (ok && mTheDoor->getPartStyle(part) == libraryStyle) {
+            for (door* each : mDoors) {
+                chooser->applyTo(each);
+            }
+        } else {
+            chooser->cancel();
+        }
+    }
 }
 
 void doorDlg::setDefaultsMode(int mode)
@@ -551,9 +598,6 @@ int DoorGeneralPanel::initPage(int page)
     // No library text is kept with the doors' symbols: no copyright shows.
     setItemVisible(kCopyrightLabel, false);
     setItemVisible(kCopyrightText, mDialog.getDoors().size() == 1);
-    // The library leaves are chosen from the library browser, which doors do
-    // not reach yet.
-    setItemEnabled(kLibraryButton, false);
     updateWidthLimit();
     if (!mDisplayMixed) {
         dialog->setButtonChecked(mDrawClosed.getValue() ? kDrawClosedItem : kDrawOpenItem, true, page);
@@ -615,6 +659,8 @@ int DoorGeneralPanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
         onTypeChanged();
     } else if (itemId == kStyleItem && (command >> 16) == kChoiceChanged) {
         onStyleChanged();
+    } else if (itemId == kLibraryButton && (command >> 16) == kNotifyClicked) {
+        onLibraryLeaf();
     } else if (itemId == kDrawClosedItem || itemId == kDrawOpenItem || itemId == kDisplayMixedItem) {
         onDisplayClicked();
     }
@@ -750,6 +796,23 @@ void DoorGeneralPanel::onStyleChanged()
             frame.mFrameWidth.setValue(working->getRailWidth());
             frame.mFrameBottom.setValue(working->getBottomRail());
         }
+    }
+    mDialog.getFrameLitesPanel().enableLites();
+    enable3DDisplayOptions();
+}
+
+void DoorGeneralPanel::onLibraryLeaf()
+{
+    door* working = mDialog.getWorkingDoor();
+    if (working == nullptr || !mDialog.chooseLibraryPart(1)) {
+        return;
+    }
+    mStyle.setValue(kStyleLibrary);
+    working->setDoorStyle(kStyleLibrary);
+    if (working->getDoorKind() == door::kKindDoorway) {
+        // A library leaf needs a door to hang in.
+        mType.setValue(door::kKindHinged);
+        onTypeChanged();
     }
     mDialog.getFrameLitesPanel().enableLites();
     enable3DDisplayOptions();
@@ -1307,8 +1370,6 @@ int DoorHardwarePanel::initPage(int page)
     for (int part = 0; part < door::dHandleCount; ++part) {
         mStyles[part].attach(dialog, kFirstStyleItem + part);
         mStyles[part].setItems(styleEntries(part));
-        // The hardware comes from the built-in choices: no library part yet.
-        setItemEnabled(kFirstLibraryButton + part, false);
     }
     // Doors whose hardware was never chosen one by one: the exterior handle
     // follows the interior one.
@@ -1357,6 +1418,7 @@ void DoorHardwarePanel::enableHardwareControls()
     const bool leaf = working != nullptr && working->getDoorKind() != door::kKindDoorway;
     for (int part = 0; part < door::dHandleCount; ++part) {
         setItemEnabled(kFirstStyleItem + part, leaf);
+        setItemEnabled(kFirstLibraryButton + part, leaf);
     }
     for (int n = 0; n < door::dHandPosCount; ++n) {
         setItemEnabled(kFirstPositionItem + n, leaf);
@@ -1369,6 +1431,15 @@ void DoorHardwarePanel::enableHardwareControls()
 int DoorHardwarePanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
 {
     door* working = mDialog.getWorkingDoor();
+    const int button = itemId - kFirstLibraryButton;
+    if (working != nullptr && button >= 0 && button < door::dHandleCount) {
+        if ((command >> 16) == kNotifyClicked && mDialog.chooseLibraryPart(button + 2)) {
+            mStyles[button].setValue(door::libraryStyleOfHardware(button));
+            working->setHandleStyle(button, door::libraryStyleOfHardware(button));
+            working->setDoorFlags(working->getDoorFlags() | door::kFlagOwnExteriorHandle);
+        }
+        return 1;
+    }
     const int part = itemId - kFirstStyleItem;
     if (working == nullptr || mDialog.getDoors().empty() || part < 0 || part >= door::dHandleCount ||
         (command >> 16) != kChoiceChanged) {
