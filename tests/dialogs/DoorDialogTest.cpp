@@ -689,17 +689,27 @@ TEST_F(DoorDialog, TheLibraryButtonsGiveTheDoorsALibraryLeafAndHandleOnOkOnly)
         bool wrongKind;
         bool slabAfterwards;
         bool ok;
+        // The doors hold a library leaf of their own already.
+        bool ownLeaf = false;
     };
     for (const Case& row : {Case{"OK", true, false, false, true}, Case{"Cancel", true, false, false, false},
                             Case{"a slab picked afterwards", true, false, true, true},
                             Case{"nothing chosen", false, false, false, true},
-                            Case{"symbols of another category", true, true, false, true}}) {
+                            Case{"symbols of another category", true, true, false, true},
+                            Case{"OK over a leaf of their own", true, false, false, true, true},
+                            Case{"Cancel over a leaf of their own", true, false, false, false, true}}) {
         SCOPED_TRACE(row.name);
         door* first = addDoor(60.0, 32.0);
         door* second = addDoor(180.0, 30.0);
         for (door* each : {first, second}) {
-            each->setDoorStyle(1);
+            each->setDoorStyle(row.ownLeaf ? 2 : 1);
             each->setHandleStyle(0, 1);
+            if (row.ownLeaf) {
+                auto* own = new baseSymbol(&document);
+                own->setSymbolKind(kDoorsCategory);
+                own->setSymbolName("Old Leaf");
+                each->setSymbol(1, own, false);
+            }
         }
         std::vector<int32_t> probeKinds;
         HookGuard<dlgPartLib::LibraryPick> pickHook(
@@ -750,12 +760,12 @@ TEST_F(DoorDialog, TheLibraryButtonsGiveTheDoorsALibraryLeafAndHandleOnOkOnly)
         const auto slab = std::find_if(styles.begin(), styles.end(), [](const auto& e) { return e.second == 1; });
         ASSERT_NE(slab, styles.end());
         const bool takes = row.offer && !row.wrongKind;
-        EXPECT_EQ(styleShown, takes ? library->first : slab->first);
+        EXPECT_EQ(styleShown, takes || row.ownLeaf ? library->first : slab->first);
         const bool leafTaken = takes && row.ok && !row.slabAfterwards;
         const bool handleTaken = takes && row.ok;
         for (door* each : {first, second}) {
-            EXPECT_EQ(each->getDoorStyle(), leafTaken ? 2 : 1);
-            EXPECT_EQ(symbolNameOf(*each, 1), leafTaken ? "Oak Six Panel" : "(none)");
+            EXPECT_EQ(each->getDoorStyle(), leafTaken || row.ownLeaf ? 2 : 1);
+            EXPECT_EQ(symbolNameOf(*each, 1), leafTaken ? "Oak Six Panel" : row.ownLeaf ? "Old Leaf" : "(none)");
             EXPECT_EQ(each->getHandleStyle(0), handleTaken ? door::libraryStyleOfHardware(0) : 1);
             EXPECT_EQ(symbolNameOf(*each, 2), handleTaken ? "Lever" : "(none)");
         }
