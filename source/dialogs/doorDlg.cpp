@@ -512,6 +512,7 @@ DoorGeneralPanel::DoorGeneralPanel(doorDlg& dialog)
         mDrawClosed.mergeValue((each->getDoorFlags() & door::kFlagDrawnClosed) != 0);
     }
     mDisplayMixed = mDrawClosed.isNoChange();
+    mShownStyle = mStyle.isNoChange() ? kStyleShownMixed : mStyle.getValue();
 }
 
 std::vector<std::pair<std::string, long>> DoorGeneralPanel::styleEntries() const
@@ -777,10 +778,22 @@ void DoorGeneralPanel::onStyleChanged()
     if (working == nullptr || mDialog.getDoors().empty()) {
         return;
     }
+    if (!mStyle.isNoChange() && mStyle.getValue() == kStyleLibrary) {
+        // The "library" entry asks the library for the leaf, as Library...
+        // does; until one is taken the list shows what it showed before.
+        if (mShownStyle == kStyleShownMixed) {
+            mStyle.setNoChange();
+        } else {
+            mStyle.setValue(mShownStyle);
+        }
+        onLibraryLeaf();
+        return;
+    }
     const long chosen = mStyle.isNoChange() ? mDialog.getDoors().front()->getDoorStyle() : mStyle.getValue();
     if (chosen < 0) {
         return;
     }
+    mShownStyle = mStyle.isNoChange() ? kStyleShownMixed : chosen;
     working->setDoorStyle(static_cast<int16_t>(chosen));
     if (isFramedStyle(working->getDoorStyle())) {
         // A framed leaf starts from a frame of its own size.
@@ -808,6 +821,7 @@ void DoorGeneralPanel::onLibraryLeaf()
         return;
     }
     mStyle.setValue(kStyleLibrary);
+    mShownStyle = kStyleLibrary;
     working->setDoorStyle(kStyleLibrary);
     if (working->getDoorKind() == door::kKindDoorway) {
         // A library leaf needs a door to hang in.

@@ -114,6 +114,9 @@ private:
     std::string mTitle;
     int32_t mWidthMaximum = 0;
     bool mDisplayMixed = false;
+    // The style the list shows, kStyleShownMixed while "No Change".
+    static constexpr long kStyleShownMixed = -1;
+    long mShownStyle = kStyleShownMixed;
 };
 
 // The Frame & Lites page: the leaf's frame and its lites.

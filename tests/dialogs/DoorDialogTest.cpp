@@ -777,3 +777,56 @@ TEST_F(DoorDialog, TheLibraryButtonsGiveTheDoorsALibraryLeafAndHandleOnOkOnly)
         }
     }
 }
+
+// The "library" entry of Door Style asks the library as Library... does;
+// until a leaf is taken the list keeps showing what it showed, "No Change"
+// included, and OK then leaves each door's own style.
+TEST_F(DoorDialog, TheLibraryStyleEntryAsksTheLibraryAndKeepsTheShownStyleUntilALeafIsTaken)
+{
+    constexpr int32_t kDoorsCategory = 7;
+    struct Case {
+        const char* name;
+        bool offer;
+        int16_t secondStyle;
+    };
+    for (const Case& row : {Case{"a leaf taken", true, 1}, Case{"nothing taken", false, 1},
+                            Case{"nothing taken over differing styles", false, 11}}) {
+        SCOPED_TRACE(row.name);
+        door* first = addDoor(60.0, 32.0);
+        door* second = addDoor(180.0, 30.0);
+        first->setDoorStyle(1);
+        second->setDoorStyle(row.secondStyle);
+        int asked = 0;
+        HookGuard<dlgPartLib::LibraryPick> pickHook(
+            dlgPartLib::setLibraryPick, [&](coreWindow*, const baseSymbol& probe) -> std::shared_ptr<libObjectElement> {
+                ++asked;
+                EXPECT_EQ(probe.getSymbolKind(), kDoorsCategory);
+                return row.offer ? librarySymbolOf(kDoorsCategory, "Oak Six Panel") : nullptr;
+            });
+        std::string shownBefore;
+        std::string shownAfter;
+        std::string libraryName;
+        dialog_driving::openObjectDialog(view, *first, {first, second}, [&](attributesDlg& shown) {
+            auto* list = dynamic_cast<wxChoice*>(shown.getItemHandle(DoorGeneralPanel::kStyleItem, 0));
+            ASSERT_NE(list, nullptr);
+            shownBefore = list->GetStringSelection().utf8_string();
+            for (const auto& [name, code] : dynamic_cast<doorDlg&>(shown).getGeneralPanel().styleEntries()) {
+                if (code == 2) {
+                    libraryName = name;
+                }
+            }
+            ASSERT_FALSE(libraryName.empty());
+            choose(shown, DoorGeneralPanel::kStyleItem, libraryName);
+            shownAfter = list->GetStringSelection().utf8_string();
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(shownAfter, row.offer ? libraryName : shownBefore);
+        EXPECT_EQ(first->getDoorStyle(), row.offer ? 2 : 1);
+        EXPECT_EQ(second->getDoorStyle(), row.offer ? 2 : row.secondStyle);
+        EXPECT_EQ(symbolNameOf(*second, 1), row.offer ? "Oak Six Panel" : "(none)");
+        for (door* each : {first, second}) {
+            wall->deleteOpening(each);
+        }
+    }
+}
