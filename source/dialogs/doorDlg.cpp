@@ -1392,6 +1392,9 @@ int DoorHardwarePanel::initPage(int page)
         mStyles[1].setValue(mStyles[0].getValue());
         working->setHandleStyle(1, static_cast<int16_t>(mStyles[0].getValue()));
     }
+    for (int part = 0; part < door::dHandleCount; ++part) {
+        mShownStyles[part] = mStyles[part].isNoChange() ? kShownMixed : mStyles[part].getValue();
+    }
     for (int n = 0; n < door::dHandPosCount; ++n) {
         mPositions[n].attach(dialog, kFirstPositionItem + n);
         // A position every door takes from the default door is marked so.
@@ -1447,10 +1450,8 @@ int DoorHardwarePanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
     door* working = mDialog.getWorkingDoor();
     const int button = itemId - kFirstLibraryButton;
     if (working != nullptr && button >= 0 && button < door::dHandleCount) {
-        if ((command >> 16) == kNotifyClicked && mDialog.chooseLibraryPart(button + 2)) {
-            mStyles[button].setValue(door::libraryStyleOfHardware(button));
-            working->setHandleStyle(button, door::libraryStyleOfHardware(button));
-            working->setDoorFlags(working->getDoorFlags() | door::kFlagOwnExteriorHandle);
+        if ((command >> 16) == kNotifyClicked) {
+            takeLibraryPart(button);
         }
         return 1;
     }
@@ -1459,13 +1460,38 @@ int DoorHardwarePanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
         (command >> 16) != kChoiceChanged) {
         return 1;
     }
+    if (!mStyles[part].isNoChange() && mStyles[part].getValue() == door::libraryStyleOfHardware(part)) {
+        // The library's entry asks the library, as Library... does; until a
+        // part is taken the list shows what it showed before.
+        if (mShownStyles[part] == kShownMixed) {
+            mStyles[part].setNoChange();
+        } else {
+            mStyles[part].setValue(mShownStyles[part]);
+        }
+        takeLibraryPart(part);
+        return 1;
+    }
     const long chosen =
         mStyles[part].isNoChange() ? mDialog.getDoors().front()->getHandleStyle(part) : mStyles[part].getValue();
+    mShownStyles[part] = mStyles[part].isNoChange() ? kShownMixed : chosen;
     if (chosen >= 0) {
         working->setHandleStyle(part, static_cast<int16_t>(chosen));
         working->setDoorFlags(working->getDoorFlags() | door::kFlagOwnExteriorHandle);
     }
     return 1;
+}
+
+void DoorHardwarePanel::takeLibraryPart(int part)
+{
+    door* working = mDialog.getWorkingDoor();
+    if (working == nullptr || !mDialog.chooseLibraryPart(part + 2)) {
+        return;
+    }
+    const int16_t library = door::libraryStyleOfHardware(part);
+    mStyles[part].setValue(library);
+    mShownStyles[part] = library;
+    working->setHandleStyle(part, library);
+    working->setDoorFlags(working->getDoorFlags() | door::kFlagOwnExteriorHandle);
 }
 
 void DoorHardwarePanel::itemLostFocus(int32_t itemId, wxWindow*)

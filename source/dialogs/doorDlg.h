@@ -228,8 +228,13 @@ public:
                                           {kIntegerLength, 0, 32767}};
 
 private:
+    // Library...: the part's library symbol for the working copy.
+    void takeLibraryPart(int part);
     std::string mTitle;
     bool mSharedHardware = true;
+    // The style each list shows, kShownMixed while "No Change".
+    static constexpr long kShownMixed = -1;
+    long mShownStyles[5] = {kShownMixed, kShownMixed, kShownMixed, kShownMixed, kShownMixed};
 };
 
 // Beside the sheet a preview draws the working copy from the side the

@@ -830,3 +830,50 @@ TEST_F(DoorDialog, TheLibraryStyleEntryAsksTheLibraryAndKeepsTheShownStyleUntilA
         }
     }
 }
+
+// The library's entry of a hardware list asks the library for the part;
+// until one is taken the list keeps showing the style it showed.
+TEST_F(DoorDialog, TheLibraryEntryOfAHardwareListAsksTheLibraryForThePart)
+{
+    constexpr int32_t kHardwareCategory = 14;
+    // The hinges: their library style is 2.
+    constexpr int kHinges = 4;
+    for (const bool offer : {true, false}) {
+        SCOPED_TRACE(offer ? "a hinge taken" : "nothing taken");
+        door* placed = addDoor(120.0, 32.0);
+        placed->setHandleStyle(kHinges, 1);
+        int asked = 0;
+        HookGuard<dlgPartLib::LibraryPick> pickHook(
+            dlgPartLib::setLibraryPick, [&](coreWindow*, const baseSymbol& probe) -> std::shared_ptr<libObjectElement> {
+                ++asked;
+                EXPECT_EQ(probe.getSymbolKind(), kHardwareCategory);
+                return offer ? librarySymbolOf(kHardwareCategory, "Brass Hinge") : nullptr;
+            });
+        const std::vector<std::string>& names = door::getHandleStyleNames(door::hardwareNameTable(kHinges));
+        ASSERT_GE(names.size(), 3u);
+        std::string shownBefore;
+        std::string shownAfter;
+        dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+            showPage(shown, 3);
+            auto* list = dynamic_cast<wxChoice*>(shown.getItemHandle(DoorHardwarePanel::kFirstStyleItem + kHinges, 3));
+            ASSERT_NE(list, nullptr);
+            shownBefore = list->GetStringSelection().utf8_string();
+            const int entry = list->FindString(wxString::FromUTF8(names[2]));
+            ASSERT_NE(entry, wxNOT_FOUND);
+            list->SetSelection(entry);
+            wxCommandEvent picked(wxEVT_CHOICE, DoorHardwarePanel::kFirstStyleItem + kHinges);
+            picked.SetEventObject(list);
+            picked.SetInt(entry);
+            list->ProcessWindowEvent(picked);
+            settle(30);
+            shownAfter = list->GetStringSelection().utf8_string();
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(shownBefore, names[1]);
+        EXPECT_EQ(shownAfter, offer ? names[2] : names[1]);
+        EXPECT_EQ(placed->getHandleStyle(kHinges), offer ? 2 : 1);
+        EXPECT_EQ(symbolNameOf(*placed, 2 + kHinges), offer ? "Brass Hinge" : "(none)");
+        wall->deleteOpening(placed);
+    }
+}
