@@ -34,6 +34,7 @@
 #include "shell/StringTable.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/dlgPartLib.h"
 #include "wall/Wall.h"
 
 uint8_t gCasingSide = 1;
@@ -256,6 +257,7 @@ doorDlg::doorDlg(edit& controller, coreWindow* owner, bool defaults)
 
 doorDlg::~doorDlg()
 {
+    settleLibraryParts(false);
     if (mTheDoor) {
         mTheDoor->setWall(nullptr);
     }
@@ -279,6 +281,8 @@ std::string doorDlg::getPageTitle(int title) const
 
 void doorDlg::applyPage(int page)
 {
+    // The library parts first: a new height then stretches the new leaf.
+    settleLibraryParts(true);
     attributesDlg::applyPage(page);
     markDocumentChanged();
 }
@@ -289,7 +293,50 @@ void doorDlg::cancelDialog(int page)
         return;
     }
     mClosing = true;
+    settleLibraryParts(false);
     attributesDlg::cancelDialog(page);
+}
+
+bool doorDlg::chooseLibraryPart(int part)
+{
+    if (!mTheDoor || part < 1 || part >= kLibraryPartCount) {
+        return false;
+    }
+    std::unique_ptr<dlgPartLib>& chooser = mPartChoosers[part];
+    if (!chooser) {
+        // The pages' own style lists show the choice: the chooser fills no
+        // box, its box id names none of the dialog's items.
+        constexpr int32_t kNoChooserBox = 32000;
+        const int32_t button = part == 1 ? DoorGeneralPanel::kLibraryButton
+                                         : DoorHardwarePanel::kFirstLibraryButton + part - 2;
+        chooser = std::make_unique<dlgPartLib>(mTheDoor.get(), part, std::vector<lobject*>{mTheDoor.get()}, this,
+                                               kNoChooserBox, button, !editingDefaults(),
+                                               std::vector<std::string>{}, 0, true);
+    }
+    return chooser->chooseFromLibrary() == 2;
+}
+
+void doorDlg::settleLibraryParts(bool ok)
+{
+    if (mPartsSettled || !mTheDoor) {
+        return;
+    }
+    mPartsSettled = true;
+    for (int part = 1; part < kLibraryPartCount; ++part) {
+        const std::unique_ptr<dlgPartLib>& chooser = mPartChoosers[part];
+        if (!chooser) {
+            continue;
+        }
+        const int32_t libraryStyle = part == 1 ? kStyleLibrary : door::libraryStyleOfHardware(part - 2);
+        // A style picked after the library part leaves the library part out.
+        if (ok && mTheDoor->getPartStyle(part) == libraryStyle) {
+            for (door* each : mDoors) {
+                chooser->applyTo(each);
+            }
+        } else {
+            chooser->cancel();
+        }
+    }
 }
 
 void doorDlg::setDefaultsMode(int mode)
@@ -465,6 +512,7 @@ DoorGeneralPanel::DoorGeneralPanel(doorDlg& dialog)
         mDrawClosed.mergeValue((each->getDoorFlags() & door::kFlagDrawnClosed) != 0);
     }
     mDisplayMixed = mDrawClosed.isNoChange();
+    mShownStyle = mStyle.isNoChange() ? kStyleShownMixed : mStyle.getValue();
 }
 
 std::vector<std::pair<std::string, long>> DoorGeneralPanel::styleEntries() const
@@ -551,9 +599,6 @@ int DoorGeneralPanel::initPage(int page)
     // No library text is kept with the doors' symbols: no copyright shows.
     setItemVisible(kCopyrightLabel, false);
     setItemVisible(kCopyrightText, mDialog.getDoors().size() == 1);
-    // The library leaves are chosen from the library browser, which doors do
-    // not reach yet.
-    setItemEnabled(kLibraryButton, false);
     updateWidthLimit();
     if (!mDisplayMixed) {
         dialog->setButtonChecked(mDrawClosed.getValue() ? kDrawClosedItem : kDrawOpenItem, true, page);
@@ -615,6 +660,8 @@ int DoorGeneralPanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
         onTypeChanged();
     } else if (itemId == kStyleItem && (command >> 16) == kChoiceChanged) {
         onStyleChanged();
+    } else if (itemId == kLibraryButton && (command >> 16) == kNotifyClicked) {
+        onLibraryLeaf();
     } else if (itemId == kDrawClosedItem || itemId == kDrawOpenItem || itemId == kDisplayMixedItem) {
         onDisplayClicked();
     }
@@ -731,10 +778,22 @@ void DoorGeneralPanel::onStyleChanged()
     if (working == nullptr || mDialog.getDoors().empty()) {
         return;
     }
+    if (!mStyle.isNoChange() && mStyle.getValue() == kStyleLibrary) {
+        // The "library" entry asks the library for the leaf, as Library...
+        // does; until one is taken the list shows what it showed before.
+        if (mShownStyle == kStyleShownMixed) {
+            mStyle.setNoChange();
+        } else {
+            mStyle.setValue(mShownStyle);
+        }
+        onLibraryLeaf();
+        return;
+    }
     const long chosen = mStyle.isNoChange() ? mDialog.getDoors().front()->getDoorStyle() : mStyle.getValue();
     if (chosen < 0) {
         return;
     }
+    mShownStyle = mStyle.isNoChange() ? kStyleShownMixed : chosen;
     working->setDoorStyle(static_cast<int16_t>(chosen));
     if (isFramedStyle(working->getDoorStyle())) {
         // A framed leaf starts from a frame of its own size.
@@ -750,6 +809,24 @@ void DoorGeneralPanel::onStyleChanged()
             frame.mFrameWidth.setValue(working->getRailWidth());
             frame.mFrameBottom.setValue(working->getBottomRail());
         }
+    }
+    mDialog.getFrameLitesPanel().enableLites();
+    enable3DDisplayOptions();
+}
+
+void DoorGeneralPanel::onLibraryLeaf()
+{
+    door* working = mDialog.getWorkingDoor();
+    if (working == nullptr || !mDialog.chooseLibraryPart(1)) {
+        return;
+    }
+    mStyle.setValue(kStyleLibrary);
+    mShownStyle = kStyleLibrary;
+    working->setDoorStyle(kStyleLibrary);
+    if (working->getDoorKind() == door::kKindDoorway) {
+        // A library leaf needs a door to hang in.
+        mType.setValue(door::kKindHinged);
+        onTypeChanged();
     }
     mDialog.getFrameLitesPanel().enableLites();
     enable3DDisplayOptions();
@@ -1307,8 +1384,6 @@ int DoorHardwarePanel::initPage(int page)
     for (int part = 0; part < door::dHandleCount; ++part) {
         mStyles[part].attach(dialog, kFirstStyleItem + part);
         mStyles[part].setItems(styleEntries(part));
-        // The hardware comes from the built-in choices: no library part yet.
-        setItemEnabled(kFirstLibraryButton + part, false);
     }
     // Doors whose hardware was never chosen one by one: the exterior handle
     // follows the interior one.
@@ -1316,6 +1391,9 @@ int DoorHardwarePanel::initPage(int page)
     if (mSharedHardware && !mStyles[0].isNoChange() && working != nullptr) {
         mStyles[1].setValue(mStyles[0].getValue());
         working->setHandleStyle(1, static_cast<int16_t>(mStyles[0].getValue()));
+    }
+    for (int part = 0; part < door::dHandleCount; ++part) {
+        mShownStyles[part] = mStyles[part].isNoChange() ? kShownMixed : mStyles[part].getValue();
     }
     for (int n = 0; n < door::dHandPosCount; ++n) {
         mPositions[n].attach(dialog, kFirstPositionItem + n);
@@ -1357,6 +1435,7 @@ void DoorHardwarePanel::enableHardwareControls()
     const bool leaf = working != nullptr && working->getDoorKind() != door::kKindDoorway;
     for (int part = 0; part < door::dHandleCount; ++part) {
         setItemEnabled(kFirstStyleItem + part, leaf);
+        setItemEnabled(kFirstLibraryButton + part, leaf);
     }
     for (int n = 0; n < door::dHandPosCount; ++n) {
         setItemEnabled(kFirstPositionItem + n, leaf);
@@ -1369,18 +1448,50 @@ void DoorHardwarePanel::enableHardwareControls()
 int DoorHardwarePanel::onCommand(int32_t itemId, uint32_t command, wxWindow*)
 {
     door* working = mDialog.getWorkingDoor();
+    const int button = itemId - kFirstLibraryButton;
+    if (working != nullptr && button >= 0 && button < door::dHandleCount) {
+        if ((command >> 16) == kNotifyClicked) {
+            takeLibraryPart(button);
+        }
+        return 1;
+    }
     const int part = itemId - kFirstStyleItem;
     if (working == nullptr || mDialog.getDoors().empty() || part < 0 || part >= door::dHandleCount ||
         (command >> 16) != kChoiceChanged) {
         return 1;
     }
+    if (!mStyles[part].isNoChange() && mStyles[part].getValue() == door::libraryStyleOfHardware(part)) {
+        // The library's entry asks the library, as Library... does; until a
+        // part is taken the list shows what it showed before.
+        if (mShownStyles[part] == kShownMixed) {
+            mStyles[part].setNoChange();
+        } else {
+            mStyles[part].setValue(mShownStyles[part]);
+        }
+        takeLibraryPart(part);
+        return 1;
+    }
     const long chosen =
         mStyles[part].isNoChange() ? mDialog.getDoors().front()->getHandleStyle(part) : mStyles[part].getValue();
+    mShownStyles[part] = mStyles[part].isNoChange() ? kShownMixed : chosen;
     if (chosen >= 0) {
         working->setHandleStyle(part, static_cast<int16_t>(chosen));
         working->setDoorFlags(working->getDoorFlags() | door::kFlagOwnExteriorHandle);
     }
     return 1;
+}
+
+void DoorHardwarePanel::takeLibraryPart(int part)
+{
+    door* working = mDialog.getWorkingDoor();
+    if (working == nullptr || !mDialog.chooseLibraryPart(part + 2)) {
+        return;
+    }
+    const int16_t library = door::libraryStyleOfHardware(part);
+    mStyles[part].setValue(library);
+    mShownStyles[part] = library;
+    working->setHandleStyle(part, library);
+    working->setDoorFlags(working->getDoorFlags() | door::kFlagOwnExteriorHandle);
 }
 
 void DoorHardwarePanel::itemLostFocus(int32_t itemId, wxWindow*)

@@ -16,6 +16,7 @@
 
 class TovelView;
 class coreWindow;
+class dlgPartLib;
 class door;
 class edit;
 
@@ -99,6 +100,8 @@ public:
 private:
     void onTypeChanged();
     void onStyleChanged();
+    // Library...: a library leaf for the working copy.
+    void onLibraryLeaf();
     void onWidthChanged();
     void onHeightChanged();
     void onThicknessChanged();
@@ -111,6 +114,9 @@ private:
     std::string mTitle;
     int32_t mWidthMaximum = 0;
     bool mDisplayMixed = false;
+    // The style the list shows, kStyleShownMixed while "No Change".
+    static constexpr long kStyleShownMixed = -1;
+    long mShownStyle = kStyleShownMixed;
 };
 
 // The Frame & Lites page: the leaf's frame and its lites.
@@ -222,8 +228,13 @@ public:
                                           {kIntegerLength, 0, 32767}};
 
 private:
+    // Library...: the part's library symbol for the working copy.
+    void takeLibraryPart(int part);
     std::string mTitle;
     bool mSharedHardware = true;
+    // The style each list shows, kShownMixed while "No Change".
+    static constexpr long kShownMixed = -1;
+    long mShownStyles[5] = {kShownMixed, kShownMixed, kShownMixed, kShownMixed, kShownMixed};
 };
 
 // Beside the sheet a preview draws the working copy from the side the
@@ -268,6 +279,11 @@ public:
     void setDefaultsMode(int mode);
     // The casing side changed (0 interior, 1 exterior).
     void setCasingSide(int side);
+    // A Library... button: the library browser, limited to the part's
+    // category, gives the working copy the leaf (part 1) or the piece of
+    // hardware (parts 2 to 6) of the library. True when one was taken; the
+    // doors take it on OK, Cancel puts back what the working copy had.
+    bool chooseLibraryPart(int part);
 
     // 0 a door of the plan, 1 the exterior default door, 2 the interior one.
     int defaultsMode = 0;
@@ -287,6 +303,13 @@ private:
     std::shared_ptr<DoorFrameLitesPanel> mFrameLites;
     std::shared_ptr<DoorHardwarePanel> mHardware;
     bool mClosing = false;
+    // Library choosers by symbol part, made when their button is first used.
+    static constexpr int kLibraryPartCount = 7;
+    std::unique_ptr<dlgPartLib> mPartChoosers[kLibraryPartCount];
+    bool mPartsSettled = false;
+    // OK gives the doors the library parts still chosen; otherwise the
+    // working copy gets back its own.
+    void settleLibraryParts(bool ok);
 };
 
 // The dialog of the edit's doors; true after OK.

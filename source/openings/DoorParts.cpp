@@ -34,6 +34,11 @@ constexpr std::array<int16_t, 4> kLockChoices{door::kFromDefault, 0, 1, 2};
 // The style that takes the part's library symbol.
 constexpr int16_t kLibraryLeafStyle = 2;
 
+// The library categories of leaves ("Doors") and of hardware; a symbol's
+// kind is its category.
+constexpr int32_t kDoorLeafCategory = 7;
+constexpr int32_t kDoorHardwareCategory = 14;
+
 // The highest stored style of a hardware part (its last value, the
 // library's, one below).
 int16_t hardwareStyleBound(int hardware)
@@ -238,6 +243,38 @@ void door::setPartStyle(int part, int32_t value)
     } else {
         reportInternalError(__FILE__, __LINE__, 314007981);
     }
+}
+
+int32_t door::getPartChoiceCount(int32_t part) const
+{
+    // The last entry of each choice list is the library's.
+    if (part == 1) {
+        return static_cast<int32_t>(kLeafChoices.size() - 1);
+    }
+    if (part == 2 || part == 3) {
+        return static_cast<int32_t>(kHandleChoices.size() - 1);
+    }
+    if (part >= 4 && part <= 6) {
+        return static_cast<int32_t>(kLockChoices.size() - 1);
+    }
+    return 0;
+}
+
+int32_t door::getPartSymbolKind(int32_t part) const
+{
+    if (part == 1) {
+        return kDoorLeafCategory;
+    }
+    if (part >= 2 && part <= 6) {
+        return kDoorHardwareCategory;
+    }
+    return 255;
+}
+
+int32_t door::getPartLibraryCategories(int32_t part) const
+{
+    const int32_t kind = getPartSymbolKind(part);
+    return kind == 255 ? 0 : int32_t(1u << kind);
 }
 
 bool door::isPartBuiltIn(int part) const

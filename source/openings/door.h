@@ -136,9 +136,18 @@ public:
     // Stores the part's symbol; unless kept, a different one there is
     // deleted first.
     void setSymbol(int part, baseSymbol* symbol, bool keep);
+    void setSymbol(int32_t part, baseSymbol* symbol) override { setSymbol(part, symbol, false); }
     // The leaf or a hardware part follows the default door again, taking its
     // library symbol when the default door uses one.
     void resetPartToDefault(int part);
+    // What the library offers each part: its number of built-in choices
+    // (the library choice comes after them), the library categories it is
+    // taken from (leaves from "Doors", hardware from "Hardware") and the
+    // symbol kind a taken symbol must have.
+    int32_t getPartChoiceCount(int32_t part) const override;
+    int32_t getPartLibraryCategories(int32_t part) const override;
+    int32_t getPartSymbolKind(int32_t part) const override;
+    void setPartToDefault(int32_t part) override { resetPartToDefault(part); }
     void dropDefaultedSymbols();
     void takeDefaultSymbols();
     // Library symbols of parts left to the default, from another door on a

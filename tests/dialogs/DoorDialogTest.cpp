@@ -3,7 +3,8 @@
 // free stretch, the width is limited to that stretch, the default marker is
 // refused where no default stands behind a field, types too wide for a
 // narrow door are refused, a library leaf follows a new height only on OK,
-// a door fixed by its manufacturer keeps its size fields, the lite counts
+// a door fixed by its manufacturer keeps its size fields, the Library...
+// buttons give the doors a library leaf and hardware on OK only, the lite counts
 // are stored less one, an interior door opens the interior casing side,
 // and the defaults dialog offers what a default can be.
 #include <gtest/gtest.h>
@@ -30,10 +31,12 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "host/DrawDevice.h"
+#include "library/LibMgr.h"
 #include "edit/edit.h"
 #include "openings/door.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/dlgPartLib.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -648,4 +651,229 @@ TEST_F(DoorDialog, APocketDoorInACurvedWallTakesTheFirstRevealOptionThroughTheCa
         EXPECT_EQ(int(gCasingSide), 1);
     }
     gCasingSide = keptSide;
+}
+
+namespace {
+
+// A library element holding a symbol of the library category `kind`.
+std::shared_ptr<libObjectElement> librarySymbolOf(int32_t kind, const std::string& name)
+{
+    auto symbol = std::make_shared<baseSymbol>(nullptr);
+    symbol->setSymbolKind(kind);
+    symbol->setSymbolName(name);
+    symbol->setDimension(0, 30.0);
+    symbol->setDimension(2, 80.0);
+    return std::make_shared<libObjectElement>(std::shared_ptr<lobject>(symbol), true);
+}
+
+std::string symbolNameOf(const door& each, int part)
+{
+    const baseSymbol* symbol = each.getSymbol(part);
+    return symbol != nullptr ? symbol->getSymbolName() : std::string("(none)");
+}
+
+} // namespace
+
+// Library... beside Door Style and beside the interior handle opens the
+// library on doors and on hardware; what it gives reaches both doors on OK
+// only, a style picked afterwards wins, and a library left without a choice
+// or giving a symbol of another category changes nothing.
+TEST_F(DoorDialog, TheLibraryButtonsGiveTheDoorsALibraryLeafAndHandleOnOkOnly)
+{
+    // Library categories: leaves come from "Doors", handles from "Hardware".
+    constexpr int32_t kDoorsCategory = 7;
+    constexpr int32_t kHardwareCategory = 14;
+    struct Case {
+        const char* name;
+        bool offer;
+        bool wrongKind;
+        bool slabAfterwards;
+        bool ok;
+        // The doors hold a library leaf of their own already.
+        bool ownLeaf = false;
+    };
+    for (const Case& row : {Case{"OK", true, false, false, true}, Case{"Cancel", true, false, false, false},
+                            Case{"a slab picked afterwards", true, false, true, true},
+                            Case{"nothing chosen", false, false, false, true},
+                            Case{"symbols of another category", true, true, false, true},
+                            Case{"OK over a leaf of their own", true, false, false, true, true},
+                            Case{"Cancel over a leaf of their own", true, false, false, false, true}}) {
+        SCOPED_TRACE(row.name);
+        door* first = addDoor(60.0, 32.0);
+        door* second = addDoor(180.0, 30.0);
+        for (door* each : {first, second}) {
+            each->setDoorStyle(row.ownLeaf ? 2 : 1);
+            each->setHandleStyle(0, 1);
+            if (row.ownLeaf) {
+                auto* own = new baseSymbol(&document);
+                own->setSymbolKind(kDoorsCategory);
+                own->setSymbolName("Old Leaf");
+                each->setSymbol(1, own, false);
+            }
+        }
+        std::vector<int32_t> probeKinds;
+        HookGuard<dlgPartLib::LibraryPick> pickHook(
+            dlgPartLib::setLibraryPick, [&](coreWindow*, const baseSymbol& probe) -> std::shared_ptr<libObjectElement> {
+                probeKinds.push_back(probe.getSymbolKind());
+                if (!row.offer) {
+                    return nullptr;
+                }
+                if (row.wrongKind) {
+                    return librarySymbolOf(0, "Curtain");
+                }
+                return probe.getSymbolKind() == kDoorsCategory ? librarySymbolOf(kDoorsCategory, "Oak Six Panel")
+                                                               : librarySymbolOf(kHardwareCategory, "Lever");
+            });
+        bool leafButtonEnabled = false;
+        bool handleButtonEnabled = false;
+        std::string styleShown;
+        std::vector<std::pair<std::string, long>> styles;
+        dialog_driving::openObjectDialog(view, *first, {first, second}, [&](attributesDlg& shown) {
+            styles = dynamic_cast<doorDlg&>(shown).getGeneralPanel().styleEntries();
+            wxWindow* leafButton = shown.getItemHandle(DoorGeneralPanel::kLibraryButton, 0);
+            ASSERT_NE(leafButton, nullptr);
+            leafButtonEnabled = leafButton->IsEnabled();
+            clickOn(user, leafButton);
+            settle(60);
+            styleShown = dynamic_cast<wxChoice*>(shown.getItemHandle(DoorGeneralPanel::kStyleItem, 0))
+                             ->GetStringSelection()
+                             .utf8_string();
+            if (row.slabAfterwards) {
+                const auto slab = std::find_if(styles.begin(), styles.end(), [](const auto& e) { return e.second == 1; });
+                ASSERT_NE(slab, styles.end());
+                choose(shown, DoorGeneralPanel::kStyleItem, slab->first);
+            }
+            showPage(shown, 3);
+            wxWindow* handleButton = shown.getItemHandle(DoorHardwarePanel::kFirstLibraryButton, 3);
+            ASSERT_NE(handleButton, nullptr);
+            handleButtonEnabled = handleButton->IsEnabled();
+            clickOn(user, handleButton);
+            settle(60);
+            clickOn(user, shown.FindWindow(row.ok ? wxID_OK : wxID_CANCEL));
+        });
+        EXPECT_TRUE(leafButtonEnabled);
+        EXPECT_TRUE(handleButtonEnabled);
+        EXPECT_EQ(probeKinds, (std::vector<int32_t>{kDoorsCategory, kHardwareCategory}))
+            << "the library is not opened on the part's own category";
+        const auto library = std::find_if(styles.begin(), styles.end(), [](const auto& e) { return e.second == 2; });
+        ASSERT_NE(library, styles.end());
+        const auto slab = std::find_if(styles.begin(), styles.end(), [](const auto& e) { return e.second == 1; });
+        ASSERT_NE(slab, styles.end());
+        const bool takes = row.offer && !row.wrongKind;
+        EXPECT_EQ(styleShown, takes || row.ownLeaf ? library->first : slab->first);
+        const bool leafTaken = takes && row.ok && !row.slabAfterwards;
+        const bool handleTaken = takes && row.ok;
+        for (door* each : {first, second}) {
+            EXPECT_EQ(each->getDoorStyle(), leafTaken || row.ownLeaf ? 2 : 1);
+            EXPECT_EQ(symbolNameOf(*each, 1), leafTaken ? "Oak Six Panel" : row.ownLeaf ? "Old Leaf" : "(none)");
+            EXPECT_EQ(each->getHandleStyle(0), handleTaken ? door::libraryStyleOfHardware(0) : 1);
+            EXPECT_EQ(symbolNameOf(*each, 2), handleTaken ? "Lever" : "(none)");
+        }
+        if (leafTaken) {
+            EXPECT_NE(first->getSymbol(1), second->getSymbol(1)) << "the two doors share one leaf symbol";
+        }
+        for (door* each : {first, second}) {
+            wall->deleteOpening(each);
+        }
+    }
+}
+
+// The "library" entry of Door Style asks the library as Library... does;
+// until a leaf is taken the list keeps showing what it showed, "No Change"
+// included, and OK then leaves each door's own style.
+TEST_F(DoorDialog, TheLibraryStyleEntryAsksTheLibraryAndKeepsTheShownStyleUntilALeafIsTaken)
+{
+    constexpr int32_t kDoorsCategory = 7;
+    struct Case {
+        const char* name;
+        bool offer;
+        int16_t secondStyle;
+    };
+    for (const Case& row : {Case{"a leaf taken", true, 1}, Case{"nothing taken", false, 1},
+                            Case{"nothing taken over differing styles", false, 11}}) {
+        SCOPED_TRACE(row.name);
+        door* first = addDoor(60.0, 32.0);
+        door* second = addDoor(180.0, 30.0);
+        first->setDoorStyle(1);
+        second->setDoorStyle(row.secondStyle);
+        int asked = 0;
+        HookGuard<dlgPartLib::LibraryPick> pickHook(
+            dlgPartLib::setLibraryPick, [&](coreWindow*, const baseSymbol& probe) -> std::shared_ptr<libObjectElement> {
+                ++asked;
+                EXPECT_EQ(probe.getSymbolKind(), kDoorsCategory);
+                return row.offer ? librarySymbolOf(kDoorsCategory, "Oak Six Panel") : nullptr;
+            });
+        std::string shownBefore;
+        std::string shownAfter;
+        std::string libraryName;
+        dialog_driving::openObjectDialog(view, *first, {first, second}, [&](attributesDlg& shown) {
+            auto* list = dynamic_cast<wxChoice*>(shown.getItemHandle(DoorGeneralPanel::kStyleItem, 0));
+            ASSERT_NE(list, nullptr);
+            shownBefore = list->GetStringSelection().utf8_string();
+            for (const auto& [name, code] : dynamic_cast<doorDlg&>(shown).getGeneralPanel().styleEntries()) {
+                if (code == 2) {
+                    libraryName = name;
+                }
+            }
+            ASSERT_FALSE(libraryName.empty());
+            choose(shown, DoorGeneralPanel::kStyleItem, libraryName);
+            shownAfter = list->GetStringSelection().utf8_string();
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(shownAfter, row.offer ? libraryName : shownBefore);
+        EXPECT_EQ(first->getDoorStyle(), row.offer ? 2 : 1);
+        EXPECT_EQ(second->getDoorStyle(), row.offer ? 2 : row.secondStyle);
+        EXPECT_EQ(symbolNameOf(*second, 1), row.offer ? "Oak Six Panel" : "(none)");
+        for (door* each : {first, second}) {
+            wall->deleteOpening(each);
+        }
+    }
+}
+
+// The library's entry of a hardware list asks the library for the part;
+// until one is taken the list keeps showing the style it showed.
+TEST_F(DoorDialog, TheLibraryEntryOfAHardwareListAsksTheLibraryForThePart)
+{
+    constexpr int32_t kHardwareCategory = 14;
+    // The hinges: their library style is 2.
+    constexpr int kHinges = 4;
+    for (const bool offer : {true, false}) {
+        SCOPED_TRACE(offer ? "a hinge taken" : "nothing taken");
+        door* placed = addDoor(120.0, 32.0);
+        placed->setHandleStyle(kHinges, 1);
+        int asked = 0;
+        HookGuard<dlgPartLib::LibraryPick> pickHook(
+            dlgPartLib::setLibraryPick, [&](coreWindow*, const baseSymbol& probe) -> std::shared_ptr<libObjectElement> {
+                ++asked;
+                EXPECT_EQ(probe.getSymbolKind(), kHardwareCategory);
+                return offer ? librarySymbolOf(kHardwareCategory, "Brass Hinge") : nullptr;
+            });
+        const std::vector<std::string>& names = door::getHandleStyleNames(door::hardwareNameTable(kHinges));
+        ASSERT_GE(names.size(), 3u);
+        std::string shownBefore;
+        std::string shownAfter;
+        dialog_driving::openObjectDialog(view, *placed, {placed}, [&](attributesDlg& shown) {
+            showPage(shown, 3);
+            auto* list = dynamic_cast<wxChoice*>(shown.getItemHandle(DoorHardwarePanel::kFirstStyleItem + kHinges, 3));
+            ASSERT_NE(list, nullptr);
+            shownBefore = list->GetStringSelection().utf8_string();
+            const int entry = list->FindString(wxString::FromUTF8(names[2]));
+            ASSERT_NE(entry, wxNOT_FOUND);
+            list->SetSelection(entry);
+            wxCommandEvent picked(wxEVT_CHOICE, DoorHardwarePanel::kFirstStyleItem + kHinges);
+            picked.SetEventObject(list);
+            picked.SetInt(entry);
+            list->ProcessWindowEvent(picked);
+            settle(30);
+            shownAfter = list->GetStringSelection().utf8_string();
+            clickOn(user, shown.FindWindow(wxID_OK));
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(shownBefore, names[1]);
+        EXPECT_EQ(shownAfter, offer ? names[2] : names[1]);
+        EXPECT_EQ(placed->getHandleStyle(kHinges), offer ? 2 : 1);
+        EXPECT_EQ(symbolNameOf(*placed, 2 + kHinges), offer ? "Brass Hinge" : "(none)");
+        wall->deleteOpening(placed);
+    }
 }
