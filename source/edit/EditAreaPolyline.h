@@ -166,6 +166,9 @@ private:
     // The copies a run put into the destination, held until their
     // references are translated: then their arrows answer to them.
     std::vector<lobject*> mCopiesPlaced;
+    // Each copied wall the area split: the number its copy was made under,
+    // which references to the wall are translated to, and its inside pieces.
+    std::vector<std::pair<uint32_t, std::vector<uint32_t>>> mSplitCopies;
 };
 
 // The Edit Area tool's end: a new edit of a new area over the window

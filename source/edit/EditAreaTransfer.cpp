@@ -176,6 +176,83 @@ void tieCopiedArrows(lobject& copy)
     });
 }
 
+// Where a line's arrow end is: the line's start or end point.
+bool arrowEndPoint(const RelativeReference& end, RelativeReferenceOwner& holder, Location2& point)
+{
+    auto* line = dynamic_cast<Line*>(&holder);
+    if (line == nullptr || line->getEndRecord() == nullptr) {
+        return false;
+    }
+    if (&line->getEndRecord()->getStart() == &end) {
+        point = line->getEndPoint(STARTV);
+        return true;
+    }
+    if (&line->getEndRecord()->getEnd() == &end) {
+        point = line->getEndPoint(ENDV);
+        return true;
+    }
+    return false;
+}
+
+// How far the point lies from the wall's reference line, and whether its
+// foot falls within the line's length.
+bool liesAlong(const Wall& wall, const Location2& point, double& distance)
+{
+    const pvector line = wall.getReferenceLine();
+    const Location2 start = line.getStart();
+    const Location2 finish = line.getEndPoint(ENDV);
+    const double dx = finish.x - start.x;
+    const double dy = finish.y - start.y;
+    const double squared = dx * dx + dy * dy;
+    if (squared <= 0.0) {
+        return false;
+    }
+    const double t = ((point.x - start.x) * dx + (point.y - start.y) * dy) / squared;
+    constexpr double kSlack = 1e-9;
+    if (t < -kSlack || t > 1.0 + kSlack) {
+        return false;
+    }
+    distance = std::abs((point.x - start.x) * dy - (point.y - start.y) * dx) / std::sqrt(squared);
+    return true;
+}
+
+// A copied arrow end tied to a wall the area split names the copy's first
+// piece, which may be an outside piece that went or a piece the end does not
+// lie on: it is tied again to the standing inside piece it lies along (the
+// nearest), at the point where it is, or lets go when there is none.
+void repointToSplitPieces(lobject& copy, Document& destination,
+                          const std::vector<std::pair<uint32_t, std::vector<uint32_t>>>& splitCopies)
+{
+    forEachArrowEnd(copy, [&](RelativeReference& end, RelativeReferenceOwner& holder) {
+        if (end.getTargetID().isNone()) {
+            return;
+        }
+        const auto split = std::find_if(splitCopies.begin(), splitCopies.end(),
+                                        [&](const auto& entry) { return entry.first == end.getTargetID().value(); });
+        if (split == splitCopies.end()) {
+            return;
+        }
+        Location2 point;
+        Wall* chosen = nullptr;
+        if (arrowEndPoint(end, holder, point)) {
+            double best = 0.0;
+            for (const uint32_t id : split->second) {
+                Wall* piece = standingWall(destination, simpleID(id));
+                double distance = 0.0;
+                if (piece != nullptr && liesAlong(*piece, point, distance) && (chosen == nullptr || distance < best)) {
+                    chosen = piece;
+                    best = distance;
+                }
+            }
+        }
+        if (chosen == nullptr || !holder.hasManager() || !holder.canBeRelativeReferenceOwner()) {
+            end.reset();
+            return;
+        }
+        end.attach(*chosen, holder, point, false);
+    });
+}
+
 // Every object of the floor the area offers to its functor: cabinets, the
 // electrical objects, wall corners, billboards, the drawing's objects, the
 // plan's CAD objects and its dimensions. Walls, openings and rooms are not
@@ -292,6 +369,8 @@ void EditAreaPolyline::transferWalls(TovelView& view)
                                                               : 0))
                                                 : 0;
             bool pieceInside = firstInside;
+            const size_t insideBefore = inside.size();
+            const simpleID copyIdentity = wallIdentity(*piece);
             for (size_t k = 0; k <= splits.size(); ++k) {
                 Wall* next = nullptr;
                 if (k < splits.size()) {
@@ -315,6 +394,13 @@ void EditAreaPolyline::transferWalls(TovelView& view)
                 }
                 piece = next;
                 pieceInside = !pieceInside;
+            }
+            if (mIsCopy && !splits.empty()) {
+                std::vector<uint32_t> pieces;
+                for (size_t k = insideBefore; k < inside.size(); ++k) {
+                    pieces.push_back(inside[k].value());
+                }
+                mSplitCopies.emplace_back(copyIdentity.value(), std::move(pieces));
             }
         }
         for (const simpleID id : inside) {
@@ -501,8 +587,10 @@ void EditAreaPolyline::runTransfer(edit& controller)
         mSourcePlan = nullptr;
         mDestinationPlan = nullptr;
         mCopiesPlaced.clear();
+        mSplitCopies.clear();
     };
     mCopiesPlaced.clear();
+    mSplitCopies.clear();
     try {
         // Copies taken from the saved document into another one are recorded
         // in both: the saved one pairs each copy with the object it was made
@@ -533,9 +621,11 @@ void EditAreaPolyline::runTransfer(edit& controller)
             savedRecording->finish();
         }
         for (lobject* copy : mCopiesPlaced) {
+            repointToSplitPieces(*copy, *destination, mSplitCopies);
             tieCopiedArrows(*copy);
         }
         mCopiesPlaced.clear();
+        mSplitCopies.clear();
     } catch (...) {
         clearOperations();
         throw;

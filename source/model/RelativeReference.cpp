@@ -329,8 +329,11 @@ void RelativeReference::reattach(const Location2& point)
 
 bool RelativeReference::refersTo(const lobject& object) const
 {
+    // Numbers are only unique within one document: the object must belong to
+    // the document this reference belongs to.
     const ManagedObject* identity = identityOf(object);
-    return identity != nullptr && identity->hasManager() && !mTargetID.isNone() && identity->getID() == mTargetID;
+    return identity != nullptr && identity->hasManager() && hasManager() && !mTargetID.isNone() &&
+           &identity->getManager() == &getManager() && identity->getID() == mTargetID;
 }
 
 void RelativeReference::reset()

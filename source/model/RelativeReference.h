@@ -95,7 +95,8 @@ public:
     Location2 getPosition() const;
     // The target through the id table; empty when unmanaged or gone.
     std::shared_ptr<lobject> getTarget() const;
-    // Whether the object is the managed target of this reference.
+    // Whether the object is the target of this reference in the reference's
+    // own document; an unmanaged reference refers to nothing.
     bool refersTo(const lobject& object) const;
     // No target, anchor 0, zero offset and frame; the snap flag stays.
     void reset();

@@ -623,6 +623,31 @@ TextBox* textWithArrow(AreaWorld& world)
     return box;
 }
 
+// The floor's free line other than the one given (the copy of an arrow).
+Line* otherFreeLine(AreaWorld& world, const Line& line)
+{
+    Line* other = nullptr;
+    for (Line* found : freeLinesOn(*world.floor)) {
+        if (found != &line) {
+            other = found;
+        }
+    }
+    return other;
+}
+
+// A line with arrows on the floor, its start tied to the wall at the point.
+Line* arrowTiedTo(AreaWorld& world, Wall& wall, const Location2& tied, const Location2& free)
+{
+    auto* arrow = new Line(pvector(tied, free));
+    arrow->initForPlan(world.floor, nullptr);
+    arrow->setHasArrows(true, world.floor);
+    EXPECT_NE(world.floor->addObject(arrow), nullptr);
+    RelativeReference reference;
+    reference.attach(wall, *arrow, tied, false);
+    arrow->setStartAttachment(reference);
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(wall));
+    return arrow;
+}
 
 } // namespace
 
@@ -736,12 +761,7 @@ TEST(EditAreaTransfer, AnArrowCopiedWithoutItsTextKeepsNamingTheText)
 
     ASSERT_EQ(textBoxesOn(*world.floor).size(), 1u) << "the text was not copied";
     ASSERT_EQ(freeLinesOn(*world.floor).size(), 2u);
-    Line* copiedArrow = nullptr;
-    for (Line* line : freeLinesOn(*world.floor)) {
-        if (line != arrow) {
-            copiedArrow = line;
-        }
-    }
+    Line* copiedArrow = otherFreeLine(world, *arrow);
     ASSERT_NE(copiedArrow, nullptr);
     EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(Location2(start.x, start.y + 400.0)), 1e-6);
     EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*box));
@@ -754,27 +774,14 @@ TEST(EditAreaTransfer, ACopiedArrowOnACopiedWallIsTiedToTheCopiedWall)
 {
     AreaWorld world;
     Wall* wall = world.wall({120, 0}, {180, 0});
-    auto* arrow = new Line(pvector(Location2(150, 0), Location2(150, 40)));
-    arrow->initForPlan(world.floor, nullptr);
-    arrow->setHasArrows(true, world.floor);
-    ASSERT_NE(world.floor->addObject(arrow), nullptr);
-    {
-        RelativeReference reference;
-        reference.attach(*wall, *arrow, Location2(150, 0), false);
-        arrow->setStartAttachment(reference);
-    }
+    Line* arrow = arrowTiedTo(world, *wall, Location2(150, 0), Location2(150, 40));
     ASSERT_TRUE(arrow->getStartAttachment().refersTo(*wall));
     world.areaOver(100, -50, 200, 50);
     copyAreaBy(world, Location3(0, 400, 0));
 
     Wall* copiedWall = world.wallBetweenPoints({120, 400}, {180, 400});
     ASSERT_NE(copiedWall, nullptr) << world.describeWalls();
-    Line* copiedArrow = nullptr;
-    for (Line* line : freeLinesOn(*world.floor)) {
-        if (line != arrow) {
-            copiedArrow = line;
-        }
-    }
+    Line* copiedArrow = otherFreeLine(world, *arrow);
     ASSERT_NE(copiedArrow, nullptr);
     EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(Location2(150, 400)), 1e-6);
     EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedWall)) << "the copied arrow names the copied wall";
@@ -787,6 +794,47 @@ TEST(EditAreaTransfer, ACopiedArrowOnACopiedWallIsTiedToTheCopiedWall)
     world.document.getRelativeReferences().getOwners(static_cast<ManagedObject&>(*wall).getID(), holders);
     EXPECT_EQ(holders, std::vector<int>{int(static_cast<ManagedObject&>(*arrow).getID().value())})
         << "the wall left behind keeps its own arrow only";
+}
+
+// An arrow on a wall the area cuts: the copy of the wall is split and its
+// outside pieces go. The copied arrow hangs on the piece it lies on, whichever
+// piece kept the copy's number.
+TEST(EditAreaTransfer, ACopiedArrowOnASplitWallIsTiedToThePieceItLiesOn)
+{
+    struct Case {
+        const char* name;
+        Location2 wallStart;
+        Location2 wallEnd;
+        Location2 tied;
+        Location2 free;
+        double pieceFrom;
+    };
+    for (const Case c : {Case{"on the middle piece", {0, 0}, {300, 0}, {150, 0}, {150, 40}, 100},
+                         Case{"wall drawn the other way", {300, 0}, {0, 0}, {150, 0}, {150, 40}, 100},
+                         Case{"wall starting inside", {150, 0}, {300, 0}, {180, 0}, {180, 40}, 150}}) {
+        SCOPED_TRACE(c.name);
+        AreaWorld world;
+        Wall* wall = world.wall(c.wallStart, c.wallEnd);
+        Line* arrow = arrowTiedTo(world, *wall, c.tied, c.free);
+        world.areaOver(100, -50, 200, 50);
+        copyAreaBy(world, Location3(0, 400, 0));
+
+        Wall* piece = world.wallBetweenPoints({c.pieceFrom, 400}, {200, 400});
+        ASSERT_NE(piece, nullptr) << world.describeWalls();
+        Line* copiedArrow = otherFreeLine(world, *arrow);
+        ASSERT_NE(copiedArrow, nullptr);
+        const Location2 copiedTie(c.tied.x, c.tied.y + 400);
+        EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(copiedTie), 1e-6);
+        std::vector<int> holders;
+        world.document.getRelativeReferences().getOwners(static_cast<ManagedObject&>(*piece).getID(), holders);
+        EXPECT_TRUE(arrow->getStartAttachment().refersTo(*wall));
+        ASSERT_EQ(copiedArrow->getStartAttachment().getTarget().get(), static_cast<lobject*>(piece))
+            << "the copied arrow names the copied piece";
+        EXPECT_EQ(holders, std::vector<int>{int(static_cast<ManagedObject&>(*copiedArrow).getID().value())})
+            << "the piece knows the copied arrow hangs on it";
+        // The arrow stays where it was drawn on the piece.
+        EXPECT_LT(copiedArrow->getStartAttachment().getPosition().distanceTo(copiedTie), 1e-6);
+    }
 }
 
 // A copy that fails on its way leaves the document recording nothing: the

@@ -226,6 +226,33 @@ TEST(RelativeReference, HolderEndFollowsItsTarget)
     EXPECT_EQ(f.document.updateRelativeReferences(f.holder), 0);
 }
 
+TEST(RelativeReference, AnEndRefersOnlyToTheObjectOfItsOwnDocument)
+{
+    // Two documents numbering their objects alike: the same number names a
+    // different object in each.
+    AttachFixture own;
+    AttachFixture other;
+    ASSERT_EQ(own.target.getID(), other.target.getID());
+    own.end().attach(own.target, own.holder, Location2(5, 0), false);
+
+    EXPECT_TRUE(own.end().refersTo(own.target));
+    EXPECT_FALSE(own.end().refersTo(other.target));
+    EXPECT_TRUE(own.holder.dependsOn(own.target));
+    EXPECT_FALSE(own.holder.dependsOn(other.target));
+    // The other document's object moving leaves the end where it is.
+    other.target.setPvector(segmentInRelativeReference(0, 3, 10, 3));
+    EXPECT_FALSE(own.holder.targetChanged(other.target));
+    expectPoint(own.holder.getPvector().getEndPoint(ENDV), 5, 0);
+    // Its own target still moves it.
+    own.target.setPvector(segmentInRelativeReference(0, 4, 10, 4));
+    EXPECT_TRUE(own.holder.targetChanged(own.target));
+    expectPoint(own.holder.getPvector().getEndPoint(ENDV), 5, 4);
+    // An end outside every document refers to nothing, whatever number it keeps.
+    RelativeReference loose;
+    loose.setTargetID(own.target.getID());
+    EXPECT_FALSE(loose.refersTo(own.target));
+}
+
 // --- Registry ---------------------------------------------------------------------------------
 
 TEST(RelativeReference, RegistryKeepsOwnersPerTarget)
