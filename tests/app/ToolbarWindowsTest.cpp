@@ -14,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/uiaction.h>
 
@@ -256,6 +257,13 @@ TEST_F(BarWindows, EscapeClosesTheCustomisingWindow)
 // and wherever else the picture is used; the rest of it stays as drawn.
 TEST(CommandPictures, TheLightGreyGroundOfACommandsPictureIsSeeThrough)
 {
+    // Pictures are read and made into bitmaps through the toolkit, running
+    // with the picture readers the program adds at its start, whichever test
+    // of this program ran before.
+    testing_support::ensureGui();
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr) {
+        wxImage::AddHandler(new wxPNGHandler);
+    }
     const wxBitmap picture = getCommandImage(359);
     ASSERT_TRUE(picture.IsOk());
     const wxImage image = picture.ConvertToImage();
