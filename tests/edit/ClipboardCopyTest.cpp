@@ -930,19 +930,6 @@ private:
     PasteImageChooser mPrevious;
 };
 
-std::vector<TextBox*> textBoxesOf(plan& floorPlan)
-{
-    std::vector<TextBox*> boxes;
-    floorPlan.forEachObject(
-        [&boxes](lobject& object) {
-            if (auto* box = dynamic_cast<TextBox*>(&object)) {
-                boxes.push_back(box);
-            }
-        },
-        VisitReach::member);
-    return boxes;
-}
-
 } // namespace
 
 TEST(ClipboardPaste, RichTextIsPastedAsABoxTheUserKeepsAndNothingWhenTheUserCancels)
@@ -967,7 +954,7 @@ TEST(ClipboardPaste, RichTextIsPastedAsABoxTheUserKeepsAndNothingWhenTheUserCanc
         EXPECT_TRUE(pasted.empty());
         // The placing tool says nothing more about it.
         EXPECT_TRUE(info.messageShown);
-        EXPECT_TRUE(textBoxesOf(*doc.floor).empty());
+        EXPECT_TRUE(edittest::textBoxesOf(*doc.floor).empty());
     }
     EXPECT_EQ(asked, 1);
     {
@@ -984,7 +971,7 @@ TEST(ClipboardPaste, RichTextIsPastedAsABoxTheUserKeepsAndNothingWhenTheUserCanc
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(shown, box);
         EXPECT_EQ(box->getEmbeddedText().getSourceText().getRtf(), rtf);
-        EXPECT_EQ(textBoxesOf(*doc.floor), std::vector<TextBox*>{box});
+        EXPECT_EQ(edittest::textBoxesOf(*doc.floor), std::vector<TextBox*>{box});
         EXPECT_FALSE(info.messageShown);
     }
     // A rich text box is made for a view: without one the paste is an
@@ -992,7 +979,7 @@ TEST(ClipboardPaste, RichTextIsPastedAsABoxTheUserKeepsAndNothingWhenTheUserCanc
     info.view = nullptr;
     std::vector<lobject*> pasted;
     EXPECT_THROW(CopyManager::getInstance().paste(info, pasted), VixException);
-    EXPECT_EQ(textBoxesOf(*doc.floor).size(), 1u);
+    EXPECT_EQ(edittest::textBoxesOf(*doc.floor).size(), 1u);
 }
 
 TEST(ClipboardPaste, PastedRichTextFillsMostOfTheViewUprightAndCentred)
@@ -1199,7 +1186,7 @@ TEST(ClipboardPaste, TextIsNotPastedIntoA3DView)
         EXPECT_FALSE(CopyManager::getInstance().paste(info, pasted));
         EXPECT_TRUE(pasted.empty());
         EXPECT_EQ(watch.countCode(272032278), 1);
-        EXPECT_TRUE(textBoxesOf(*doc.floor).empty());
+        EXPECT_TRUE(edittest::textBoxesOf(*doc.floor).empty());
     }
 }
 
@@ -2040,7 +2027,7 @@ TEST(PlanCopy, ARichTextBoxCopiedAloneIsPastedWithItsOwnArrow)
     ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
     ASSERT_EQ(pasted.size(), 1u);
     EXPECT_NE(dynamic_cast<Line*>(pasted.front()), nullptr);
-    EXPECT_EQ(textBoxesOf(*doc.floor).size(), 1u);
+    EXPECT_EQ(edittest::textBoxesOf(*doc.floor).size(), 1u);
 }
 
 // Two walls and the dimension between them, copied and pasted together: the

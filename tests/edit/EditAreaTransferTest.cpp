@@ -597,19 +597,6 @@ std::vector<Line*> freeLinesOn(plan& where)
     return lines;
 }
 
-std::vector<TextBox*> textBoxesOn(plan& where)
-{
-    std::vector<TextBox*> boxes;
-    where.forEachObject(
-        [&boxes](lobject& object) {
-            if (auto* box = dynamic_cast<TextBox*>(&object)) {
-                boxes.push_back(box);
-            }
-        },
-        VisitReach::member);
-    return boxes;
-}
-
 // A text made with its arrow, as the text tool makes it.
 TextBox* textWithArrow(AreaWorld& world)
 {
@@ -665,7 +652,7 @@ TEST(EditAreaTransfer, ACopiedTextsArrowIsTiedToTheCopiedText)
     copyAreaBy(world, Location3(0, 400, 0));
 
     TextBox* copiedBox = nullptr;
-    for (TextBox* found : textBoxesOn(*world.floor)) {
+    for (TextBox* found : edittest::textBoxesOf(*world.floor)) {
         if (found != box) {
             copiedBox = found;
         }
@@ -759,7 +746,7 @@ TEST(EditAreaTransfer, AnArrowCopiedWithoutItsTextKeepsNamingTheText)
                    std::max(start.y, tip.y) + 1.0);
     copyAreaBy(world, Location3(0, 400, 0));
 
-    ASSERT_EQ(textBoxesOn(*world.floor).size(), 1u) << "the text was not copied";
+    ASSERT_EQ(edittest::textBoxesOf(*world.floor).size(), 1u) << "the text was not copied";
     ASSERT_EQ(freeLinesOn(*world.floor).size(), 2u);
     Line* copiedArrow = otherFreeLine(world, *arrow);
     ASSERT_NE(copiedArrow, nullptr);
@@ -860,7 +847,7 @@ TEST(EditAreaTransfer, ACopyThatFailsLeavesNoRecordingBehind)
     EXPECT_EQ(watch.count("idmIDReMap.empty()"), 0);
     EXPECT_EQ(watch.count("idmIDReverseMap.empty()"), 0);
     EXPECT_FALSE(world.document.getIDManager().isRemapping());
-    std::vector<TextBox*> boxes = textBoxesOn(*world.floor);
+    std::vector<TextBox*> boxes = edittest::textBoxesOf(*world.floor);
     ASSERT_EQ(boxes.size(), 2u);
     TextBox* copiedBox = boxes[0] == box ? boxes[1] : boxes[0];
     int tiedToCopy = 0;

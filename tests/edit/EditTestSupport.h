@@ -31,6 +31,7 @@
 #include "foundation/devTrans.h"
 #include "model/SnapTestSupport.h"
 #include "shape/Surface.h"
+#include "text/TextBox.h"
 
 namespace edittest {
 
@@ -342,6 +343,20 @@ inline MeasuredLines measuredLinesOn(Document& document, plan& floor)
     made.dimension->initForPlan(&floor, nullptr);
     floor.addObject(made.dimension);
     return made;
+}
+
+// The text boxes of a floor, in its list's order.
+inline std::vector<TextBox*> textBoxesOf(plan& floorPlan)
+{
+    std::vector<TextBox*> boxes;
+    floorPlan.forEachObject(
+        [&boxes](lobject& object) {
+            if (auto* box = dynamic_cast<TextBox*>(&object)) {
+                boxes.push_back(box);
+            }
+        },
+        VisitReach::member);
+    return boxes;
 }
 
 } // namespace edittest
