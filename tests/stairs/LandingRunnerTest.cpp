@@ -32,24 +32,15 @@ constexpr int32_t kRunnerPart = 55;
 
 // Floors 1 and 2 and two 36-wide flights on floor 1 joined by a landing
 // made where they meet, with a 36 in runner.
-struct RunnerLanding {
-    Document document;
-    plan* first = nullptr;
+struct RunnerLanding : TwoFloors {
     landing* platform = nullptr;
     stairSection* lower = nullptr;
     stairSection* upper = nullptr;
 
     RunnerLanding(const std::vector<Location2>& lowerPoints, const std::vector<Location2>& upperPoints,
                   const Location2& click)
+        : TwoFloors(109.125)
     {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        first = document.getFloorPlan(1);
-        first->setFloorNumber(1);
-        first->getRoomPar().setFloorElevation(0);
-        document.setFloorPlan(2, std::make_unique<plan>(&document));
-        document.getFloorPlan(2)->setFloorNumber(2);
-        document.getFloorPlan(2)->getRoomPar().setFloorElevation(int32_t(std::lround(109.125 * 16)));
         for (const auto* points : {&lowerPoints, &upperPoints}) {
             auto flight = flightThrough(*points);
             flight->setOptionBit(stairSection::kFlagWalklineAtOffset, false);
