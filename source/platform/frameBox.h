@@ -392,9 +392,13 @@ public:
         // every bottom and top height piece level and at one height. NaN
         // where it differs along the wall; worked out at the first call.
         double levelPlanCut(double cutAbove);
+        // The face lines of another wall (a small wall of a bay or bow
+        // window standing in this one), made once and kept with these.
+        WallFaceLines& facesOf(Wall& wall) const;
 
     private:
         friend class frameBox;
+        mutable std::vector<std::unique_ptr<WallFaceLines>> mOtherWalls;
         Wall& mWall;
         bool mLevelCutKnown = false;
         double mLevelCutAbove = 0.0;
@@ -410,9 +414,11 @@ public:
         std::vector<std::pair<double, std::unique_ptr<Line>>> mLines;
         std::vector<std::unique_ptr<Line>> mMadeForOneUse;
     };
-    // 1 with the record filled; 0 without an owner wall, and for a member
-    // tied to a bay or bow window's side wall (those windows carry no side
-    // walls of their own here).
+    // 1 with the record filled; 0 without an owner wall. A member tied to a
+    // bay or bow window (its member number the window's place among the
+    // wall's bay and bow windows, from 1, its sub-number the small wall's)
+    // is placed on that small wall; 0 when the wall has no such window or
+    // the window no such wall.
     int getWallPlacement(WallPlacement& record) const;
     int getWallPlacement(const WallFaceLines& faces, WallPlacement& record) const;
     // The member's outline corners on its side-0 and side-1 faces in 3D (at

@@ -17,6 +17,8 @@
 #include "foundation/Units.h"
 #include "model/idManager.h"
 #include "model/managedDocument.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
 #include "platform/CrossBox.h"
 #include "platform/FrameProfile.h"
 #include "platform/frameBox.h"
@@ -92,6 +94,23 @@ int32_t lineCopyIds(const Line& line)
     return line.getManager().getIDManager().isRemapping() ? -1 : 1;
 }
 
+// The small wall of the wall's n-th bay or bow window (from 1): a bay's
+// side or front wall 0 to 2, a bow's section; null when there is none.
+Wall* bumpOutWallOf(const Wall& wall, int32_t window, int32_t index)
+{
+    lobject* found = wall.getNthBayOrBowWindow(window);
+    if (found == nullptr || index < 0) {
+        return nullptr;
+    }
+    if (auto* bay = dynamic_cast<bayWindow*>(found)) {
+        return index < bayWindow::kElementCount ? bay->getSideWall(index) : nullptr;
+    }
+    if (auto* bow = dynamic_cast<bowWindow*>(found)) {
+        return index < bow->getSectionCount() ? bow->getSection(index) : nullptr;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 frameBox::WallFaceLines::WallFaceLines(Wall& wall)
@@ -104,6 +123,17 @@ frameBox::WallFaceLines::WallFaceLines(Wall& wall)
 }
 
 frameBox::WallFaceLines::~WallFaceLines() = default;
+
+frameBox::WallFaceLines& frameBox::WallFaceLines::facesOf(Wall& wall) const
+{
+    for (const std::unique_ptr<WallFaceLines>& other : mOtherWalls) {
+        if (&other->mWall == &wall) {
+            return *other;
+        }
+    }
+    mOtherWalls.push_back(std::make_unique<WallFaceLines>(wall));
+    return *mOtherWalls.back();
+}
 
 const Line& frameBox::WallFaceLines::lineAt(double offset)
 {
@@ -154,13 +184,18 @@ int frameBox::getWallPlacement(WallPlacement& record) const
 
 int frameBox::getWallPlacement(const WallFaceLines& faces, WallPlacement& record) const
 {
-    // Members of a bay or bow window's side walls name the window; those
-    // windows have no side walls to place them on.
+    // Members of a bay or bow window's small walls name the window and the
+    // wall they stand in.
+    const WallFaceLines* placing = &faces;
     if (getMemberNumber() >= 0) {
-        return 0;
+        Wall* small = bumpOutWallOf(faces.mWall, getMemberNumber(), getMemberSubNumber());
+        if (small == nullptr) {
+            return 0;
+        }
+        placing = &faces.facesOf(*small);
     }
-    double f0 = faces.mCore0;
-    double f1 = faces.mCore1;
+    double f0 = placing->mCore0;
+    double f1 = placing->mCore1;
     const double d = mDepth;
     const double o = mFaceOffset;
     if (getKind(Kind::centredInWall)) {
@@ -174,10 +209,10 @@ int frameBox::getWallPlacement(const WallFaceLines& faces, WallPlacement& record
     }
     record.face0 = f0;
     record.face1 = f1;
-    record.wall = &faces.mWall;
-    record.origin = faces.mOrigin;
-    record.sign = faces.mSign;
-    record.negative = faces.mSign < 0.0;
+    record.wall = &placing->mWall;
+    record.origin = placing->mOrigin;
+    record.sign = placing->mSign;
+    record.negative = placing->mSign < 0.0;
     return 1;
 }
 
@@ -200,8 +235,9 @@ int frameBox::getFaceOutlines(WallFaceLines& faces, OutlineCornerPair& outlines,
         outlines[1] = outlines[0];
         counts[1] = counts[0];
     }
-    lines[0] = &faces.lineAt(record.face0);
-    lines[1] = &faces.lineAt(record.face1);
+    WallFaceLines& placing = record.wall == &faces.mWall ? faces : faces.facesOf(*record.wall);
+    lines[0] = &placing.lineAt(record.face0);
+    lines[1] = &placing.lineAt(record.face1);
     size_t count = static_cast<size_t>(std::min(counts[0], counts[1]));
     if (count > kMaxWallCorners) {
         // A member's outline has at most six corners a face; the first six
@@ -527,7 +563,7 @@ bool isFlatQuad(const std::array<Location3, 4>& quad)
 
 double frameBox::placedAlong(const WallFaceLines& faces, const WallPlacement& record, const Line& line, double x)
 {
-    const double wallLength = faces.mLength;
+    const double wallLength = record.wall != nullptr && record.wall != &faces.mWall ? record.wall->getLength() : faces.mLength;
     const double scale = wallLength > 0.0 ? line.getLength() / wallLength : 1.0;
     return record.sign * (x - record.origin) * scale;
 }

@@ -10,6 +10,7 @@
 #include "cad/polyLine.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
+#include "wall/WallFramingBumpOuts.h"
 #include "wall/WallIntersections.h"
 #include "wall/wallFrameSpec.h"
 
@@ -73,6 +74,9 @@ bool frameWallPartInto(Wall& wall, int16_t part, const wallFrameSpec& spec, Wall
     clearOpeningRecords(info);
     addMidHeightBlocking(spec, info, wall, framed);
     markMembersFinished(*detail);
+    // The small walls of the part's bay and bow windows go into the same
+    // detail, above the wall's own framing.
+    frameBumpOutWindows(*detail, info, spec, wall);
     return true;
 }
 

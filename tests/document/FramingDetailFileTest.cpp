@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -33,6 +34,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
+#include "openings/bayWindow.h"
 #include "platform/frameBox.h"
 #include "roof/roofParms.h"
 #include "rooms/WallPlanFixture.h"
@@ -887,3 +889,71 @@ TEST(AutomaticFramingRebuild, APlanAskingForWallFramingOfFramedTypesIsFramedWhen
     EXPECT_EQ(framedWallCount(*read.getFloorPlan(1)), 4u);
 }
 
+
+TEST(FramingDetailFile, TheFramingOfABaysWallsIsSavedAndOpenedWhereItStands)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    const fs::path folder = testing_support::makeTempFolder("framing-bay");
+    std::shared_ptr<Document> drawn;
+    newBlankDocument(drawn, false);
+    ASSERT_NE(drawn, nullptr);
+    plan* floor = drawn->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    rooms_test::WallPlan walls;
+    walls.floor = floor;
+    const std::vector<Wall*> house = walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    auto* bay = new bayWindow(drawn.get(), 96.0, 48.0, 0, house[0]);
+    house[0]->addOpening(bay, 0, true);
+    drawn->rebuildIfNeeded(nullptr);
+    drawn->getGenInfo()->ensureWallFrameSpec();
+    drawn->getGenInfo()->getWallFrameSpec()->buildRequested = true;
+    drawn->runFramingCommand();
+
+    // The members of the bay's walls: their number, shape, offsets and end
+    // shifts, and where each stands in plan.
+    using Tied = std::tuple<int32_t, int32_t, double, double, double, double, int16_t, int16_t, int16_t, int16_t, double,
+                            double>;
+    auto tiedOf = [](Document& document) {
+        std::vector<Tied> tied;
+        plan* on = document.getFloorPlan(1);
+        for (int32_t i = 0; on != nullptr && i < on->getWalls().size(); ++i) {
+            Wall* wall = on->getWalls().getAt(i);
+            cadDetail* detail = wall != nullptr ? on->getLinkedCadDetail(*wall) : nullptr;
+            if (detail == nullptr) {
+                continue;
+            }
+            for (const frameBox* member : framingMembersOf(detail->getPicture())) {
+                if (member->getMemberNumber() < 0) {
+                    continue;
+                }
+                std::array<Location3, frameBox::kMaxWallCorners> c0;
+                std::array<Location3, frameBox::kMaxWallCorners> c1;
+                frameBox::WallPlacement record;
+                frameBox::WallFaceLines faces(*wall);
+                EXPECT_EQ(member->getWallCorners(faces, c0, c1, record), 4);
+                const pvector& axis = member->getAxis();
+                tied.emplace_back(member->getMemberNumber(), member->getMemberSubNumber(), axis.getStart().x,
+                                  axis.getStart().y, axis.getEndPoint(ENDV).x, axis.getEndPoint(ENDV).y,
+                                  member->getGroupShiftX(), member->getGroupShiftY(), member->getWallEndShift(0),
+                                  member->getWallEndShift(1), std::round(c1[1].x * 1e6) / 1e6,
+                                  std::round(c1[1].y * 1e6) / 1e6);
+            }
+        }
+        return tied;
+    };
+    const std::vector<Tied> framed = tiedOf(*drawn);
+    ASSERT_FALSE(framed.empty()) << "the bay's walls are framed";
+    std::set<int32_t> sides;
+    for (const Tied& member : framed) {
+        EXPECT_EQ(std::get<0>(member), 1);
+        sides.insert(std::get<1>(member));
+    }
+    EXPECT_EQ(sides, (std::set<int32_t>{0, 1, 2}));
+
+    const fs::path path = folder / "bay.plan";
+    ASSERT_EQ(drawn->saveToFile(path.string(), true), 0);
+    std::shared_ptr<Document> opened;
+    ASSERT_TRUE(openDocument(path.string(), opened));
+    EXPECT_EQ(tiedOf(*opened), framed);
+}

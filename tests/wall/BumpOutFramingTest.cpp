@@ -1,0 +1,318 @@
+// The framing of bay and bow windows: the small walls of a window standing
+// in a framed wall get their plates and studs in the host's framing detail,
+// placed in plan on those small walls, their plates meeting on the mitres.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CadDetailCleanup.h"
+#include "common/WallHeights.h"
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
+#include "openings/nwindow.h"
+#include "platform/frameBox.h"
+#include "wall/Wall.h"
+#include "wall/WallFraming.h"
+#include "wall/WallFramingBumpOuts.h"
+#include "wall/WallIntersections.h"
+#include "wall/wallFrameSpec.h"
+
+namespace {
+
+struct BumpOutPlan {
+    BumpOutPlan()
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.getGenInfo()->ensureWallFrameSpec();
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 6.0, floor, 8);
+        wall->initForPlan(floor, floor);
+        floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
+        testing_support::setWallHeights(*wall, 0.0, 96.0);
+        framingReports().clear();
+    }
+    ~BumpOutPlan() { deleteFloorCadDetails(document); }
+
+    bayWindow* placeBay(double angle = 45.0, int16_t side = 0, double width = 48.0, double depth = 0.0)
+    {
+        auto* bay = new bayWindow(&document, 120.0, width, side, wall);
+        wall->addOpening(bay, 0, true);
+        bay->setSideAngle(angle);
+        if (depth > 0.0) {
+            bay->changeDepth(depth);
+        }
+        bay->rebuild();
+        testing_support::setWallHeights(*wall, 0.0, 96.0);
+        return bay;
+    }
+    bowWindow* placeBow(int sections, int16_t side = 0)
+    {
+        auto* bow = new bowWindow(&document, 120.0, 4 * 14.0, side, wall, sections);
+        wall->addOpening(bow, 0, true);
+        bow->rebuild();
+        testing_support::setWallHeights(*wall, 0.0, 96.0);
+        return bow;
+    }
+    wallFrameSpec& spec() { return *document.getGenInfo()->getWallFrameSpec(); }
+    cadDetail* frame() { return frameWallPart(*wall, spec()); }
+
+    Document document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+};
+
+
+// A member's footprint in plan (its corners on its two faces, where it
+// stands in its wall) and the heights it spans.
+struct Footprint {
+    std::array<Location2, 4> corners;
+    double low = 0.0;
+    double high = 0.0;
+};
+
+Footprint footprintOf(const frameBox& member, Wall& host)
+{
+    std::array<Location3, frameBox::kMaxWallCorners> c0;
+    std::array<Location3, frameBox::kMaxWallCorners> c1;
+    frameBox::WallPlacement record;
+    frameBox::WallFaceLines faces(host);
+    Footprint out;
+    const int n = member.getWallCorners(faces, c0, c1, record);
+    EXPECT_EQ(n, 4) << "the member stands in a wall";
+    if (n != 4) {
+        return out;
+    }
+    out.corners = {Location2(c0[0].x, c0[0].y), Location2(c0[1].x, c0[1].y), Location2(c1[1].x, c1[1].y),
+                   Location2(c1[0].x, c1[0].y)};
+    out.low = std::min({c0[0].z, c0[1].z, c0[2].z, c0[3].z});
+    out.high = std::max({c0[0].z, c0[1].z, c0[2].z, c0[3].z});
+    return out;
+}
+
+// Whether the point lies inside the footprint's quadrilateral (convex).
+bool inside(const Footprint& footprint, const Location2& p)
+{
+    int sign = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const Location2& a = footprint.corners[i];
+        const Location2& b = footprint.corners[(i + 1) % 4];
+        const double cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        const int s = cross > 0.0 ? 1 : -1;
+        if (sign != 0 && s != sign) {
+            return false;
+        }
+        sign = s;
+    }
+    return true;
+}
+
+Vector2 unitAlong(const Wall& wall)
+{
+    const Location2 a = wall.getEndPoint(0);
+    const Location2 b = wall.getEndPoint(1);
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    return Vector2((b.x - a.x) / length, (b.y - a.y) / length);
+}
+
+// The members of the detail tied to the small wall of the window.
+std::vector<frameBox*> tiedTo(cadDetail* detail, int32_t window, int32_t index, bool plates)
+{
+    std::vector<frameBox*> out;
+    if (detail == nullptr) {
+        return out;
+    }
+    for (frameBox* member : framingMembersOf(detail->getPicture())) {
+        if (member->getMemberNumber() == window && member->getMemberSubNumber() == index &&
+            (!plates || framingRolesOf(*member).has(FramingRole::plate))) {
+            out.push_back(member);
+        }
+    }
+    return out;
+}
+
+// At the joint where small wall a ends and b begins, every plate of a meets
+// the plate of b at its height on the mitre: points sampled across the
+// walls on the mitre line, a little before it, lie in a's plate alone and,
+// a little after it, in b's alone (no gap, no overlap).
+void expectPlatesMeetOnTheMitre(Wall& host, cadDetail* detail, int32_t window, int32_t ia, const Wall& a, int32_t ib,
+                                const Wall& b)
+{
+    const Location2 vertex = a.getEndPoint(1);
+    ASSERT_NEAR(std::hypot(vertex.x - b.getEndPoint(0).x, vertex.y - b.getEndPoint(0).y), 0.0, 1e-6);
+    const Vector2 ua = unitAlong(a);
+    const Vector2 ub = unitAlong(b);
+    Vector2 mitre(ub.dx - ua.dx, ub.dy - ua.dy);
+    const double ml = std::hypot(mitre.dx, mitre.dy);
+    mitre = Vector2(mitre.dx / ml, mitre.dy / ml);
+    // Across wall a, distance per unit along the mitre.
+    const double across = std::fabs(mitre.dx * -ua.dy + mitre.dy * ua.dx);
+    const std::vector<frameBox*> platesA = tiedTo(detail, window, ia, true);
+    const std::vector<frameBox*> platesB = tiedTo(detail, window, ib, true);
+    ASSERT_EQ(platesA.size(), 3u) << "two top plates and a bottom plate";
+    ASSERT_EQ(platesB.size(), 3u);
+    constexpr double kStep = 0.05;
+    for (const frameBox* plateA : platesA) {
+        const Footprint fa = footprintOf(*plateA, host);
+        const frameBox* partner = nullptr;
+        for (const frameBox* plateB : platesB) {
+            if (std::fabs(footprintOf(*plateB, host).low - fa.low) < 1e-6) {
+                partner = plateB;
+            }
+        }
+        ASSERT_NE(partner, nullptr) << "a plate at " << fa.low << " on both walls";
+        const Footprint fb = footprintOf(*partner, host);
+        for (double s = -2.75; s <= 2.75 + 1e-9; s += 0.5) {
+            const double t = s / across;
+            const Location2 on(vertex.x + mitre.dx * t, vertex.y + mitre.dy * t);
+            const Location2 before(on.x - ua.dx * kStep, on.y - ua.dy * kStep);
+            const Location2 after(on.x + ub.dx * kStep, on.y + ub.dy * kStep);
+            EXPECT_TRUE(inside(fa, before)) << "no gap before the mitre at " << s << ", height " << fa.low;
+            EXPECT_FALSE(inside(fb, before)) << "no overlap before the mitre at " << s << ", height " << fa.low;
+            EXPECT_TRUE(inside(fb, after)) << "no gap after the mitre at " << s << ", height " << fa.low;
+            EXPECT_FALSE(inside(fa, after)) << "no overlap after the mitre at " << s << ", height " << fa.low;
+        }
+    }
+}
+
+} // namespace
+
+TEST(BumpOutFraming, EachWallOfABayGetsPlatesThatMeetItsNeighboursOnTheMitre)
+{
+    struct Case {
+        double angle;
+        int16_t side;
+    };
+    for (const Case c : {Case{45.0, 0}, Case{45.0, 1}, Case{60.0, 0}, Case{30.0, 1}}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << c.angle << " side " << c.side);
+        BumpOutPlan p;
+        Wall* wall = p.wall;
+        bayWindow* bay = p.placeBay(c.angle, c.side);
+        cadDetail* detail = p.frame();
+        ASSERT_NE(detail, nullptr);
+        Wall* start = bay->getSideWall(bayWindow::STARTV);
+        Wall* front = bay->getSideWall(bayWindow::CENTRAL);
+        Wall* end = bay->getSideWall(bayWindow::ENDV);
+        expectPlatesMeetOnTheMitre(*wall, detail, 1, bayWindow::STARTV, *start, bayWindow::CENTRAL, *front);
+        expectPlatesMeetOnTheMitre(*wall, detail, 1, bayWindow::CENTRAL, *front, bayWindow::ENDV, *end);
+        // Each plate stands in its own small wall: its corners on the
+        // faces of that wall's core.
+        for (int k = 0; k < 3; ++k) {
+            Wall* own = bay->getSideWall(k);
+            const Vector2 u = unitAlong(*own);
+            for (const frameBox* plate : tiedTo(detail, 1, k, true)) {
+                for (const Location2& p : footprintOf(*plate, *wall).corners) {
+                    const Location2 a = own->getEndPoint(0);
+                    const double off = -(p.x - a.x) * u.dy + (p.y - a.y) * u.dx;
+                    EXPECT_NEAR(std::fabs(off), 3.0, 1e-6) << "wall " << k;
+                }
+            }
+        }
+    }
+}
+
+TEST(BumpOutFraming, EachSectionOfABowGetsPlatesThatMeetTheNextOnTheMitre)
+{
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(::testing::Message() << "side " << side);
+        BumpOutPlan p;
+        bowWindow* bow = p.placeBow(4, side);
+        ASSERT_EQ(bow->getSectionCount(), 4);
+        cadDetail* detail = p.frame();
+        ASSERT_NE(detail, nullptr);
+        for (int k = 0; k + 1 < bow->getSectionCount(); ++k) {
+            SCOPED_TRACE(::testing::Message() << "joint " << k);
+            expectPlatesMeetOnTheMitre(*p.wall, detail, 1, k, *bow->getSection(k), k + 1, *bow->getSection(k + 1));
+        }
+    }
+}
+
+TEST(BumpOutFraming, TheStudsOfASideWallStandOnTheSpacingFromItsStart)
+{
+    for (const int32_t spacing : {256, 128}) {
+        SCOPED_TRACE(::testing::Message() << "spacing " << spacing);
+        BumpOutPlan p;
+        p.spec().studSpacing = static_cast<int16_t>(spacing);
+        bayWindow* bay = p.placeBay(45.0, 0, 50.0, 24.0);
+        cadDetail* detail = p.frame();
+        ASSERT_NE(detail, nullptr);
+        const double step = spacing / 16.0;
+        for (const int k : {bayWindow::STARTV, bayWindow::ENDV}) {
+            SCOPED_TRACE(::testing::Message() << "wall " << k);
+            const double length = bay->getSideWall(k)->getLength();
+            ASSERT_GT(length, 2.0 * step - 8.0);
+            // The short studs under the sill and over the header between
+            // the window's jack studs (less the cripple beside each), by
+            // where they stand along their own wall.
+            auto ownX = [](const frameBox& member) { return member.getAxis().getStart().x + member.getGroupShiftX() / 16.0; };
+            std::vector<double> jacks;
+            for (const frameBox* member : tiedTo(detail, 1, k, false)) {
+                if (framingRolesOf(*member).has(FramingRole::jackStud)) {
+                    jacks.push_back(ownX(*member));
+                }
+            }
+            ASSERT_EQ(jacks.size(), 2u) << "the side wall's window has a jack stud each side";
+            const double from = std::min(jacks[0], jacks[1]) + 1.5 + 0.01;
+            const double to = std::max(jacks[0], jacks[1]) - 1.5 - 0.01;
+            std::vector<double> grid;
+            for (const frameBox* member : tiedTo(detail, 1, k, false)) {
+                const pvector& axis = member->getAxis();
+                if (std::fabs(axis.getStart().x - axis.getEndPoint(ENDV).x) > 1e-9 ||
+                    !framingRolesOf(*member).has(FramingRole::cripple) || framingRolesOf(*member).has(FramingRole::jackStud)) {
+                    continue;
+                }
+                const double x = ownX(*member);
+                if (x > from && x < to) {
+                    grid.push_back(std::round(x * 1000.0) / 1000.0);
+                }
+            }
+            std::sort(grid.begin(), grid.end());
+            grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
+            std::vector<double> expected;
+            for (double x = step; x < to; x += step) {
+                if (x > from) {
+                    expected.push_back(x);
+                }
+            }
+            ASSERT_FALSE(expected.empty());
+            EXPECT_EQ(grid, expected);
+        }
+    }
+}
+
+TEST(BumpOutFraming, ARebuildMakesTheSameMembersAgainAndNoMore)
+{
+    BumpOutPlan p;
+    p.placeBay();
+    p.placeBow(3);
+    auto count = [&p](cadDetail* detail) {
+        std::map<std::pair<int32_t, int32_t>, size_t> tied;
+        for (const frameBox* member : framingMembersOf(detail->getPicture())) {
+            ++tied[{member->getMemberNumber(), member->getMemberSubNumber()}];
+        }
+        return tied;
+    };
+    cadDetail* first = p.frame();
+    ASSERT_NE(first, nullptr);
+    const auto before = count(first);
+    // The host's own members, the bay's three walls and the bow's three
+    // sections.
+    EXPECT_EQ(before.size(), 7u);
+    EXPECT_TRUE(before.count({1, 2}) == 1 && before.count({2, 2}) == 1);
+    cadDetail* again = p.frame();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(count(again), before);
+}
