@@ -19,6 +19,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "model/idManager.h"
 #include "openings/bayWindow.h"
 #include "openings/bowWindow.h"
 #include "openings/nwindow.h"
@@ -41,6 +42,7 @@ struct BumpOutPlan {
         wall = new Wall();
         wall->initFromLine(pvector(Location2(0, 0), Location2(240, 0)), {}, {}, 6.0, floor, 8);
         wall->initForPlan(floor, floor);
+        wall->setDocument(document);
         floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
         testing_support::setWallHeights(*wall, 0.0, 96.0);
         framingReports().clear();
@@ -305,14 +307,16 @@ TEST(BumpOutFraming, ARebuildMakesTheSameMembersAgainAndNoMore)
         }
         return tied;
     };
+    p.document.getIDManager().commitNewIDs();
     cadDetail* first = p.frame();
     ASSERT_NE(first, nullptr);
+    ASSERT_EQ(p.floor->getLinkedCadDetail(*p.wall), first) << "the wall finds its framing";
     const auto before = count(first);
     // The host's own members, the bay's three walls and the bow's three
     // sections.
     EXPECT_EQ(before.size(), 7u);
     EXPECT_TRUE(before.count({1, 2}) == 1 && before.count({2, 2}) == 1);
     cadDetail* again = p.frame();
-    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again, first) << "the same detail is framed again";
     EXPECT_EQ(count(again), before);
 }
