@@ -19,12 +19,14 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "draw/DrawFixture.h"
 #include "foundation/drawTextAlongLine.h"
+#include "openings/bayWindow.h"
 #include "platform/frameBox.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
@@ -35,6 +37,7 @@
 #include "roof/roofParms.h"
 #include "roof/trussInfo.h"
 #include "wall/Wall.h"
+#include "wall/WallFraming.h"
 #include "wall/wallFrameSpec.h"
 
 using namespace std::chrono_literals;
@@ -804,4 +807,105 @@ TEST(FramingRoad, APlanFramedAsItOpensClosesWithoutAskingToSave)
     EXPECT_TRUE(session.waitForName(frame, "Olvaro 9.0", 10s)) << session.windowName(frame);
     EXPECT_EQ(fs::file_size(path), sizeWritten) << "the plan was written";
     session.stopProgram();
+}
+
+// A plan whose walls are framed by their types, with a bay window in its
+// bottom wall, written never framed: opened in the real program it is
+// framed as it opens, and saved with File > Save the file holds the bay's
+// three walls framed, each member standing in its own small wall.
+TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
+{
+    road::RoadSession session("road-bay-framing");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path path = folder / "bay-framing.plan";
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(path.string(), 6.0, [](Document& document) {
+        plan* floor = document.getFloorPlan(1);
+        for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+            Wall* wall = floor->getWalls().getAt(i);
+            if (wall != nullptr && wall->getEndPoint(0).y == 0.0 && wall->getEndPoint(1).y == 0.0) {
+                auto* bay = new bayWindow(&document, 120.0, 48.0, 0, wall);
+                wall->addOpening(bay, 0, true);
+            }
+        }
+        document.getGenInfo()->ensureWallFrameSpec();
+        document.getGenInfo()->getWallFrameSpec()->buildForFramedTypes = 1;
+    })) << "the plan was not written";
+
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    EXPECT_TRUE(opened->savePng(road::artifactFolder() / "bay-framing-opened.png"));
+    ASSERT_FALSE(road::drawnBox(*opened).empty()) << "the plan shows no walls";
+
+    const auto writtenAt = fs::last_write_time(path);
+    road::menu(session, "f", "s");
+    bool saved = false;
+    for (int i = 0; i < 50 && !saved; ++i) {
+        session.settle(300ms);
+        saved = fs::last_write_time(path) != writtenAt;
+    }
+    ASSERT_TRUE(saved) << "File > Save did not write the plan; shown:" << road::otherWindows(session);
+    session.settle();
+    session.stopProgram();
+
+    const std::string why = road::visitSavedPlan(path, [](Document&, plan& floor) {
+        Wall* host = nullptr;
+        bayWindow* bay = nullptr;
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            Wall* wall = floor.getWalls().getAt(i);
+            for (lobject* object : wall != nullptr ? wall->getOpeningList() : std::vector<lobject*>{}) {
+                if (auto* found = dynamic_cast<bayWindow*>(object)) {
+                    host = wall;
+                    bay = found;
+                }
+            }
+        }
+        ASSERT_NE(bay, nullptr) << "the bay was not kept";
+        cadDetail* detail = floor.getLinkedCadDetail(*host);
+        ASSERT_NE(detail, nullptr) << "the bay's wall was not framed";
+        // The roles of members are not kept in files: what is read is
+        // where each member lies. Across the small wall (level in the
+        // detail) lie its plates, header and sill; up it its studs.
+        std::array<int, 3> across{};
+        std::array<int, 3> upright{};
+        for (const frameBox* member : framingMembersOf(detail->getPicture())) {
+            if (member->getMemberNumber() < 0) {
+                continue;
+            }
+            EXPECT_EQ(member->getMemberNumber(), 1) << "the members name the wall's first bay";
+            const int32_t k = member->getMemberSubNumber();
+            ASSERT_TRUE(k >= 0 && k < 3) << k;
+            const Vector2 d = member->getAxis().getDirection(STARTV);
+            ++(std::fabs(d.dy) < 1e-9 ? across : upright)[size_t(k)];
+            // Each member stands in its own small wall, its corners on the
+            // faces of that wall's core.
+            Wall* own = bay->getSideWall(k);
+            std::array<Location3, frameBox::kMaxWallCorners> c0;
+            std::array<Location3, frameBox::kMaxWallCorners> c1;
+            frameBox::WallPlacement record;
+            frameBox::WallFaceLines faces(*host);
+            ASSERT_EQ(member->getWallCorners(faces, c0, c1, record), 4);
+            EXPECT_EQ(record.wall, own);
+            const Location2 a = own->getEndPoint(0);
+            const Location2 b = own->getEndPoint(1);
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            for (const auto& [corners, side] : {std::pair{&c0, 0}, std::pair{&c1, 1}}) {
+                for (size_t i = 0; i < 4; ++i) {
+                    const Location3& p = (*corners)[i];
+                    const double off = (-(p.x - a.x) * (b.y - a.y) + (p.y - a.y) * (b.x - a.x)) / length;
+                    EXPECT_NEAR(std::fabs(off), std::fabs(own->getLayerLineOffset(int16_t(side), 0, 0)), 1e-6)
+                        << "small wall " << k;
+                }
+            }
+        }
+        for (size_t k = 0; k < 3; ++k) {
+            // Two top plates, a bottom plate, a header and a sill.
+            EXPECT_GE(across[k], 5) << "small wall " << k;
+            EXPECT_GE(upright[k], 4) << "end studs and jacks in small wall " << k;
+        }
+    });
+    EXPECT_EQ(why, "");
 }
