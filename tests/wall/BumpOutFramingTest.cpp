@@ -320,3 +320,54 @@ TEST(BumpOutFraming, ARebuildMakesTheSameMembersAgainAndNoMore)
     ASSERT_EQ(again, first) << "the same detail is framed again";
     EXPECT_EQ(count(again), before);
 }
+
+TEST(BumpOutFraming, ABoxWindowsFrontPlatesRunPastItsSideWallsWhichStopAtTheFront)
+{
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(::testing::Message() << "side " << side);
+        BumpOutPlan p;
+        bayWindow* bay = p.placeBay(45.0, side);
+        bay->setBoxStyle();
+        testing_support::setWallHeights(*p.wall, 0.0, 96.0);
+        cadDetail* detail = p.frame();
+        ASSERT_NE(detail, nullptr);
+        const Wall& front = *bay->getSideWall(bayWindow::CENTRAL);
+        const Vector2 uf = unitAlong(front);
+        for (const int k : {bayWindow::STARTV, bayWindow::ENDV}) {
+            SCOPED_TRACE(::testing::Message() << "side wall " << k);
+            const Wall& own = *bay->getSideWall(k);
+            const Vector2 us = unitAlong(own);
+            ASSERT_NEAR(us.dx * uf.dx + us.dy * uf.dy, 0.0, 1e-9) << "a box window's sides stand square";
+            // The corner, and the way along the side wall away from it.
+            const Location2 corner = k == bayWindow::STARTV ? own.getEndPoint(1) : own.getEndPoint(0);
+            const double away = k == bayWindow::STARTV ? -1.0 : 1.0;
+            const std::vector<frameBox*> sides = tiedTo(detail, 1, k, true);
+            const std::vector<frameBox*> fronts = tiedTo(detail, 1, bayWindow::CENTRAL, true);
+            ASSERT_EQ(sides.size(), 3u);
+            ASSERT_EQ(fronts.size(), 3u);
+            for (const frameBox* plate : sides) {
+                const Footprint fs = footprintOf(*plate, *p.wall);
+                const frameBox* partner = nullptr;
+                for (const frameBox* other : fronts) {
+                    if (std::fabs(footprintOf(*other, *p.wall).low - fs.low) < 1e-6) {
+                        partner = other;
+                    }
+                }
+                ASSERT_NE(partner, nullptr);
+                const Footprint ff = footprintOf(*partner, *p.wall);
+                // Over the corner square the front's plate alone; along the
+                // side wall beyond the front's face the side's alone.
+                for (double s = -2.75; s <= 2.75 + 1e-9; s += 0.5) {
+                    for (double t = -2.75; t <= 2.75 + 1e-9; t += 0.5) {
+                        const Location2 q(corner.x + uf.dx * s + us.dx * t, corner.y + uf.dy * s + us.dy * t);
+                        EXPECT_TRUE(inside(ff, q) && !inside(fs, q)) << "corner square at " << s << ", " << t;
+                    }
+                    for (const double beyond : {3.05, 3.5, 5.0}) {
+                        const Location2 q(corner.x + us.dx * away * beyond + uf.dx * s, corner.y + us.dy * away * beyond + uf.dy * s);
+                        EXPECT_TRUE(inside(fs, q) && !inside(ff, q)) << "side wall at " << beyond << ", " << s;
+                    }
+                }
+            }
+        }
+    }
+}
