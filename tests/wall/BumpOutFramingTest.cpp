@@ -130,8 +130,10 @@ Vector2 unitAlong(const Wall& wall)
     return Vector2((b.x - a.x) / length, (b.y - a.y) / length);
 }
 
-// The members of the detail tied to the small wall of the window.
-std::vector<frameBox*> tiedTo(cadDetail* detail, int32_t window, int32_t index, bool plates)
+// The members of the detail tied to the small wall of the window: all, or
+// those of one role.
+std::vector<frameBox*> tiedTo(cadDetail* detail, int32_t window, int32_t index, bool plates,
+                              FramingRole role = FramingRole::plate)
 {
     std::vector<frameBox*> out;
     if (detail == nullptr) {
@@ -139,7 +141,7 @@ std::vector<frameBox*> tiedTo(cadDetail* detail, int32_t window, int32_t index, 
     }
     for (frameBox* member : framingMembersOf(detail->getPicture())) {
         if (member->getMemberNumber() == window && member->getMemberSubNumber() == index &&
-            (!plates || framingRolesOf(*member).has(FramingRole::plate))) {
+            (!plates || framingRolesOf(*member).has(role))) {
             out.push_back(member);
         }
     }
@@ -151,7 +153,7 @@ std::vector<frameBox*> tiedTo(cadDetail* detail, int32_t window, int32_t index, 
 // walls on the mitre line, a little before it, lie in a's plate alone and,
 // a little after it, in b's alone (no gap, no overlap).
 void expectPlatesMeetOnTheMitre(Wall& host, cadDetail* detail, int32_t window, int32_t ia, const Wall& a, int32_t ib,
-                                const Wall& b)
+                                const Wall& b, FramingRole role = FramingRole::plate, size_t count = 3)
 {
     const Location2 vertex = a.getEndPoint(1);
     ASSERT_NEAR(std::hypot(vertex.x - b.getEndPoint(0).x, vertex.y - b.getEndPoint(0).y), 0.0, 1e-6);
@@ -162,10 +164,10 @@ void expectPlatesMeetOnTheMitre(Wall& host, cadDetail* detail, int32_t window, i
     mitre = Vector2(mitre.dx / ml, mitre.dy / ml);
     // Across wall a, distance per unit along the mitre.
     const double across = std::fabs(mitre.dx * -ua.dy + mitre.dy * ua.dx);
-    const std::vector<frameBox*> platesA = tiedTo(detail, window, ia, true);
-    const std::vector<frameBox*> platesB = tiedTo(detail, window, ib, true);
-    ASSERT_EQ(platesA.size(), 3u) << "two top plates and a bottom plate";
-    ASSERT_EQ(platesB.size(), 3u);
+    const std::vector<frameBox*> platesA = tiedTo(detail, window, ia, true, role);
+    const std::vector<frameBox*> platesB = tiedTo(detail, window, ib, true, role);
+    ASSERT_EQ(platesA.size(), count) << "two top plates and a bottom plate, or the one sill";
+    ASSERT_EQ(platesB.size(), count);
     constexpr double kStep = 0.05;
     for (const frameBox* plateA : platesA) {
         const Footprint fa = footprintOf(*plateA, host);
@@ -369,5 +371,46 @@ TEST(BumpOutFraming, ABoxWindowsFrontPlatesRunPastItsSideWallsWhichStopAtTheFron
                 }
             }
         }
+    }
+}
+
+TEST(BumpOutFraming, TheSillsOfABaysAndABowsWallsReachTheJointsAndMeetThereOnTheMitre)
+{
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(::testing::Message() << "side " << side);
+        {
+            BumpOutPlan p;
+            bayWindow* bay = p.placeBay(45.0, side);
+            cadDetail* detail = p.frame();
+            ASSERT_NE(detail, nullptr);
+            expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::STARTV, *bay->getSideWall(bayWindow::STARTV),
+                                       bayWindow::CENTRAL, *bay->getSideWall(bayWindow::CENTRAL), FramingRole::roughSill, 1);
+            expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::CENTRAL, *bay->getSideWall(bayWindow::CENTRAL),
+                                       bayWindow::ENDV, *bay->getSideWall(bayWindow::ENDV), FramingRole::roughSill, 1);
+            // The ends at the host keep their length and their square cut.
+            for (const int k : {bayWindow::STARTV, bayWindow::ENDV}) {
+                const std::vector<frameBox*> sills = tiedTo(detail, 1, k, true, FramingRole::roughSill);
+                ASSERT_EQ(sills.size(), 1u);
+                const frameBox& sill = *sills.front();
+                const int hostEnd = k == bayWindow::STARTV ? 0 : 1;
+                EXPECT_EQ(sill.getWallEndShift(int16_t(hostEnd)), 0) << "side wall " << k;
+                const double x = (hostEnd == 0 ? sill.getAxis().getStart().x : sill.getAxis().getEndPoint(ENDV).x) +
+                                 sill.getGroupShiftX() / 16.0;
+                const double length = bay->getSideWall(k)->getLength();
+                EXPECT_GT(k == bayWindow::STARTV ? x : length - x, 3.0) << "the sill stays off the host, side wall " << k;
+            }
+        }
+        BumpOutPlan p;
+        bowWindow* bow = p.placeBow(4, side);
+        cadDetail* detail = p.frame();
+        ASSERT_NE(detail, nullptr);
+        for (int k = 0; k + 1 < bow->getSectionCount(); ++k) {
+            SCOPED_TRACE(::testing::Message() << "bow joint " << k);
+            expectPlatesMeetOnTheMitre(*p.wall, detail, 1, k, *bow->getSection(k), k + 1, *bow->getSection(k + 1),
+                                       FramingRole::roughSill, 1);
+        }
+        // The outer ends of the first and the last section stay.
+        EXPECT_EQ(tiedTo(detail, 1, 0, true, FramingRole::roughSill).front()->getWallEndShift(0), 0);
+        EXPECT_EQ(tiedTo(detail, 1, 3, true, FramingRole::roughSill).front()->getWallEndShift(1), 0);
     }
 }
