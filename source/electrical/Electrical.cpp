@@ -1239,7 +1239,8 @@ void Electrical::moveToPlan(basePlan* destination, basePlan* source)
     attachToPlan(destination);
     if (baseSymbol* symbol = getSymbol(); symbol != nullptr) {
         if (Document* document = destination->getDocument();
-            document != nullptr && dynamic_cast<plan*>(destination) != nullptr) {
+            document != nullptr && dynamic_cast<plan*>(destination) != nullptr &&
+            (!symbol->hasManager() || &symbol->getManager() != document)) {
             symbol->transferToDocument(*document);
         }
     }
