@@ -624,7 +624,9 @@ void Electrical::setKind(int32_t kind, bool)
         mKind = kind;
     }
     if (const baseSymbol* symbol = getSymbol(); symbol != nullptr) {
-        mHeight = getDefaultHeight(symbol, mPlan);
+        // On a wall, over a base cabinet the kind's height counts from the
+        // counter as a new item's does.
+        mHeight = getAttachedWall() != nullptr ? getDefaultHeightOnWall() : getDefaultHeight(symbol, mPlan);
     }
 }
 

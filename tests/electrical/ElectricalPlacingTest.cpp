@@ -339,4 +339,18 @@ TEST(ElectricalTool, AWallOutletMovedAlongItsWallStaysOnTheFaceThere)
     }
 }
 
+TEST(ElectricalTool, AKitchenOutletOverTheCounterKeepsTheCounterHeightOfItsKind)
+{
+    UnitSystemGuard imperial(false);
+    // The room takes GFCI outlets: the kind's item replaces the outlet's,
+    // and its height still counts from the counter.
+    PlacingFloor f;
+    f.theRoom()->setRoomTypeGroup(5);
+    CabinetAgainstWall base(f, 52.0);
+    Electrical* outlet = f.place(kPlaceOutlet110, {50, 8});
+    ASSERT_NE(outlet, nullptr);
+    EXPECT_EQ(outlet->getTypeName(), "kind 3");
+    EXPECT_EQ(outlet->getHeight(), 36 * gStepsPerInch + f.defaults->getDefaultHeight(2));
+}
+
 } // namespace
