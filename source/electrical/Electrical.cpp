@@ -24,7 +24,11 @@
 #include "electrical/LegacyElectricalPaths.h"
 #include "library/libSymbolElement.h"
 #include "view3d/plight.h"
+#include "cabinets/cabinet.h"
+#include "cad/cadBlockInst.h"
+#include "openings/WallOpeningAt.h"
 #include "wall/Wall.h"
+#include "wall/WallMountedItems.h"
 
 
 namespace {
@@ -41,6 +45,36 @@ constexpr uint32_t kHeightsDownward = 0x2000008;
 constexpr uint32_t kFloorRelativeWallItem = 0x10;
 
 constexpr const char* kElectricalSource = "Electrical.cpp";
+
+// Symbol flags of the items that take a height over a base cabinet.
+constexpr uint32_t kOverCabinetItems = 0x300060;
+// The linked symbol kind of the cabinets an item's height counts from.
+constexpr int32_t kCountedCabinetSymbolKind = 2;
+
+// The offset from the wall line, towards the side, of the face of the bay or
+// bow window the distance along the wall falls in; 0 outside them.
+double unitOffsetOnSide(const Wall& wall, double along, int16_t side)
+{
+    double front = 0.0;
+    if (!getBayOffset(wall, along, front)) {
+        return 0.0;
+    }
+    return side == 0 ? -front : front;
+}
+
+// The length of the symbol's plan block placed at the point facing the
+// direction; 0 when the symbol has no block to place.
+double placedBlockLength(const baseSymbol* symbol, const Location2& at, const Vector2& facing)
+{
+    if (symbol == nullptr) {
+        return 0.0;
+    }
+    cadBlockInst instance(nullptr);
+    if (!symbol->placeBlockInstance(instance, at, Location2(facing.dx, facing.dy), true)) {
+        return 0.0;
+    }
+    return instance.getLength();
+}
 
 } // namespace
 
@@ -590,7 +624,9 @@ void Electrical::setKind(int32_t kind, bool)
         mKind = kind;
     }
     if (const baseSymbol* symbol = getSymbol(); symbol != nullptr) {
-        mHeight = getDefaultHeight(symbol, mPlan);
+        // On a wall, over a base cabinet the kind's height counts from the
+        // counter as a new item's does.
+        mHeight = getAttachedWall() != nullptr ? getDefaultHeightOnWall() : getDefaultHeight(symbol, mPlan);
     }
 }
 
@@ -618,7 +654,7 @@ int32_t Electrical::convertLegacyTypeCode(int32_t code, bool onWall)
     return code;
 }
 
-int32_t Electrical::getDefaultHeight(const baseSymbol* symbol, const basePlan* plan)
+int32_t Electrical::getDefaultHeight(const baseSymbol* symbol, const basePlan* plan, const cabinet* under)
 {
     if (symbol == nullptr) {
         return 2 * gUnitsPerFoot;
@@ -629,6 +665,9 @@ int32_t Electrical::getDefaultHeight(const baseSymbol* symbol, const basePlan* p
         return own;
     }
     const uint32_t flags = symbol->getSymbolFlags();
+    if (under != nullptr && (flags & kOverCabinetItems) != 0) {
+        return under->getTopHeight() + defaults->getDefaultHeight(2);
+    }
     if ((flags & 0x1800020u) != 0) {
         return defaults->getDefaultHeight(1);
     }
@@ -636,6 +675,65 @@ int32_t Electrical::getDefaultHeight(const baseSymbol* symbol, const basePlan* p
         return defaults->getDefaultHeight(0);
     }
     return static_cast<int16_t>(own);
+}
+
+int32_t Electrical::getDefaultHeightOnWall() const
+{
+    const Wall* wall = getAttachedWall();
+    if (wall == nullptr) {
+        return 0;
+    }
+    const double x = mPosition.x;
+    const Vector2 along = wall->getDirection();
+    for (const cabinet* cab : wall->getSideCabinets(mWallSide != 0 ? 1 : 0)) {
+        // Only base cabinets carry a counter an item stands over; a cabinet
+        // drawn by a library symbol counts when that symbol is of the
+        // electrical kind.
+        if (cab == nullptr || cab->getKind() != cabinet::kBase) {
+            continue;
+        }
+        if (const baseSymbol* linked = cab->getLibrarySymbol();
+            linked != nullptr && linked->getSymbolKind() != kCountedCabinetSymbolKind) {
+            continue;
+        }
+        double middle = wall->getDistanceAlong(cab->getPosition());
+        double half = 0.0;
+        const Vector2 front = cab->getFrontDirection();
+        if (std::fabs(along.dx * front.dy - along.dy * front.dx) <= 0.0001) {
+            // Turned along the wall: its depth covers the wall from its back.
+            half = cab->getDepthLine().getLength() / 2.0;
+            middle += along.dx * front.dx + along.dy * front.dy > 0.0 ? half : -half;
+        } else {
+            half = cab->getWidth() * gFineIncrement / 2.0;
+        }
+        if (middle - half <= x && x < middle + half) {
+            return getDefaultHeight(getSymbol(), mPlan, cab);
+        }
+    }
+    return getDefaultHeight(getSymbol(), mPlan, nullptr);
+}
+
+void Electrical::ensureHeight()
+{
+    if (getAttachedWall() != nullptr && mHeight <= 0) {
+        mHeight = getDefaultHeightOnWall();
+    }
+}
+
+void Electrical::applyBayOffset()
+{
+    const Wall* wall = getAttachedWall();
+    double offset = 0.0;
+    if (wall != nullptr && getBayOffset(*wall, mPosition.x, offset)) {
+        mPosition.y = mWallSide == 0 ? -offset : offset;
+    }
+}
+
+int32_t Electrical::update(int32_t flags)
+{
+    const int32_t result = lobject::update(flags);
+    applyBayOffset();
+    return result;
 }
 
 std::vector<Electrical*> Electrical::collectCircuit(const WiredItems& wiredItems)
@@ -863,9 +961,21 @@ Wall* findClosestWall(plan& floor, const Location2& point, double maxDistance, i
         }
         distanceAlong = along;
         side = across > 0.0 ? 1 : 0;
+        // In the recess a bay or bow window makes, between the wall line and
+        // the unit's front, the point is inside the room the unit opens.
+        if (double front = 0.0; getBayOffset(*wall, along, front) && across * front > 0.0 &&
+                                std::fabs(across) <= std::fabs(front)) {
+            side = front > 0.0 ? 0 : 1;
+        }
         return wall;
     }
-    return nullptr;
+    const WallOpeningAt unit = findWallWithOpeningAt(floor, point, maxDistance);
+    if (unit.wall == nullptr) {
+        return nullptr;
+    }
+    distanceAlong = unit.wall->getDistanceAlong(point);
+    side = unit.signedDistance > 0.0 ? 1 : 0;
+    return unit.wall;
 }
 
 void Electrical::setContainer(Wall* wall, basePlan* plan)
@@ -932,6 +1042,11 @@ bool Electrical::reattachAt(basePlan* plan, const Location2& point)
 void Electrical::move(const Location3& offset)
 {
     Location2 location = getLocation();
+    // A wall item's offset from the face it stands on (its wall's, or a bay
+    // or bow window's front there), measured towards its side.
+    const Vector2 sideNormal = getFacing();
+    const double awayBefore =
+        getAttachedWall() != nullptr ? mPosition.y - unitOffsetOnSide(*getAttachedWall(), mPosition.x, mWallSide) : 0.0;
     location.offsetBy(offset.x, offset.y);
     const double height = mHeight * gFineIncrement;
     if ((getSymbolFlags() & kHeightsDownward) != 0) {
@@ -961,18 +1076,25 @@ void Electrical::move(const Location3& offset)
         }
     }
     mPosition.x = std::clamp(wall->getDistanceAlong(location), 0.0, std::max(0.0, wall->getLength()));
-    const double g = wall->getSignedDistance(location);
     const double thickness = wall->getThickness();
-    if ((g >= 0.0) != (mWallSide != 0) || changed) {
-        if (std::fabs(g) > thickness / 2.0 || changed) {
-            mWallSide = g >= 0.0 ? 1 : 0;
-            mPosition.y = std::max(0.0, std::fabs(g) - thickness);
-        } else {
-            mPosition.y = 0.0;
-        }
+    if (changed) {
+        const double g = wall->getSignedDistance(location);
+        mWallSide = g >= 0.0 ? 1 : 0;
+        mPosition.y = std::max(0.0, std::fabs(g) - thickness);
     } else {
-        mPosition.y = std::fabs(g);
+        // Across its face by the move's part along its side's normal: far
+        // enough behind the face it goes round to the other side.
+        const double away = awayBefore + offset.x * sideNormal.dx + offset.y * sideNormal.dy;
+        if (away >= 0.0) {
+            mPosition.y = unitOffsetOnSide(*wall, mPosition.x, mWallSide) + away;
+        } else if (-away > thickness / 2.0) {
+            mWallSide = mWallSide != 0 ? 0 : 1;
+            mPosition.y = unitOffsetOnSide(*wall, mPosition.x, mWallSide) + std::max(0.0, -away - thickness);
+        } else {
+            mPosition.y = unitOffsetOnSide(*wall, mPosition.x, mWallSide);
+        }
     }
+    applyBayOffset();
 }
 
 void Electrical::transform(const ::transform& matrix)
@@ -1023,7 +1145,7 @@ void Electrical::addLight(const plight& light)
 
 // --- Placement frame and new items ---------------------------------------------------
 
-Electrical::PlacementFrame Electrical::getPlacementFrame() const
+Electrical::PlacementFrame Electrical::getPlacementFrame(int32_t elevationFine) const
 {
     PlacementFrame frame;
     const Location2 location = getLocation();
@@ -1032,17 +1154,27 @@ Electrical::PlacementFrame Electrical::getPlacementFrame() const
     frame.across = Vector2(-frame.facing.dy, frame.facing.dx, 1.0);
     frame.centre = location;
     frame.anchor = location;
-    // Half the symbol's depth: the distance from its back to its centre.
+    // Half the symbol's depth, the distance from its back to its centre: by
+    // its plan block placed here, else by its own depth.
     double half = 6.0 * gRoundUnitsPerInch;
     if (const baseSymbol* symbol = getSymbol(); symbol != nullptr) {
         const double depth = symbol->getDimension(1) * symbol->getScale(1);
-        if (depth > 0.0) {
+        if (const double block = placedBlockLength(symbol, location, frame.facing); block > 0.0) {
+            half = block / 2.0;
+        } else if (depth > 0.0) {
             half = depth / 2.0;
         }
     }
     const Vector2& f = frame.facing;
     if (const Wall* wall = getAttachedWall(); wall != nullptr) {
-        const double out = wall->getThickness() / 2.0;
+        double out = wall->getThickness() / 2.0;
+        if (elevationFine > 0) {
+            const int32_t projection =
+                getCabinetProjection(*wall, mWallSide != 0 ? 1 : 0, mPosition.x, elevationFine);
+            if (projection > 0) {
+                out += projection * gFineIncrement;
+            }
+        }
         frame.anchor = Location2(location.x + f.dx * out, location.y + f.dy * out);
         frame.centre = Location2(frame.anchor.x + f.dx * half, frame.anchor.y + f.dy * half);
     } else if ((getSymbolFlags() & kFloorRelativeWallItem) == 0) {
@@ -1058,9 +1190,79 @@ void Electrical::resetLabelOffset()
     mLabelOffset = Location2(frame.facing.dx * ahead, frame.facing.dy * ahead);
 }
 
+const pvector& Electrical::getBox() const
+{
+    const PlacementFrame frame = getPlacementFrame();
+    double length = placedBlockLength(getSymbol(), getLocation(), frame.facing);
+    if (length <= 0.0) {
+        length = 12.0 * gRoundUnitsPerInch;
+    }
+    mBox = pvector(frame.anchor, Vector2(frame.facing.dx, frame.facing.dy, length));
+    return mBox;
+}
+
+pvector Electrical::getSymbolBox() const
+{
+    const PlacementFrame frame = getPlacementFrame();
+    double depth = 6.0 * gRoundUnitsPerInch;
+    if (const baseSymbol* symbol = getSymbol(); symbol != nullptr) {
+        depth = symbol->getDimension(1) * symbol->getScale(1);
+    }
+    const Vector2& f = frame.facing;
+    Location2 start = frame.anchor;
+    if (getAttachedWall() == nullptr) {
+        start = Location2(frame.centre.x - f.dx * depth / 2.0, frame.centre.y - f.dy * depth / 2.0);
+    }
+    return pvector(start, Vector2(f.dx, f.dy, depth));
+}
+
+void Electrical::moveToPlan(basePlan* destination, basePlan* source)
+{
+    if (destination == nullptr) {
+        return;
+    }
+    if (mPlan == nullptr && source != nullptr) {
+        attachToPlan(source);
+    }
+    // The anchor: on a wall item its wall's face, where the destination's
+    // wall is looked for.
+    const Location2 anchor = getBox().getStart();
+    const PlacementFrame frame = getPlacementFrame();
+    const Wall* wall = getAttachedWall();
+    if (wall != nullptr && wall->getBasePlanPtr() != destination) {
+        // Off its wall the item keeps its place as a free item.
+        removeFromContainer();
+        setAttachedWall(nullptr);
+        mPosition = frame.centre;
+        mAngle = std::atan2(frame.facing.dy, frame.facing.dx);
+    } else if (wall == nullptr && mPlan != destination) {
+        removeFromContainer();
+    }
+    attachToPlan(destination);
+    if (baseSymbol* symbol = getSymbol(); symbol != nullptr) {
+        if (Document* document = destination->getDocument();
+            document != nullptr && dynamic_cast<plan*>(destination) != nullptr &&
+            (!symbol->hasManager() || &symbol->getManager() != document)) {
+            symbol->transferToDocument(*document);
+        }
+    }
+    if (getAttachedWall() != nullptr) {
+        return;
+    }
+    if ((isWallMounted() || (getSymbolFlags() & kFloorRelativeWallItem) != 0) && reattachAt(destination, anchor)) {
+        return;
+    }
+    setContainer(nullptr, destination);
+}
+
 void Electrical::afterPlacement()
 {
-    mHeight = getAttachedWall() != nullptr ? getDefaultHeight(getSymbol(), mPlan) : 0;
+    if (getAttachedWall() != nullptr) {
+        applyBayOffset();
+        mHeight = getDefaultHeightOnWall();
+    } else {
+        mHeight = 0;
+    }
     resetLabelOffset();
     auto* floor = dynamic_cast<plan*>(mPlan);
     if (floor == nullptr) {

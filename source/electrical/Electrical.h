@@ -14,6 +14,7 @@
 #include "electrical/LightSourceOwner.h"
 #include "foundation/Location2.h"
 #include "foundation/Vector2.h"
+#include "foundation/pvector.h"
 #include "materials/materialListAPI.h"
 #include "model/LayerID.h"
 #include "model/SmartID.h"
@@ -30,6 +31,7 @@ class TovelView;
 class FindInfoResult;
 class Wall;
 class baseSymbol;
+class cabinet;
 class drawingContext;
 class edit;
 class plan3D;
@@ -41,7 +43,9 @@ class plan;
 
 // The first wall of the floor whose line the point projects onto between its
 // ends within the distance; side 1 when the point lies right of it, and the
-// point's distance along it. Null (side 0) when no wall is that close.
+// point's distance along it. Without one, the wall whose bay or bow window
+// has a wall that close to the point, with the side the point lies on as
+// seen from inside the unit. Null (side 0) when no wall is that close.
 Wall* findClosestWall(plan& floor, const Location2& point, double maxDistance, int16_t& side, double& distanceAlong);
 
 class Electrical : public lobject, public genericLabelInfo, public ManagedObject, public LightSourceOwner {
@@ -182,7 +186,21 @@ public:
     // The default height, in fine units, of an item of the symbol: switches
     // and outlets take the plan's default heights (when the plan uses them),
     // other symbols their own height; no symbol two feet.
-    static int32_t getDefaultHeight(const baseSymbol* symbol, const basePlan* plan);
+    // Over a base cabinet, switches and outlets stand the plan's height above
+    // its top when the plan uses default heights.
+    static int32_t getDefaultHeight(const baseSymbol* symbol, const basePlan* plan,
+                                    const cabinet* under = nullptr);
+    // A wall item's default height at its place along the wall: over the
+    // base cabinet standing there on its side, else the plain default; 0 for
+    // a free item.
+    int32_t getDefaultHeightOnWall() const;
+    // A wall item without a height takes its default height on the wall.
+    void ensureHeight();
+    // A wall item inside a bay or bow window of its wall stands on the
+    // unit's walls: its offset from the wall line is the unit's there.
+    void applyBayOffset();
+    using lobject::update;
+    int32_t update(int32_t flags) override;
     // The items wired to an item.
     using WiredItems = std::function<void(Electrical&, std::vector<Electrical*>&)>;
     // The item and every item reachable from it through wires, each once, in
@@ -293,7 +311,20 @@ public:
         Vector2 facing;
         Vector2 across;
     };
-    PlacementFrame getPlacementFrame() const;
+    // At an elevation above the floor (fine units, 0 for none) a wall item's
+    // anchor stands in front of the cabinets that stand out from its side of
+    // the wall there.
+    PlacementFrame getPlacementFrame(int32_t elevationFine = 0) const;
+    // The line from the anchor along the facing, as long as the symbol's
+    // plan block (12 units without one).
+    const pvector& getBox() const override;
+    // The line along the facing as long as the symbol's depth: from the
+    // anchor on a wall, centred on the centre elsewhere.
+    pvector getSymbolBox() const override;
+    // Moves the item into another plan: out of its wall or list there, onto
+    // the wall at its place in the destination (or into its list), its
+    // symbol handed to the destination's document.
+    void moveToPlan(basePlan* destination, basePlan* source) override;
     // A new item's height and label place; then the floor numbers it.
     void afterPlacement();
     // The label's offset from the anchor for a new item: 16 units in front.
@@ -464,6 +495,8 @@ private:
     float mArcShift = 0.0f;
     bool mChainStart = true;
     std::bitset<32> mFlags;
+    // What getBox answered last.
+    mutable pvector mBox;
     materialListComponentObj mListComponent;
     // Not stored or copied.
     LabelFix mPendingLabelFix = LabelFix::kNone;

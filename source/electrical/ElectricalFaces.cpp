@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cabinets/cabinet.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "foundation/Units.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr uint32_t kMeasuredFromRoomFloor = 0x10;
 constexpr uint32_t kFromFloorOffset = 0x4;
 constexpr uint32_t kOnCounter = 0x2;
+constexpr uint32_t kHangsUnderWallCabinet = 0x2000000;
 constexpr uint32_t kGangable = 0x20 | 0x40;
 // The face kind of electrical items.
 constexpr int32_t kElectricalFaceKind = 25;
@@ -70,9 +72,26 @@ double Electrical::getCenterElevation(int16_t& mountCode) const
         }
         return own + floorElevationAt(*floor, getLocation());
     }
+    auto& cabinets = const_cast<plan&>(*floor);
+    double distances[2] = {0.0, 0.0};
     if ((flags & (kFromFloorOffset | kOnCounter)) != 0) {
         mountCode = 2;
+        // On a counter: up from the top of the cabinet under the item.
+        if ((flags & kOnCounter) != 0) {
+            if (const cabinet* under = findCabinetAt(cabinets, getLocation(), distances)) {
+                return under->getFloorElevation() + under->getTopHeight() * gFineIncrement + own;
+            }
+        }
         return floorElevationAt(*floor, getLocation()) + own;
+    }
+    if ((flags & kHangsUnderWallCabinet) != 0) {
+        // Down from the bottom of the cabinet it hangs under (not from a
+        // full-height one).
+        if (const cabinet* over = findCabinetAt(cabinets, getLocation(), distances);
+            over != nullptr && over->getKind() != cabinet::kFullHeight) {
+            mountCode = 1;
+            return over->getFloorElevation() + over->getBottomHeight() * gFineIncrement - own;
+        }
     }
     mountCode = 1;
     const int32_t index = floor->findRoomAt(getLocation());
@@ -96,13 +115,13 @@ void Electrical::buildFaces(plan3D& model)
     if (symbol == nullptr) {
         return;
     }
-    if (getAttachedWall() != nullptr && mHeight < 1) {
-        mHeight = getDefaultHeight(symbol, mPlan);
-    }
+    ensureHeight();
     int16_t mountCode = 0;
     const double z = getCenterElevation(mountCode);
     mElevation = z;
-    const PlacementFrame frame = getPlacementFrame();
+    // Measured up from the floor, a wall item stands in front of the
+    // cabinets on its side at its height.
+    const PlacementFrame frame = getPlacementFrame(mountCode == 0 ? mHeight : 0);
     const Vector2& f = frame.facing;
     Location2 at = frame.centre;
     if (getAttachedWall() != nullptr) {

@@ -39,14 +39,16 @@ struct ElectricalFloor {
         floor = document.getFloorPlan(1);
         wall = addWall({0, 0}, {100, 0});
     }
-    Wall* addWall(Location2 a, Location2 b)
+    // A wall of the floor (or of another plan of the document).
+    Wall* addWall(Location2 a, Location2 b, plan* on = nullptr)
     {
+        plan* target = on != nullptr ? on : floor;
         auto* made = new Wall;
         made->setReferenceLine(pvector(a, b));
         made->setThickness(6.0);
-        made->setFloor(floor);
-        made->getVertices() = {floor->makeWallVertex(a), floor->makeWallVertex(b)};
-        floor->getWalls().setAt(floor->getWalls().getFirstFree(), made);
+        made->setFloor(target);
+        made->getVertices() = {target->makeWallVertex(a), target->makeWallVertex(b)};
+        target->getWalls().setAt(target->getWalls().getFirstFree(), made);
         return made;
     }
     // An item the wall owns, at the distance along it, on the side.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/ElectricalFloor.h"
+#include "cabinets/cabinet.h"
 #include "document/genPlanInfo.h"
 #include "electrical/Electrical.h"
 #include "foundation/Units.h"
@@ -149,6 +150,93 @@ TEST(ElectricalFaces, AnItemWithoutASymbolBuildsNothing)
     plan3D model(nullptr, f.document.getGenInfo());
     item->build3DFaces(model);
     EXPECT_TRUE(model.getFaces().empty());
+}
+
+TEST(ElectricalFaces, CounterAndUnderCabinetItemsCountFromTheCabinetAtTheirPlace)
+{
+    UnitSystemGuard imperial(false);
+    ElectricalFloor f;
+    const int32_t inch = gStepsPerInch;
+    // A base cabinet (top 36) round (30, 60), a wall cabinet (bottom 54)
+    // round (90, 60) and a full-height one (bottom 0) round (150, 60), each
+    // 24 wide and deep.
+    struct Unit {
+        double x;
+        uint8_t kind;
+        int32_t top, bottom;
+    };
+    for (const Unit u : {Unit{30, cabinet::kBase, 36, 0}, Unit{90, cabinet::kWall, 84, 54},
+                         Unit{150, cabinet::kFullHeight, 84, 0}}) {
+        auto* cab = new cabinet(Location2(u.x, 48), 24 * inch, -24 * inch, u.top * inch, u.bottom * inch, f.floor);
+        cab->setKind(u.kind);
+        cab->setSequenceNumber(f.floor->addCabinet(cab));
+    }
+    // The ceiling an item hangs from where no cabinet carries it.
+    baseSymbol ceilingSymbol(nullptr);
+    ceilingSymbol.setSymbolFlags(0x8);
+    auto* hanging = new Electrical(&ceilingSymbol, Location2(200, 60), f.floor, Electrical::skNONE);
+    int16_t code = -1;
+    const double ceiling = hanging->getCenterElevation(code);
+    ASSERT_EQ(code, 1);
+
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        Location2 at;
+        int16_t code;
+        double elevation;
+    };
+    // Each item 2 units from its reference.
+    const Case cases[] = {
+        {"on the base cabinet's counter", 0x2, {30, 60}, 2, 38.0},
+        {"on a counter where none stands", 0x2, {90, 100}, 2, 2.0},
+        {"from the floor offset over the cabinet", 0x4, {30, 60}, 2, 2.0},
+        {"under the wall cabinet", 0x2000000, {90, 60}, 1, 52.0},
+        {"under the full-height cabinet", 0x2000000, {150, 60}, 1, ceiling - 2.0},
+        {"under no cabinet", 0x2000000, {90, 100}, 1, ceiling - 2.0},
+    };
+    for (const Case& c : cases) {
+        baseSymbol symbol(nullptr);
+        symbol.setSymbolFlags(c.flags);
+        auto* item = new Electrical(&symbol, c.at, f.floor, Electrical::skNONE);
+        item->setHeight(2 * inch);
+        code = -1;
+        EXPECT_NEAR(item->getCenterElevation(code), c.elevation, 1e-9) << c.name;
+        EXPECT_EQ(code, c.code) << c.name;
+    }
+}
+
+TEST(ElectricalFaces, AWallOutletAtACabinetsHeightIsBuiltOnTheCabinetsFront)
+{
+    UnitSystemGuard imperial(false);
+    ElectricalFloor f;
+    const int32_t inch = gStepsPerInch;
+    // A base cabinet 24 deep (top 36) with its back on the wall's left face
+    // (y = 3) at 20..44 along it.
+    cabinet cab(Location2(32, 3), 24 * inch, -24 * inch, 36 * inch, 0, f.floor);
+    cab.setKind(cabinet::kBase);
+    f.wall->addSideCabinet(&cab, 0);
+    std::unique_ptr<baseSymbol> outlet(makeMeshSymbol(0x10 | 0x40));
+    struct Case {
+        double along;
+        int32_t height;
+        double faceY;
+    };
+    // Behind the cabinet at 12 (the front at 27), above its top, beside it.
+    for (const Case c : {Case{30, 12 * inch, 27.0}, Case{30, 40 * inch, 3.0}, Case{60, 12 * inch, 3.0}}) {
+        auto* item = new Electrical(outlet.get(), f.wall, c.along, 0, f.floor, Electrical::skNONE);
+        item->setHeight(c.height);
+        plan3D model(nullptr, f.document.getGenInfo());
+        item->build3DFaces(model);
+        ASSERT_EQ(model.getFaces().size(), 1u);
+        const Face& face = *model.getFaces()[0];
+        double y = 0.0;
+        for (int v = 0; v < face.getVertexCount(); ++v) {
+            y += face.getVertex(v).y / face.getVertexCount();
+        }
+        EXPECT_NEAR(y, c.faceY + 0.1, 1e-6) << c.along << " at " << c.height;
+    }
+    f.wall->unregisterCabinet(&cab);
 }
 
 } // namespace

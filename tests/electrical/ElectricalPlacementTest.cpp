@@ -8,6 +8,9 @@
 
 #include "common/ReportWatch.h"
 #include "common/ElectricalFloor.h"
+#include "cabinets/cabinet.h"
+#include "cad/Line.h"
+#include "cad/cadBlock.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -319,6 +322,145 @@ TEST(LightList, ALightMovesMirrorsAndRises)
     light.reflectAcross(Location2(0.0, 0.0), Vector2(0.0, 1.0, 1.0));
     expectAt(light.getPosition(), -12.0, 8.0);
     EXPECT_NEAR(light.getAimAngle(), 180.0, 1e-9);
+}
+
+// A symbol of the flags, 2 deep, that shows the plan block at slot 0 of the
+// floor's document: 10 long (the depth the plan shows) and 10 wide; without
+// the block it has none.
+baseSymbol* frameSymbol(ElectricalFloor& f, uint32_t flags, bool withBlock)
+{
+    if (withBlock && f.document.getGenInfo()->getCadBlocks().getAt(0) == nullptr) {
+        auto* block = new cadBlock(&f.document);
+        block->setAxis(pvector(Location2(0.0, -10.0), Vector2(0.0, 1.0, 10.0)));
+        block->setWidth(10.0);
+        block->addContentObject(new Line(pvector(Location2(0.0, -10.0), Location2(0.0, 0.0))));
+        f.document.getGenInfo()->getCadBlocks().setAt(0, block);
+    }
+    auto* symbol = new baseSymbol(&f.document);
+    symbol->setSymbolFlags(flags);
+    symbol->setDimension(0, 4.0);
+    symbol->setDimension(1, 2.0);
+    symbol->setDimension(2, 4.0);
+    if (withBlock) {
+        symbol->setStoreIndices(0, -1);
+    }
+    return symbol;
+}
+
+TEST(ElectricalPlacement, TheFrameAndBoxesStandOnTheWallFaceOrAboutAFreeItem)
+{
+    UnitSystemGuard imperial(false);
+    struct Case {
+        const char* name;
+        bool onWall;
+        uint32_t flags;
+        bool withBlock;
+        Location2 centre, anchor;
+        double boxLength;
+        Location2 symbolBoxStart;
+    };
+    // On the wall's right side at 30 along (facing -y, the face at y = -3);
+    // free at (50, 50) facing +x. The block's length is the depth the plan
+    // shows; without a block the symbol's own depth, and a 12 unit box.
+    const Case cases[] = {
+        {"wall item with a block", true, 0x50, true, {30, -8}, {30, -3}, 10.0, {30, -3}},
+        {"wall item without a block", true, 0x50, false, {30, -4}, {30, -3}, 12.0, {30, -3}},
+        {"free item with a block", false, 0x8, true, {50, 50}, {45, 50}, 10.0, {49, 50}},
+        {"free item without a block", false, 0x8, false, {50, 50}, {49, 50}, 12.0, {49, 50}},
+        {"free floor-relative item", false, 0x10, true, {50, 50}, {50, 50}, 10.0, {49, 50}},
+    };
+    for (const Case& c : cases) {
+        ElectricalFloor f;
+        auto* item = new Electrical(&f.document);
+        item->setSymbol(frameSymbol(f, c.flags, c.withBlock));
+        if (c.onWall) {
+            item->setStoredPosition({30.0, 0.0});
+            item->setWallSide(1);
+            item->setContainer(f.wall, nullptr);
+        } else {
+            item->setStoredPosition({50.0, 50.0});
+            item->setAngle(0.0);
+            item->setContainer(nullptr, f.floor);
+        }
+        const Electrical::PlacementFrame frame = item->getPlacementFrame();
+        SCOPED_TRACE(c.name);
+        expectAt(frame.centre, c.centre.x, c.centre.y);
+        expectAt(frame.anchor, c.anchor.x, c.anchor.y);
+        const pvector& box = item->getBox();
+        expectAt(box.getStart(), c.anchor.x, c.anchor.y);
+        expectAt(Location2(box.getVector().dx, box.getVector().dy), frame.facing.dx, frame.facing.dy);
+        EXPECT_NEAR(box.getLength(), c.boxLength, 1e-9);
+        const pvector symbolBox = item->getSymbolBox();
+        expectAt(symbolBox.getStart(), c.symbolBoxStart.x, c.symbolBoxStart.y);
+        EXPECT_NEAR(symbolBox.getLength(), 2.0, 1e-9);
+    }
+}
+
+TEST(ElectricalPlacement, AtTheHeightOfACabinetTheAnchorStandsInFrontOfIt)
+{
+    UnitSystemGuard imperial(false);
+    ElectricalFloor f;
+    // A base cabinet 24 wide and 24 deep with its back on the wall's right
+    // face at 30 along, its top 36 above the floor.
+    const int32_t inch = gStepsPerInch;
+    cabinet cab(Location2(30.0, -3.0), 24 * inch, 24 * inch, 36 * inch, 0, f.floor);
+    f.wall->addSideCabinet(&cab, 1);
+    Electrical* item = f.mount(30.0, 1);
+    Electrical* beside = f.mount(60.0, 1);
+    Electrical* behind = f.mount(30.0, 0);
+    struct Case {
+        Electrical* item;
+        int32_t elevation;
+        double anchorY;
+    };
+    for (const Case c : {Case{item, 0, -3.0}, Case{item, 30 * inch, -27.0}, Case{item, 36 * inch, -27.0},
+                         Case{item, 40 * inch, -3.0}, Case{beside, 30 * inch, -3.0}, Case{behind, 30 * inch, 3.0}}) {
+        EXPECT_NEAR(c.item->getPlacementFrame(c.elevation).anchor.y, c.anchorY, 1e-9)
+            << c.item->getStoredPosition().x << " at " << c.elevation;
+    }
+    f.wall->unregisterCabinet(&cab);
+}
+
+TEST(ElectricalPlacement, MovedToAnotherFloorAnItemGoesOntoTheWallAtItsPlaceThere)
+{
+    UnitSystemGuard imperial(false);
+    ElectricalFloor f;
+    f.document.setFloorPlan(2, std::make_unique<plan>(&f.document));
+    plan* upper = f.document.getFloorPlan(2);
+    Wall* above = f.addWall({0, 0}, {100, 0}, upper);
+    baseSymbol symbol(&f.document);
+    symbol.setSymbolFlags(0x50);
+    symbol.setDimension(1, 2.0);
+    auto* onWall = new Electrical(&symbol, f.wall, 30.0, 1, f.floor, Electrical::skNONE);
+    auto* loose = new Electrical(&symbol, Location2(40.0, 40.0), f.floor, Electrical::skNONE);
+    const auto listed = [](const std::vector<lobject*>& list, const lobject* item) {
+        return std::count(list.begin(), list.end(), item);
+    };
+
+    onWall->moveToPlan(upper, f.floor);
+    EXPECT_EQ(onWall->getAttachedWall(), above);
+    EXPECT_EQ(onWall->getBasePlanPtr(), upper);
+    EXPECT_EQ(onWall->getWallSide(), 1);
+    EXPECT_NEAR(onWall->getStoredPosition().x, 30.0, 1e-9);
+    EXPECT_EQ(listed(f.wall->getMountedObjects(), onWall), 0);
+    EXPECT_EQ(listed(above->getMountedObjects(), onWall), 1);
+
+    loose->moveToPlan(upper, f.floor);
+    EXPECT_EQ(loose->getBasePlanPtr(), upper);
+    EXPECT_EQ(std::count(f.floor->getElectricals().begin(), f.floor->getElectricals().end(), loose), 0);
+    EXPECT_EQ(std::count(upper->getElectricals().begin(), upper->getElectricals().end(), loose), 1);
+    EXPECT_EQ(loose->getLocation(), Location2(40.0, 40.0));
+
+    // Back down where no wall stands at its place, the wall item stands free
+    // where it stood, facing the way it faced.
+    f.wall->setReferenceLine(pvector(Location2(0, 200), Location2(100, 200)));
+    const Electrical::PlacementFrame before = onWall->getPlacementFrame();
+    onWall->moveToPlan(f.floor, upper);
+    EXPECT_EQ(onWall->getAttachedWall(), nullptr);
+    EXPECT_EQ(onWall->getBasePlanPtr(), f.floor);
+    EXPECT_EQ(std::count(f.floor->getElectricals().begin(), f.floor->getElectricals().end(), onWall), 1);
+    expectAt(onWall->getPlacementFrame().centre, before.centre.x, before.centre.y);
+    expectAt(Location2(onWall->getFacing().dx, onWall->getFacing().dy), 0.0, -1.0);
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include "electrical/Electrical.h"
 #include "electrical/ElectricalDefaultInfo.h"
 #include "electrical/ElectricalPlacing.h"
+#include "cabinets/cabinet.h"
+#include "openings/bayWindow.h"
+#include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
@@ -234,6 +237,120 @@ TEST(ElectricalTool, ARequestedHeightNearTheDefaultOrOutsideTheRoomKeepsTheDefau
         ASSERT_NE(outlet, nullptr);
         EXPECT_EQ(outlet->getHeight(), c.stored) << c.above;
     }
+}
+
+// A base cabinet (or another kind) standing with its back against the lower
+// wall's room face (side 0), 24 wide and 24 deep, its top 36 above the floor;
+// the wall lists it while the guard lives.
+struct CabinetAgainstWall {
+    std::unique_ptr<cabinet> cab;
+    Wall* wall;
+    CabinetAgainstWall(PlacingFloor& f, double middle, uint8_t kind = cabinet::kBase) : wall(f.walls[0])
+    {
+        const int32_t inch = gStepsPerInch;
+        cab = std::make_unique<cabinet>(Location2(middle, 3.0), 24 * inch, -24 * inch, 36 * inch, 0, f.floor);
+        cab->setKind(kind);
+        wall->addSideCabinet(cab.get(), 0);
+    }
+    ~CabinetAgainstWall() { wall->unregisterCabinet(cab.get()); }
+};
+
+TEST(ElectricalTool, AWallOutletStandsOnTheFaceItWasPlacedAtItsHeightThere)
+{
+    UnitSystemGuard imperial(false);
+    // The lower wall runs along x from the origin, its room above (side 0).
+    // A base cabinet stands at 40..64 along it, a wall cabinet at 70..94 and
+    // a 48 wide bay window stands 18 out of the wall below, round 180.
+    PlacingFloor f;
+    CabinetAgainstWall base(f, 52.0);
+    CabinetAgainstWall hung(f, 82.0, cabinet::kWall);
+    auto* bay = new bayWindow(&f.document, 180.0, 48.0, 0, f.walls[0]);
+    f.walls[0]->addOpening(bay, 0, true);
+    bay->changeDepth(18.0);
+    double front = 0.0;
+    for (const Wall* part : bay->getWallChain()) {
+        front = std::min(front, part->getReferenceLine().getStart().y);
+    }
+    ASSERT_LT(front, -15.0) << "the bay stands out of the wall below, deeper than an item's reach";
+
+    const int32_t outlet = f.defaults->getDefaultHeight(0);
+    const int32_t overCounter = 36 * gStepsPerInch + f.defaults->getDefaultHeight(2);
+    struct Case {
+        const char* name;
+        Location2 click;
+        double along;
+        double wallLine;
+        int32_t height;
+    };
+    // The wall's centre line is y = 0, its room face y = 3; in the bay the
+    // unit's front is the face, half the wall's thickness inside its line.
+    const Case cases[] = {
+        {"plain wall", {20, 8}, 20, 0.0, outlet},
+        {"over the base cabinet", {50, 8}, 50, 0.0, overCounter},
+        {"at the base cabinet's near end", {40, 8}, 40, 0.0, overCounter},
+        {"beside the base cabinet", {65, 8}, 65, 0.0, outlet},
+        {"under the wall cabinet", {80, 8}, 80, 0.0, outlet},
+        {"beside the bay", {150, 8}, 150, 0.0, outlet},
+        {"in the bay's recess by the wall line", {180, -4}, 180, front, outlet},
+        {"in the bay's recess by its front", {183, front + 3}, 183, front, outlet},
+    };
+    for (const Case& c : cases) {
+        Electrical* item = f.place(kPlaceOutlet110, c.click);
+        ASSERT_NE(item, nullptr) << c.name;
+        EXPECT_EQ(item->getAttachedWall(), f.walls[0]) << c.name;
+        EXPECT_EQ(item->getWallSide(), 0) << c.name << ": on the room's side";
+        EXPECT_NEAR(item->getStoredPosition().x, c.along, 1e-9) << c.name;
+        EXPECT_EQ(item->getHeight(), c.height) << c.name;
+        const Electrical::PlacementFrame frame = item->getPlacementFrame();
+        EXPECT_NEAR(frame.facing.dx, 0.0, 1e-9) << c.name;
+        EXPECT_NEAR(frame.facing.dy, 1.0, 1e-9) << c.name << ": facing the room";
+        EXPECT_NEAR(frame.anchor.x, c.along, 1e-9) << c.name;
+        EXPECT_NEAR(frame.anchor.y, c.wallLine + 3.0, 1e-9) << c.name << ": on the face";
+    }
+}
+
+TEST(ElectricalTool, AWallOutletMovedAlongItsWallStaysOnTheFaceThere)
+{
+    UnitSystemGuard imperial(false);
+    PlacingFloor f;
+    auto* bay = new bayWindow(&f.document, 180.0, 36.0, 0, f.walls[0]);
+    f.walls[0]->addOpening(bay, 0, true);
+    Electrical* item = f.place(kPlaceOutlet110, {100, 8});
+    ASSERT_NE(item, nullptr);
+    const int32_t height = item->getHeight();
+    double front = 0.0;
+    for (const Wall* part : bay->getWallChain()) {
+        front = std::min(front, part->getReferenceLine().getStart().y);
+    }
+    struct Step {
+        double dx;
+        double along;
+        double faceY;
+    };
+    // Along the plain wall, into the bay (onto its front), back out.
+    for (const Step s : {Step{30, 130, 3.0}, Step{50, 180, front + 3.0}, Step{5, 185, front + 3.0},
+                         Step{-85, 100, 3.0}}) {
+        item->move(Location3(s.dx, 0.0, 0.0));
+        EXPECT_EQ(item->getAttachedWall(), f.walls[0]) << s.along;
+        EXPECT_EQ(item->getWallSide(), 0) << s.along;
+        EXPECT_NEAR(item->getStoredPosition().x, s.along, 1e-9);
+        EXPECT_NEAR(item->getPlacementFrame().anchor.y, s.faceY, 1e-9) << s.along;
+        EXPECT_EQ(item->getHeight(), height) << s.along;
+    }
+}
+
+TEST(ElectricalTool, AKitchenOutletOverTheCounterKeepsTheCounterHeightOfItsKind)
+{
+    UnitSystemGuard imperial(false);
+    // The room takes GFCI outlets: the kind's item replaces the outlet's,
+    // and its height still counts from the counter.
+    PlacingFloor f;
+    f.theRoom()->setRoomTypeGroup(5);
+    CabinetAgainstWall base(f, 52.0);
+    Electrical* outlet = f.place(kPlaceOutlet110, {50, 8});
+    ASSERT_NE(outlet, nullptr);
+    EXPECT_EQ(outlet->getTypeName(), "kind 3");
+    EXPECT_EQ(outlet->getHeight(), 36 * gStepsPerInch + f.defaults->getDefaultHeight(2));
 }
 
 } // namespace

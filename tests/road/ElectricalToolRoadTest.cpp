@@ -4,8 +4,10 @@
 // inside the lower wall put the outlet on that wall, Build > Electrical >
 // Light and a click in the room's middle hang the light there. Both symbols
 // show; the plan saved and read back holds the two items with the symbols
-// of those defaults, the outlet on its wall. A double click on the light
-// opens its electrical dialog.
+// of those defaults, the outlet on its wall. A second outlet clicked in
+// front of a base cabinet standing against the lower wall goes on the wall's
+// face over the counter. A double click on the light opens its electrical
+// dialog.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "cabinets/cabinet.h"
 #include "electrical/Electrical.h"
 #include "electrical/ElectricalDefaultInfo.h"
 #include "road/PlanSteps.h"
@@ -63,11 +66,42 @@ void giveElectricalDefaults(Document& document)
     }
 }
 
+// The defaults, and a base cabinet 24 inches wide and deep, 36 high, with
+// its back on the lower wall's inner face round 60 along it.
+void giveDefaultsAndABaseCabinet(Document& document)
+{
+    giveElectricalDefaults(document);
+    plan* floor = document.getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    Wall* lower = nullptr;
+    for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+        Wall* wall = floor->getWalls().getAt(i);
+        if (wall != nullptr && wall->getReferenceLine().getStart() == Location2(0, 0) &&
+            std::fabs(wall->getReferenceLine().getEndPoint(ENDV).y) < 1e-9) {
+            lower = wall;
+        }
+    }
+    ASSERT_NE(lower, nullptr);
+    const Location2 back(60, 3);
+    auto* base = new cabinet(back, 24 * 16, 24 * 16, 36 * 16, 0, floor);
+    base->setKind(cabinet::kBase);
+    base->setDepthLine(pvector(back, Vector2(0.0, 1.0, 24.0)));
+    base->setSequenceNumber(floor->addCabinet(base));
+    // Its back stands against the wall's room side, which lists it.
+    base->setAgainstSeq(2, lower->getPlanIndex());
+    base->setAgainstSide(0, 2);
+    base->linkAgainstObjects();
+}
+
 struct SavedItem {
     std::string symbol;
     int32_t kind = -1;
     bool onWall = false;
     Location2 at;
+    double along = 0.0;
+    int16_t side = -1;
+    int32_t height = 0;
+    Location2 anchor;
 };
 
 } // namespace
@@ -77,7 +111,7 @@ TEST(ElectricalToolRoad, AnOutletClickedBesideAWallAndALightInTheRoomArePlacedAn
     road::RoadSession session("road-electrical-tool");
     ASSERT_TRUE(session.ready()) << session.failure();
     const fs::path planPath = session.folder() / "room.plan";
-    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(planPath.string(), 6.0, giveElectricalDefaults));
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(planPath.string(), 6.0, giveDefaultsAndABaseCabinet));
     std::string frame;
     std::string failure;
     const auto opened = road::openPlanInSelectObjects(session, planPath, frame, failure);
@@ -96,6 +130,11 @@ TEST(ElectricalToolRoad, AnOutletClickedBesideAWallAndALightInTheRoomArePlacedAn
     session.chooseMenu({"alt+b", "e", "1"});
     session.settle();
     session.click(screenX(120.0), screenY(9.0));
+    session.settle();
+    // Another outlet in front of the base cabinet.
+    session.chooseMenu({"alt+b", "e", "1"});
+    session.settle();
+    session.click(screenX(60.0), screenY(9.0));
     session.settle();
     // The light: the room's middle.
     session.chooseMenu({"alt+b", "e", "l"});
@@ -146,28 +185,56 @@ TEST(ElectricalToolRoad, AnOutletClickedBesideAWallAndALightInTheRoomArePlacedAn
     const fs::path saved = session.folder() / "plans" / "electrical.plan";
     ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
     std::vector<SavedItem> items;
-    EXPECT_EQ(road::visitSavedFirstFloor(saved,
-                                         [&](plan& floor) {
-                                             std::vector<lobject*> objects;
-                                             floor.gatherMountedObjects(objects, false);
-                                             for (lobject* object : objects) {
-                                                 if (auto* item = dynamic_cast<Electrical*>(object)) {
-                                                     items.push_back({item->getTypeName(), item->getKind(),
-                                                                      item->getAttachedWall() != nullptr,
-                                                                      item->getLocation()});
-                                                 }
-                                             }
-                                         }),
+    int32_t outletHeight = 0;
+    int32_t overCounter = 0;
+    EXPECT_EQ(road::visitSavedPlan(saved,
+                                   [&](Document& document, plan& floor) {
+                                       std::vector<lobject*> objects;
+                                       floor.gatherMountedObjects(objects, false);
+                                       for (lobject* object : objects) {
+                                           if (auto* item = dynamic_cast<Electrical*>(object)) {
+                                               items.push_back({item->getTypeName(), item->getKind(),
+                                                                item->getAttachedWall() != nullptr,
+                                                                item->getLocation(), item->getStoredPosition().x,
+                                                                item->getWallSide(), item->getHeight(),
+                                                                item->getPlacementFrame().anchor});
+                                           }
+                                       }
+                                       if (auto* defaults = dynamic_cast<ElectricalDefaultInfo*>(
+                                               document.getGenInfo()->getDefault(24))) {
+                                           outletHeight = defaults->getDefaultHeight(0);
+                                           overCounter = 36 * 16 + defaults->getDefaultHeight(2);
+                                       }
+                                   }),
               "");
-    ASSERT_EQ(items.size(), 2u) << "the saved plan holds an item for each click";
-    std::sort(items.begin(), items.end(), [](const SavedItem& a, const SavedItem& b) { return a.symbol < b.symbol; });
+    ASSERT_EQ(items.size(), 3u) << "the saved plan holds an item for each click";
+    std::sort(items.begin(), items.end(), [](const SavedItem& a, const SavedItem& b) {
+        return a.symbol != b.symbol ? a.symbol < b.symbol : a.at.x < b.at.x;
+    });
     EXPECT_EQ(items[0].symbol, "Road Ceiling Light");
     EXPECT_FALSE(items[0].onWall);
     EXPECT_NEAR(items[0].at.x, 120.0, 3.0);
     EXPECT_NEAR(items[0].at.y, 80.0, 3.0);
-    EXPECT_EQ(items[1].symbol, "Road Duplex Outlet");
-    EXPECT_TRUE(items[1].onWall) << "the outlet hangs on its wall";
-    EXPECT_NEAR(items[1].at.x, 120.0, 3.0);
+    ASSERT_GT(overCounter, outletHeight) << "the counter's height is the higher one";
+    // Both outlets on the lower wall's face (y = 3), facing the room (side
+    // 0): the one beside the cabinet at the outlets' height, the one in
+    // front of it over the counter.
+    struct Outlet {
+        double along;
+        int32_t height;
+    };
+    const Outlet outlets[] = {{60.0, overCounter}, {120.0, outletHeight}};
+    for (int i = 0; i < 2; ++i) {
+        const SavedItem& item = items[size_t(i) + 1];
+        SCOPED_TRACE(outlets[i].along);
+        EXPECT_EQ(item.symbol, "Road Duplex Outlet");
+        EXPECT_TRUE(item.onWall) << "the outlet hangs on its wall";
+        EXPECT_NEAR(item.at.x, outlets[i].along, 3.0);
+        EXPECT_NEAR(item.along, item.at.x, 1e-9);
+        EXPECT_EQ(item.side, 0);
+        EXPECT_NEAR(item.anchor.y, 3.0, 1e-9) << "on the wall's face";
+        EXPECT_EQ(item.height, outlets[i].height);
+    }
     for (const SavedItem& item : items) {
         EXPECT_EQ(item.kind, Electrical::skNONE) << item.symbol << ": the kind's symbol was taken";
     }
