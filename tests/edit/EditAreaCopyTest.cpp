@@ -16,6 +16,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/ClipboardAccess.h"
+#include "edit/CopyManager.h"
 #include "edit/CopyBehaviors.h"
 #include "edit/EditAreaPolyline.h"
 #include "edit/EditBehaviorFactory.h"
@@ -287,4 +288,37 @@ TEST_F(EditAreaCopyTest, TheCopyPasteToolCopiesThePlanAsItStandsWhenItCopies)
     EXPECT_EQ(walls().size(), 4u) << describeWalls();
     EXPECT_EQ(wallsBetween(moved(first), moved(firstEnd)), 1) << describeWalls();
     EXPECT_EQ(wallsBetween(moved(second), moved(secondEnd)), 1) << "the wall drawn later was not copied: " << describeWalls();
+}
+
+// Edit > Copy of an area, then Edit > Paste and a click: the pasted area is
+// a copy area, and as the paste ends what lay inside the copied area is
+// copied to where the click put it, the area's middle on the click; the
+// walls copied from stay.
+TEST_F(EditAreaCopyTest, AnAreaPastedAtAClickCopiesWhatLayInsideItThereAsThePasteEnds)
+{
+    const Location2 from = at(60, 80);
+    const Location2 to = at(160, 80);
+    mWorld.wall(from, to);
+    edit& drawn = drawnArea(40, 40, 180, 160);
+    ASSERT_TRUE(CopyManager::getInstance().copy(drawn));
+    const Location2 middle = at(110, 100);
+    endWindowEdits();
+
+    // The paste tool's edit, its click 200 pixels below the area's middle.
+    edit* paste = new edit(mView);
+    paste->setMode(kCommandPasteMode);
+    paste->setCommandMode(true);
+    info().setMoveEdit(paste);
+    mEdit = paste;
+    std::unique_ptr<EditBehavior> tool = EditBehaviorFactory::create(69, *paste);
+    const Location2 click = at(110, 300);
+    tool->setStartPoint(click);
+    paste->setPlanPoint(click);
+    std::vector<lobject*> changed;
+    ASSERT_TRUE(tool->mouseUp(changed, nullptr, nullptr));
+    const Location2 offset(click.x - middle.x, click.y - middle.y);
+    EXPECT_EQ(walls().size(), 2u) << describeWalls();
+    EXPECT_EQ(wallsBetween(from, to), 1) << describeWalls();
+    EXPECT_EQ(wallsBetween(Location2(from.x + offset.x, from.y + offset.y), Location2(to.x + offset.x, to.y + offset.y)), 1)
+        << "the wall was not copied to the click: " << describeWalls();
 }
