@@ -322,3 +322,30 @@ TEST_F(EditAreaCopyTest, AnAreaPastedAtAClickCopiesWhatLayInsideItThereAsThePast
     EXPECT_EQ(wallsBetween(Location2(from.x + offset.x, from.y + offset.y), Location2(to.x + offset.x, to.y + offset.y)), 1)
         << "the wall was not copied to the click: " << describeWalls();
 }
+
+// With the lock on the copy placing mode stays, and each drag starts from
+// the copy the one before left: two drags leave the wall, a copy by the
+// first drag and a copy of that by the second.
+TEST_F(EditAreaCopyTest, WithTheLockTwoDragsMakeAChainOfCopiesEachFromTheOneBefore)
+{
+    const Location2 from = at(60, 80);
+    const Location2 to = at(160, 80);
+    mWorld.wall(from, to);
+    edit& controller = copyPlacingArea(40, 40, 180, 160);
+    controller.setFlag(kEditFlagLock, true);
+    const std::optional<Location2> first = dragCopy(controller, 0, 150);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(walls().size(), 2u) << describeWalls();
+    ASSERT_EQ(info().getMoveEdit(), &controller);
+    ASSERT_EQ(controller.getMode(), kCommandCopyMode);
+    controller.refreshHandles();
+    const std::optional<Location2> second = dragCopy(controller, 250, 0);
+    ASSERT_TRUE(second.has_value()) << "the mode ended after the first drag";
+    const auto by = [](const Location2& p, double dx, double dy) { return Location2(p.x + dx, p.y + dy); };
+    EXPECT_EQ(walls().size(), 3u) << describeWalls();
+    EXPECT_EQ(wallsBetween(from, to), 1) << describeWalls();
+    EXPECT_EQ(wallsBetween(by(from, first->x, first->y), by(to, first->x, first->y)), 1) << describeWalls();
+    const double x = first->x + second->x;
+    const double y = first->y + second->y;
+    EXPECT_EQ(wallsBetween(by(from, x, y), by(to, x, y)), 1) << "the second copy did not start from the first: " << describeWalls();
+}
