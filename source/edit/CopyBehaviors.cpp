@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "edit/CopyManager.h"
+#include "edit/EditAreaPolyline.h"
 #include "edit/CopyPasteInPlaceCommand.h"
 #include "edit/edit.h"
 #include "shell/CommandIds.h"
@@ -19,6 +20,14 @@ bool leaveCopyBehind(edit& controller, const std::function<void()>& completeEdit
 {
     pasteInPlace(controller);
     completeEdit();
+    // An edit area pasted here carries what lies inside to where the
+    // gesture took it before it is copied again, so that the next gesture
+    // starts from there.
+    if (controller.isEditArea()) {
+        if (auto* area = dynamic_cast<EditAreaPolyline*>(controller.getObject())) {
+            area->editEnded(controller);
+        }
+    }
     CopyManager::getInstance().copy(controller);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "document/basePlan.h"
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyData.h"
+#include "edit/EditAreaPolyline.h"
 #include "edit/FrameCommands.h"
 #include "edit/PlanCopyData.h"
 #include "edit/WaitCursorManager.h"
@@ -127,8 +128,16 @@ bool CopyManager::copy(edit& controller)
     if (source == nullptr) {
         return false;
     }
-    PlanCopyData payload;
-    if (!payload.copyFrom(*source, controller.getSelection())) {
+    // An edit area copied alone travels in the edit-area format, and first
+    // takes a new copy of the whole document: what the pasted copies carry
+    // is the plan as it stands at this copy.
+    auto* area = controller.isEditArea() ? dynamic_cast<EditAreaPolyline*>(controller.getObject()) : nullptr;
+    if (area != nullptr) {
+        area->setCopiedDocument(*source);
+    }
+    const std::unique_ptr<PlanCopyData> payload =
+        area != nullptr ? std::make_unique<EditAreaPlanCopyData>() : std::make_unique<PlanCopyData>();
+    if (!payload->copyFrom(*source, controller.getSelection())) {
         return false;
     }
     mSourceDocument = source;

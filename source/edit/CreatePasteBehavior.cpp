@@ -5,6 +5,7 @@
 #include "cad/CadRect.h"
 #include "document/basePlan.h"
 #include "edit/CopyManager.h"
+#include "edit/EditAreaPolyline.h"
 #include "edit/EditCreateObject.h"
 #include "edit/EditInfo.h"
 #include "edit/MadeObjectSelection.h"
@@ -154,6 +155,14 @@ bool CreatePasteBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     std::vector<lobject*> pasted;
     mHoldsPayload = false;
     const bool ok = manager.paste(info, pasted);
+    // A pasted edit area is a copy area: what lay inside it when it was
+    // copied is copied to where it was pasted, as the paste ends and before
+    // the area is copied again.
+    for (lobject* object : pasted) {
+        if (auto* area = dynamic_cast<EditAreaPolyline*>(object)) {
+            area->editEnded(controller);
+        }
+    }
     if (ok && mCopyAgain) {
         manager.copy(controller);
     }

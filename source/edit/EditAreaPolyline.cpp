@@ -11,11 +11,16 @@
 
 namespace {
 
-// The document of the plan whose drawing holds the area.
+// The document of the plan whose drawing holds the area; for an area that
+// a plan lists outside its drawing, the document that numbers it.
 Document* documentOfArea(const EditAreaPolyline& area)
 {
     const basePlan* holder = area.getPicture() != nullptr ? area.getPicture()->getOwner() : area.getBasePlanPtr();
-    return holder != nullptr ? holder->getDocument() : nullptr;
+    if (holder != nullptr) {
+        return holder->getDocument();
+    }
+    const auto& managed = static_cast<const ManagedObject&>(area);
+    return managed.hasManager() ? dynamic_cast<Document*>(&managed.getManager()) : nullptr;
 }
 
 } // namespace

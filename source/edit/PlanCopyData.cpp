@@ -28,6 +28,7 @@
 #include "edit/ClipboardAccess.h"
 #include "edit/ArrowEnds.h"
 #include "edit/CopyManager.h"
+#include "edit/EditAreaPolyline.h"
 #include "edit/FreePlanObject.h"
 #include "edit/PasteAllowedBehaviorsVisitor.h"
 #include "electrical/Electrical.h"
@@ -161,9 +162,14 @@ std::vector<lobject*> recordCopies(const std::vector<lobject*>& objects, const s
             carryingMaterials.push_back(box);
         }
     }
+    // An edit area is written only into a copy of its document, so it is
+    // cloned: the clone is a copy area with a saved document of its own.
+    const auto isArea = [](const lobject* object) { return dynamic_cast<const EditAreaPolyline*>(object) != nullptr; };
     memoryBufferIOStream stream;
     for (lobject* object : objects) {
-        object->writeObject(stream, true);
+        if (!isArea(object)) {
+            object->writeObject(stream, true);
+        }
     }
     for (cabinet* box : carryingMaterials) {
         box->dropRecordedMaterials();
@@ -171,6 +177,10 @@ std::vector<lobject*> recordCopies(const std::vector<lobject*>& objects, const s
     stream.seek(0);
     std::vector<lobject*> read;
     for (size_t i = 0; i < objects.size(); ++i) {
+        if (isArea(objects[i])) {
+            read.push_back(objects[i]->clone());
+            continue;
+        }
         lobject* object = readObject(stream, true);
         if (object != nullptr && !isNullObject(object)) {
             read.push_back(object);
@@ -939,7 +949,10 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
     // member travels inside its owner.
     std::vector<lobject*> written;
     for (lobject* object : objects) {
-        if (object != nullptr && object->isWrittenAsRecord()) {
+        // An edit area is written only into a copy of its document: the
+        // edit-area payload is one.
+        const bool area = isEditAreaFormat() && dynamic_cast<const EditAreaPolyline*>(object) != nullptr;
+        if (object != nullptr && (object->isWrittenAsRecord() || area)) {
             written.push_back(object);
         }
     }
@@ -1041,6 +1054,11 @@ bool PlanCopyData::copyFrom(Document& document, const std::vector<lobject*>& obj
             }
         }
         object->initForPlan(&floor, &floor);
+        // An area lives outside the floor's drawing: the payload's number
+        // makes it the payload's, which is what lets it be written there.
+        if (auto* area = dynamic_cast<EditAreaPolyline*>(object)) {
+            static_cast<ManagedObject&>(*area).setDocument(held);
+        }
         copies[kept++] = object;
     }
     copies.resize(kept);
@@ -1300,6 +1318,11 @@ bool PlanCopyData::placeHeldObjects(pasteInfo& info, std::vector<lobject*>& past
     std::vector<lobject*> toTarget;
     std::vector<lobject*> toSurface;
     for (lobject* object : read) {
+        // A pasted edit area joins no list of the plan: like one drawn, it
+        // lives with the edit that selects it, by its number.
+        if (dynamic_cast<const EditAreaPolyline*>(object) != nullptr) {
+            continue;
+        }
         (&floorOf(*object) == &target ? toTarget : toSurface).push_back(object);
     }
     addPastedToPlan(target, toTarget);

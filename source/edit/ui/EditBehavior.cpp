@@ -351,9 +351,12 @@ bool EditBehavior::runEnd()
                 document->noteChange();
             }
             // An edit area carries what lies inside it along with the
-            // operation just made on it.
-            if (editedArea != nullptr && getEdit().getObject() == editedArea) {
-                editedArea->editEnded(getEdit());
+            // operation just made on it. A copy gesture leaves the edit on
+            // the copy it pasted, which carries the gesture's operation.
+            if (editedArea != nullptr && getEdit().isEditArea()) {
+                if (auto* area = dynamic_cast<EditAreaPolyline*>(getEdit().getObject())) {
+                    area->editEnded(getEdit());
+                }
             }
             redrawSelection();
             registerEditProxy();

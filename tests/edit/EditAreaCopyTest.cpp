@@ -1,0 +1,351 @@
+// The copy gesture on an edit area, as the window drives it: the Copy/Paste
+// tool on a drawn area, then a drag of the area's move handle, leaves what
+// lies inside where it stood and puts a copy of it where the drag let go, in
+// one undo step; the tool takes the plan as it stands when it copies.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "EditTestSupport.h"
+#include "cad/Line.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "edit/ClipboardAccess.h"
+#include "edit/CopyManager.h"
+#include "edit/CopyBehaviors.h"
+#include "edit/EditAreaPolyline.h"
+#include "edit/EditBehaviorFactory.h"
+#include "edit/edit.h"
+#include "model/RelativeReference.h"
+#include "rooms/WallPlanFixture.h"
+#include "rooms/room.h"
+#include "shell/CommandIds.h"
+#include "text/RichText.h"
+#include "text/RichTextRenderer.h"
+#include "text/TextBox.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// What the floor held when an undo step was taken.
+struct SnapshotSeen {
+    size_t walls = 0;
+    size_t texts = 0;
+};
+
+class EditAreaCopyTest : public edittest::ModeFixture {
+protected:
+    EditAreaCopyTest()
+    {
+        auto memory = std::make_unique<MemoryClipboard>();
+        mPreviousClipboard = ClipboardAccess::getInstance().setBackend(std::move(memory));
+        mView.setDocument(&mWorld.document);
+        mView.setBasePlanPtr(mWorld.floor);
+        mView.setViewType(1);
+    }
+    ~EditAreaCopyTest() override
+    {
+        endWindowEdits();
+        ClipboardAccess::getInstance().setBackend(std::move(mPreviousClipboard));
+    }
+
+    std::vector<Wall*> walls() const
+    {
+        std::vector<Wall*> found;
+        for (int32_t i = 0; i < mWorld.floor->getWalls().size(); ++i) {
+            if (Wall* w = mWorld.floor->getWalls().getAt(i)) {
+                found.push_back(w);
+            }
+        }
+        return found;
+    }
+    std::string describeWalls() const
+    {
+        std::string text;
+        for (const Wall* w : walls()) {
+            const Location2 s = w->getEndPoint(0);
+            const Location2 e = w->getEndPoint(1);
+            text += "(" + std::to_string(s.x) + "," + std::to_string(s.y) + ")-(" + std::to_string(e.x) + "," +
+                    std::to_string(e.y) + ") ";
+        }
+        return text;
+    }
+    // How many walls run between the two points, either way.
+    int wallsBetween(const Location2& a, const Location2& b) const
+    {
+        int count = 0;
+        for (const Wall* w : walls()) {
+            const Location2 s = w->getEndPoint(0);
+            const Location2 e = w->getEndPoint(1);
+            if ((s.distanceTo(a) < 1e-6 && e.distanceTo(b) < 1e-6) || (s.distanceTo(b) < 1e-6 && e.distanceTo(a) < 1e-6)) {
+                ++count;
+            }
+        }
+        return count;
+    }
+    // The arrows of the floor: its lines outside any polyline.
+    std::vector<Line*> arrows() const
+    {
+        std::vector<Line*> lines;
+        mWorld.floor->forEachObject(
+            [&lines](lobject& object) {
+                if (auto* line = dynamic_cast<Line*>(&object); line != nullptr && line->getOwnerPolyLine() == nullptr) {
+                    lines.push_back(line);
+                }
+            },
+            VisitReach::member);
+        return lines;
+    }
+    // A text with its arrow, as the text tool makes it, the text's axis
+    // starting at the point.
+    TextBox* textWithArrowAt(const Location2& at)
+    {
+        auto* box = new TextBox(&mWorld.document);
+        box->initForPlan(mWorld.floor, nullptr);
+        box->setSourceText(RichTextRenderer::withPlainText(RichText(TextBox::kDefaultRtf), "Pantry"));
+        box->setAxis(pvector(at, Vector2(1.0, 0.0, 30.0)));
+        box->setAddArrow(true);
+        mWorld.floor->addObject(box);
+        box->registerWithDocument(mWorld.floor, false);
+        return box;
+    }
+
+    // Edit > Edit Area's band over the window rectangle, then the Copy/Paste
+    // tool on the area: the edit in the copy placing mode, waiting in the
+    // window with the gestures the mode offers.
+    edit& copyPlacingArea(int left, int top, int right, int bottom)
+    {
+        edit& controller = drawnArea(left, top, right, bottom);
+        startCopyPlacing(controller);
+        return controller;
+    }
+    // The band alone: the area's edit, waiting in the window.
+    edit& drawnArea(int left, int top, int right, int bottom)
+    {
+        endWindowEdits();
+        edit* controller = createEditArea(mView, left, top, right, bottom);
+        EXPECT_NE(controller, nullptr);
+        info().setEdit(controller);
+        return *controller;
+    }
+    // The Copy/Paste tool on the edit's area.
+    void startCopyPlacing(edit& controller)
+    {
+        controller.pushBehavior(EditBehaviorFactory::create(CopyObjectBehavior::kBehaviorId, controller));
+        controller.doCommand(CopyObjectBehavior::kCommandId);
+        EXPECT_EQ(controller.getMode(), kCommandCopyMode);
+        controller.clearBehaviors();
+        addSelectionBehaviors(controller);
+        controller.refreshHandles();
+    }
+    // Drags the handle of the mode's drag copy by so many pixels; answers
+    // the drag's plan offset, none when the mode offers no drag copy.
+    std::optional<Location2> dragCopy(edit& controller, int dx, int dy)
+    {
+        std::optional<Location2> handle;
+        for (const auto& behavior : controller.getBehaviors()) {
+            if (dynamic_cast<DragCopyBehavior*>(behavior.get()) != nullptr && !behavior->getHandles().empty()) {
+                handle = behavior->getHandles().front().devicePoint;
+            }
+        }
+        if (!handle) {
+            return std::nullopt;
+        }
+        const Location2 a = at(handle->x, handle->y);
+        const Location2 b = at(handle->x + dx, handle->y + dy);
+        info().clearEdit();
+        info().setMoveEdit(&controller);
+        mEdit = &controller;
+        drag(*handle, dx, dy);
+        return Location2(b.x - a.x, b.y - a.y);
+    }
+
+    std::unique_ptr<ClipboardBackend> mPreviousClipboard;
+    rooms_test::WallPlan mWorld;
+    std::vector<SnapshotSeen> mSeen;
+    testing_support::HookGuard<UndoSnapshotHook> mUndoSeen{setUndoSnapshotHook, [this](Document&) {
+                                                               mSeen.push_back({walls().size(),
+                                                                                edittest::textBoxesOf(*mWorld.floor).size()});
+                                                           }};
+};
+
+} // namespace
+
+// A walled room of a type, a text and its arrow inside it: the drag copy of
+// an area round them puts a copy of each where the drag let go (the room
+// found again there with its type, the copied arrow tied to the copied
+// text) and leaves the originals as they were; the one undo step the
+// gesture takes holds all of it. A drag back to its start copies nothing.
+TEST_F(EditAreaCopyTest, ADragCopyPutsACopyOfWhatLiesInsideWhereTheDragLetGoInOneUndoStep)
+{
+    const Location2 a = at(60, 60);
+    const Location2 b = at(160, 60);
+    const Location2 c = at(160, 140);
+    const Location2 d = at(60, 140);
+    // Counter-clockwise in the plan, as the wall tool draws a room.
+    const std::vector<Wall*> originals = mWorld.loop({a, d, c, b});
+    // The room inside the walls (not the one round their outside).
+    for (room* r : mWorld.rooms()) {
+        const Location2 label = r->getLabelPoint();
+        if (!r->getPlainOutline().empty() && label.x > a.x && label.x < b.x && label.y < a.y && label.y > d.y) {
+            r->setRoomType(7);
+            break;
+        }
+    }
+    ASSERT_EQ(mWorld.roomsOfType(7).size(), 1u) << "the walls made no room";
+    const Location2 textAt = at(90, 100);
+    TextBox* text = textWithArrowAt(textAt);
+    ASSERT_EQ(arrows().size(), 1u);
+    Line* arrow = arrows().front();
+    ASSERT_TRUE(arrow->getStartAttachment().refersTo(*text));
+    const Location2 arrowStart = arrow->getEndPoint(STARTV);
+    const Location2 textStart = text->getAxis().getStart();
+    // The steps taken while the plan was made do not count.
+    mSeen.clear();
+
+    // Back where it began: nothing is copied and no step is taken.
+    {
+        edit& controller = copyPlacingArea(40, 40, 180, 160);
+        ASSERT_TRUE(dragCopy(controller, 0, 0).has_value()) << "the copy placing mode offers no drag copy";
+        EXPECT_EQ(walls().size(), 4u) << describeWalls();
+        EXPECT_EQ(edittest::textBoxesOf(*mWorld.floor).size(), 1u);
+    }
+
+    edit& controller = copyPlacingArea(40, 40, 180, 160);
+    const std::optional<Location2> offset = dragCopy(controller, 200, 30);
+    ASSERT_TRUE(offset.has_value()) << "the copy placing mode offers no drag copy";
+    ASSERT_GT(std::hypot(offset->x, offset->y), 100.0);
+    const auto moved = [&](const Location2& p) { return Location2(p.x + offset->x, p.y + offset->y); };
+
+    // The walls: the four where they stood, four more at the offset.
+    ASSERT_EQ(walls().size(), 8u) << describeWalls();
+    for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}}) {
+        EXPECT_EQ(wallsBetween(from, to), 1) << "an original wall moved: " << describeWalls();
+        EXPECT_EQ(wallsBetween(moved(from), moved(to)), 1) << "a wall was not copied: " << describeWalls();
+    }
+    for (Wall* w : originals) {
+        EXPECT_NE(std::find(walls().begin(), walls().end(), w), walls().end()) << "an original wall went";
+    }
+    // The rooms: the copy found again at the offset, with the type.
+    int atPlace = 0;
+    int atOffset = 0;
+    for (const room* r : mWorld.roomsOfType(7)) {
+        const Location2 label = r->getLabelPoint();
+        atOffset += static_cast<int>(label.x > std::max(a.x, b.x) + 50.0);
+        atPlace += static_cast<int>(label.x < std::max(a.x, b.x));
+    }
+    EXPECT_GE(atPlace, 1) << "the room left behind lost its type";
+    EXPECT_GE(atOffset, 1) << "the copied room has not the type";
+    // The text and its arrow: the original in place, the copy at the
+    // offset, its arrow tied to it.
+    const std::vector<TextBox*> texts = edittest::textBoxesOf(*mWorld.floor);
+    ASSERT_EQ(texts.size(), 2u);
+    TextBox* copiedText = texts[0] == text ? texts[1] : texts[0];
+    EXPECT_LT(text->getAxis().getStart().distanceTo(textStart), 1e-9);
+    EXPECT_LT(copiedText->getAxis().getStart().distanceTo(moved(textStart)), 1e-6);
+    ASSERT_EQ(arrows().size(), 2u);
+    Line* copiedArrow = arrows()[0] == arrow ? arrows()[1] : arrows()[0];
+    EXPECT_LT(arrow->getEndPoint(STARTV).distanceTo(arrowStart), 1e-9);
+    EXPECT_LT(copiedArrow->getEndPoint(STARTV).distanceTo(moved(arrowStart)), 1e-6);
+    EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedText));
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*text));
+
+    // One undo step: every step the gestures asked for saw the plan as it
+    // was or with all of the copies, never a part of them.
+    size_t withCopies = 0;
+    for (const SnapshotSeen& seen : mSeen) {
+        const bool before = seen.walls == 4 && seen.texts == 1;
+        const bool after = seen.walls == 8 && seen.texts == 2;
+        EXPECT_TRUE(before || after) << "a step saw " << seen.walls << " walls and " << seen.texts << " texts";
+        EXPECT_FALSE(before && withCopies > 0) << "a step after the copy lacks it";
+        withCopies += static_cast<size_t>(after);
+    }
+    EXPECT_GT(withCopies, 0u) << "no step holds the copy";
+}
+
+// The Copy/Paste tool takes the plan as it stands when it copies, not as
+// it stood when the area was drawn: a wall drawn inside the area after it
+// was made is copied too.
+TEST_F(EditAreaCopyTest, TheCopyPasteToolCopiesThePlanAsItStandsWhenItCopies)
+{
+    const Location2 first = at(60, 80);
+    const Location2 firstEnd = at(160, 80);
+    mWorld.wall(first, firstEnd);
+    edit& controller = drawnArea(40, 40, 180, 160);
+    // Drawn after the area was made, while the area is selected.
+    const Location2 second = at(60, 120);
+    const Location2 secondEnd = at(160, 120);
+    mWorld.wall(second, secondEnd);
+    startCopyPlacing(controller);
+    const std::optional<Location2> offset = dragCopy(controller, 0, 100);
+    ASSERT_TRUE(offset.has_value());
+    const auto moved = [&](const Location2& p) { return Location2(p.x + offset->x, p.y + offset->y); };
+    EXPECT_EQ(walls().size(), 4u) << describeWalls();
+    EXPECT_EQ(wallsBetween(moved(first), moved(firstEnd)), 1) << describeWalls();
+    EXPECT_EQ(wallsBetween(moved(second), moved(secondEnd)), 1) << "the wall drawn later was not copied: " << describeWalls();
+}
+
+// Edit > Copy of an area, then Edit > Paste and a click: the pasted area is
+// a copy area, and as the paste ends what lay inside the copied area is
+// copied to where the click put it, the area's middle on the click; the
+// walls copied from stay.
+TEST_F(EditAreaCopyTest, AnAreaPastedAtAClickCopiesWhatLayInsideItThereAsThePasteEnds)
+{
+    const Location2 from = at(60, 80);
+    const Location2 to = at(160, 80);
+    mWorld.wall(from, to);
+    edit& drawn = drawnArea(40, 40, 180, 160);
+    ASSERT_TRUE(CopyManager::getInstance().copy(drawn));
+    const Location2 middle = at(110, 100);
+    endWindowEdits();
+
+    // The paste tool's edit, its click 200 pixels below the area's middle.
+    edit* paste = new edit(mView);
+    paste->setMode(kCommandPasteMode);
+    paste->setCommandMode(true);
+    info().setMoveEdit(paste);
+    mEdit = paste;
+    std::unique_ptr<EditBehavior> tool = EditBehaviorFactory::create(69, *paste);
+    const Location2 click = at(110, 300);
+    tool->setStartPoint(click);
+    paste->setPlanPoint(click);
+    std::vector<lobject*> changed;
+    ASSERT_TRUE(tool->mouseUp(changed, nullptr, nullptr));
+    const Location2 offset(click.x - middle.x, click.y - middle.y);
+    EXPECT_EQ(walls().size(), 2u) << describeWalls();
+    EXPECT_EQ(wallsBetween(from, to), 1) << describeWalls();
+    EXPECT_EQ(wallsBetween(Location2(from.x + offset.x, from.y + offset.y), Location2(to.x + offset.x, to.y + offset.y)), 1)
+        << "the wall was not copied to the click: " << describeWalls();
+}
+
+// With the lock on the copy placing mode stays, and each drag starts from
+// the copy the one before left: two drags leave the wall, a copy by the
+// first drag and a copy of that by the second.
+TEST_F(EditAreaCopyTest, WithTheLockTwoDragsMakeAChainOfCopiesEachFromTheOneBefore)
+{
+    const Location2 from = at(60, 80);
+    const Location2 to = at(160, 80);
+    mWorld.wall(from, to);
+    edit& controller = copyPlacingArea(40, 40, 180, 160);
+    controller.setFlag(kEditFlagLock, true);
+    const std::optional<Location2> first = dragCopy(controller, 0, 150);
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(walls().size(), 2u) << describeWalls();
+    ASSERT_EQ(info().getMoveEdit(), &controller);
+    ASSERT_EQ(controller.getMode(), kCommandCopyMode);
+    controller.refreshHandles();
+    const std::optional<Location2> second = dragCopy(controller, 250, 0);
+    ASSERT_TRUE(second.has_value()) << "the mode ended after the first drag";
+    const auto by = [](const Location2& p, double dx, double dy) { return Location2(p.x + dx, p.y + dy); };
+    EXPECT_EQ(walls().size(), 3u) << describeWalls();
+    EXPECT_EQ(wallsBetween(from, to), 1) << describeWalls();
+    EXPECT_EQ(wallsBetween(by(from, first->x, first->y), by(to, first->x, first->y)), 1) << describeWalls();
+    const double x = first->x + second->x;
+    const double y = first->y + second->y;
+    EXPECT_EQ(wallsBetween(by(from, x, y), by(to, x, y)), 1) << "the second copy did not start from the first: " << describeWalls();
+}
