@@ -15,6 +15,8 @@
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "common/ReportWatch.h"
+#include "draw/DrawFixture.h"
+#include "foundation/transform.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/EditObjectCopy.h"
@@ -324,4 +326,72 @@ TEST(DormerPreview, ThePreviewNeverChangesThePlan)
     EXPECT_EQ(made->getWall(dormerBox::kRightWall)->getEndPoint(0).distanceTo(wallStart), 0.0);
     EXPECT_EQ(made->getAxis().getStart().distanceTo(axis.getStart()), 0.0);
     EXPECT_EQ(made->getLength(), axis.getLength());
+}
+
+namespace {
+
+// Whether a pixel within one of the point is painted.
+bool paintedNear(const draw_test::Target& target, const Location2& p)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (target.at(int(std::lround(p.x)) + dx, int(std::lround(p.y)) + dy) != draw_test::kWhite) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The preview draws its box and the outlines of the dormer's roof, and
+// draws them where the drag has taken it. Drawn into a bitmap with the
+// plan shifted by (50, 200) so that the dormer lies inside it.
+TEST(DormerPreview, ItDrawsItsBoxAndTheRoofOutlinesWhereTheDragTookIt)
+{
+    Site site;
+    site.roof(0.5, 0.0);
+    dormerBox* made = site.dormer(dormerBox::kGable);
+    dormerBox* unbuilt = site.dormer(dormerBox::kGable);
+    ASSERT_EQ(made->buildDormer(*site.house.floor, Location2(100, 5)), 0);
+    unbuilt->setAxis(made->getAxis());
+    unbuilt->setWidth(made->getWidth());
+    const EditObjectCopy copy = made->makeEditCopy();
+    const EditObjectCopy bare = unbuilt->makeEditCopy();
+    auto& preview = dynamic_cast<dormTempDraw&>(*copy.getFirst());
+    auto& boxOnly = dynamic_cast<dormTempDraw&>(*bare.getFirst());
+    ASSERT_EQ(preview.getOutlineCount(), 2u);
+    ::transform shift;
+    shift.setFromSegments(pvector(Location2(0, 0), Location2(1, 0)), pvector(Location2(50, 200), Location2(51, 200)));
+    preview.transform(shift);
+    boxOnly.transform(shift);
+    // The middle of each valley, which only the outlines reach.
+    const auto valleyMiddle = [](const polyLine& outline, int32_t e) { return outline.getLine(e).getPvector().getMidPoint(); };
+    const Location2 valley = valleyMiddle(*preview.getOutline(0), 3);
+    const Location2 mirrorValley = valleyMiddle(*preview.getOutline(1), 0);
+    ASSERT_GT(valley.y, 20.0);
+    ASSERT_LT(valley.y, preview.getAxis().getEndPoint(ENDV).y - 5.0) << "the valley lies beyond the box";
+    const Location2 front = preview.getAxis().getStart();
+
+    const auto draw = [](dormTempDraw& object) {
+        auto scene = std::make_unique<draw_test::Scene>(300, 260);
+        drawingContext::layerSelector layer(scene->context, 0, 1, 0, rgbColor(0, 0, 0));
+        object.drawObject(scene->context);
+        return scene;
+    };
+    const auto shown = draw(preview);
+    EXPECT_TRUE(paintedNear(shown->target, valley));
+    EXPECT_TRUE(paintedNear(shown->target, mirrorValley));
+    EXPECT_TRUE(paintedNear(shown->target, Location2(front.x - 15.0, front.y))) << "the box's front side";
+    const auto boxShown = draw(boxOnly);
+    EXPECT_TRUE(paintedNear(boxShown->target, Location2(front.x - 15.0, front.y)));
+    EXPECT_FALSE(paintedNear(boxShown->target, valley)) << "the box alone reaches the valley";
+
+    // Dragged 24 along the eave, the outlines are drawn there.
+    preview.move(Location3(24.0, 0.0, 0.0));
+    const auto moved = draw(preview);
+    EXPECT_TRUE(paintedNear(moved->target, Location2(valley.x + 24.0, valley.y)));
+    EXPECT_TRUE(paintedNear(moved->target, Location2(mirrorValley.x + 24.0, mirrorValley.y)));
+    EXPECT_FALSE(paintedNear(moved->target, valley));
 }
