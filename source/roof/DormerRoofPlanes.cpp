@@ -42,17 +42,6 @@ constexpr int32_t kShedTooSteep = 272003213;
 constexpr int32_t kShedDoesNotFit = 272003214;
 constexpr int32_t kDormerDoesNotFit = 272003215;
 
-bool hasUpperPlanes(int32_t type)
-{
-    return type == dormerBox::kGambrel || type == dormerBox::kMansard || type == dormerBox::kCurvedEave ||
-           type == dormerBox::kHipCurvedEave;
-}
-
-bool isHipType(int32_t type)
-{
-    return type == dormerBox::kHip || type == dormerBox::kMansard || type == dormerBox::kHipCurvedEave;
-}
-
 } // namespace
 
 void dormerBox::applyDormerRoofSettings(Roof& plane) const
@@ -100,7 +89,7 @@ Roof* dormerBox::makeDormerRoofPlane(const pvector& eave, double eaveOffset, dou
         const Location2 s = m.getStart();
         const Location2 t = m.getEndPoint(ENDV);
         corners = {s, t, offsetAlong(t, r, g), offsetAlong(s, r, g)};
-    } else if (parallel && isHipType(mRoofType)) {
+    } else if (parallel && dormerBox::isHipType(mRoofType)) {
         m = lengthenedEave(m, 0.0, a);
         const double g = mRoofType == kHip ? acrossTo(m, back) : breakDistance;
         const Location2 s = m.getStart();
@@ -159,7 +148,7 @@ Roof* dormerBox::makeDormerRoofPlane(const pvector& eave, double eaveOffset, dou
     const double p = radians(getDormerMainPitch());
     const double covering = plane->getKind3LayerThickness() + plane->getFramingSize(0, true);
     double height = covering / std::cos(p) + wallTop - std::tan(p) * layerInset;
-    if (hasUpperPlanes(mRoofType) && mRoofType != kBarrel) {
+    if (dormerBox::hasUpperPlanes(mRoofType) && mRoofType != kBarrel) {
         const double u = std::fabs(acrossTo(eave, m.getStart())) + mBreakDistance;
         if (layerInset > u) {
             const double q = radians(mUpperPitch);
@@ -225,7 +214,7 @@ bool dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
     pvector eave(offsetAlong(side.getStart(), Vector2(sv.dy, -sv.dx, 1.0), inset), sv);
     double breakDistance = 0.0;
     double breakRun = 0.0;
-    if (hasUpperPlanes(mRoofType)) {
+    if (dormerBox::hasUpperPlanes(mRoofType)) {
         const Vector2 toAxis(sv.dy, -sv.dx, 1.0);
         const double run = std::fabs(toAxis.dx * (origin.x - eave.getStart().x) +
                                      toAxis.dy * (origin.y - eave.getStart().y)) + eaveOffset;
@@ -236,7 +225,7 @@ bool dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
             mRoofType = (mRoofType == kGambrel || mRoofType == kCurvedEave) ? kGable : kHip;
         }
     }
-    eave = lengthenedEave(eave, 0.0, isHipType(mRoofType) ? 0.0 : mOverhang);
+    eave = lengthenedEave(eave, 0.0, dormerBox::isHipType(mRoofType) ? 0.0 : mOverhang);
     Roof* main = makeDormerRoofPlane(eave, eaveOffset, layerInset, wallTop, breakDistance);
     planes.planes[kMainPlane] = main;
     if (main == nullptr) {
@@ -268,7 +257,7 @@ bool dormerBox::makeDormerRoofPlanes(const Roof& hostPlane, PlaneRecord& planes,
         upperPlanes.planes[kMainPlane] = top;
         upperPlanes.planes[kOutlinePlane] = makePlaneOutline(*top);
     }
-    if (isHipType(mRoofType)) {
+    if (dormerBox::isHipType(mRoofType)) {
         // The hipped front: from the eave's front end across to its mirror.
         const Location2 frontRight = eave.getEndPoint(ENDV);
         const Location2 origin = getAxis().getStart();

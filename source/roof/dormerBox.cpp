@@ -10,12 +10,14 @@
 #include "document/baseIOStream.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
+#include "edit/EditObjectCopy.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "openings/opening.h"
 #include "roof/Roof.h"
+#include "roof/dormTempDraw.h"
 #include "wall/Wall.h"
 #include "wall/wallCorner.h"
 
@@ -495,4 +497,15 @@ int32_t dormerBox::update(int32_t flags)
         document->invalidateFascia();
     }
     return result;
+}
+
+EditObjectCopy dormerBox::makeEditCopy() const
+{
+    return EditObjectCopy(std::make_shared<dormTempDraw>(*this));
+}
+
+void dormerBox::moveIn(drawingContext&, const Location3& offset)
+{
+    move(offset);
+    update(0);
 }

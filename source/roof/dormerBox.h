@@ -41,6 +41,13 @@ public:
         kHipCurvedEave,
         kEyebrow,
     };
+    // The roof types with a second, upper pitch above a break, and those
+    // hipped at the front.
+    static bool hasUpperPlanes(int32_t type)
+    {
+        return type == kGambrel || type == kMansard || type == kCurvedEave || type == kHipCurvedEave;
+    }
+    static bool isHipType(int32_t type) { return type == kHip || type == kMansard || type == kHipCurvedEave; }
     // Wall slots.
     static constexpr size_t kWallCount = 6;
     static constexpr size_t kRightWall = 0;
@@ -416,6 +423,12 @@ public:
     // due again, which brings the roof rebuild back.
     int32_t update(int32_t flags) override;
     using BoxInterface::update;
+    // A drag or resize works on a preview of the dormer's roof outlines
+    // (dormTempDraw); the dormer is built again when the edit ends.
+    EditObjectCopy makeEditCopy() const override;
+    // A move made by an edit (a drag that ends): the move, then the dormer
+    // is built again where it now stands.
+    void moveIn(drawingContext& context, const Location3& offset) override;
 
 private:
     // Every plane and wall material unset.

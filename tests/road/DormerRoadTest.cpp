@@ -6,8 +6,10 @@
 // the dormer with its four walls (the back one invisible), its two roof
 // planes and its footprint in the front plane, and the window in its new
 // front wall; nothing of the dormer's old parts is left over. The plan
-// shows the dormer's walls, and the Full Overview shows its front standing
-// out of the roof.
+// shows the dormer's walls. Picked with a click and dragged by its move
+// handle 24 in along the eave, the dormer is built again there: saved, its
+// walls, window and footprint moved as far as it did. The Full Overview
+// shows its front standing out of the roof.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -74,6 +76,11 @@ struct SavedDormer {
     // and their thicknesses.
     std::vector<std::pair<Location2, Location2>> wallLines;
     std::vector<double> wallThicknesses;
+    // The dormer's box and where the window of its front stands.
+    pvector axis;
+    double width = 0.0;
+    Location2 windowAt;
+    Location2 footprintStart;
 };
 
 SavedDormer readSavedDormer(const fs::path& path)
@@ -113,14 +120,21 @@ SavedDormer readSavedDormer(const fs::path& path)
             saved.dormerWalls += wall->getDormer() != nullptr ? 1 : 0;
             const bool front = dormer != nullptr && wall == dormer->getWall(dormerBox::kFrontWall);
             for (const lobject* object : wall->getOpeningList()) {
-                if (dynamic_cast<const nwindow*>(object) != nullptr) {
+                if (const auto* window = dynamic_cast<const nwindow*>(object)) {
                     ++(front ? saved.frontWindows : saved.otherWindows);
+                    if (front) {
+                        const pvector line = wall->getPVector();
+                        const Vector2 d = line.getDirection(STARTV);
+                        saved.windowAt = line.getStart() + Vector2(d.dx, d.dy, window->getPositionAlong());
+                    }
                 }
             }
         }
         if (dormer == nullptr) {
             return;
         }
+        saved.axis = dormer->getAxis();
+        saved.width = dormer->getWidth();
         saved.slotsFilled = true;
         saved.wallsLinkBack = true;
         for (const size_t slot : {dormerBox::kFrontWall, dormerBox::kRightWall, dormerBox::kLeftWall, dormerBox::kBackWall}) {
@@ -139,6 +153,9 @@ SavedDormer readSavedDormer(const fs::path& path)
         saved.planesLinkBack = main != nullptr && mirror != nullptr && main->getParentDormer() == dormer &&
                                mirror->getParentDormer() == dormer;
         const Roof* footprint = dormer->getDormPlane(0);
+        if (footprint != nullptr && footprint->numEdges() > 0) {
+            saved.footprintStart = footprint->getLine(0).getStart();
+        }
         if (footprint != nullptr && footprint->isContained()) {
             const auto* host = dynamic_cast<const Roof*>(footprint->getContainer());
             saved.footprintInHost = host != nullptr && host->getParentDormer() == nullptr &&
@@ -279,6 +296,70 @@ TEST(RoofPlanesRoad, ADormerOnTheFrontSlopeIsBuiltAgainWithTheRoofAndKeepsItsWin
             EXPECT_LT(road::drawnShareAlong(*shown, map, Location2(fa.x, mirrorY - fa.y), Location2(fb.x, mirrorY - fb.y)), 0.2)
                 << "the back plane is drawn where no dormer stands";
         }
+    }
+
+    // A click on the dormer's back, where its box ends, a foot left of the
+    // middle, picks the dormer; its move handle stands at the middle of its
+    // front. That handle dragged 24 in along the eave (+x) and released,
+    // the dormer is built again there. Saved again: its walls and its
+    // window moved by exactly the drag.
+    {
+        // Down the screen by the drawing's own vertical scale, so that the
+        // press lands on the handle and the release on the grid point it
+        // aims at.
+        road::ScreenMap exact = map;
+        exact.scale = down;
+        exact.originY = drawn.top + saved.planeMaxY / down;
+        const Location2 back = saved.axis.getEndPoint(ENDV);
+        session.click(map.x(back.x - 12.0), exact.y(back.y));
+        session.settle();
+        const auto picked = session.screenshot();
+        ASSERT_TRUE(picked.has_value());
+        EXPECT_TRUE(picked->savePng(road::artifactFolder() / "dormer-picked.png"));
+        const Location2 front = saved.axis.getStart();
+        session.drag(map.x(front.x), exact.y(front.y), map.x(front.x + 24.0), exact.y(front.y), 12);
+        session.settle();
+        road::answerMessages(session, 1000ms);
+        session.keys({"Escape"});
+        session.moveOffWindow();
+        session.settle();
+        const auto dragged = session.screenshot();
+        ASSERT_TRUE(dragged.has_value());
+        EXPECT_TRUE(dragged->savePng(road::artifactFolder() / "dormer-dragged.png"));
+        ASSERT_TRUE(road::saveAgain(session, frame, written));
+        road::answerMessages(session, 1000ms);
+        const SavedDormer moved = readSavedDormer(written);
+        ASSERT_EQ(moved.why, "");
+        ASSERT_EQ(moved.dormers, 1);
+        // The pointer's snap may hold the release on a point of the dormer's
+        // walls a few pixels off the aim (its front wall's end lies 4 in up
+        // the slope from the box's corner): the dormer went 24 in along the
+        // eave within that, and its walls, window and footprint went
+        // exactly as far as it did.
+        const double dx = moved.axis.getStart().x - saved.axis.getStart().x;
+        const double dy = moved.axis.getStart().y - saved.axis.getStart().y;
+        EXPECT_NEAR(dx, 24.0, 3.0 * map.scale) << "the dormer did not go 24 in along the eave";
+        EXPECT_NEAR(dy, 0.0, 6.0 * map.scale) << "the dormer went up or down the slope";
+        EXPECT_NEAR(moved.axis.getLength(), saved.axis.getLength(), 1e-6) << "its depth changed on the same slope";
+        EXPECT_EQ(moved.width, saved.width);
+        EXPECT_EQ(moved.walls, 8);
+        EXPECT_EQ(moved.dormerWalls, 4);
+        EXPECT_EQ(moved.dormerPlanes, 2) << "the dormer's old planes were left behind";
+        EXPECT_TRUE(moved.slotsFilled);
+        EXPECT_TRUE(moved.footprintInHost);
+        EXPECT_LT(moved.footprintStart.distanceTo(Location2(saved.footprintStart.x + dx, saved.footprintStart.y + dy)), 1e-6)
+            << "the footprint did not go with the dormer";
+        EXPECT_EQ(moved.frontWindows, 1) << "the window did not go with the dormer's front";
+        EXPECT_EQ(moved.otherWindows, 0);
+        ASSERT_EQ(moved.wallLines.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            const Location2 a(saved.wallLines[i].first.x + dx, saved.wallLines[i].first.y + dy);
+            const Location2 b(saved.wallLines[i].second.x + dx, saved.wallLines[i].second.y + dy);
+            EXPECT_LT(moved.wallLines[i].first.distanceTo(a), 1e-6) << "dormer wall " << i;
+            EXPECT_LT(moved.wallLines[i].second.distanceTo(b), 1e-6) << "dormer wall " << i;
+        }
+        EXPECT_LT(moved.windowAt.distanceTo(Location2(saved.windowAt.x + dx, saved.windowAt.y + dy)), 1e-6)
+            << "the window did not keep its place in the front";
     }
 
     // 3D > Create Camera View > Full Overview.
