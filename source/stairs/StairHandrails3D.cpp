@@ -367,6 +367,10 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
         back = section->hasOptionBit(kFlagNewelOffsetByNosing)
                    ? f.nosing * gFineIncrement + 0.2 * inch
                    : f.nosing * gFineIncrement - railWidth + 0.2 * inch + (f.newelType != 0 ? 0.3 * railWidth : 0.0);
+    } else if (index == 0 && section->getLandingAt(0) != nullptr &&
+               section->hasOptionBit(stairSection::kFlagBottomNewels) && f.railingSide[size_t(side)] != 0) {
+        // Leaving a landing, the rail starts at the newel on its corner.
+        back = f.railingSide[size_t(side)] * gFineIncrement;
     } else if (index == 0 && section->getLandingAt(0) == nullptr) {
         back = 1.0 * inch;
     }
@@ -390,6 +394,20 @@ void stairSection::buildHandrails(StairBuild3D& build)
             continue;
         }
         std::vector<Location3> rail;
+        // The rail pieces at the ends (on to a landing's rail, or to a
+        // door's jamb) start and finish it.
+        const RailTransition* start = mRailTransitions.get(RailTransition::tableIndex(0, int16_t(s)));
+        const RailTransition* finish = mRailTransitions.get(RailTransition::tableIndex(1, int16_t(s)));
+        // A piece meeting another rail at a landing corner ends the rail on
+        // the corner's mitre instead of square.
+        auto cutOf = [](const RailTransition* piece, const Location3& at, bool first) {
+            if (piece == nullptr || (piece->getFlags() & RailTransition::kLandingCorner) == 0 ||
+                piece->getPoints().empty()) {
+                return false;
+            }
+            const Location3& p = first ? piece->getPoints().front() : piece->getPoints().back();
+            return p.x == at.x && p.y == at.y && p.z == at.z;
+        };
         auto sweep = [&]() {
             removeCollinearPoints(rail);
             if (!rail.empty()) {
@@ -403,10 +421,25 @@ void stairSection::buildHandrails(StairBuild3D& build)
                 const Vector2 run(Location2(a.x, a.y), Location2(b.x, b.y));
                 const Vector3 out = Vector3::fromLocation3(Location3(run.dy, -run.dx, 0.0));
                 const Vector3 up = Vector3::fromLocation3(Location3(0.0, 0.0, 1.0));
+                std::vector<Vector3> outs(rail.size(), out);
+                auto cutEnd = [&](const RailTransition* piece, size_t at) {
+                    Vector3 cut = piece->getDirection();
+                    const double dot = cut.dx * out.dx + cut.dy * out.dy;
+                    if (!(std::fabs(dot) > 0.1)) {
+                        return;
+                    }
+                    outs[at] = Vector3::fromLocation3(Location3(cut.dx * dot / std::fabs(dot), cut.dy * dot / std::fabs(dot), 0.0));
+                };
+                if (cutOf(start, rail.front(), true)) {
+                    cutEnd(start, 0);
+                }
+                if (cutOf(finish, rail.back(), false)) {
+                    cutEnd(finish, rail.size() - 1);
+                }
                 Extrusion extrusion;
                 extrusion.l3 = rail.data();
                 extrusion.pathCount = int32_t(rail.size());
-                extrusion.outVectors = {out, out};
+                extrusion.outVectors = outs;
                 extrusion.upVectors = {up, up};
                 extrusion.setProfile(profile.data(), int32_t(profile.size()), int32_t(profile.size()), false);
                 extrusion.startCap = true;
@@ -418,9 +451,6 @@ void stairSection::buildHandrails(StairBuild3D& build)
             }
             rail.clear();
         };
-        // The rail pieces at the ends (on to a landing's rail, or to a
-        // door's jamb) start and finish it.
-        const RailTransition* start = mRailTransitions.get(RailTransition::tableIndex(0, int16_t(s)));
         if (start != nullptr) {
             rail = start->getPoints();
         }
@@ -436,7 +466,6 @@ void stairSection::buildHandrails(StairBuild3D& build)
             }
             joinStairRailChunk(rail, chunk);
         }
-        const RailTransition* finish = mRailTransitions.get(RailTransition::tableIndex(1, int16_t(s)));
         if (finish != nullptr && rail.size() > 1 && rail.size() + finish->getPoints().size() < kMostRailEndPoints) {
             joinStairRailChunk(rail, finish->getPoints());
         }

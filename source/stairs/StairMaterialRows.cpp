@@ -68,6 +68,11 @@ railingSpec railingSpec::fromStairSection(const stairSection& section)
     spec.clearHeight = section.fields().railingHeight;
     spec.railingHeight = section.fields().railingHeight;
     spec.balusterWidth = section.fields().balusterWidth;
+    // With newel posts the rails meeting at a landing stop at a newel
+    // instead.
+    if (!section.hasOptionBit(stairSection::kFlagBottomNewels)) {
+        spec.flags |= kJointFlag;
+    }
     return spec;
 }
 
