@@ -311,3 +311,72 @@ TEST(StairCornerRail, ASavedAndReopenedPlanMeetsItsRailsAtTheCornerAgain)
         }
     }
 }
+
+TEST(StairRailPieces, ABuildDropsThePiecesLeadingOntoALandingThatIsGoneButKeepsThoseTheStairMadeForADoor)
+{
+    const UnitSystemGuard imperial(false);
+    const Location3 bend[] = {Location3(105, 17, 86), Location3(106, 17, 86)};
+    const struct {
+        const char* name;
+        uint16_t flags;
+        bool landingNewels;
+        bool kept;
+    } cases[] = {
+        {"a corner piece", RailTransition::kLandingCorner, true, false},
+        {"a door's piece", RailTransition::kStairOwn | RailTransition::kDoorEnd, true, true},
+        {"a door's piece without landing newels", RailTransition::kStairOwn | RailTransition::kDoorEnd, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TwoFloors floors(109.125);
+        stairSection& flight = floors.add(walkedFlight({{0, 0}, {105, 0}}));
+        flight.updateStaircase(&floors.document);
+        for (const int flag : {35, 37}) {
+            flight.setOptionBit(flag, c.landingNewels);
+        }
+        auto* piece = new RailTransition(&flight, 1, 0, bend, 2);
+        piece->setFlags(c.flags);
+        flight.fields().railingSide = {-7, 3};
+        flight.fields().linkFlags |= 0x5u;
+        plan3D model(floors.first, floors.document.getGenInfo());
+        ASSERT_GT(flight.build3D(&model), 0);
+        EXPECT_EQ(flight.getRailTransitions().get(RailTransition::tableIndex(1, 0)) != nullptr, c.kept);
+        // Without a landing at its start the flight keeps no corner values.
+        EXPECT_EQ(flight.fields().railingSide[0], 0);
+        EXPECT_EQ(flight.fields().railingSide[1], 0);
+        EXPECT_EQ(flight.fields().linkFlags & 0xFu, 0u);
+    }
+}
+
+TEST(StairRailPieces, AtALandingASideWithoutLandingNewelsKeepsNoCornerPiece)
+{
+    const UnitSystemGuard imperial(false);
+    for (const bool newels : {true, false}) {
+        SCOPED_TRACE(newels ? "landing newels" : "none");
+        CornerStair stair({{0, 0}, {105, 0}}, {{123, 18}, {123, 123}}, {123, 0});
+        ASSERT_TRUE(stair.made());
+        for (stairSection* flight : {stair.lower, stair.upper}) {
+            flight->setOptionBit(35, newels);
+            flight->setOptionBit(37, newels);
+        }
+        // The landing makes the corner's pieces; the flights' builds keep
+        // them only on a side with landing newels.
+        stair.platform->buildRailings(nullptr, nullptr, nullptr);
+        ASSERT_NE(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 0)), nullptr);
+        ASSERT_NE(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, 0)), nullptr);
+        {
+            plan3D model(stair.first, stair.document.getGenInfo());
+            ASSERT_GT(stair.lower->build3D(&model), 0);
+            ASSERT_GT(stair.upper->build3D(&model), 0);
+        }
+        EXPECT_EQ(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 0)) != nullptr, newels);
+        EXPECT_EQ(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, 0)) != nullptr, newels);
+        // Side 1's rails run on into the landing's with no piece.
+        EXPECT_EQ(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 1)), nullptr);
+        // Without the pieces the rails stop short of the corner in 3D.
+        const auto tops = railTops(*stair.first, stair.document);
+        const stairSection::TreadRailLine out = stair.upper->getTreadRailLine(0, 0);
+        const stairSection::TreadRailLine in = stair.lower->getTreadRailLine(stair.lower->fields().numTreads - 1, 0);
+        EXPECT_EQ(covering(tops, Location2(out.start.x + 0.5, in.end.y - 0.5)), newels ? 1 : 0);
+    }
+}
