@@ -261,12 +261,16 @@ bool stepObj::hasBottomNewel(int32_t index) const
     return index == 0 || (index == 1 && section->fields().extendedSteps >= 2);
 }
 
-int32_t stepObj::countRailPosts(int32_t index, double spacing) const
+int32_t stepObj::countRailPosts(int32_t index, double spacing, int side) const
 {
     if (mSection == nullptr) {
         return 0;
     }
     const StairSectionFields& f = mSection->fields();
+    if (index == 0 && (side == 0 || side == 1) && mSection->hasOptionBit(stairSection::kFlagBottomNewels) &&
+        mSection->getLandingAt(0) != nullptr && (f.linkFlags & (1u << side)) != 0) {
+        return 1;
+    }
     const double W = f.balusterWidth * gFineIncrement;
     if (hasBottomNewel(index)) {
         const double inch = gRoundUnitsPerInch;
@@ -311,7 +315,7 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
     const double railWidth = f.railWidthFine * gFineIncrement;
     // A newel post at the foot of a flight standing on the floor takes the
     // place of the balusters it stands among.
-    const int32_t taken = countRailPosts(index, spacing);
+    const int32_t taken = countRailPosts(index, spacing, side);
     bool postPlaced = false;
     if (hasBottomNewel(index)) {
         const double d = railWidth / 2.0 - f.nosing * gFineIncrement - 0.2 * inch;

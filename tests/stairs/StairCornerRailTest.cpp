@@ -4,6 +4,7 @@
 // the rail tops of the floor's 3D model in plan, and off the materials list.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -224,6 +225,11 @@ TEST(StairCornerRail, WithNewelPostsTheCornerGetsANewelAndTheLeavingFlightsRailS
     const stairSection::TreadRailLine in = stair.lower->getTreadRailLine(stair.lower->fields().numTreads - 1, 0);
     const stairSection::TreadRailLine out = stair.upper->getTreadRailLine(0, 0);
     const Location2 corner(out.start.x, in.end.y);
+    double railLength = 0.0;
+    int32_t balustersBefore = 0;
+    int32_t newelsCounted = 0;
+    std::array<int32_t, 2> open{};
+    stair.upper->countRailingParts(railLength, balustersBefore, newelsCounted, open);
     const std::vector<RailTop> all = railTopsOf(*stair.first, stair.document);
     const auto newels = outlinesOf(all, stair.platform);
     // The newel, 2 in square, stands on the corner.
@@ -242,6 +248,10 @@ TEST(StairCornerRail, WithNewelPostsTheCornerGetsANewelAndTheLeavingFlightsRailS
     EXPECT_NE(stair.upper->fields().linkFlags & 0x1u, 0u);
     EXPECT_EQ(stair.upper->fields().linkFlags & 0x2u, 0u);
     EXPECT_EQ(stair.lower->fields().linkFlags & 0x3u, 0u) << "the arriving flight got a link bit";
+    // The newel takes the place of the first baluster on the linked side.
+    int32_t balusters = 0;
+    stair.upper->countRailingParts(railLength, balusters, newelsCounted, open);
+    EXPECT_EQ(balusters, balustersBefore - 1);
     // Its rail starts there.
     const auto handrail = outlinesOf(all, stair.upper);
     double from = 1e300;
