@@ -14,6 +14,7 @@
 #include "stairs/StairMaterialOwner.h"
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
+#include "wall/RailTransition.h"
 #include "stairs/stepObj.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
@@ -507,6 +508,7 @@ int32_t stairSection::build3D(plan3D* model)
     if (floor == nullptr || model == nullptr) {
         return 0;
     }
+    dropStaleRailPieces();
     if (!(mFields.riserHeight > 0.0) || !(mFields.heightToReach > 0.0) || mSteps.empty()) {
         updateStaircase(floor->getDocument());
     }
@@ -528,6 +530,33 @@ int32_t stairSection::build3D(plan3D* model)
     }
     buildHandrails(build);
     return built;
+}
+
+void stairSection::dropStaleRailPieces()
+{
+    for (const int16_t end : {int16_t(0), int16_t(1)}) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            const int slot = RailTransition::tableIndex(end, side);
+            const RailTransition* piece = mRailTransitions.get(slot);
+            if (piece == nullptr) {
+                continue;
+            }
+            // A piece the stair made itself (to a door's jamb) stays: it is
+            // made again whenever the door changes. Of the others, one that
+            // led on to a landing goes with it, and a side without newels
+            // at landings keeps none.
+            const bool stays = (piece->getFlags() & RailTransition::kStairOwn) != 0;
+            const bool landingNewels =
+                hasOptionBit(kFlagLandingNewels0 + side) || hasOptionBit(kFlagLandingNewels0 + 2 + side);
+            if (!stays && (getJunctionIndex(end) < 0 || !landingNewels)) {
+                mRailTransitions.hold(slot, nullptr);
+            }
+        }
+    }
+    if (getJunctionIndex(0) < 0) {
+        mFields.linkFlags &= ~kRailingCornerBits;
+        mFields.railingSide = {0, 0};
+    }
 }
 
 bool stairSection::checkFacesCurrent()

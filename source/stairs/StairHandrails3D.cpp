@@ -261,12 +261,16 @@ bool stepObj::hasBottomNewel(int32_t index) const
     return index == 0 || (index == 1 && section->fields().extendedSteps >= 2);
 }
 
-int32_t stepObj::countRailPosts(int32_t index, double spacing) const
+int32_t stepObj::countRailPosts(int32_t index, double spacing, int side) const
 {
     if (mSection == nullptr) {
         return 0;
     }
     const StairSectionFields& f = mSection->fields();
+    if (index == 0 && (side == 0 || side == 1) && mSection->hasOptionBit(stairSection::kFlagBottomNewels) &&
+        mSection->getLandingAt(0) != nullptr && (f.linkFlags & (1u << side)) != 0) {
+        return 1;
+    }
     const double W = f.balusterWidth * gFineIncrement;
     if (hasBottomNewel(index)) {
         const double inch = gRoundUnitsPerInch;
@@ -311,7 +315,7 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
     const double railWidth = f.railWidthFine * gFineIncrement;
     // A newel post at the foot of a flight standing on the floor takes the
     // place of the balusters it stands among.
-    const int32_t taken = countRailPosts(index, spacing);
+    const int32_t taken = countRailPosts(index, spacing, side);
     bool postPlaced = false;
     if (hasBottomNewel(index)) {
         const double d = railWidth / 2.0 - f.nosing * gFineIncrement - 0.2 * inch;
@@ -367,6 +371,10 @@ std::vector<Location3> stepObj::getRailPoints(StairBuild3D* build, int32_t index
         back = section->hasOptionBit(kFlagNewelOffsetByNosing)
                    ? f.nosing * gFineIncrement + 0.2 * inch
                    : f.nosing * gFineIncrement - railWidth + 0.2 * inch + (f.newelType != 0 ? 0.3 * railWidth : 0.0);
+    } else if (index == 0 && section->getLandingAt(0) != nullptr &&
+               section->hasOptionBit(stairSection::kFlagBottomNewels) && f.railingSide[size_t(side)] != 0) {
+        // Leaving a landing, the rail starts at the newel on its corner.
+        back = f.railingSide[size_t(side)] * gFineIncrement;
     } else if (index == 0 && section->getLandingAt(0) == nullptr) {
         back = 1.0 * inch;
     }
@@ -390,6 +398,20 @@ void stairSection::buildHandrails(StairBuild3D& build)
             continue;
         }
         std::vector<Location3> rail;
+        // The rail pieces at the ends (on to a landing's rail, or to a
+        // door's jamb) start and finish it.
+        const RailTransition* start = mRailTransitions.get(RailTransition::tableIndex(0, int16_t(s)));
+        const RailTransition* finish = mRailTransitions.get(RailTransition::tableIndex(1, int16_t(s)));
+        // A piece meeting another rail at a landing corner ends the rail on
+        // the corner's mitre instead of square.
+        auto cutOf = [](const RailTransition* piece, const Location3& at, bool first) {
+            if (piece == nullptr || (piece->getFlags() & RailTransition::kLandingCorner) == 0 ||
+                piece->getPoints().empty()) {
+                return false;
+            }
+            const Location3& p = first ? piece->getPoints().front() : piece->getPoints().back();
+            return p.x == at.x && p.y == at.y && p.z == at.z;
+        };
         auto sweep = [&]() {
             removeCollinearPoints(rail);
             if (!rail.empty()) {
@@ -403,10 +425,25 @@ void stairSection::buildHandrails(StairBuild3D& build)
                 const Vector2 run(Location2(a.x, a.y), Location2(b.x, b.y));
                 const Vector3 out = Vector3::fromLocation3(Location3(run.dy, -run.dx, 0.0));
                 const Vector3 up = Vector3::fromLocation3(Location3(0.0, 0.0, 1.0));
+                std::vector<Vector3> outs(rail.size(), out);
+                auto cutEnd = [&](const RailTransition* piece, size_t at) {
+                    Vector3 cut = piece->getDirection();
+                    const double dot = cut.dx * out.dx + cut.dy * out.dy;
+                    if (!(std::fabs(dot) > 0.1)) {
+                        return;
+                    }
+                    outs[at] = Vector3::fromLocation3(Location3(cut.dx * dot / std::fabs(dot), cut.dy * dot / std::fabs(dot), 0.0));
+                };
+                if (cutOf(start, rail.front(), true)) {
+                    cutEnd(start, 0);
+                }
+                if (cutOf(finish, rail.back(), false)) {
+                    cutEnd(finish, rail.size() - 1);
+                }
                 Extrusion extrusion;
                 extrusion.l3 = rail.data();
                 extrusion.pathCount = int32_t(rail.size());
-                extrusion.outVectors = {out, out};
+                extrusion.outVectors = outs;
                 extrusion.upVectors = {up, up};
                 extrusion.setProfile(profile.data(), int32_t(profile.size()), int32_t(profile.size()), false);
                 extrusion.startCap = true;
@@ -418,9 +455,6 @@ void stairSection::buildHandrails(StairBuild3D& build)
             }
             rail.clear();
         };
-        // The rail pieces at the ends (on to a landing's rail, or to a
-        // door's jamb) start and finish it.
-        const RailTransition* start = mRailTransitions.get(RailTransition::tableIndex(0, int16_t(s)));
         if (start != nullptr) {
             rail = start->getPoints();
         }
@@ -436,7 +470,6 @@ void stairSection::buildHandrails(StairBuild3D& build)
             }
             joinStairRailChunk(rail, chunk);
         }
-        const RailTransition* finish = mRailTransitions.get(RailTransition::tableIndex(1, int16_t(s)));
         if (finish != nullptr && rail.size() > 1 && rail.size() + finish->getPoints().size() < kMostRailEndPoints) {
             joinStairRailChunk(rail, finish->getPoints());
         }

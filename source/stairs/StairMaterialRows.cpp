@@ -68,6 +68,11 @@ railingSpec railingSpec::fromStairSection(const stairSection& section)
     spec.clearHeight = section.fields().railingHeight;
     spec.railingHeight = section.fields().railingHeight;
     spec.balusterWidth = section.fields().balusterWidth;
+    // With newel posts the rails meeting at a landing stop at a newel
+    // instead.
+    if (!section.hasOptionBit(stairSection::kFlagBottomNewels)) {
+        spec.flags |= kJointFlag;
+    }
     return spec;
 }
 
@@ -94,7 +99,7 @@ void stairSection::countRailingParts(double& railLength, int32_t& balusters, int
                     const double t = next->getLine().getEndPoint(end).distanceTo(step->getLine().getEndPoint(end));
                     if (spacing > 0.0 && t > 0.0) {
                         const int32_t u = int32_t(std::floor(t / spacing)) + 1;
-                        balusters += std::max(0, u - step->countRailPosts(i, t / u));
+                        balusters += std::max(0, u - step->countRailPosts(i, t / u, side));
                     }
                     railLength += perTread;
                     if (i == 0 && hasOptionBit(kFlagBottomNewels) && getStartLink() < 0) {

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/Location2.h"
 #include "foundation/Location3.h"
 
 class drawingContext;
+class stairSection;
 
 // The vertical thickness of a molding of the thickness on a slope (rise
 // per unit of run): the thickness over the slope's cosine, the cosine taken
@@ -41,3 +43,19 @@ void levelRailTurns(std::vector<Location3>& points, size_t first, size_t last);
 // A rail as the plan shows it: a band of the rail's width along the run from
 // one point to the other, drawn as its outline with the context's line.
 void drawPlanRail(drawingContext& context, const Location2& from, const Location2& to, double halfWidth);
+
+// The rail of one side of a flight over its tread next to a landing at the
+// flight's end (0 start, 1 end): its end at the landing and its other end.
+// Invalid for a side without a rail there.
+struct LandingRailEnd {
+    bool valid = false;
+    int16_t side = 0;
+    Location3 atLanding;
+    Location3 away;
+};
+// Of the flight's railed sides, the one whose rail reaches the landing
+// nearer the point.
+LandingRailEnd nearerLandingRailEnd(const stairSection& section, int16_t sectionEnd, const Location2& point);
+// Where the lines through a and b, with the unit directions u and v, cross;
+// false when they run within 0.01 of parallel.
+bool crossStairRailLines(const Location2& a, const Location2& u, const Location2& b, const Location2& v, Location2& at);

@@ -21,6 +21,7 @@
 #include "stairs/landing.h"
 #include "stairs/stairSection.h"
 #include "stairs/stairSpec.h"
+#include "wall/RailTransition.h"
 
 namespace {
 
@@ -144,6 +145,149 @@ std::vector<Location2> landingRailRun(const Line& edge)
     return run;
 }
 
+// The railing link bits of a flight's two sides.
+constexpr uint32_t kRailingLinkBits = 0x3;
+
+// The end code of a rail joined to a flight's rail (no newel there).
+constexpr int16_t kJoinedRailEnd = 7;
+
+// The stair section a flight's edge of the working copy is linked to, and
+// the section's end there; null for an edge without a live link.
+stairSection* flightOfEdge(const Line& edge, const picture& owner, int16_t& sectionEnd)
+{
+    const landEdge* record = edge.getLandingEdge();
+    if (record == nullptr || record->sectionIndex < 0 || record->sectionIndex >= owner.getObjectList().size() ||
+        (record->sectionEnd != 0 && record->sectionEnd != 1)) {
+        return nullptr;
+    }
+    sectionEnd = record->sectionEnd;
+    return dynamic_cast<stairSection*>(owner.getObjectList().getAt(record->sectionIndex));
+}
+
+// The point of the edge nearest the point, when its foot lies on the edge
+// (within 0.01).
+bool nearestOnEdge(const Line& edge, const Location2& point, Location2& at)
+{
+    const Location2 a = edge.getStart();
+    const Location2 b = edge.getEndPoint(ENDV);
+    const double length = a.distanceTo(b);
+    if (!(length > 0.0)) {
+        return false;
+    }
+    const double t = ((point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y)) / length;
+    if (t < -0.01 || t > length + 0.01) {
+        return false;
+    }
+    const double k = std::clamp(t, 0.0, length) / length;
+    at = Location2(a.x + (b.x - a.x) * k, a.y + (b.y - a.y) * k);
+    return true;
+}
+
+// A newel post of the width standing at the point from the landing's top
+// to the rail's height.
+void placeLandingNewel(RailTarget& target, const Location2& at, double halfWidth, double bottom, double top)
+{
+    const Location2 corners[] = {Location2(at.x - halfWidth, at.y - halfWidth), Location2(at.x + halfWidth, at.y - halfWidth),
+                                 Location2(at.x + halfWidth, at.y + halfWidth), Location2(at.x - halfWidth, at.y + halfWidth)};
+    if (target.context != nullptr) {
+        for (int k = 0; k < 4; ++k) {
+            target.context->drawStyledLine(corners[k], corners[(k + 1) % 4]);
+        }
+    } else if (target.model != nullptr && top > bottom) {
+        StairBuild3D build(*target.model, *target.owner, target.ownerIndex);
+        build.addSlab({corners[0], corners[1], corners[2], corners[3]}, top, top - bottom, kLandingRailPart);
+    }
+}
+
+// Where two flights' edges meet at a corner of the landing (the one's end
+// within a unit step of the other's start, walking round from the last
+// edge), the two flights' rails meet there: joined on the corner's mitre,
+// or, for a stair with newel posts, at a newel standing on the corner, the
+// rail of the flight leaving the landing pulled back to the newel's face.
+void buildFlightCorners(const std::vector<Line*>& edges, RailTarget& target, const picture& owner, double unit)
+{
+    const size_t n = edges.size();
+    if (n == 0) {
+        return;
+    }
+    size_t first = n - 1;
+    if (n > 1 && edges[first]->getLength() < unit) {
+        first = n - 2;
+    }
+    const Line* remembered = landingEdgeCarriesFlight(*edges[first]) ? edges[first] : nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        const Line& edge = *edges[i];
+        if (!landingEdgeCarriesFlight(edge)) {
+            continue;
+        }
+        const Line* previous = remembered;
+        remembered = &edge;
+        if (previous == nullptr || previous == &edge ||
+            previous->getEndPoint(ENDV).distanceTo(edge.getStart()) > unit) {
+            continue;
+        }
+        int16_t endA = 0;
+        int16_t endB = 0;
+        stairSection* a = flightOfEdge(*previous, owner, endA);
+        stairSection* b = flightOfEdge(edge, owner, endB);
+        if (a == nullptr || b == nullptr || a == b || a->fields().numTreads <= 0 || b->fields().numTreads <= 0 ||
+            a->getJoinedSection(0) != nullptr) {
+            continue;
+        }
+        const Location2 meeting = previous->getEndPoint(ENDV);
+        const LandingRailEnd railA = nearerLandingRailEnd(*a, endA, meeting);
+        const LandingRailEnd railB = nearerLandingRailEnd(*b, endB, meeting);
+        const Location2 atA(railA.atLanding.x, railA.atLanding.y);
+        const Location2 atB(railB.atLanding.x, railB.atLanding.y);
+        const Vector2 alongA(Location2(railA.away.x, railA.away.y), atA);
+        const Vector2 alongB(Location2(railB.away.x, railB.away.y), atB);
+        Location2 corner;
+        if (!railA.valid || !railB.valid ||
+            !crossStairRailLines(atA, Location2(alongA.dx, alongA.dy), atB, Location2(alongB.dx, alongB.dy), corner)) {
+            if (!nearestOnEdge(edge, meeting, corner)) {
+                break;
+            }
+        }
+        const bool joins = (target.spec.flags & railingSpec::kJointFlag) != 0;
+        bool joined = false;
+        if (joins) {
+            joined = railingSpec::buildCornerJoint(*a, endA, *b, endB, corner);
+        }
+        if (!a->hasOptionBit(stairSection::kFlagBottomNewels)) {
+            continue;
+        }
+        // The newel on the corner.
+        const StairSectionFields& fa = a->fields();
+        const int32_t widthFine = fa.newelWidth > 0 ? fa.newelWidth : fa.railWidthFine;
+        const double top = (target.owner->getTopElevation() + (joins ? 0 : fa.railingHeight2)) * gFineIncrement;
+        if (target.list != nullptr) {
+            target.list->addBalusterAndNewelRows(target.spec, 0, 1);
+        } else {
+            placeLandingNewel(target, corner, widthFine * gFineIncrement / 2.0,
+                              target.owner->getTopElevation() * gFineIncrement, joins ? target.railTop : top);
+        }
+        // The flight leaving the landing starts its rail at the newel.
+        stairSection* leaving = endA == 0 ? a : (endB == 0 ? b : nullptr);
+        const LandingRailEnd& rail = leaving == a ? railA : railB;
+        if (leaving == nullptr || !rail.valid || joined) {
+            continue;
+        }
+        if (leaving->getRailTransitions().get(RailTransition::tableIndex(0, rail.side)) == nullptr) {
+            const Location2 at(rail.atLanding.x, rail.atLanding.y);
+            const Location2 away(rail.away.x, rail.away.y);
+            const double length = at.distanceTo(away);
+            const double along =
+                length > 0.0 ? ((corner.x - at.x) * (away.x - at.x) + (corner.y - at.y) * (away.y - at.y)) / length
+                             : 0.0;
+            const double offset = -along / gFineIncrement + (joins ? widthFine / 2.0 : -widthFine / 2.0);
+            const double rounded = offset < 0.0 ? -std::floor(-offset + 0.5) : std::floor(offset + 0.5);
+            leaving->fields().railingSide[size_t(rail.side)] =
+                int16_t(std::clamp(rounded, -32768.0, 32767.0));
+        }
+        leaving->fields().linkFlags |= 1u << rail.side;
+    }
+}
+
 } // namespace
 
 void landing::buildRailings(plan3D* model, drawingContext* context, matList* list)
@@ -175,11 +319,12 @@ void landing::buildRailings(plan3D* model, drawingContext* context, matList* lis
         }
         if (record->sectionEnd == 0) {
             flight->fields().railingSide = {0, 0};
+            flight->fields().linkFlags &= ~kRailingLinkBits;
         }
     }
-    if (model == nullptr && context == nullptr && list == nullptr) {
-        return;
-    }
+    // Without a context nothing is drawn or built, but the flights' pieces
+    // that join their rails to the landing's and to each other are made
+    // again.
     RailTarget target;
     target.model = model;
     target.context = context;
@@ -242,7 +387,24 @@ void landing::buildRailings(plan3D* model, drawingContext* context, matList* lis
         int16_t endCode = 3;
         RailSide startSide = leftOfRun(run[0], run[1]);
         RailSide endSide = leftOfRun(run[last - 1], run[last]);
-        if (landingEdgeCarriesFlight(before) || landingEdgeWithoutRail(before)) {
+        // Where the rail comes to a flight's rail it is joined to it.
+        const bool joins = (target.spec.flags & railingSpec::kJointFlag) != 0;
+        int16_t beforeEnd = 0;
+        int16_t afterEnd = 0;
+        stairSection* beforeFlight =
+            joins && landingEdgeCarriesFlight(before) ? flightOfEdge(before, *owner, beforeEnd) : nullptr;
+        stairSection* afterFlight =
+            joins && landingEdgeCarriesFlight(after) ? flightOfEdge(after, *owner, afterEnd) : nullptr;
+        Location2 joint;
+        Location2 flightAway;
+        if (beforeFlight != nullptr &&
+            railingSpec::joinSectionRail(*beforeFlight, beforeEnd, run[1], run[0], joint, flightAway)) {
+            if (run[0].distanceTo(joint) > 0.01) {
+                run[0] = joint;
+            }
+            startSide = mitreOffset(leftOfRun(flightAway, joint), leftOfRun(run[0], run[1]));
+            startCode = kJoinedRailEnd;
+        } else if (landingEdgeCarriesFlight(before) || landingEdgeWithoutRail(before)) {
             const Vector2 along(run[0], run[1]);
             run[0] = Location2(run[0].x - along.dx * stopReach, run[0].y - along.dy * stopReach);
             startCode = 0;
@@ -252,7 +414,14 @@ void landing::buildRailings(plan3D* model, drawingContext* context, matList* lis
             startCode = isParallelRun(beforeLeft, startSide) ? 2 : 1;
             startSide = mitreOffset(beforeLeft, startSide);
         }
-        if (landingEdgeCarriesFlight(after) || landingEdgeWithoutRail(after)) {
+        if (afterFlight != nullptr &&
+            railingSpec::joinSectionRail(*afterFlight, afterEnd, run[last - 1], run[last], joint, flightAway)) {
+            if (run[last].distanceTo(joint) > 0.01) {
+                run[last] = joint;
+            }
+            endSide = mitreOffset(leftOfRun(run[last - 1], run[last]), leftOfRun(joint, flightAway));
+            endCode = kJoinedRailEnd;
+        } else if (landingEdgeCarriesFlight(after) || landingEdgeWithoutRail(after)) {
             const Vector2 along(run[last - 1], run[last]);
             run[last] = Location2(run[last].x + along.dx * stopReach, run[last].y + along.dy * stopReach);
             endCode = 0;
@@ -277,6 +446,7 @@ void landing::buildRailings(plan3D* model, drawingContext* context, matList* lis
             placeLandingRail(target, run[k], run[k + 1], from, to);
         }
     }
+    buildFlightCorners(edges, target, *owner, unit);
     work.clearEdgeLinks();
     work.setOwner(nullptr, false);
 }

@@ -573,6 +573,17 @@ public:
     void build3DFaces(plan3D& model) override;
     // Answers the number of steps built; 0 without a plan.
     int32_t build3D(plan3D* model);
+    // Newel posts where the flight meets a landing, on side 0 (35) and side
+    // 1 (36), and their second setting (37, 38).
+    static constexpr int kFlagLandingNewels0 = 35;
+    // The link-flag bits of the railing's corners at a landing.
+    static constexpr uint32_t kRailingCornerBits = 0xF;
+    // Before a build, the rail pieces that lead on from an end go where no
+    // landing is joined there any more, and on a side without landing
+    // newels; those the stair made itself (to a door's jamb) stay. Without
+    // a landing at the start, the railing's corner bits and side values are
+    // cleared.
+    void dropStaleRailPieces();
     // Faces built for other elevations than the section has now are
     // thrown away and the section is drawn again; answers whether it was.
     bool checkFacesCurrent();

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "foundation/Location2.h"
+
 class baseSymbol;
 class lobject;
 class stairSection;
@@ -83,9 +85,31 @@ struct railingSpec {
     int32_t newelCount(double length, int16_t startCode, int16_t endCode) const;
     int32_t endPostCount(double length, int16_t startCode, int16_t endCode) const;
 
-    // A stair section's railing: its height and its exterior materials
-    // (stair flag 24, which sends its rows to the decks category).
+    // A stair section's railing: its height, its exterior materials
+    // (stair flag 24, which sends its rows to the decks category) and the
+    // joint flag: a stair's rails join the rails they meet at a landing.
     static railingSpec fromStairSection(const stairSection& section);
+
+    // Flag bit: rails meeting at a landing are joined into one.
+    static constexpr uint32_t kJointFlag = 0x20;
+
+    // Where a rail running from `from` to `end` (plan) meets the rail of a
+    // stair section at its end sectionEnd (0 start, 1 end) on a landing:
+    // the section's side whose rail lies nearer the rail's end is taken;
+    // where the two rails turn, they meet where their lines cross and the
+    // section's rail gets a piece from its end on to there, cut on the
+    // corner's mitre; where they run on in one line, the joint is the
+    // section's rail end. False, changing nothing, when that side has no
+    // rail or the two lines run side by side apart.
+    // flightAway is where the section's rail comes from (its tread's other
+    // end).
+    static bool joinSectionRail(stairSection& section, int16_t sectionEnd, const Location2& from,
+                                const Location2& end, Location2& joint, Location2& flightAway);
+    // The rails of two stair sections meeting at a landing corner: each
+    // section's rail on the side nearer the corner gets a piece from its
+    // end at the landing on to the corner, both cut on the corner's mitre. False when either side has no rail there.
+    static bool buildCornerJoint(stairSection& first, int16_t firstEnd, stairSection& second, int16_t secondEnd,
+                                 const Location2& corner);
 };
 
 struct stairSpec {

@@ -70,10 +70,12 @@ public:
     // start and end.
     std::vector<Location3> getRailPoints(StairBuild3D* build, int32_t index, int side);
     // Whether a newel post stands at this step (tread index) at the foot of
-    // its flight, and how many of the balusters spaced so along a side of
-    // its tread the posts there take the place of (0 to 2).
+    // its flight, and how many of the balusters spaced so along side s of
+    // its tread the posts there take the place of (0 to 2): the first tread
+    // of a flight leaving a landing gives one to the newel on the
+    // landing's corner on a side linked to it.
     bool hasBottomNewel(int32_t index) const;
-    int32_t countRailPosts(int32_t index, double spacing) const;
+    int32_t countRailPosts(int32_t index, double spacing, int side) const;
     void setSection(stairSection* section) { mSection = section; }
     // The step's rows in the materials list (the decks category for an
     // exterior stair, else interior trim): its tread by length, depth and

@@ -16,6 +16,7 @@
 #include "materials/matList.h"
 #include "materials/matRecord.h"
 #include "rooms/roomParam.h"
+#include "stairs/RailTops.h"
 #include "stairs/StairFlights.h"
 #include "stairs/landEdge.h"
 #include "stairs/landing.h"
@@ -158,20 +159,7 @@ std::vector<std::vector<Location2>> railTopsIn3D(RailedLanding& run)
 
 int topsCovering(const std::vector<std::vector<Location2>>& tops, const Location2& point)
 {
-    int covering = 0;
-    for (const auto& outline : tops) {
-        bool inside = false;
-        for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
-            const Location2& a = outline[i];
-            const Location2& b = outline[j];
-            if ((a.y > point.y) != (b.y > point.y) &&
-                point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
-                inside = !inside;
-            }
-        }
-        covering += inside ? 1 : 0;
-    }
-    return covering;
+    return railTopsCovering(tops, point);
 }
 
 TEST(LandingRailing, In3DTheRailsMeetAtEachTurnOnItsMitreWithNeitherAGapNorAnOverlap)
@@ -265,15 +253,16 @@ TEST(LandingRailing, ACurvedEdgeCarriesItsRailAroundTheCurveJoinedToItsNeighbour
     EXPECT_GE(railPaintedIn(*run.platform, 155, 160, 40, 45), 4);
     EXPECT_EQ(railPaintedIn(*run.platform, 150, 160, 55, 65), 0) << "drawn inside the curve";
     // Listed by its length: about 35 along each straight side, 78.5 round
-    // the curve, and the two short pieces beside the flight.
+    // the curve, and the two short pieces beside the flight, from the
+    // corners to where they join the flight's rails (y = 47 and y = 73).
     matList list;
     run.platform->addMaterialListItems(list);
     int32_t rail = 0;
     for (const matRecord& row : list.rows(16)) {
         rail += row.getItemNumber() == 121 ? row.getCount() : 0;
     }
-    EXPECT_GE(rail, 35 + 78 + 35 + 14);
-    EXPECT_LE(rail, 35 + 79 + 35 + 16);
+    EXPECT_GE(rail, 35 + 78 + 35 + 23);
+    EXPECT_LE(rail, 35 + 79 + 35 + 25);
 }
 
 } // namespace

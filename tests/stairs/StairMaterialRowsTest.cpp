@@ -97,7 +97,7 @@ TEST(StairMaterialRows, OpenSidesCountTheirTreadsBalustersAndRailAndAWallSideCou
     section->setOptionBit(stairSection::kFlagBottomNewels, true);
     section->countRailingParts(rail, balusters, newels, open);
     EXPECT_EQ(newels, 2);
-    const int32_t taken = section->getStep(0)->countRailPosts(0, 10.5 / 2);
+    const int32_t taken = section->getStep(0)->countRailPosts(0, 10.5 / 2, 0);
     EXPECT_GE(taken, 1);
     EXPECT_EQ(balusters, 2 * 12 * 2 - 2 * taken);
     section->setOptionBit(stairSection::kFlagBottomNewels, false);
