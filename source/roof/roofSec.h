@@ -251,7 +251,15 @@ public:
     // their overhang shrinks or grows by as much. Edges of uniform runs
     // follow a raise of the section. A move that would turn a neighbour
     // round is not made.
-    void levelEaveHeights(const roofParms& parms);
+    // First every bearing gable whose neighbours turn away from it is given
+    // its overhang where none of the sections is in the way
+    // (roofSurf::lowerGableWallEave).
+    void levelEaveHeights(const roofParms& parms, const std::vector<roofSec*>& sections = {});
+    // Bearing edges beside eaves whose overhang runs out to another distance
+    // than the edge's own or the gable overhang: a gable moved out goes on
+    // out to that distance (unless a neighbour would turn round); another
+    // edge records it as its offset.
+    void adjustEavesAtGableOverhangs(const Document& document);
     // The moves of levelEaveHeights: offsets by edge (along the right
     // normal), the number counted, the raise, the edges of uniform runs and
     // the number of vertical edges.
