@@ -236,12 +236,12 @@ double roofSurf::getEaveDrop(double overhang, double normalOverhang, double drop
     return rise;
 }
 
-void roofSec::adjustEavesAtGableOverhangs(const Document& document)
+void roofSec::adjustEavesAtGableOverhangs(Document& document)
 {
     if (!document.hasRoofParms()) {
         return;
     }
-    const roofParms& parms = const_cast<Document&>(document).getRoofParms();
+    const roofParms& parms = document.getRoofParms();
     const double o = parms.getLength(1) * gFineIncrement;
     const double g = parms.getLength(5) * gFineIncrement;
     const double startDrop = o * parms.getPitch();

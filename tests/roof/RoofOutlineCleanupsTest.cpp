@@ -597,6 +597,58 @@ TEST(RoofOutlineCleanups, AKneeWallCarriesTheLowRoofOnToTheHigherEavesHeight)
     EXPECT_TRUE(reports.added().empty());
 }
 
+// The higher roof steps out 76 from the knee wall, just as far as the
+// join moves its eave: the step's edge is left without length, and the
+// eave and the wall beyond the step become one edge.
+TEST(RoofOutlineCleanups, AKneeWallJoinThatBringsEdgesIntoOneLineMergesThem)
+{
+    // Joined from the low roof, then from the high one (whose own list of
+    // knee-wall edges loses one to the merge).
+    for (const bool fromHigh : {false, true}) {
+        SCOPED_TRACE(fromHigh);
+        KneeWall house(140.0);
+        house.master.removeSection(house.high);
+        delete house.high;
+        auto stepped = outlineOf({{100, 0}, {100, 100}, {176, 100}, {176, 120}, {300, 120}, {300, 0}});
+        for (int32_t i = 0; i < stepped->numEdges(); ++i) {
+            stepped->surface(i)->setBaseHeight(140.0);
+        }
+        stepped->setHeight(140.0);
+        stepped->surface(0)->setSurfFlags(roofSurf::kKneeWall);
+        stepped->surface(2)->setSurfFlags(roofSurf::kKneeWall);
+        house.high = stepped.release();
+        house.master.insertSorted(house.high);
+        const ReportWatch reports;
+        (fromHigh ? house.high : house.low)->joinKneeWalls(true);
+        EXPECT_TRUE(reports.added().empty());
+        ASSERT_EQ(house.high->numEdges(), 4);
+        const roofSurf* eave = nullptr;
+        for (int32_t i = 0; i < 4; ++i) {
+            if (startOf(*house.high, i).x == 176.0 && startOf(*house.high, i).y == 0.0) {
+                eave = house.high->surface(i);
+            }
+        }
+        ASSERT_NE(eave, nullptr);
+        EXPECT_NEAR(eave->getPvector().getEndPoint(ENDV).x, 176.0, 1e-9);
+        EXPECT_NEAR(eave->getPvector().getEndPoint(ENDV).y, 120.0, 1e-9);
+        // The whole eave takes the low roof's pitch.
+        EXPECT_NEAR(eave->getPitchAngle(), std::atan(0.25) * 180.0 / std::numbers::pi, 1e-9);
+        expectClosed(*house.high);
+        EXPECT_NEAR(startOf(*house.low, 2).x, 176.0, 1e-9);
+        EXPECT_EQ(house.low->numEdges(), 4);
+        expectClosed(*house.low);
+    }
+    // Edges of different roofs in one line stay apart.
+    auto mixed = outlineOf({{0, 0}, {0, 50}, {0, 100}, {200, 100}, {200, 0}});
+    mixed->surface(1)->setPitchAngle(45.0);
+    mixed->mergeCollinearEdges(0.0015, 0.0001);
+    EXPECT_EQ(mixed->numEdges(), 5);
+    mixed->surface(1)->setPitchAngle(kSixInTwelve);
+    mixed->mergeCollinearEdges(0.0015, 0.0001);
+    EXPECT_EQ(mixed->numEdges(), 4);
+    expectClosed(*mixed);
+}
+
 TEST(RoofOutlineCleanups, AKneeWallThatCannotBeJoinedIsReported)
 {
     struct Case {
@@ -871,4 +923,52 @@ TEST(RoofOutlineCleanups, AGableBesideAKneeWallWaitsForTheGableOfTheRoofAlongIt)
     auto high = outlineOf({{0, 0}, {0, 50}, {200, 50}, {200, 0}});
     makeGable(*high->surface(0));
     EXPECT_TRUE(low->surface(0)->checkGableWallClearance(d.parms, {low.get(), high.get()}));
+}
+
+// Gables beside eaves whose overhang runs out farther than the gable
+// overhang: one moved out goes on to the eaves' overhang, one that was not
+// records it as its offset; equal overhangs and gables with an offset
+// already are left.
+TEST(RoofOutlineCleanups, AGableIsTrimmedToTheOverhangOfTheEavesBesideIt)
+{
+    struct Case {
+        const char* name;
+        double gable;
+        bool lowered;
+        double earlierOffset;
+        double x;
+        double offset;
+    };
+    const Case cases[] = {
+        {"moved out by 12, on to 18", 12.0, true, 0.0, -18.0, 0.0},
+        {"moved out by 18 already", 18.0, true, 0.0, -18.0, 0.0},
+        {"at its wall: the offset recorded", 12.0, false, 0.0, 0.0, -18.0},
+        {"at its wall, the overhangs equal", 18.0, false, 0.0, 0.0, 0.0},
+        {"an offset of its own", 12.0, false, 5.0, 0.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitSystemGuard units(false);
+        Document document;
+        roofParms& parms = document.getRoofParms();
+        parms.setPitch(0.5);
+        parms.setLength(1, int16_t(std::lround(18.0 / gFineIncrement)));
+        parms.setLength(5, int16_t(std::lround(c.gable / gFineIncrement)));
+        parms.setFlagWord(0);
+        auto s = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+        makeGable(*s->surface(0));
+        roofSurf& e = *s->surface(0);
+        for (int32_t i = 1; i < 4; ++i) {
+            s->surface(i)->sharesPitchAroundLoop(parms);
+        }
+        if (c.lowered) {
+            ASSERT_FALSE(e.lowerGableWallEave(parms, false, {s.get()}));
+        }
+        e.setEdgeOffset(c.earlierOffset);
+        s->adjustEavesAtGableOverhangs(document);
+        EXPECT_NEAR(startOf(*s, 0).x, c.x, 1e-9);
+        EXPECT_NEAR(e.getEdgeOffset(), c.offset, 1e-9);
+        EXPECT_EQ(startOf(*s, 2).x, 200.0);
+        expectClosed(*s);
+    }
 }
