@@ -720,8 +720,9 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
         section->extendSlopesDownward(true);
     }
     if (levelEaves) {
-        for (roofSec* section : generationSections(master)) {
-            section->levelEaveHeights(defaults);
+        const std::vector<roofSec*> all = generationSections(master);
+        for (roofSec* section : all) {
+            section->levelEaveHeights(defaults, all);
         }
     }
 }

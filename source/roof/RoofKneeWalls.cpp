@@ -35,6 +35,8 @@ constexpr double kKneeEndReach = 10.0;
 // excluded from gable handling.
 constexpr uint32_t kKneeBarred = roofSurf::kCornerBreaks | roofSurf::kMergeVertical;
 constexpr double kKneeUpperPitchRun = 3072.0;
+// Edges this close (units) to one line after a join are merged.
+constexpr double kKneeMergeDistance = 0.0015;
 
 bool kneeSameWay(const Vector2& a, const Vector2& b)
 {
@@ -204,6 +206,8 @@ void roofSurf::joinKneeWall(bool lastTry, bool report, int32_t& state, Document*
     if (further <= 0.0) {
         return;
     }
+    // Edges beyond s's neighbours that go on along its line after the move.
+    std::vector<roofSurf*> continuing;
     for (const int32_t side : {0, 1}) {
         const roofSurf* n = s->adjacentSurface(side);
         if (n == nullptr) {
@@ -211,7 +215,7 @@ void roofSurf::joinKneeWall(bool lastTry, bool report, int32_t& state, Document*
         }
         const Location2 far = side == 0 ? n->getPvector().getStart() : n->getPvector().getEndPoint(ENDV);
         const double d = roofSec::rightOfLine(sl, far);
-        const roofSurf* beyond = n->adjacentSurface(side);
+        roofSurf* beyond = n->adjacentSurface(side);
         const bool alongS = beyond != nullptr && kneeSameWay(beyond->getPvector().getVector(), sl.getVector()) &&
                             beyond->getSurfFlags() == s->getSurfFlags() && std::fabs(d - further) < 2.0 * u;
         if (!(d <= 0.0 || d >= further + u || alongS)) {
@@ -221,10 +225,16 @@ void roofSurf::joinKneeWall(bool lastTry, bool report, int32_t& state, Document*
             state = kKneeNotYet;
             return;
         }
+        if (alongS && d > 0.0 && d < further + u) {
+            continuing.push_back(beyond);
+        }
     }
     if (eave->getPitchAngle() != s->getPitchAngle() &&
         sl.signedOverlapLength(eave->getPvector()) > 0.5 * sl.getLength()) {
         s->setPitchAngle(eave->getPitchAngle());
+        for (roofSurf* c : continuing) {
+            c->setPitchAngle(eave->getPitchAngle());
+        }
     }
     higher->offsetEdge(s->edgeIndexInSection(), further);
     lower->offsetEdge(v->edgeIndexInSection(), -further);
@@ -232,6 +242,56 @@ void roofSurf::joinKneeWall(bool lastTry, bool report, int32_t& state, Document*
     lower->setSecFlags(int16_t(lower->getSecFlags() | roofSec::kLimitSet));
     lower->setLimitHeight(s->getBaseHeight() - 0.01);
     state = kKneeJoined;
+    // A neighbour that the move left without length goes, and edges the
+    // move brought into one line become one (s or v may go with them).
+    higher->mergeCollinearEdges(kKneeMergeDistance * u, kKneeSameWay);
+    lower->mergeCollinearEdges(kKneeMergeDistance * u, kKneeSameWay);
+}
+
+void roofSec::mergeCollinearEdges(double distance, double direction)
+{
+    for (bool changed = true; changed && numEdges() > 3;) {
+        changed = false;
+        for (int32_t i = 0; i < numEdges() && numEdges() > 3 && !changed; ++i) {
+            roofSurf* a = surfaceOrNull(i);
+            roofSurf* b = surfaceOrNull(nextIndex(i));
+            if (a == nullptr || b == nullptr || a == b) {
+                continue;
+            }
+            const pvector al = a->getPvector();
+            const pvector bl = b->getPvector();
+            // A neighbour without length goes (connectors and edges that
+            // carry the slope on down keep their place): the edges on
+            // either side of it meet where it was.
+            if (bl.getLength() < distance && (b->getSurfFlags() & (roofSurf::kBreakSurface | roofSurf::kExtendSlopeDown)) == 0) {
+                roofSurf* c = surfaceOrNull(nextIndex(nextIndex(i)));
+                if (c == nullptr || c == a) {
+                    continue;
+                }
+                c->setPvector(pvector(al.getEndPoint(ENDV), c->getPvector().getEndPoint(ENDV)));
+                deleteEdge(b);
+                changed = true;
+                continue;
+            }
+            const Vector2& da = al.getVector();
+            const Vector2& db = bl.getVector();
+            if (std::fabs(da.dx * db.dy - da.dy * db.dx) >= direction || da.dx * db.dx + da.dy * db.dy <= 0.0 ||
+                std::fabs(rightOfLine(al, bl.getEndPoint(ENDV))) >= distance) {
+                continue;
+            }
+            // Only edges that build the same roof become one.
+            if (a->getSurfFlags() != b->getSurfFlags() || a->getPitchAngle() != b->getPitchAngle() ||
+                a->getBaseHeight() != b->getBaseHeight() || a->getRunFine() != b->getRunFine() ||
+                a->getStopHeightFine() != b->getStopHeightFine() || a->getUpperPitch() != b->getUpperPitch()) {
+                continue;
+            }
+            a->setPvector(pvector(al.getStart(), bl.getEndPoint(ENDV)));
+            deleteEdge(b);
+            changed = true;
+        }
+    }
+    clearCache();
+    recalculate();
 }
 
 void roofSec::joinKneeWalls(bool report, Document* document)
@@ -246,8 +306,24 @@ void roofSec::joinKneeWalls(bool report, Document* document)
             }
         }
     }
+    // A join may merge away edges of this section: only those still in it
+    // are joined.
+    const auto stillHere = [this](const roofSurf* e) {
+        for (polyLineS* loop = this; loop != nullptr; loop = loop->getNextLoop()) {
+            auto* piece = dynamic_cast<roofSec*>(loop);
+            for (int32_t i = 0; piece != nullptr && i < piece->numEdges(); ++i) {
+                if (piece->surfaceOrNull(i) == e) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     std::vector<roofSurf*> later;
     for (roofSurf* e : knees) {
+        if (!stillHere(e)) {
+            continue;
+        }
         int32_t state = roofSurf::kKneeNothingDone;
         e->joinKneeWall(false, report, state, document);
         if (state == roofSurf::kKneeNotYet) {
@@ -255,6 +331,9 @@ void roofSec::joinKneeWalls(bool report, Document* document)
         }
     }
     for (roofSurf* e : later) {
+        if (!stillHere(e)) {
+            continue;
+        }
         int32_t state = roofSurf::kKneeNothingDone;
         e->joinKneeWall(true, report, state, document);
     }

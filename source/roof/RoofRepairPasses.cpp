@@ -142,6 +142,14 @@ void roofSurf::collectOverhangMove(const roofParms& parms, int32_t a, double def
     const double e = passEaveRun(parms);
     double m = 0.0;
     if (record->mEaveMatched != 0) {
+        // A rake along a gable that the section moved out by its overhang
+        // is where it belongs already; one along a gable that another
+        // section kept at its wall stays there.
+        const roofSurf* across = edgeNeighbour(a);
+        if (across != nullptr &&
+            ((across->getSurfFlags() & kMovedOutAsGable) != 0 || across->isGableOverhangRefused())) {
+            return;
+        }
         m = record->mOverhangMark != 0 ? record->mMatchedOverhang : g;
     } else {
         if (record->mKind != -1 || (mSurfFlags & kNoOverhang) != 0) {

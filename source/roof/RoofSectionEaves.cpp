@@ -72,9 +72,17 @@ bool roofSurf::wouldCollapseNeighbour(double x) const
     return (x > 0.0) == (e > 0.0) && std::fabs(x) > std::fabs(e);
 }
 
-void roofSec::levelEaveHeights(const roofParms& parms)
+void roofSec::levelEaveHeights(const roofParms& parms, const std::vector<roofSec*>& sections)
 {
     const double u = gRoundUnitsPerInch;
+    const int32_t n = numEdges();
+    std::vector<bool> uniform(size_t(n), false);
+    for (int32_t i = 0; i < n; ++i) {
+        if (roofSurf* e = surfaceOrNull(i)) {
+            uniform[size_t(i)] = e->sharesPitchAroundLoop(parms);
+            e->lowerGableWallEave(parms, false, sections);
+        }
+    }
     // Without a raise of its own in the defaults, equal heel heights leave
     // the eaves where they are.
     if ((parms.getFlagWord() & kEaveEqualHeels) != 0) {
@@ -85,13 +93,6 @@ void roofSec::levelEaveHeights(const roofParms& parms)
     const double o = parms.getLength(1) * gFineIncrement;
     // The drop of the default eave over the default overhang.
     const double drop = o * s;
-    const int32_t n = numEdges();
-    std::vector<bool> uniform(size_t(n), false);
-    for (int32_t i = 0; i < n; ++i) {
-        if (roofSurf* e = surfaceOrNull(i)) {
-            uniform[size_t(i)] = e->sharesPitchAroundLoop(parms);
-        }
-    }
     std::vector<double> offsets(size_t(n), 0.0);
     std::vector<int32_t> uniformEdges;
     int32_t counted = 0;

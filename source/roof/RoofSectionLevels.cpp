@@ -139,7 +139,7 @@ roofSurf* levelSurfaceAbove(const roofSurf& below, const Location2& a, const Loc
     const int32_t stop = below.getStopHeightFine();
     if (stop >= 0 && stop * gFineIncrement - m < kUpperPitchReach * gRoundUnitsPerInch) {
         uint32_t flags = s->getSurfFlags();
-        const bool wall = below.isVertical() && (below.getSurfFlags() & roofSurf::kEndVariant) == 0;
+        const bool wall = below.isVertical() && (below.getSurfFlags() & roofSurf::kMovedOutAsGable) == 0;
         flags |= wall ? roofSurf::kUpperPitchVertical : roofSurf::kUpperPitchSloped;
         flags &= ~(roofSurf::kVertical | roofSurf::kCornerBreaks);
         s->setSurfFlags(flags);

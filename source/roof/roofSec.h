@@ -251,7 +251,15 @@ public:
     // their overhang shrinks or grows by as much. Edges of uniform runs
     // follow a raise of the section. A move that would turn a neighbour
     // round is not made.
-    void levelEaveHeights(const roofParms& parms);
+    // First every bearing gable whose neighbours turn away from it is given
+    // its overhang where none of the sections is in the way
+    // (roofSurf::lowerGableWallEave).
+    void levelEaveHeights(const roofParms& parms, const std::vector<roofSec*>& sections = {});
+    // Bearing edges beside eaves whose overhang runs out to another distance
+    // than the edge's own or the gable overhang: a gable moved out goes on
+    // out to that distance (unless a neighbour would turn round); another
+    // edge records it as its offset.
+    void adjustEavesAtGableOverhangs(Document& document);
     // The moves of levelEaveHeights: offsets by edge (along the right
     // normal), the number counted, the raise, the edges of uniform runs and
     // the number of vertical edges.
@@ -279,6 +287,12 @@ public:
     // neighbours could not take the move yet are tried once more after
     // the others. The document (when given) answers the ceiling heights.
     void joinKneeWalls(bool report, Document* document = nullptr);
+    // Edges shorter than distance go (not connectors nor edges carrying the
+    // slope on down), their neighbours meeting where they were; neighbours
+    // running one way (direction: cross product) with the later one's end
+    // within distance of the first one's line become the first, when both
+    // build the same roof (flags, pitch, height, run and upper pitch).
+    void mergeCollinearEdges(double distance, double direction);
     // Every edge of the section that asks for its slope to be extended
     // downward gets roofSurf::extendSlopeDownward once; answers how many
     // bumps became sections of their own (each added to the master).

@@ -210,6 +210,7 @@ void roofSurf::resetMembers()
     mBaselineShift = 0.0;
     mRunFine = -1;
     mEdgeOffset = 0.0;
+    mGableOverhangRefused = false;
     mUpperPitch = -1;
     mChainHead = nullptr;
     mNextNeighbour = nullptr;
@@ -250,6 +251,7 @@ void roofSurf::copyValues(const roofSurf& other)
     mLastBaseEdge = other.mLastBaseEdge;
     mEdgeOffset = other.mEdgeOffset;
     mGableShift = other.mGableShift;
+    mGableOverhangRefused = other.mGableOverhangRefused;
 }
 
 void roofSurf::linkNextNeighbour(roofSurf* next)

@@ -45,7 +45,7 @@ public:
     static constexpr uint32_t kUpperPitchSloped = 0x1000;
     static constexpr uint32_t kUpperPitchVertical = 0x2000;
     static constexpr uint32_t kExtendOther = 0x40000;
-    static constexpr uint32_t kEndVariant = 0x80000;
+    static constexpr uint32_t kMovedOutAsGable = 0x80000;
     static constexpr uint32_t kPreference137Off = 0x400000;
     static constexpr uint32_t kSpecialWallSide = 0x800000;
     // A material slot that takes the default.
@@ -159,6 +159,10 @@ public:
     // while it never was.
     double getGableShift() const { return mGableShift; }
     void setGableShift(double shift) { mGableShift = shift; }
+    // A gable kept at its wall because another section stands in its
+    // overhang: the slopes beside it get no rake overhang either.
+    bool isGableOverhangRefused() const { return mGableOverhangRefused; }
+    void setGableOverhangRefused(bool refused) { mGableOverhangRefused = refused; }
     int32_t getLastBaseEdge() const { return mLastBaseEdge; }
     void setLastBaseEdge(int32_t index) { mLastBaseEdge = index; }
     const std::optional<int32_t>& getWallIndex() const { return mWallIndex; }
@@ -306,6 +310,26 @@ public:
     // neighbouring edge vanish or turn round.
     bool wouldCollapseNeighbour(double x) const;
 
+    // --- Gable overhangs (RoofGableOverhangs.cpp) --------------------------------------
+    // A bearing gable whose two neighbours turn away from it moves out by its
+    // own overhang or the gable overhang (plus any earlier offset), when
+    // checkGableWallClearance lets it; it is then marked kMovedOutAsGable and
+    // its offset cleared, and the answer is false. Other edges, gables moved
+    // already and gables that stay answer true. With countNeighbours a gable
+    // between two neighbours that each count (their further neighbour
+    // vertical, or they are no connectors) stays.
+    bool lowerGableWallEave(const roofParms& parms, bool countNeighbours, const std::vector<roofSec*>& sections);
+    // Whether the gable's overhang is free: the edge moved out by its
+    // overhang crosses no outline of the sections, and no gable that has
+    // not moved out stands beside an edge of theirs along a knee-wall
+    // neighbour of this one. When it is not free, gables moved out beside
+    // such edges go back to their walls.
+    bool checkGableWallClearance(const roofParms& parms, const std::vector<roofSec*>& sections);
+    // The drop of the edge's eave for an overhang, by the rules of
+    // getOverhangRun (the overhang standing for the gable run), drop the
+    // one given for a plain edge.
+    double getEaveDrop(double overhang, double normalOverhang, double drop) const;
+
     // Looks past the next three edges of the section for a bearing gable
     // that faces this one across a gap of under 12 units; pushes this one
     // over the gap (1 unit past it) and answers whether it did.
@@ -376,4 +400,5 @@ private:
     int32_t mLastBaseEdge = 0;
     double mEdgeOffset = 0.0;
     double mGableShift = 0.0;
+    bool mGableOverhangRefused = false;
 };

@@ -1050,6 +1050,67 @@ TEST_F(GeneratedRoof, FullGableWallsOnTheShortWallsGiveTwoPlanesAndARidgeFromRak
     EXPECT_EQ(build().size(), 4u);
 }
 
+// Full Gable Wall on the left wall of a 30 x 20 ft house with a shed to
+// its left: the two long slopes run out over the gable wall to rakes the
+// gable overhang (18) past its outer face, unless the shed stands in that
+// overhang; then they end at the wall's face. The gable's own section edge
+// moves out with them.
+TEST(GeneratedGableRoof, AGableWallsRakesReachOutByTheGableOverhangUnlessAnotherRoofIsInTheWay)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double shedWall;
+        double rake;
+    };
+    // The shed's right wall centre 12 left of the house's (faces 6 apart),
+    // then 120 left of it.
+    for (const Case c : {Case{-12.0, -3.0}, Case{-120.0, -21.0}}) {
+        SCOPED_TRACE(c.shedWall);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        walls[3]->setWallFlags(walls[3]->getWallFlags() | 0x2);
+        house.loop({{c.shedWall - 120, 60}, {c.shedWall, 60}, {c.shedWall, 180}, {c.shedWall - 120, 180}});
+        const std::vector<Roof*> found = house.build();
+        // The house's planes reach past x = 100; the shed's do not.
+        std::vector<Roof*> ours;
+        for (Roof* plane : found) {
+            const std::vector<Location3> c2 = house.corners({plane});
+            if (std::any_of(c2.begin(), c2.end(), [](const Location3& p) { return p.x > 100.0; })) {
+                ours.push_back(plane);
+            }
+        }
+        ASSERT_EQ(ours.size(), 3u);
+        double left = 1e9;
+        int reachLeft = 0;
+        for (Roof* plane : ours) {
+            double own = 1e9;
+            for (const Location3& p : house.corners({plane})) {
+                own = std::min(own, p.x);
+            }
+            reachLeft += std::fabs(own - c.rake) < 1e-6 ? 1 : 0;
+            left = std::min(left, own);
+        }
+        EXPECT_NEAR(left, c.rake, 1e-6);
+        // Both long slopes end there; the hip is at the far end.
+        EXPECT_EQ(reachLeft, 2);
+        // The gable edge of the house's section lies on the rake line too.
+        const roofMaster* master = house.document.getRoofParms().getRoofMaster();
+        ASSERT_NE(master, nullptr);
+        int gables = 0;
+        for (roofSec* section : const_cast<roofMaster*>(master)->presentSections()) {
+            for (int32_t i = 0; i < section->numEdges(); ++i) {
+                const roofSurf* e = section->surfaceOrNull(i);
+                if (e != nullptr && e->isVertical() && (e->getSurfFlags() & roofSurf::kCornerBreaks) != 0) {
+                    ++gables;
+                    EXPECT_NEAR(e->getPvector().getStart().x, c.rake, 1e-6);
+                    EXPECT_EQ((e->getSurfFlags() & roofSurf::kMovedOutAsGable) != 0, c.rake < -3.0);
+                }
+            }
+        }
+        EXPECT_EQ(gables, 1);
+    }
+}
+
 // A gable line drawn along a wall gives the roof the gable that "Full Gable
 // Wall" on that wall gives.
 TEST_F(GeneratedRoof, AGableLineAlongAWallGivesTheGableThatFullGableWallGives)

@@ -597,6 +597,58 @@ TEST(RoofOutlineCleanups, AKneeWallCarriesTheLowRoofOnToTheHigherEavesHeight)
     EXPECT_TRUE(reports.added().empty());
 }
 
+// The higher roof steps out 76 from the knee wall, just as far as the
+// join moves its eave: the step's edge is left without length, and the
+// eave and the wall beyond the step become one edge.
+TEST(RoofOutlineCleanups, AKneeWallJoinThatBringsEdgesIntoOneLineMergesThem)
+{
+    // Joined from the low roof, then from the high one (whose own list of
+    // knee-wall edges loses one to the merge).
+    for (const bool fromHigh : {false, true}) {
+        SCOPED_TRACE(fromHigh);
+        KneeWall house(140.0);
+        house.master.removeSection(house.high);
+        delete house.high;
+        auto stepped = outlineOf({{100, 0}, {100, 100}, {176, 100}, {176, 120}, {300, 120}, {300, 0}});
+        for (int32_t i = 0; i < stepped->numEdges(); ++i) {
+            stepped->surface(i)->setBaseHeight(140.0);
+        }
+        stepped->setHeight(140.0);
+        stepped->surface(0)->setSurfFlags(roofSurf::kKneeWall);
+        stepped->surface(2)->setSurfFlags(roofSurf::kKneeWall);
+        house.high = stepped.release();
+        house.master.insertSorted(house.high);
+        const ReportWatch reports;
+        (fromHigh ? house.high : house.low)->joinKneeWalls(true);
+        EXPECT_TRUE(reports.added().empty());
+        ASSERT_EQ(house.high->numEdges(), 4);
+        const roofSurf* eave = nullptr;
+        for (int32_t i = 0; i < 4; ++i) {
+            if (startOf(*house.high, i).x == 176.0 && startOf(*house.high, i).y == 0.0) {
+                eave = house.high->surface(i);
+            }
+        }
+        ASSERT_NE(eave, nullptr);
+        EXPECT_NEAR(eave->getPvector().getEndPoint(ENDV).x, 176.0, 1e-9);
+        EXPECT_NEAR(eave->getPvector().getEndPoint(ENDV).y, 120.0, 1e-9);
+        // The whole eave takes the low roof's pitch.
+        EXPECT_NEAR(eave->getPitchAngle(), std::atan(0.25) * 180.0 / std::numbers::pi, 1e-9);
+        expectClosed(*house.high);
+        EXPECT_NEAR(startOf(*house.low, 2).x, 176.0, 1e-9);
+        EXPECT_EQ(house.low->numEdges(), 4);
+        expectClosed(*house.low);
+    }
+    // Edges of different roofs in one line stay apart.
+    auto mixed = outlineOf({{0, 0}, {0, 50}, {0, 100}, {200, 100}, {200, 0}});
+    mixed->surface(1)->setPitchAngle(45.0);
+    mixed->mergeCollinearEdges(0.0015, 0.0001);
+    EXPECT_EQ(mixed->numEdges(), 5);
+    mixed->surface(1)->setPitchAngle(kSixInTwelve);
+    mixed->mergeCollinearEdges(0.0015, 0.0001);
+    EXPECT_EQ(mixed->numEdges(), 4);
+    expectClosed(*mixed);
+}
+
 TEST(RoofOutlineCleanups, AKneeWallThatCannotBeJoinedIsReported)
 {
     struct Case {
@@ -697,5 +749,226 @@ TEST(RoofOutlineCleanups, AKneeWallWhoseLowRoofWouldComeTooCloseToTheCeilingBesi
         house.low->joinKneeWalls(true, &plan.document);
         EXPECT_EQ(reports.countCode(272009046), c.joined ? 0 : 1);
         EXPECT_NEAR(startOf(*house.low, 2).x, c.joined ? 176.0 : 100.0, 1e-9);
+    }
+}
+
+namespace {
+
+// Roof defaults with a 12-unit gable overhang (18 at the eaves).
+struct GableDefaults {
+    UnitSystemGuard units{false};
+    Document document;
+    roofParms parms{&document};
+    GableDefaults()
+    {
+        parms.setPitch(0.5);
+        parms.setLength(1, int16_t(std::lround(18.0 / gFineIncrement)));
+        parms.setLength(5, int16_t(std::lround(12.0 / gFineIncrement)));
+        parms.setFlagWord(0);
+    }
+};
+
+int32_t fineOf(double units)
+{
+    return int32_t(std::lround(units / gFineIncrement));
+}
+
+} // namespace
+
+// The left end of a 200 x 100 outline is a bearing gable; its neighbours
+// turn away from it, so it moves out by its overhang and the eaves beside
+// it run on to it. What moves and what stays, by the gable's settings.
+TEST(RoofOutlineCleanups, ABearingGableMovesOutByItsOverhangAndTheEavesRunOnToIt)
+{
+    GableDefaults d;
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        double pitch;
+        int32_t ownRun;
+        double earlierOffset;
+        int32_t stop;
+        double x;
+        int32_t stopAfter;
+    };
+    const uint32_t gable = kBearingGable;
+    const Case cases[] = {
+        {"the gable overhang", gable, 90.0, -1, 0.0, -1, -12.0, -1},
+        {"its own overhang", gable, 90.0, fineOf(6.0), 0.0, -1, -6.0, -1},
+        {"an earlier offset and the overhang", gable, 90.0, -1, 4.0, -1, -16.0, -1},
+        {"an upper pitch starting 40 up starts 12 lower", gable, 90.0, -1, 0.0, fineOf(40.0), -12.0, fineOf(28.0)},
+        {"an upper pitch starting below its rise", gable, 90.0, -1, 0.0, fineOf(10.0), 0.0, fineOf(10.0)},
+        {"moved out already", gable | roofSurf::kMovedOutAsGable, 90.0, -1, 0.0, -1, 0.0, -1},
+        {"vertical, not bearing", roofSurf::kVertical, 90.0, -1, 0.0, -1, 0.0, -1},
+        {"a sloped bearing edge", roofSurf::kCornerBreaks, kSixInTwelve, -1, 0.0, -1, 0.0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+        roofSurf& e = *s->surface(0);
+        e.setSurfFlags(c.flags);
+        e.setPitchAngle(c.pitch);
+        e.setRunFine(c.ownRun);
+        e.setEdgeOffset(c.earlierOffset);
+        e.setStopHeightFine(c.stop);
+        // Rise 12 in 12 above the stop height.
+        e.setUpperPitch(3072);
+        const bool moves = c.x != 0.0;
+        EXPECT_EQ(e.lowerGableWallEave(d.parms, false, {s.get()}), !moves);
+        EXPECT_NEAR(startOf(*s, 0).x, c.x, 1e-9);
+        EXPECT_NEAR(endOf(*s, 0).x, c.x, 1e-9);
+        // The eaves beside it now reach it; the far end stays.
+        EXPECT_NEAR(endOf(*s, 3).x, c.x, 1e-9);
+        EXPECT_NEAR(startOf(*s, 1).x, c.x, 1e-9);
+        EXPECT_EQ(startOf(*s, 2).x, 200.0);
+        expectClosed(*s);
+        EXPECT_EQ(e.getStopHeightFine(), c.stopAfter);
+        if (moves) {
+            EXPECT_NE(e.getSurfFlags() & roofSurf::kMovedOutAsGable, 0u);
+            EXPECT_EQ(e.getEdgeOffset(), 0.0);
+        } else {
+            EXPECT_EQ(e.getEdgeOffset(), c.earlierOffset);
+        }
+        EXPECT_FALSE(e.isGableOverhangRefused());
+    }
+    // Levelling the eaves gives the gables their overhang first; a second
+    // run moves them no further.
+    auto s = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+    makeGable(*s->surface(0));
+    makeGable(*s->surface(2));
+    s->levelEaveHeights(d.parms, {s.get()});
+    s->levelEaveHeights(d.parms, {s.get()});
+    EXPECT_NEAR(startOf(*s, 0).x, -12.0, 1e-9);
+    EXPECT_NEAR(startOf(*s, 2).x, 212.0, 1e-9);
+    EXPECT_NEAR(startOf(*s, 1).y, 100.0, 1e-9);
+    EXPECT_NEAR(startOf(*s, 3).y, 0.0, 1e-9);
+    EXPECT_EQ(s->getHeight(), 100.0);
+    expectClosed(*s);
+}
+
+// A gable at the bottom of a notch has neighbours that turn towards it; a
+// gable with another section in its overhang is kept at its wall, and the
+// slopes beside it are told to give it no rake.
+TEST(RoofOutlineCleanups, AGableInANotchOrWithAnotherSectionInItsOverhangStaysAtItsWall)
+{
+    GableDefaults d;
+    // The notch's end, edge 4, from (150, 60) down to (150, 40).
+    auto notch = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 60}, {150, 60}, {150, 40}, {200, 40}, {200, 0}});
+    makeGable(*notch->surface(4));
+    EXPECT_TRUE(notch->surface(4)->lowerGableWallEave(d.parms, false, {notch.get()}));
+    EXPECT_EQ(startOf(*notch, 4).x, 150.0);
+    EXPECT_FALSE(notch->surface(4)->isGableOverhangRefused());
+    // Counting neighbours, a gable between two eaves that are no
+    // connectors stays too.
+    auto counted = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+    makeGable(*counted->surface(0));
+    EXPECT_TRUE(counted->surface(0)->lowerGableWallEave(d.parms, true, {counted.get()}));
+    EXPECT_EQ(startOf(*counted, 0).x, 0.0);
+
+    // A second building to the left of the gable, its near side at x = -gap.
+    struct Case {
+        double gap;
+        bool free;
+    };
+    for (const Case c : {Case{1.0, false}, Case{12.0, false}, Case{12.5, true}, Case{40.0, true}}) {
+        SCOPED_TRACE(c.gap);
+        auto s = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+        auto other = outlineOf({{-c.gap - 100, 20}, {-c.gap - 100, 80}, {-c.gap, 80}, {-c.gap, 20}});
+        makeGable(*s->surface(0));
+        roofSurf& e = *s->surface(0);
+        const std::vector<roofSec*> sections{s.get(), other.get()};
+        EXPECT_EQ(e.checkGableWallClearance(d.parms, sections), c.free);
+        EXPECT_EQ(startOf(*s, 0).x, 0.0) << "the check moves nothing";
+        s->levelEaveHeights(d.parms, sections);
+        EXPECT_NEAR(startOf(*s, 0).x, c.free ? -12.0 : 0.0, 1e-9);
+        EXPECT_EQ((e.getSurfFlags() & roofSurf::kMovedOutAsGable) != 0, c.free);
+        EXPECT_EQ(e.isGableOverhangRefused(), !c.free);
+        EXPECT_EQ(startOf(*other, 3).x, -c.gap);
+        expectClosed(*s);
+    }
+}
+
+// Along a knee wall: the gable beside the knee-wall edge of a low roof is
+// kept when the high roof running along that edge has a gable beside it
+// still at its wall; when the high roof's gable was moved out already and
+// something blocks the overhang, that gable goes back to its wall.
+TEST(RoofOutlineCleanups, AGableBesideAKneeWallWaitsForTheGableOfTheRoofAlongIt)
+{
+    GableDefaults d;
+    for (const bool highMovedOut : {false, true}) {
+        SCOPED_TRACE(highMovedOut);
+        auto low = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+        makeGable(*low->surface(0));
+        low->surface(3)->setSurfFlags(roofSurf::kKneeWall);
+        // The high roof shares the knee-wall line y = 0, running the same
+        // way; its left end is a gable.
+        auto high = outlineOf({{0, 0}, {0, 50}, {200, 50}, {200, 0}});
+        makeGable(*high->surface(0));
+        const std::vector<roofSec*> sections{low.get(), high.get()};
+        if (highMovedOut) {
+            ASSERT_FALSE(high->surface(0)->lowerGableWallEave(d.parms, false, {high.get()}));
+            ASSERT_NEAR(startOf(*high, 0).x, -12.0, 1e-9);
+        }
+        EXPECT_FALSE(low->surface(0)->checkGableWallClearance(d.parms, sections));
+        EXPECT_EQ(startOf(*low, 0).x, 0.0);
+        // Either way the high roof's gable ends at its wall, unmarked.
+        EXPECT_NEAR(startOf(*high, 0).x, 0.0, 1e-9);
+        EXPECT_EQ(high->surface(0)->getSurfFlags() & roofSurf::kMovedOutAsGable, 0u);
+        expectClosed(*high);
+    }
+    // Without the knee wall mark the high roof's gable is nothing to the
+    // low one: the overhang is free.
+    auto low = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+    makeGable(*low->surface(0));
+    auto high = outlineOf({{0, 0}, {0, 50}, {200, 50}, {200, 0}});
+    makeGable(*high->surface(0));
+    EXPECT_TRUE(low->surface(0)->checkGableWallClearance(d.parms, {low.get(), high.get()}));
+}
+
+// Gables beside eaves whose overhang runs out farther than the gable
+// overhang: one moved out goes on to the eaves' overhang, one that was not
+// records it as its offset; equal overhangs and gables with an offset
+// already are left.
+TEST(RoofOutlineCleanups, AGableIsTrimmedToTheOverhangOfTheEavesBesideIt)
+{
+    struct Case {
+        const char* name;
+        double gable;
+        bool lowered;
+        double earlierOffset;
+        double x;
+        double offset;
+    };
+    const Case cases[] = {
+        {"moved out by 12, on to 18", 12.0, true, 0.0, -18.0, 0.0},
+        {"moved out by 18 already", 18.0, true, 0.0, -18.0, 0.0},
+        {"at its wall: the offset recorded", 12.0, false, 0.0, 0.0, -18.0},
+        {"at its wall, the overhangs equal", 18.0, false, 0.0, 0.0, 0.0},
+        {"an offset of its own", 12.0, false, 5.0, 0.0, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitSystemGuard units(false);
+        Document document;
+        roofParms& parms = document.getRoofParms();
+        parms.setPitch(0.5);
+        parms.setLength(1, int16_t(std::lround(18.0 / gFineIncrement)));
+        parms.setLength(5, int16_t(std::lround(c.gable / gFineIncrement)));
+        parms.setFlagWord(0);
+        auto s = outlineOf({{0, 0}, {0, 100}, {200, 100}, {200, 0}});
+        makeGable(*s->surface(0));
+        roofSurf& e = *s->surface(0);
+        for (int32_t i = 1; i < 4; ++i) {
+            s->surface(i)->sharesPitchAroundLoop(parms);
+        }
+        if (c.lowered) {
+            ASSERT_FALSE(e.lowerGableWallEave(parms, false, {s.get()}));
+        }
+        e.setEdgeOffset(c.earlierOffset);
+        s->adjustEavesAtGableOverhangs(document);
+        EXPECT_NEAR(startOf(*s, 0).x, c.x, 1e-9);
+        EXPECT_NEAR(e.getEdgeOffset(), c.offset, 1e-9);
+        EXPECT_EQ(startOf(*s, 2).x, 200.0);
+        expectClosed(*s);
     }
 }

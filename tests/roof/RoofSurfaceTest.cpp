@@ -36,7 +36,7 @@ std::unique_ptr<roofSurf> makeSurface()
     surface->setUpperPitch(900);
     surface->setRunFine(240);
     surface->setFloor(1);
-    surface->setSurfFlags(roofSurf::kCornerBreaks | roofSurf::kEndVariant);
+    surface->setSurfFlags(roofSurf::kCornerBreaks | roofSurf::kMovedOutAsGable);
     surface->setSideFlags(0, 1);
     surface->setSideFlags(1, 0);
     for (int i = 0; i < 5; ++i) {
