@@ -357,12 +357,14 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     ASSERT_TRUE(fixtureCells.has_value());
     keepCoreLibraryPicture(*fixtureCells, "core-library-fixture-thumbnails.png");
     EXPECT_EQ(unlabelled, "") << "cells without their label";
-    EXPECT_EQ(road::answerMessages(session, 1000ms), std::vector<std::string>{}) << "messages while the cells drew";
 
     // The bathtub picked in the tree; a click in the plan places it.
     const road::TextMatch bathtub = items[1];
     session.click(bathtub.x + bathtub.width / 2, bathtub.y + bathtub.height / 2);
     session.settle();
+    // Its cell and the preview draw it (its label alone), with no message.
+    EXPECT_EQ(road::answerMessages(session, 1000ms), std::vector<std::string>{})
+        << "messages while the fixtures' cells drew and the bathtub was picked";
     const road::Box canvas = road::planCanvas(*fixtureItems.shot);
     const int placeX = canvas.left + (canvas.right - canvas.left) / 4;
     const int placeY = (canvas.top + canvas.bottom) / 2;
