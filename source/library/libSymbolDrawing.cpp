@@ -26,7 +26,6 @@
 namespace {
 
 constexpr const char* kSymbolDrawingSource = "LibSym";
-constexpr long long kNoPlotLinesError = 314007873;
 constexpr long long kFlatPlotLinesError = 314004700;
 // Flat plot lines are drawn as if they were this wide and high.
 constexpr double kFlatWidth = 100.0;
@@ -168,7 +167,8 @@ void libSymbolElement::drawPlanThumbnail(drawingContext& context, IntRect cell) 
         return;
     }
     if (mPlotLines == nullptr) {
-        reportInternalError(kSymbolDrawingSource, 841, kNoPlotLinesError);
+        // An item without a shape (a sized box with no mesh) keeps no line
+        // drawing: its cell shows its label alone, which is no fault.
         return;
     }
     const double divisor = mDrawInfo.plotDivisor != 0 ? double(mDrawInfo.plotDivisor) : 1.0;

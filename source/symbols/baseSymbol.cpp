@@ -212,7 +212,11 @@ void baseSymbol::copyInto(baseSymbol& made, bool detach, Document* target) const
                 copy->mMeshId = -1;
                 copy->registerMesh(mesh, *info);
             } else {
-                reportInternalError(__FILE_NAME__, __LINE__, kCloneWithoutMesh);
+                // A symbol without a shape (a sized box) has no mesh to
+                // carry; only one that names a mesh it cannot give is a fault.
+                if (mMeshId >= 0) {
+                    reportInternalError(__FILE_NAME__, __LINE__, kCloneWithoutMesh);
+                }
                 copy->mMeshId = -1;
             }
         }

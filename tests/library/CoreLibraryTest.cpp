@@ -43,6 +43,7 @@
 #include "shell/AppPaths.h"
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
+#include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/plantImage.h"
 #include "wall/Wall.h"
@@ -499,6 +500,40 @@ TEST_F(CoreLibrary, ItsItemsWithoutAShapeKeepNoEmptyDrawing)
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->getPlotLines(), nullptr) << "an empty drawing was kept";
     }
+}
+
+TEST_F(CoreLibrary, ItsItemsWithoutAShapeArePlacedWithoutAnInternalError)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
+    Document document;
+    TovelView view;
+    plan* floor = viewOfNewFloor(document, view);
+    // Placed as the browser places a fixture or a piece of furniture: a
+    // copy of its symbol joins the plan.
+    for (const char* name : {"Bathtub", "Kitchen Sink", "Refrigerator", "Queen Bed", "Sofa"}) {
+        SCOPED_TRACE(name);
+        const auto* element = dynamic_cast<const libSymbolElement*>(elements[name].get());
+        ASSERT_NE(element, nullptr);
+        ASSERT_NE(element->getSymbol(), nullptr);
+        ASSERT_EQ(element->getMesh(), nullptr) << "the item has a shape now: the case is gone";
+        testing_support::ReportWatch watch(true);
+        std::unique_ptr<SymbolObject> placed(
+            SymbolObject::createAt(&view, floor, Location2(60, 80), *element->getSymbol()));
+        ASSERT_NE(placed, nullptr);
+        ASSERT_NE(placed->getLinkedSymbol(), nullptr);
+        EXPECT_EQ(placed->getLinkedSymbol()->getName(), name);
+        EXPECT_TRUE(watch.added().empty()) << "placing it reported " << watch.added().front().text;
+    }
+    // A symbol that names a mesh its plan does not hold has lost its shape:
+    // that is still told.
+    baseSymbol lost(&document);
+    lost.setName("Lost");
+    lost.setStoreIndices(-1, 7);
+    testing_support::ReportWatch watch(true);
+    const std::unique_ptr<baseSymbol> copy(lost.clone(true, &document));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(watch.count("314007851"), 1);
 }
 
 TEST_F(CoreLibrary, WrittenAgainItReplacesTheOldFileWhole)

@@ -342,15 +342,6 @@ TEST_F(LibraryThumbnails, SymbolThumbnailsThatCannotBeFittedAreReported)
         EXPECT_EQ(box.left, 38);
         EXPECT_EQ(box.right, 105);
     }
-    {
-        libSymbolElement bare(nullptr);
-        bare.setKind(0);
-        Canvas canvas(110, 60, &view);
-        testing_support::ReportWatch watch(true);
-        library_thumbnails::drawThumbnail(bare, *canvas.context, IntRect{0, 0, 110, 60}, false, 0);
-        EXPECT_EQ(watch.count("314007873"), 1) << "no plot lines";
-        EXPECT_EQ(canvas.drawnBox().right, 0);
-    }
     const auto element = symbolWithLines(rectangleLines(200.0, 100.0), 1);
     {
         Canvas canvas(110, 60, &view);
@@ -373,6 +364,39 @@ TEST_F(LibraryThumbnails, SymbolThumbnailsThatCannotBeFittedAreReported)
         EXPECT_EQ(box.bottom, labelTop / 2 + 26);
         EXPECT_EQ(box.left, 5);
         EXPECT_NE(canvas.drawnBox(labelTop, 80).right, 0) << "the name";
+    }
+}
+
+TEST_F(LibraryThumbnails, ASymbolWithoutALineDrawingShowsItsLabelAloneWithoutAnError)
+{
+    // Items without a shape (sized boxes with no mesh) keep no line drawing.
+    TovelView view;
+    for (const int32_t kind : {0, 5, 6}) {
+        SCOPED_TRACE(kind);
+        libSymbolElement bare(nullptr);
+        bare.setKind(kind);
+        bare.setName("Kitchen Sink");
+        {
+            getPrefMgr().setInt(kAttributesPreference, kShowItemLabels);
+            Canvas canvas(110, 80, &view);
+            testing_support::ReportWatch watch(true);
+            library_thumbnails::drawThumbnail(bare, *canvas.context, IntRect{0, 0, 110, 80}, true, 0);
+            EXPECT_TRUE(watch.added().empty()) << "drawing the cell reported an error";
+            int labelTop = 80;
+            Canvas probe(110, 80);
+            library_thumbnails::drawLabel(bare, *probe.context, 0, 0, 110, 80, labelTop);
+            ASSERT_LT(labelTop, 80);
+            EXPECT_NE(canvas.drawnBox(labelTop, 80).right, 0) << "the name under the cell";
+            EXPECT_EQ(canvas.drawnBox(0, labelTop).right, 0) << "nothing above it";
+        }
+        {
+            getPrefMgr().setInt(kAttributesPreference, 0);
+            Canvas canvas(110, 60, &view);
+            testing_support::ReportWatch watch(true);
+            library_thumbnails::drawThumbnail(bare, *canvas.context, IntRect{0, 0, 110, 60}, false, 0);
+            EXPECT_TRUE(watch.added().empty()) << "drawing the cell reported an error";
+            EXPECT_EQ(canvas.drawnBox().right, 0) << "labels off: the cell stays empty";
+        }
     }
 }
 

@@ -2,7 +2,8 @@
 // Library Browser... shows the core library under the core libraries'
 // category, its folders of cabinets, doors, fireplaces, windows, fixtures, furniture, materials,
 // outdoor objects and plants on the screen, the fixtures and doors inside
-// their folders; the bathtub picked in the tree and clicked into the plan is drawn there, the
+// their folders, each fixture's thumbnail its label; with internal errors
+// shown, none on the way; the bathtub picked in the tree and clicked into the plan is drawn there, the
 // base cabinet clicked by a wall stands against it, the hinged door clicked
 // onto the wall goes into it, the outlet onto the wall, and the saved plan
 // holds them all.
@@ -28,6 +29,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/StoredSettings.h"
 #include "road/ScreenChecks.h"
 #include "symbols/SymbolObject.h"
 #include "symbols/baseSymbol.h"
@@ -211,6 +213,9 @@ std::pair<road::Box, road::Box> browserPanes(const road::Screenshot& shot, int f
     return {runs[0], runs[1]};
 }
 
+// The font of the thumbnails' labels.
+const std::string kThumbnailLabelFont = "Liberation Sans 15px";
+
 // The pixels of a box that are not white.
 int inkIn(const road::Screenshot& shot, const road::Box& box)
 {
@@ -229,6 +234,9 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
 {
     road::RoadSession session("road-core-library");
     ASSERT_TRUE(session.ready()) << session.failure();
+    // "Display Internal Errors" on: an internal error on the way shows as a
+    // message.
+    ASSERT_TRUE(road::storeFlagSetting(session, "Display Internal Errors", true));
     std::optional<road::Screenshot> empty;
     std::string failure;
     const auto frame = road::startWithNewPlan(session, empty, failure);
@@ -326,11 +334,37 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     keepCoreLibraryPicture(*fixtureItems.shot, "core-library-fixtures.png");
     ASSERT_TRUE(failure.empty()) << "\"Fixtures\": " << failure;
     const std::vector<road::TextMatch>& items = fixtureItems.items;
+    // Its items are sized boxes without a shape: each cell of the
+    // thumbnails below the tree shows its label, and drawing them raised no
+    // error.
+    const std::vector<std::string> fixtureNames = {"Bathroom Sink", "Bathtub",      "Dishwasher", "Dryer",
+                                                   "Kitchen Sink",  "Range",        "Refrigerator", "Shower",
+                                                   "Toilet",        "Washer",       "Water Heater"};
+    std::string unlabelled;
+    const auto fixtureCells = session.screenshotWhen([&](const road::Screenshot& shot) {
+        // Below the tree, from the top of the thumbnails' pane (the labels
+        // break its white further down).
+        const road::Box pane = browserPanes(shot, fixtures.y).first;
+        unlabelled.clear();
+        for (const std::string& name : fixtureNames) {
+            if (pane.empty() || !road::findPlainText(shot, name, kThumbnailLabelFont,
+                                                     road::Rect{pane.left, pane.top, pane.right + 1, shot.height})) {
+                unlabelled += " \"" + name + "\"";
+            }
+        }
+        return unlabelled.empty();
+    });
+    ASSERT_TRUE(fixtureCells.has_value());
+    keepCoreLibraryPicture(*fixtureCells, "core-library-fixture-thumbnails.png");
+    EXPECT_EQ(unlabelled, "") << "cells without their label";
 
     // The bathtub picked in the tree; a click in the plan places it.
     const road::TextMatch bathtub = items[1];
     session.click(bathtub.x + bathtub.width / 2, bathtub.y + bathtub.height / 2);
     session.settle();
+    // Its cell and the preview draw it (its label alone), with no message.
+    EXPECT_EQ(road::answerMessages(session, 1000ms), std::vector<std::string>{})
+        << "messages while the fixtures' cells drew and the bathtub was picked";
     const road::Box canvas = road::planCanvas(*fixtureItems.shot);
     const int placeX = canvas.left + (canvas.right - canvas.left) / 4;
     const int placeY = (canvas.top + canvas.bottom) / 2;
@@ -346,6 +380,8 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     ASSERT_FALSE(drawn.empty()) << "nothing drawn where the bathtub was placed";
     EXPECT_GT(road::differingPixels(unplaced, placed, canvas), 100);
     EXPECT_TRUE(drawn.left <= placeX + 60 && drawn.right >= placeX - 60) << "not where it was clicked";
+    // Placing an item without a shape is no fault either.
+    EXPECT_EQ(road::answerMessages(session, 500ms), std::vector<std::string>{}) << "messages on placing the bathtub";
 
     // A wall drawn across the plan, then the hinged door of "Doors" (its
     // items a level inside it, by name: Bifold, Double Hinged, Garage,

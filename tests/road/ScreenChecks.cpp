@@ -31,8 +31,10 @@ struct Glyphs {
 
 // Renders the label as the toolkit does: the desktop's sans font at 10
 // points (or the font described) on 96 dots per inch, grey antialiasing,
-// full hinting.
-Glyphs renderLabel(const std::string& text, bool underlineMnemonic, const char* fontDescription = "Sans 10")
+// full hinting; or, plain, as the program's own small texts are drawn:
+// neither antialiased nor hinted.
+Glyphs renderLabel(const std::string& text, bool underlineMnemonic, const char* fontDescription = "Sans 10",
+                   bool plainText = false)
 {
     std::string plain;
     std::string markup;
@@ -64,8 +66,11 @@ Glyphs renderLabel(const std::string& text, bool underlineMnemonic, const char* 
         }
     }
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_antialias(options, plainText ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, plainText ? CAIRO_HINT_STYLE_NONE : CAIRO_HINT_STYLE_FULL);
+    if (plainText) {
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    }
     PangoFontDescription* font = pango_font_description_from_string(fontDescription);
     auto layoutOn = [&](cairo_t* cr) {
         cairo_set_font_options(cr, options);
@@ -76,6 +81,13 @@ Glyphs renderLabel(const std::string& text, bool underlineMnemonic, const char* 
             pango_layout_set_markup_with_accel(layout, markup.c_str(), -1, '_', nullptr);
         } else {
             pango_layout_set_text(layout, plain.c_str(), -1);
+        }
+        if (plainText) {
+            // The program sets its texts a glyph at a time: no pair kerning.
+            PangoAttrList* attributes = pango_attr_list_new();
+            pango_attr_list_insert(attributes, pango_attr_font_features_new("kern 0"));
+            pango_layout_set_attributes(layout, attributes);
+            pango_attr_list_unref(attributes);
         }
         return layout;
     };
@@ -215,6 +227,14 @@ std::optional<TextMatch> findTextInFont(const Screenshot& shot, const std::strin
 {
     // A cell's text starts just right of the grid's line.
     return bestMatch(shot, renderLabel(text, false, font.c_str()), area, tolerance, {0, 5});
+}
+
+std::optional<TextMatch> findPlainText(const Screenshot& shot, const std::string& text, const std::string& font,
+                                       const Rect& area, double tolerance)
+{
+    // The label of a thumbnail may fill its cell: one clear pixel is asked
+    // on either side.
+    return bestMatch(shot, renderLabel(text, false, font.c_str(), true), area, tolerance, {1, 1});
 }
 
 std::optional<TextMatch> findText(const Screenshot& shot, const std::string& text, const Rect& area, double tolerance)

@@ -41,6 +41,11 @@ std::optional<TextMatch> findText(const Screenshot& shot, const std::string& tex
 // allows: the text of a cell of the program's own grids.
 std::optional<TextMatch> findTextInFont(const Screenshot& shot, const std::string& text, const std::string& font,
                                         const Rect& area, double tolerance = 0.03);
+// The same for the program's own small texts (a library thumbnail's label),
+// drawn neither antialiased nor hinted in the font described ("Liberation
+// Sans 15px").
+std::optional<TextMatch> findPlainText(const Screenshot& shot, const std::string& text, const std::string& font,
+                                       const Rect& area, double tolerance = 0.03);
 // A label with something drawn just left of it (a check box's or radio
 // button's mark, the border of a list): the text as findText finds it.
 std::optional<TextMatch> findMarkedLabel(const Screenshot& shot, const std::string& text, const Rect& area,

@@ -39,14 +39,13 @@
 #include "foundation/lengthFormat.h"
 #include "foundation/pvector.h"
 #include "foundation/segment3.h"
-#include "host/SettingsStore.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/StoredSettings.h"
 #include "rooms/roomParam.h"
 #include "shape/moldingObject.h"
-#include "shell/PrefMgr.h"
 #include "view3d/Face.h"
 #include "view3d/camera.h"
 #include "view3d/plan3D.h"
@@ -246,17 +245,6 @@ std::string checkDesign(const fs::path& path)
     return why;
 }
 
-// Turns "OpenGL Vector View" off in the settings the program will read.
-bool turnOpenGLVectorViewOff(const road::RoadSession& session)
-{
-    const fs::path folder = session.folder() / "home" / ".config" / "Olvaro";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    host::SettingsStore store((folder / "settings.sqlite").string());
-    const host::StoredValue off{host::StoredKind::binary, {0, 0, 0, 0}};
-    return store.isOpen() && store.set(PrefMgr::kKeyPath, "OpenGL Vector View", off);
-}
-
 // A dark pixel: an outline, not a face's fill.
 bool isDark(uint32_t pixel)
 {
@@ -382,7 +370,8 @@ TEST(VectorViewRoad, AnOldVectorCameraShowsTheNearWallInFrontAndHidesTheFarWallB
     const testing_support::LegacyDesign design{folder / "house"};
     design.writeBytes(1, vectorCameraFloorRecord());
     ASSERT_EQ(checkDesign(design.floorPath(1)), "");
-    ASSERT_TRUE(turnOpenGLVectorViewOff(session));
+    // "OpenGL Vector View" off in the settings the program will read.
+    ASSERT_TRUE(road::storeFlagSetting(session, "OpenGL Vector View", false));
 
     ASSERT_TRUE(session.startProgram());
     const auto frame = session.waitForWindow("^Olvaro 9\\.0", 30s);
