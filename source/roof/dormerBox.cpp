@@ -509,3 +509,12 @@ void dormerBox::moveIn(drawingContext&, const Location3& offset)
     move(offset);
     update(0);
 }
+
+int32_t dormerBox::offsetEdge(int32_t edge, double offset, edit* context)
+{
+    const int32_t result = BoxInterface::offsetEdge(edge, offset, context);
+    if (context != nullptr && result != 0) {
+        update(0);
+    }
+    return result;
+}

@@ -429,6 +429,10 @@ public:
     // A move made by an edit (a drag that ends): the move, then the dormer
     // is built again where it now stands.
     void moveIn(drawingContext& context, const Location3& offset) override;
+    // A side moved by an edit (a resize that ends): the box takes the new
+    // size and the dormer is built again at it. Without an edit only the
+    // box changes.
+    int32_t offsetEdge(int32_t edge, double offset, edit* context = nullptr) override;
 
 private:
     // Every plane and wall material unset.

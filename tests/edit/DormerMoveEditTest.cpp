@@ -120,3 +120,44 @@ TEST_F(DormerMoveEditTest, ADraggedDormerIsBuiltAgainWhereTheDragEnds)
     }
     EXPECT_EQ(walls, 4) << "the house wall and the dormer's three";
 }
+
+// A side of the dormer dragged out by an edit: the dormer is built again at
+// its new width, the other side staying; the preview widens its outlines
+// instead and leaves the dormer alone.
+TEST_F(DormerMoveEditTest, ASideMovedByAnEditBuildsTheDormerAgainAtItsNewWidth)
+{
+    ASSERT_EQ(dormer->buildDormer(*house.floor, Location2(100, 5)), 0);
+    const Wall* left = dormer->getWall(dormerBox::kLeftWall);
+    const Wall* right = dormer->getWall(dormerBox::kRightWall);
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    const Location2 leftStart = left->getEndPoint(0);
+    const Location2 rightStart = right->getEndPoint(0);
+    const double width = dormer->getWidth();
+    mEdit = new edit(mView);
+    info().setEdit(mEdit);
+    mEdit->setObject(dormer);
+
+    // Edge 2 is the box's side 1, its right side.
+    const EditObjectCopy copy = dormer->makeEditCopy();
+    auto* preview = dynamic_cast<dormTempDraw*>(copy.getFirst().get());
+    ASSERT_NE(preview, nullptr);
+    preview->offsetEdge(2, 12.0, mEdit);
+    EXPECT_EQ(preview->getFittedWidth(), width + 12.0);
+    EXPECT_EQ(dormer->getWidth(), width);
+    EXPECT_EQ(dormer->getWall(dormerBox::kRightWall), right);
+
+    EXPECT_NE(dormer->offsetEdge(2, 12.0, mEdit), 0);
+    EXPECT_EQ(dormer->getWidth(), width + 12.0);
+    ASSERT_TRUE(dormer->hasDormerParts());
+    const Wall* newLeft = dormer->getWall(dormerBox::kLeftWall);
+    const Wall* newRight = dormer->getWall(dormerBox::kRightWall);
+    ASSERT_NE(newLeft, nullptr);
+    ASSERT_NE(newRight, nullptr);
+    const Vector2 n = dormer->getRightNormal();
+    const auto across = [&n](const Location2& from, const Location2& to) {
+        return (to.x - from.x) * n.dx + (to.y - from.y) * n.dy;
+    };
+    EXPECT_NEAR(across(leftStart, newLeft->getEndPoint(0)), 0.0, 1e-6) << "the left side moved";
+    EXPECT_NEAR(across(rightStart, newRight->getEndPoint(0)), 12.0, 1e-6) << "the right wall is not 12 further out";
+}

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "cabinets/ArchitecturalBlockPlacing.h"
+#include "cabinets/ArchitecturalBlock.h"
 #include "cabinets/cabinet.h"
 #include "cabinets/cabFaceSpec.h"
 #include "common/StateGuards.h"
@@ -30,8 +31,11 @@
 #include "common/ReportWatch.h"
 #include "foundation/Units.h"
 #include "library/CoreLibrary.h"
+#include "library/FrontFloor.h"
 #include "library/LibMgr.h"
 #include "library/LibraryDatabase.h"
+#include "library/libElement.h"
+#include "library/LibraryBrowserLayout.h"
 #include "library/LibraryView.h"
 #include "library/libSymbolElement.h"
 #include "library/libraryManager.h"
@@ -450,15 +454,8 @@ TEST_F(CoreLibrary, ItsCabinetsShowTheirFrontsInTheirThumbnailsAsTallAsTheyAre)
 {
     ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
     std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
-    Document document;
-    TovelView view;
-    viewOfNewFloor(document, view);
-    TovelView* const savedFront = getFrontView();
-    setFrontView(&view);
-    struct FrontBack {
-        TovelView* saved;
-        ~FrontBack() { setFrontView(saved); }
-    } const frontBack{savedFront};
+    library_test::FrontFloor front;
+    TovelView& view = front.view;
     constexpr int kCell = 120;
     for (const char* name : {"Base Cabinet", "Wall Cabinet", "Full Height Cabinet", "Fireplace"}) {
         SCOPED_TRACE(name);
@@ -500,6 +497,61 @@ TEST_F(CoreLibrary, ItsItemsWithoutAShapeKeepNoEmptyDrawing)
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->getPlotLines(), nullptr) << "an empty drawing was kept";
     }
+}
+
+TEST_F(CoreLibrary, EveryItemsCellDrawsWithoutAnInternalErrorAndOneWithoutADrawingShowsItsLabelAlone)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
+    ASSERT_FALSE(elements.empty());
+    library_test::FrontFloor front;
+    TovelView& view = front.view;
+    getPrefMgr().setInt(library_browser::kAttributesPreference, library_browser::kShowItemLabels);
+    constexpr int kCell = 120;
+    constexpr uint32_t kGround = 0x00FFFFFF;
+    int labelsAlone = 0;
+    for (const auto& [name, element] : elements) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(element, nullptr);
+        auto bitmap = std::make_shared<host::Bitmap>(kCell, kCell);
+        std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kGround);
+        testing_support::ReportWatch watch(true);
+        {
+            auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
+            windContext context(&view, holder);
+            context.setTransform(devTrans());
+            library_thumbnails::drawThumbnail(*element, context, IntRect{0, 0, kCell, kCell}, true, 0);
+        }
+        EXPECT_TRUE(watch.added().empty()) << "drawing its cell reported " << watch.added().front().text;
+        const auto* symbol = dynamic_cast<const libSymbolElement*>(element.get());
+        if (symbol == nullptr || symbol->getPlotLines() != nullptr || symbol->getKind() == 2 ||
+            dynamic_cast<const ArchitecturalBlock*>(symbol->getObject().get()) != nullptr) {
+            continue;
+        }
+        // Without a drawing: the name at the foot of the cell, nothing above.
+        ++labelsAlone;
+        int labelTop = kCell;
+        {
+            auto probe = std::make_shared<host::Bitmap>(kCell, kCell);
+            auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(probe));
+            windContext context(&view, holder);
+            library_thumbnails::drawLabel(*element, context, 0, 0, kCell, kCell, labelTop);
+        }
+        ASSERT_LT(labelTop, kCell);
+        int above = 0;
+        int below = 0;
+        for (int y = 0; y < kCell; ++y) {
+            for (int x = 0; x < kCell; ++x) {
+                if (bitmap->pixels[size_t(y) * kCell + size_t(x)] != kGround) {
+                    (y < labelTop ? above : below) += 1;
+                }
+            }
+        }
+        EXPECT_EQ(above, 0) << "something drawn above the label";
+        EXPECT_GT(below, 20) << "no label";
+    }
+    // The fixtures, furniture and outdoor items among them.
+    EXPECT_GE(labelsAlone, 20);
 }
 
 TEST_F(CoreLibrary, ItsItemsWithoutAShapeArePlacedWithoutAnInternalError)

@@ -26,6 +26,7 @@
 
 #include "common/ReportWatch.h"
 #include "library/LibraryTreeHome.h"
+#include "library/FrontFloor.h"
 #include "common/StateGuards.h"
 #include "common/RenderCanvas.h"
 #include "common/TestSupport.h"
@@ -409,26 +410,7 @@ int16_t addRedMaterial(genPlanInfo& defaults)
     return defaults.addMatDesc(material);
 }
 
-// A document with a first floor shown by a plan view in front.
-struct FrontFloor {
-    FrontFloor() : saved(getFrontView())
-    {
-        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-        document.setFloorPlan(1, std::make_unique<plan>(&document));
-        floor = document.getFloorPlan(1);
-        view.setDocument(&document);
-        view.setBasePlanPtr(floor);
-        setFrontView(&view);
-    }
-    ~FrontFloor() { setFrontView(saved); }
-    FrontFloor(const FrontFloor&) = delete;
-    FrontFloor& operator=(const FrontFloor&) = delete;
-
-    TovelView* saved;
-    Document document;
-    plan* floor = nullptr;
-    TovelView view;
-};
+using library_test::FrontFloor;
 
 // The library element of a block of the floor: two base cabinets side by
 // side and a polyline in front of them.

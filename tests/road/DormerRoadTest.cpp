@@ -81,6 +81,9 @@ struct SavedDormer {
     double width = 0.0;
     Location2 windowAt;
     Location2 footprintStart;
+    // The valley of the dormer's main plane: its edge running both along
+    // and across the dormer.
+    std::pair<Location2, Location2> valley;
 };
 
 SavedDormer readSavedDormer(const fs::path& path)
@@ -149,6 +152,12 @@ SavedDormer readSavedDormer(const fs::path& path)
         const Wall* back = dormer->getWall(dormerBox::kBackWall);
         saved.backInvisible = back != nullptr && back->isInvisible();
         const Roof* main = dormer->getDormPlane(static_cast<int32_t>(dormerBox::kMainPlane));
+        for (int32_t e = 0; main != nullptr && e < main->numEdges(); ++e) {
+            const Vector2 d = main->getLine(e).getDirection(STARTV);
+            if (std::fabs(d.dx) > 0.2 && std::fabs(d.dy) > 0.2) {
+                saved.valley = {main->getLine(e).getStart(), main->getLine(e).getEndPoint(ENDV)};
+            }
+        }
         const Roof* mirror = dormer->getDormPlane(3);
         saved.planesLinkBack = main != nullptr && mirror != nullptr && main->getParentDormer() == dormer &&
                                mirror->getParentDormer() == dormer;
@@ -300,7 +309,8 @@ TEST(RoofPlanesRoad, ADormerOnTheFrontSlopeIsBuiltAgainWithTheRoofAndKeepsItsWin
 
     // A click on the dormer's back, where its box ends, a foot left of the
     // middle, picks the dormer; its move handle stands at the middle of its
-    // front. That handle dragged 24 in along the eave (+x) and released,
+    // front. That handle dragged 24 in along the eave (+x, by way of 60 in)
+    // and released,
     // the dormer is built again there. Saved again: its walls and its
     // window moved by exactly the drag.
     {
@@ -316,8 +326,37 @@ TEST(RoofPlanesRoad, ADormerOnTheFrontSlopeIsBuiltAgainWithTheRoofAndKeepsItsWin
         const auto picked = session.screenshot();
         ASSERT_TRUE(picked.has_value());
         EXPECT_TRUE(picked->savePng(road::artifactFolder() / "dormer-picked.png"));
+        // While the handle is held about 60 in along (the pointer's snap may
+        // hold it a few inches off), the dormer's preview shows its roof
+        // there: the eave of its main plane, a side's overhang beyond the
+        // box, is drawn where no line was. (The pointer's cross runs through
+        // the handle, on the ridge.) The dormer's walls stay drawn where they
+        // stand until the release.
         const Location2 front = saved.axis.getStart();
-        session.drag(map.x(front.x), exact.y(front.y), map.x(front.x + 24.0), exact.y(front.y), 12);
+        const Location2& eaveEnd = saved.valley.first.y < saved.valley.second.y ? saved.valley.first : saved.valley.second;
+        ASSERT_GT(eaveEnd.x - front.x, saved.width / 2.0) << "the valley does not end on an eave beyond the box";
+        ASSERT_GT(eaveEnd.y - front.y, 30.0);
+        const auto bestEaveShare = [&](const road::Screenshot& shot) {
+            double best = 0.0;
+            for (double sx = 50.0; sx <= 64.0; sx += 0.5) {
+                const Location2 a(eaveEnd.x + sx, front.y + 8.0);
+                const Location2 b(eaveEnd.x + sx, eaveEnd.y - 8.0);
+                best = std::max(best, road::drawnShareAlong(shot, exact, a, b));
+            }
+            return best;
+        };
+        EXPECT_LT(bestEaveShare(*picked), 0.3) << "a line stands where the preview will go";
+        session.press(map.x(front.x), exact.y(front.y));
+        session.moveHeld(map.x(front.x), exact.y(front.y), map.x(front.x + 60.0), exact.y(front.y), 12);
+        session.settle();
+        const auto held = session.screenshot();
+        ASSERT_TRUE(held.has_value());
+        EXPECT_TRUE(held->savePng(road::artifactFolder() / "dormer-held.png"));
+        EXPECT_GT(bestEaveShare(*held), 0.8) << "no preview of the dormer's roof while it is dragged";
+        EXPECT_GT(road::drawnShareAlong(*held, exact, saved.wallLines[1].first, saved.wallLines[1].second), 0.8)
+            << "the dormer's wall left its place before the release";
+        session.moveHeld(map.x(front.x + 60.0), exact.y(front.y), map.x(front.x + 24.0), exact.y(front.y), 12);
+        session.release();
         session.settle();
         road::answerMessages(session, 1000ms);
         session.keys({"Escape"});

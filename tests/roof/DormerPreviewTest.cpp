@@ -235,23 +235,32 @@ TEST(DormerPreview, DraggedOntoAnotherPlaneItFacesUpItsSlopeAtTheDepthTheSlopeGi
 }
 
 // A width changed on side 0 or 1 goes into the outlines as the roof type
-// shapes them: a Shed's side edge, a Gable's ridge edges and the outline
-// on the widened side; sides 2 and 3 change nothing.
+// shapes them: a Shed's side edge; the ridge edges of the roof's two
+// halves and the half on the widened side moved across, for a Gambrel its
+// upper planes' too; a Mansard's hip ends pulled in. A Hip dormer's end
+// is a triangle, which the preview does not carry, so its outlines stay.
+// Sides 2 and 3 change nothing.
 TEST(DormerPreview, AWidthChangeGoesIntoTheOutlinesByRoofType)
 {
+    constexpr double kHip = -12.0 / 1.414213562373095;
     struct Case {
         int32_t type;
         int side;
-        // (outline, edge, shift) expected; the outline moved across too.
+        size_t outlines;
+        // (outline, edge, shift along the edge's right normal) expected.
         std::vector<std::tuple<size_t, int32_t, double>> shifts;
-        int movedOutline; // -1 none
-        double across;    // along the box's right normal
+        // (outline, distance along the box's right normal) moved across.
+        std::vector<std::pair<size_t, double>> moved;
     };
     const Case cases[] = {
-        {dormerBox::kShed, 0, {{0, 1, -12.0}}, -1, 0.0},
-        {dormerBox::kShed, 1, {{0, 3, -12.0}}, -1, 0.0},
-        {dormerBox::kGable, 0, {{0, 2, -6.0}, {1, 2, -6.0}}, 1, -12.0},
-        {dormerBox::kGable, 1, {{0, 2, -6.0}, {1, 2, -6.0}}, 0, 12.0},
+        {dormerBox::kShed, 0, 1, {{0, 1, -12.0}}, {}},
+        {dormerBox::kShed, 1, 1, {{0, 3, -12.0}}, {}},
+        {dormerBox::kGable, 0, 2, {{0, 2, -6.0}, {1, 2, -6.0}}, {{1, -12.0}}},
+        {dormerBox::kGable, 1, 2, {{0, 2, -6.0}, {1, 2, -6.0}}, {{0, 12.0}}},
+        {dormerBox::kGambrel, 0, 4, {{2, 2, -6.0}, {3, 2, -6.0}}, {{3, -12.0}, {1, -12.0}}},
+        {dormerBox::kGambrel, 1, 4, {{2, 2, -6.0}, {3, 2, -6.0}}, {{2, 12.0}, {0, 12.0}}},
+        {dormerBox::kMansard, 1, 6, {{3, 2, -6.0}, {5, 2, -6.0}, {4, 2, kHip}, {1, 3, kHip}}, {{3, 12.0}, {0, 12.0}}},
+        {dormerBox::kHip, 0, 2, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " side " << c.side);
@@ -265,7 +274,7 @@ TEST(DormerPreview, AWidthChangeGoesIntoTheOutlinesByRoofType)
         for (size_t i = 0; i < preview.getOutlineCount(); ++i) {
             before.push_back(std::make_unique<polyLine>(*preview.getOutline(i), true));
         }
-        ASSERT_GE(before.size(), c.type == dormerBox::kShed ? 1u : 2u);
+        ASSERT_EQ(before.size(), c.outlines);
         const double width = preview.getWidth();
 
         // The ends of the box leave the outlines alone.
@@ -280,21 +289,35 @@ TEST(DormerPreview, AWidthChangeGoesIntoTheOutlinesByRoofType)
         EXPECT_EQ(preview.getWidth(), width + 12.0);
         EXPECT_EQ(preview.getFittedWidth(), width + 12.0);
         const Vector2 n = preview.getRightNormal();
+        const auto movedBy = [&c](size_t outline) {
+            double across = 0.0;
+            for (const auto& [which, distance] : c.moved) {
+                across += which == outline ? distance : 0.0;
+            }
+            return across;
+        };
+        std::vector<bool> changed(before.size(), false);
         for (const auto& [outline, edge, shift] : c.shifts) {
+            changed[outline] = true;
             const polyLine& was = *before[outline];
             const Vector2 d = was.getLine(edge).getDirection(STARTV);
             // The outline's move across adds its part along the edge's normal.
-            const double moved = int(outline) == c.movedOutline ? c.across * (n.dx * d.dy - n.dy * d.dx) : 0.0;
+            const double moved = movedBy(outline) * (n.dx * d.dy - n.dy * d.dx);
             EXPECT_NEAR(edgeShift(*preview.getOutline(outline), was, edge), shift + moved, 1e-6)
                 << "outline " << outline << " edge " << edge;
         }
-        if (c.movedOutline >= 0) {
+        for (const auto& [outline, across] : c.moved) {
+            changed[outline] = true;
             // A corner off the edges that moved lies across by the offset.
-            const polyLine& was = *before[size_t(c.movedOutline)];
-            const polyLine& now = *preview.getOutline(size_t(c.movedOutline));
-            const Location2 p = was.getLine(0).getStart();
-            const Location2 q = now.getLine(0).getStart();
-            EXPECT_NEAR((q.x - p.x) * n.dx + (q.y - p.y) * n.dy, c.across, 1e-6);
+            const Location2 p = before[outline]->getLine(0).getStart();
+            const Location2 q = preview.getOutline(outline)->getLine(0).getStart();
+            EXPECT_NEAR((q.x - p.x) * n.dx + (q.y - p.y) * n.dy, across, 1e-6) << "outline " << outline;
+            EXPECT_NEAR((q.x - p.x) * n.dy - (q.y - p.y) * n.dx, 0.0, 1e-6) << "outline " << outline;
+        }
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (!changed[i]) {
+                EXPECT_TRUE(sameOutline(*preview.getOutline(i), *before[i])) << "outline " << i << " changed";
+            }
         }
     }
 }
