@@ -257,6 +257,10 @@ int32_t bumpOutIndex(const opening& window)
 bool memberPlanLine(const frameBox& member, pvector& line, Wall* host)
 {
     frameBox::WallPlacement record;
+    // A member in no framing detail stands in no wall.
+    if (member.getPicture() == nullptr) {
+        return false;
+    }
     if (host == nullptr) {
         if (member.getWallPlacement(record) == 0) {
             return false;

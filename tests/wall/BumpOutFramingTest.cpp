@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "CadDetailCleanup.h"
+#include "common/ReportWatch.h"
 #include "common/WallHeights.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
@@ -24,6 +25,8 @@
 #include "openings/bowWindow.h"
 #include "openings/nwindow.h"
 #include "platform/frameBox.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallFramingBumpOuts.h"
@@ -413,4 +416,67 @@ TEST(BumpOutFraming, TheSillsOfABaysAndABowsWallsReachTheJointsAndMeetThereOnThe
         EXPECT_EQ(tiedTo(detail, 1, 0, true, FramingRole::roughSill).front()->getWallEndShift(0), 0);
         EXPECT_EQ(tiedTo(detail, 1, 3, true, FramingRole::roughSill).front()->getWallEndShift(1), 0);
     }
+}
+
+TEST(BumpOutFraming, InThreeDimensionsEachMemberOfABayStandsBetweenTheFacesOfItsOwnWall)
+{
+    BumpOutPlan p;
+    bayWindow* bay = p.placeBay();
+    p.document.getIDManager().commitNewIDs();
+    cadDetail* detail = p.frame();
+    ASSERT_NE(detail, nullptr);
+    size_t built = 0;
+    for (int k = 0; k < 3; ++k) {
+        const Wall& own = *bay->getSideWall(k);
+        const Location2 a = own.getEndPoint(0);
+        const Vector2 u = unitAlong(own);
+        const double f0 = own.getLayerLineOffset(0, 0, 0);
+        const double f1 = own.getLayerLineOffset(1, 0, 0);
+        for (frameBox* member : tiedTo(detail, 1, k, false)) {
+            plan3D model(nullptr, nullptr);
+            ASSERT_EQ(member->buildFaces(model), 6) << "wall " << k;
+            ++built;
+            for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                for (const Location3& v : face->getVertices()) {
+                    // Across the small wall: on one face of its core.
+                    const double across = (v.x - a.x) * u.dy - (v.y - a.y) * u.dx;
+                    EXPECT_TRUE(std::fabs(std::fabs(across) - std::fabs(f0)) < 1e-6 ||
+                                std::fabs(std::fabs(across) - std::fabs(f1)) < 1e-6)
+                        << "wall " << k << " at " << across;
+                    EXPECT_GE(v.z, -1e-9);
+                    EXPECT_LE(v.z, 96.0 + 1e-9);
+                }
+            }
+        }
+    }
+    EXPECT_GT(built, 20u);
+}
+
+TEST(BumpOutFraming, AWindowItsWallDoesNotHoldIsReportedAndMitringNoWindowChangesNothing)
+{
+    BumpOutPlan p;
+    bayWindow* bay = p.placeBay();
+    EXPECT_EQ(bumpOutIndex(*bay), 1);
+    bayWindow loose(&p.document);
+    {
+        testing_support::ReportWatch reports(true);
+        EXPECT_EQ(bumpOutIndex(loose), -1);
+        EXPECT_EQ(reports.count("314000449"), 1);
+    }
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(10, 0)));
+    member.setKind(frameBox::Kind::isHeader, true);
+    const std::vector<frameBox*> members{&member};
+    {
+        testing_support::ReportWatch reports;
+        mitreBayWindowPlates(nullptr, members, 0);
+        mitreBowWindowPlates(members, nullptr, 0);
+        EXPECT_EQ(reports.count("bay != NULL"), 1);
+        EXPECT_EQ(reports.count("bow != NULL"), 1);
+    }
+    // A member placed in no wall is left as it is.
+    mitreBayWindowPlates(bay, members, bayWindow::CENTRAL);
+    EXPECT_EQ(member.getAxis().getEndPoint(ENDV).x, 10.0);
+    EXPECT_EQ(member.getWallEndShift(0), 0);
+    EXPECT_EQ(member.getWallEndShift(1), 0);
 }
