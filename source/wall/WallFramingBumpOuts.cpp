@@ -234,6 +234,22 @@ bool fitMemberEndTo(frameBox& member, Wall& host, const Location2& point, const 
     return true;
 }
 
+// The member's end at the small wall's end (0 its start, 1 its end), and
+// whether the member runs the way the wall does (sense 1) or against it
+// (-1, as in a mirrored elevation); -1 for a member in no wall.
+int memberEndAt(const frameBox& member, Wall& host, const Wall& wall, int wallEnd, double& sense)
+{
+    pvector line;
+    if (!memberPlanLine(member, line, &host)) {
+        return -1;
+    }
+    const Vector2 u = smallWallDirection(wall);
+    const Location2 a = line.getStart();
+    const Location2 b = line.getEndPoint(ENDV);
+    sense = (b.x - a.x) * u.dx + (b.y - a.y) * u.dy < 0.0 ? -1.0 : 1.0;
+    return sense > 0.0 ? wallEnd : 1 - wallEnd;
+}
+
 } // namespace
 
 int32_t bumpOutIndex(const opening& window)
@@ -310,12 +326,14 @@ void mitreBayWindowPlates(const bayWindow* bay, const std::vector<frameBox*>& me
         if (member == nullptr || !isHeaderOrSill(*member)) {
             continue;
         }
-        for (int end = 0; end < 2; ++end) {
-            if (side != bayWindow::CENTRAL && end == side) {
+        for (int wallEnd = 0; wallEnd < 2; ++wallEnd) {
+            if (side != bayWindow::CENTRAL && wallEnd == side) {
                 continue;
             }
-            const int c = side == bayWindow::CENTRAL ? end : side;
-            if (!fitMemberEndTo(*member, *host, cornerPoint[c], corner[c], end)) {
+            const int c = side == bayWindow::CENTRAL ? wallEnd : side;
+            double sense = 1.0;
+            const int end = memberEndAt(*member, *host, *own, wallEnd, sense);
+            if (end < 0 || !fitMemberEndTo(*member, *host, cornerPoint[c], corner[c], end)) {
                 continue;
             }
             const int32_t b = static_cast<int32_t>(std::lround(k * halfDepthOf(*member, *host) * framingDivisions()));
@@ -323,9 +341,9 @@ void mitreBayWindowPlates(const bayWindow* bay, const std::vector<frameBox*>& me
             if (side == bayWindow::ENDV) {
                 m = -b;
             } else if (side == bayWindow::CENTRAL) {
-                m = end == 1 ? b : -b;
+                m = wallEnd == 1 ? b : -b;
             }
-            if (jointSign(*bay) < 0.0) {
+            if (jointSign(*bay) * sense < 0.0) {
                 m = -m;
             }
             member->setWallEndShift(static_cast<int16_t>(end), static_cast<int16_t>(m));
@@ -357,17 +375,19 @@ void mitreBowWindowPlates(const std::vector<frameBox*>& members, const bowWindow
                 continue;
             }
             const Vector2 radial(ends[j].x - centre.x, ends[j].y - centre.y);
-            if (!fitMemberEndTo(*member, *host, ends[j], radial, j)) {
+            double sense = 1.0;
+            const int end = memberEndAt(*member, *host, *own, j, sense);
+            if (end < 0 || !fitMemberEndTo(*member, *host, ends[j], radial, end)) {
                 continue;
             }
             int32_t m = static_cast<int32_t>(std::lround(halfDepthOf(*member, *host) * t * framingDivisions()));
             if (j == 0) {
                 m = -m;
             }
-            if (jointSign(*bow) < 0.0) {
+            if (jointSign(*bow) * sense < 0.0) {
                 m = -m;
             }
-            member->setWallEndShift(static_cast<int16_t>(j), static_cast<int16_t>(m));
+            member->setWallEndShift(static_cast<int16_t>(end), static_cast<int16_t>(m));
         }
     }
 }
@@ -403,14 +423,14 @@ struct WindowFraming {
         layout.shiftY = raise;
         return layout;
     }
-    // The end offsets, the other way in a mirrored elevation; then the wall
-    // framed and its members handed to the mitre step.
+    // The end offsets as the small wall runs (the plates turn them for a
+    // mirrored elevation); then the wall framed and its members handed to
+    // the mitre step.
     template <class Mitre>
     void frame(SmallWallLayout& layout, double first, double third, const Mitre& mitre)
     {
-        const double mirrored = host.direction < 0.0 ? -1.0 : 1.0;
-        layout.startOffset = mirrored * first;
-        layout.endOffset = mirrored * third;
+        layout.startOffset = first;
+        layout.endOffset = third;
         collector.ownerId1 = layout.index;
         frameSmallWall(detail, host, spec, hostWall, layout, collector);
         mitre(collector.members0);
