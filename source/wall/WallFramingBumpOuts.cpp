@@ -119,12 +119,21 @@ void frameSmallWall(cadDetail& detail, const WallFramingInfo& host, const wallFr
         std::unique_ptr<polyLineS2> shown = makePanelPolyLine(panels[i]);
         polyLineS2* kept = shown.get();
         drawing.addObject(shown.release(), static_cast<int32_t>(drawing.getObjectList().size()), 1);
-        if (frameFramingPanel(panels[i], drawing, spec, info, i + 1 == panels.size())) {
-            kept->moveBy(shift);
-            kept->recalculate();
-        } else {
-            drawing.removeObject(kept, 1);
-            delete kept;
+        const bool framed = frameFramingPanel(panels[i], drawing, spec, info, i + 1 == panels.size());
+        // The panel framed in the small wall's own elevation is shown where
+        // the layout puts it: made again there, as the host's panels are
+        // made where they stand, so that a save writes what a reopened
+        // plan writes again.
+        const int32_t at = drawing.removeObject(kept, 1);
+        delete kept;
+        if (framed) {
+            for (FramingLoop& loop : panels[i].loops) {
+                for (FramingEdge& edge : loop) {
+                    edge.a = Location2(edge.a.x + shift.dx, edge.a.y + shift.dy);
+                    edge.b = Location2(edge.b.x + shift.dx, edge.b.y + shift.dy);
+                }
+            }
+            drawing.addObject(makePanelPolyLine(panels[i]).release(), at, 1);
         }
         for (OpeningFramingRecord& record : info.openings) {
             record.flags() &= static_cast<uint16_t>(~(OpeningOutlineRecord::kLeftFramed | OpeningOutlineRecord::kRightFramed));
