@@ -119,12 +119,21 @@ void frameSmallWall(cadDetail& detail, const WallFramingInfo& host, const wallFr
         std::unique_ptr<polyLineS2> shown = makePanelPolyLine(panels[i]);
         polyLineS2* kept = shown.get();
         drawing.addObject(shown.release(), static_cast<int32_t>(drawing.getObjectList().size()), 1);
-        if (frameFramingPanel(panels[i], drawing, spec, info, i + 1 == panels.size())) {
-            kept->moveBy(shift);
-            kept->recalculate();
-        } else {
-            drawing.removeObject(kept, 1);
-            delete kept;
+        const bool framed = frameFramingPanel(panels[i], drawing, spec, info, i + 1 == panels.size());
+        // The panel framed in the small wall's own elevation is shown where
+        // the layout puts it: made again there, as the host's panels are
+        // made where they stand, so that a save writes what a reopened
+        // plan writes again.
+        const int32_t at = drawing.removeObject(kept, 1);
+        delete kept;
+        if (framed) {
+            for (FramingLoop& loop : panels[i].loops) {
+                for (FramingEdge& edge : loop) {
+                    edge.a = Location2(edge.a.x + shift.dx, edge.a.y + shift.dy);
+                    edge.b = Location2(edge.b.x + shift.dx, edge.b.y + shift.dy);
+                }
+            }
+            drawing.addObject(makePanelPolyLine(panels[i]).release(), at, 1);
         }
         for (OpeningFramingRecord& record : info.openings) {
             record.flags() &= static_cast<uint16_t>(~(OpeningOutlineRecord::kLeftFramed | OpeningOutlineRecord::kRightFramed));
@@ -234,6 +243,22 @@ bool fitMemberEndTo(frameBox& member, Wall& host, const Location2& point, const 
     return true;
 }
 
+// The member's end at the small wall's end (0 its start, 1 its end), and
+// whether the member runs the way the wall does (sense 1) or against it
+// (-1, as in a mirrored elevation); -1 for a member in no wall.
+int memberEndAt(const frameBox& member, Wall& host, const Wall& wall, int wallEnd, double& sense)
+{
+    pvector line;
+    if (!memberPlanLine(member, line, &host)) {
+        return -1;
+    }
+    const Vector2 u = smallWallDirection(wall);
+    const Location2 a = line.getStart();
+    const Location2 b = line.getEndPoint(ENDV);
+    sense = (b.x - a.x) * u.dx + (b.y - a.y) * u.dy < 0.0 ? -1.0 : 1.0;
+    return sense > 0.0 ? wallEnd : 1 - wallEnd;
+}
+
 } // namespace
 
 int32_t bumpOutIndex(const opening& window)
@@ -257,6 +282,10 @@ int32_t bumpOutIndex(const opening& window)
 bool memberPlanLine(const frameBox& member, pvector& line, Wall* host)
 {
     frameBox::WallPlacement record;
+    // A member in no framing detail stands in no wall.
+    if (member.getPicture() == nullptr) {
+        return false;
+    }
     if (host == nullptr) {
         if (member.getWallPlacement(record) == 0) {
             return false;
@@ -306,12 +335,14 @@ void mitreBayWindowPlates(const bayWindow* bay, const std::vector<frameBox*>& me
         if (member == nullptr || !isHeaderOrSill(*member)) {
             continue;
         }
-        for (int end = 0; end < 2; ++end) {
-            if (side != bayWindow::CENTRAL && end == side) {
+        for (int wallEnd = 0; wallEnd < 2; ++wallEnd) {
+            if (side != bayWindow::CENTRAL && wallEnd == side) {
                 continue;
             }
-            const int c = side == bayWindow::CENTRAL ? end : side;
-            if (!fitMemberEndTo(*member, *host, cornerPoint[c], corner[c], end)) {
+            const int c = side == bayWindow::CENTRAL ? wallEnd : side;
+            double sense = 1.0;
+            const int end = memberEndAt(*member, *host, *own, wallEnd, sense);
+            if (end < 0 || !fitMemberEndTo(*member, *host, cornerPoint[c], corner[c], end)) {
                 continue;
             }
             const int32_t b = static_cast<int32_t>(std::lround(k * halfDepthOf(*member, *host) * framingDivisions()));
@@ -319,9 +350,9 @@ void mitreBayWindowPlates(const bayWindow* bay, const std::vector<frameBox*>& me
             if (side == bayWindow::ENDV) {
                 m = -b;
             } else if (side == bayWindow::CENTRAL) {
-                m = end == 1 ? b : -b;
+                m = wallEnd == 1 ? b : -b;
             }
-            if (jointSign(*bay) < 0.0) {
+            if (jointSign(*bay) * sense < 0.0) {
                 m = -m;
             }
             member->setWallEndShift(static_cast<int16_t>(end), static_cast<int16_t>(m));
@@ -353,17 +384,19 @@ void mitreBowWindowPlates(const std::vector<frameBox*>& members, const bowWindow
                 continue;
             }
             const Vector2 radial(ends[j].x - centre.x, ends[j].y - centre.y);
-            if (!fitMemberEndTo(*member, *host, ends[j], radial, j)) {
+            double sense = 1.0;
+            const int end = memberEndAt(*member, *host, *own, j, sense);
+            if (end < 0 || !fitMemberEndTo(*member, *host, ends[j], radial, end)) {
                 continue;
             }
             int32_t m = static_cast<int32_t>(std::lround(halfDepthOf(*member, *host) * t * framingDivisions()));
             if (j == 0) {
                 m = -m;
             }
-            if (jointSign(*bow) < 0.0) {
+            if (jointSign(*bow) * sense < 0.0) {
                 m = -m;
             }
-            member->setWallEndShift(static_cast<int16_t>(j), static_cast<int16_t>(m));
+            member->setWallEndShift(static_cast<int16_t>(end), static_cast<int16_t>(m));
         }
     }
 }
@@ -399,14 +432,14 @@ struct WindowFraming {
         layout.shiftY = raise;
         return layout;
     }
-    // The end offsets, the other way in a mirrored elevation; then the wall
-    // framed and its members handed to the mitre step.
+    // The end offsets as the small wall runs (the plates turn them for a
+    // mirrored elevation); then the wall framed and its members handed to
+    // the mitre step.
     template <class Mitre>
     void frame(SmallWallLayout& layout, double first, double third, const Mitre& mitre)
     {
-        const double mirrored = host.direction < 0.0 ? -1.0 : 1.0;
-        layout.startOffset = mirrored * first;
-        layout.endOffset = mirrored * third;
+        layout.startOffset = first;
+        layout.endOffset = third;
         collector.ownerId1 = layout.index;
         frameSmallWall(detail, host, spec, hostWall, layout, collector);
         mitre(collector.members0);

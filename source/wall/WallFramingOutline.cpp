@@ -618,6 +618,11 @@ std::unique_ptr<polyLineS2> makePanelPolyLine(const FramingPanel& panel)
     for (size_t i = 1; i < panel.loops.size(); ++i) {
         outer->linkAsLoop(makeLoop(panel.loops[i]).release());
     }
+    // Linking a hole forgets the outline's area: known again, as it is
+    // once read back.
+    if (panel.loops.size() > 1) {
+        outer->getSignedArea();
+    }
     return outer;
 }
 

@@ -18,6 +18,7 @@
 #include "cad/Line.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
@@ -951,9 +952,48 @@ TEST(FramingDetailFile, TheFramingOfABaysWallsIsSavedAndOpenedWhereItStands)
     }
     EXPECT_EQ(sides, (std::set<int32_t>{0, 1, 2}));
 
+    // Every framing panel is kept as reading it back leaves it (its area
+    // known), so that the save writes what a reopened plan writes again.
+    {
+        plan* on = drawn->getFloorPlan(1);
+        size_t panels = 0;
+        for (int32_t i = 0; i < on->getWalls().size(); ++i) {
+            const Wall* wall = on->getWalls().getAt(i);
+            cadDetail* detail = wall != nullptr ? on->getLinkedCadDetail(*wall) : nullptr;
+            auto* objects = detail != nullptr ? &detail->getPicture().getObjectList() : nullptr;
+            for (int32_t j = 0; objects != nullptr && j < objects->size(); ++j) {
+                if (const auto* outline = dynamic_cast<const polyLineS2*>(objects->getAt(j))) {
+                    ++panels;
+                    EXPECT_TRUE(outline->isAreaCached()) << "panel " << j << " of wall " << i;
+                }
+            }
+        }
+        EXPECT_EQ(panels, 4u + 3u) << "a panel a wall and one for each of the bay's walls";
+    }
     const fs::path path = folder / "bay.plan";
     ASSERT_EQ(drawn->saveToFile(path.string(), true), 0);
     std::shared_ptr<Document> opened;
     ASSERT_TRUE(openDocument(path.string(), opened));
     EXPECT_EQ(tiedOf(*opened), framed);
+    // The framing details write the same bytes as drawn, opened, and saved
+    // again and opened once more.
+    const fs::path again = folder / "bay-again.plan";
+    ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
+    std::shared_ptr<Document> openedAgain;
+    ASSERT_TRUE(openDocument(again.string(), openedAgain));
+    auto detailsOf = [](Document& document) {
+        std::vector<std::vector<uint8_t>> bytes;
+        plan* on = document.getFloorPlan(1);
+        for (int32_t i = 0; on != nullptr && i < on->getWalls().size(); ++i) {
+            const Wall* wall = on->getWalls().getAt(i);
+            if (cadDetail* detail = wall != nullptr ? on->getLinkedCadDetail(*wall) : nullptr) {
+                bytes.push_back(detailBytes(*detail));
+            }
+        }
+        return bytes;
+    };
+    const auto first = detailsOf(*drawn);
+    EXPECT_EQ(first.size(), 4u);
+    EXPECT_TRUE(first == detailsOf(*opened)) << "the framing details changed through a save and a reopen";
+    EXPECT_TRUE(first == detailsOf(*openedAgain)) << "the framing details changed through a second save";
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "CadDetailCleanup.h"
+#include "common/ReportWatch.h"
 #include "common/WallHeights.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
@@ -24,6 +25,8 @@
 #include "openings/bowWindow.h"
 #include "openings/nwindow.h"
 #include "platform/frameBox.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 #include "wall/Wall.h"
 #include "wall/WallFraming.h"
 #include "wall/WallFramingBumpOuts.h"
@@ -199,10 +202,15 @@ TEST(BumpOutFraming, EachWallOfABayGetsPlatesThatMeetItsNeighboursOnTheMitre)
     struct Case {
         double angle;
         int16_t side;
+        bool mirrored;
     };
-    for (const Case c : {Case{45.0, 0}, Case{45.0, 1}, Case{60.0, 0}, Case{30.0, 1}}) {
-        SCOPED_TRACE(::testing::Message() << "angle " << c.angle << " side " << c.side);
+    for (const Case c : {Case{45.0, 0, false}, Case{45.0, 1, false}, Case{60.0, 0, false}, Case{30.0, 1, false},
+                         Case{45.0, 0, true}, Case{60.0, 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << c.angle << " side " << c.side << " mirrored " << c.mirrored);
         BumpOutPlan p;
+        if (c.mirrored) {
+            p.spec().options = static_cast<uint16_t>(p.spec().options | wallFrameSpec::kMirrorElevation);
+        }
         Wall* wall = p.wall;
         bayWindow* bay = p.placeBay(c.angle, c.side);
         cadDetail* detail = p.frame();
@@ -376,10 +384,18 @@ TEST(BumpOutFraming, ABoxWindowsFrontPlatesRunPastItsSideWallsWhichStopAtTheFron
 
 TEST(BumpOutFraming, TheSillsOfABaysAndABowsWallsReachTheJointsAndMeetThereOnTheMitre)
 {
-    for (const int16_t side : {int16_t(0), int16_t(1)}) {
-        SCOPED_TRACE(::testing::Message() << "side " << side);
+    for (const int run : {0, 1, 2, 3}) {
+        const int16_t side = int16_t(run % 2);
+        const bool mirrored = run >= 2;
+        SCOPED_TRACE(::testing::Message() << "side " << side << " mirrored " << mirrored);
+        const auto mirror = [mirrored](BumpOutPlan& plan) {
+            if (mirrored) {
+                plan.spec().options = static_cast<uint16_t>(plan.spec().options | wallFrameSpec::kMirrorElevation);
+            }
+        };
         {
             BumpOutPlan p;
+            mirror(p);
             bayWindow* bay = p.placeBay(45.0, side);
             cadDetail* detail = p.frame();
             ASSERT_NE(detail, nullptr);
@@ -392,15 +408,17 @@ TEST(BumpOutFraming, TheSillsOfABaysAndABowsWallsReachTheJointsAndMeetThereOnThe
                 const std::vector<frameBox*> sills = tiedTo(detail, 1, k, true, FramingRole::roughSill);
                 ASSERT_EQ(sills.size(), 1u);
                 const frameBox& sill = *sills.front();
-                const int hostEnd = k == bayWindow::STARTV ? 0 : 1;
+                // The sill's end at the host: its end nearer the host wall.
+                const Footprint f = footprintOf(sill, *p.wall);
+                const double y0 = std::fabs((f.corners[0].y + f.corners[3].y) / 2.0);
+                const double y1 = std::fabs((f.corners[1].y + f.corners[2].y) / 2.0);
+                const int hostEnd = y0 < y1 ? 0 : 1;
                 EXPECT_EQ(sill.getWallEndShift(int16_t(hostEnd)), 0) << "side wall " << k;
-                const double x = (hostEnd == 0 ? sill.getAxis().getStart().x : sill.getAxis().getEndPoint(ENDV).x) +
-                                 sill.getGroupShiftX() / 16.0;
-                const double length = bay->getSideWall(k)->getLength();
-                EXPECT_GT(k == bayWindow::STARTV ? x : length - x, 3.0) << "the sill stays off the host, side wall " << k;
+                EXPECT_GT(std::min(y0, y1), 2.0) << "the sill stays off the host, side wall " << k;
             }
         }
         BumpOutPlan p;
+        mirror(p);
         bowWindow* bow = p.placeBow(4, side);
         cadDetail* detail = p.frame();
         ASSERT_NE(detail, nullptr);
@@ -409,8 +427,73 @@ TEST(BumpOutFraming, TheSillsOfABaysAndABowsWallsReachTheJointsAndMeetThereOnThe
             expectPlatesMeetOnTheMitre(*p.wall, detail, 1, k, *bow->getSection(k), k + 1, *bow->getSection(k + 1),
                                        FramingRole::roughSill, 1);
         }
-        // The outer ends of the first and the last section stay.
-        EXPECT_EQ(tiedTo(detail, 1, 0, true, FramingRole::roughSill).front()->getWallEndShift(0), 0);
-        EXPECT_EQ(tiedTo(detail, 1, 3, true, FramingRole::roughSill).front()->getWallEndShift(1), 0);
+        // The outer ends of the first and the last section stay: in a
+        // mirrored elevation the members run the other way.
+        const int16_t first = mirrored ? 1 : 0;
+        EXPECT_EQ(tiedTo(detail, 1, 0, true, FramingRole::roughSill).front()->getWallEndShift(first), 0);
+        EXPECT_EQ(tiedTo(detail, 1, 3, true, FramingRole::roughSill).front()->getWallEndShift(int16_t(1 - first)), 0);
     }
+}
+
+TEST(BumpOutFraming, InThreeDimensionsEachMemberOfABayStandsBetweenTheFacesOfItsOwnWall)
+{
+    BumpOutPlan p;
+    bayWindow* bay = p.placeBay();
+    p.document.getIDManager().commitNewIDs();
+    cadDetail* detail = p.frame();
+    ASSERT_NE(detail, nullptr);
+    size_t built = 0;
+    for (int k = 0; k < 3; ++k) {
+        const Wall& own = *bay->getSideWall(k);
+        const Location2 a = own.getEndPoint(0);
+        const Vector2 u = unitAlong(own);
+        const double f0 = own.getLayerLineOffset(0, 0, 0);
+        const double f1 = own.getLayerLineOffset(1, 0, 0);
+        for (frameBox* member : tiedTo(detail, 1, k, false)) {
+            plan3D model(nullptr, nullptr);
+            ASSERT_EQ(member->buildFaces(model), 6) << "wall " << k;
+            ++built;
+            for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                for (const Location3& v : face->getVertices()) {
+                    // Across the small wall: on one face of its core.
+                    const double across = (v.x - a.x) * u.dy - (v.y - a.y) * u.dx;
+                    EXPECT_TRUE(std::fabs(std::fabs(across) - std::fabs(f0)) < 1e-6 ||
+                                std::fabs(std::fabs(across) - std::fabs(f1)) < 1e-6)
+                        << "wall " << k << " at " << across;
+                    EXPECT_GE(v.z, -1e-9);
+                    EXPECT_LE(v.z, 96.0 + 1e-9);
+                }
+            }
+        }
+    }
+    EXPECT_GT(built, 20u);
+}
+
+TEST(BumpOutFraming, AWindowItsWallDoesNotHoldIsReportedAndMitringNoWindowChangesNothing)
+{
+    BumpOutPlan p;
+    bayWindow* bay = p.placeBay();
+    EXPECT_EQ(bumpOutIndex(*bay), 1);
+    bayWindow loose(&p.document);
+    {
+        testing_support::ReportWatch reports(true);
+        EXPECT_EQ(bumpOutIndex(loose), -1);
+        EXPECT_EQ(reports.count("314000449"), 1);
+    }
+    frameBox member;
+    member.setAxis(pvector(Location2(0, 0), Location2(10, 0)));
+    member.setKind(frameBox::Kind::isHeader, true);
+    const std::vector<frameBox*> members{&member};
+    {
+        testing_support::ReportWatch reports;
+        mitreBayWindowPlates(nullptr, members, 0);
+        mitreBowWindowPlates(members, nullptr, 0);
+        EXPECT_EQ(reports.count("bay != NULL"), 1);
+        EXPECT_EQ(reports.count("bow != NULL"), 1);
+    }
+    // A member placed in no wall is left as it is.
+    mitreBayWindowPlates(bay, members, bayWindow::CENTRAL);
+    EXPECT_EQ(member.getAxis().getEndPoint(ENDV).x, 10.0);
+    EXPECT_EQ(member.getWallEndShift(0), 0);
+    EXPECT_EQ(member.getWallEndShift(1), 0);
 }
