@@ -1,7 +1,9 @@
 // The copy gesture on an edit area, as the window drives it: the Copy/Paste
 // tool on a drawn area, then a drag of the area's move handle, leaves what
 // lies inside where it stood and puts a copy of it where the drag let go, in
-// one undo step; the tool takes the plan as it stands when it copies.
+// one undo step; the tool takes the plan as it stands when it copies; a turn
+// copy turns the copy; with the lock the copies chain; an area pasted at a
+// click copies its contents there.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -348,4 +350,34 @@ TEST_F(EditAreaCopyTest, WithTheLockTwoDragsMakeAChainOfCopiesEachFromTheOneBefo
     const double x = first->x + second->x;
     const double y = first->y + second->y;
     EXPECT_EQ(wallsBetween(by(from, x, y), by(to, x, y)), 1) << "the second copy did not start from the first: " << describeWalls();
+}
+
+// The turn copy on an area: its handle dragged a quarter turn about the
+// area's middle leaves the wall and puts a copy of it turned with the area.
+TEST_F(EditAreaCopyTest, ATurnCopyPutsATurnedCopyOfWhatLiesInside)
+{
+    // Off the middle, so that the turned copy crosses no wall.
+    const Location2 from = at(60, 60);
+    const Location2 to = at(100, 60);
+    mWorld.wall(from, to);
+    edit& controller = copyPlacingArea(40, 40, 180, 160);
+    std::optional<Location2> handle;
+    for (const auto& behavior : controller.getBehaviors()) {
+        if (dynamic_cast<RotateCopyBehavior*>(behavior.get()) != nullptr && !behavior->getHandles().empty()) {
+            handle = behavior->getHandles().front().devicePoint;
+        }
+    }
+    ASSERT_TRUE(handle.has_value()) << "the copy placing mode offers no turn copy";
+    // The middle of the area, and the handle taken a quarter turn round it.
+    const Location2 middle(110, 100);
+    const double rx = handle->x - middle.x;
+    const double ry = handle->y - middle.y;
+    info().clearEdit();
+    info().setMoveEdit(&controller);
+    mEdit = &controller;
+    drag(*handle, static_cast<int>(std::lround(-ry - rx)), static_cast<int>(std::lround(rx - ry)));
+    ASSERT_EQ(walls().size(), 2u) << describeWalls();
+    EXPECT_EQ(wallsBetween(from, to), 1) << describeWalls();
+    // On the window a point (x, y) from the middle goes to (-y, x).
+    EXPECT_EQ(wallsBetween(at(150, 50), at(150, 90)), 1) << "no copy turned a quarter turn: " << describeWalls();
 }
