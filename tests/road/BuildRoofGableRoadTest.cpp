@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,20 +90,46 @@ SavedGableEnd readSavedGableEnd(const fs::path& path, std::string& why)
     return house;
 }
 
+// A new plan with the rectangle of walls, its short wall on the left made
+// a gable wall: "" and the rectangle, or the step that failed.
+std::string startGableHouse(road::RoadSession& session, std::optional<road::WallRectangle>& walls)
+{
+    if (!session.ready()) {
+        return session.failure();
+    }
+    std::string failure;
+    walls = road::startWithWallRectangle(session, failure);
+    if (!walls.has_value()) {
+        return "no walls: " + failure;
+    }
+    return road::setFullGableWall(session, walls->frame, walls->cx - walls->hx + 4, walls->cy, walls->cx,
+                                  walls->cy + walls->hy + 150);
+}
+
+// The plan saved under the name in the session's plans folder and read
+// back; why says what failed.
+SavedGableEnd saveAndReadGableEnd(road::RoadSession& session, const std::string& frame, const std::string& name,
+                                  std::string& why)
+{
+    const fs::path saved = session.folder() / "plans" / name;
+    fs::create_directories(saved.parent_path());
+    if (!road::saveAs(session, frame, saved)) {
+        why = "not saved: " + session.windowName(frame);
+        return {};
+    }
+    return readSavedGableEnd(saved, why);
+}
+
 } // namespace
 
 TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRakesPastTheGable)
 {
     road::RoadSession session("road-build-roof-gable");
-    ASSERT_TRUE(session.ready()) << session.failure();
-    std::string failure;
-    const auto walls = road::startWithWallRectangle(session, failure);
-    ASSERT_TRUE(walls.has_value()) << failure;
+    std::optional<road::WallRectangle> walls;
+    // The short wall on the left becomes a gable wall.
+    ASSERT_EQ(startGableHouse(session, walls), "");
     const auto& [frameName, empty, cx, cy, hx, hy] = *walls;
     const std::string* frame = &frameName;
-
-    // The short wall on the left becomes a gable wall.
-    ASSERT_EQ(road::setFullGableWall(session, *frame, cx - hx + 4, cy, cx, cy + hy + 150), "");
 
     // Build > Roof > Build Roof..., and Return takes the settings as they
     // are.
@@ -122,11 +149,8 @@ TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRak
     }
     EXPECT_GT(road::darkPixels(*built, cx - hx + 20, cy - 2, cx - hx + 40, cy + 2), 5) << "no ridge near the gable";
 
-    const fs::path saved = session.folder() / "plans" / "gable-end.plan";
-    fs::create_directories(saved.parent_path());
-    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     std::string why;
-    const SavedGableEnd house = readSavedGableEnd(saved, why);
+    const SavedGableEnd house = saveAndReadGableEnd(session, *frame, "gable-end.plan", why);
     ASSERT_EQ(why, "");
     ASSERT_EQ(house.gableWalls, 1) << "the left wall is not a gable wall";
     ASSERT_EQ(house.planes.size(), 3u) << "the roof is not two slopes and a hip";
@@ -166,18 +190,18 @@ TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRak
 TEST(BuildRoofGableRoad, AShedInTheGableOverhangKeepsTheSlopesAtTheGableWall)
 {
     road::RoadSession session("road-build-roof-gable-shed");
-    ASSERT_TRUE(session.ready()) << session.failure();
-    std::string failure;
-    const auto walls = road::startWithWallRectangle(session, failure);
-    ASSERT_TRUE(walls.has_value()) << failure;
+    std::optional<road::WallRectangle> walls;
+    ASSERT_EQ(startGableHouse(session, walls), "");
     const auto& [frameName, empty, cx, cy, hx, hy] = *walls;
     const std::string* frame = &frameName;
-    ASSERT_EQ(road::setFullGableWall(session, *frame, cx - hx + 4, cy, cx, cy + hy + 150), "");
     // The shed's right wall 30 pixels left of the gable wall; then back to
     // selecting objects through the Edit menu's item itself (its letter is
     // not its own in that menu).
     const int shedRight = cx - hx - 30;
-    road::drawStraightWalls(session, road::wallsRound({{shedRight - 100, cy - 40}, {shedRight, cy - 40}, {shedRight, cy + 40}, {shedRight - 100, cy + 40}}));
+    road::drawStraightWalls(session, road::wallsRound({{shedRight - 100, cy - 40},
+                                                       {shedRight, cy - 40},
+                                                       {shedRight, cy + 40},
+                                                       {shedRight - 100, cy + 40}}));
     session.keys({"Escape"});
     session.settle();
     road::chooseSelectObjects(session);
@@ -191,11 +215,8 @@ TEST(BuildRoofGableRoad, AShedInTheGableOverhangKeepsTheSlopesAtTheGableWall)
     ASSERT_TRUE(built.has_value());
     EXPECT_TRUE(built->savePng(road::artifactFolder() / "build-roof-gable-shed.png"));
 
-    const fs::path saved = session.folder() / "plans" / "gable-shed.plan";
-    fs::create_directories(saved.parent_path());
-    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     std::string why;
-    const SavedGableEnd house = readSavedGableEnd(saved, why);
+    const SavedGableEnd house = saveAndReadGableEnd(session, *frame, "gable-shed.plan", why);
     ASSERT_EQ(why, "");
     ASSERT_EQ(house.gableWalls, 1) << "the left wall is not a gable wall";
     ASSERT_GT(house.rake, 0.0);
