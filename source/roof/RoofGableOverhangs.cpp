@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "cad/CadIntersection.h"
 #include "cad/Line.h"
 #include "document/Document.h"
 #include "foundation/Units.h"
@@ -40,23 +41,6 @@ double gableOwnOverhang(const roofSurf& e, double fallback)
     return e.getRunFine() > 0 ? e.getRunFine() * gFineIncrement : fallback;
 }
 
-// Whether the segments a-b and c-d cross or touch.
-bool gableSegmentsMeet(const Location2& a, const Location2& b, const Location2& c, const Location2& d)
-{
-    const double rx = b.x - a.x;
-    const double ry = b.y - a.y;
-    const double sx = d.x - c.x;
-    const double sy = d.y - c.y;
-    const double denom = rx * sy - ry * sx;
-    if (std::fabs(denom) < 1e-12) {
-        return false;
-    }
-    const double t = ((c.x - a.x) * sy - (c.y - a.y) * sx) / denom;
-    const double u = ((c.x - a.x) * ry - (c.y - a.y) * rx) / denom;
-    constexpr double slack = 1e-9;
-    return t >= -slack && t <= 1.0 + slack && u >= -slack && u <= 1.0 + slack;
-}
-
 // How many edges of every loop of the section the segment crosses, up to
 // the most that are looked at.
 int32_t gableStripCrossings(const roofSec& section, const Location2& a, const Location2& b)
@@ -69,7 +53,9 @@ int32_t gableStripCrossings(const roofSec& section, const Location2& a, const Lo
                 continue;
             }
             const pvector& line = f->getPvector();
-            if (gableSegmentsMeet(a, b, line.getStart(), line.getEndPoint(ENDV))) {
+            double x = 0.0;
+            double y = 0.0;
+            if (segmentIntersection(a, b, line.getStart(), line.getEndPoint(ENDV), false, x, y)) {
                 ++found;
             }
         }

@@ -3,12 +3,14 @@
 // dialog's Roof page, then Build > Roof > Build Roof... and Return. The
 // saved roof is three planes: two long slopes and a hip at the far end,
 // none sloping down to the gable wall; the long slopes end in rakes the
-// gable overhang outside it.
+// gable overhang outside it. With a shed drawn just outside the gable wall
+// the slopes end at the wall instead.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,20 +90,46 @@ SavedGableEnd readSavedGableEnd(const fs::path& path, std::string& why)
     return house;
 }
 
+// A new plan with the rectangle of walls, its short wall on the left made
+// a gable wall: "" and the rectangle, or the step that failed.
+std::string startGableHouse(road::RoadSession& session, std::optional<road::WallRectangle>& walls)
+{
+    if (!session.ready()) {
+        return session.failure();
+    }
+    std::string failure;
+    walls = road::startWithWallRectangle(session, failure);
+    if (!walls.has_value()) {
+        return "no walls: " + failure;
+    }
+    return road::setFullGableWall(session, walls->frame, walls->cx - walls->hx + 4, walls->cy, walls->cx,
+                                  walls->cy + walls->hy + 150);
+}
+
+// The plan saved under the name in the session's plans folder and read
+// back; why says what failed.
+SavedGableEnd saveAndReadGableEnd(road::RoadSession& session, const std::string& frame, const std::string& name,
+                                  std::string& why)
+{
+    const fs::path saved = session.folder() / "plans" / name;
+    fs::create_directories(saved.parent_path());
+    if (!road::saveAs(session, frame, saved)) {
+        why = "not saved: " + session.windowName(frame);
+        return {};
+    }
+    return readSavedGableEnd(saved, why);
+}
+
 } // namespace
 
 TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRakesPastTheGable)
 {
     road::RoadSession session("road-build-roof-gable");
-    ASSERT_TRUE(session.ready()) << session.failure();
-    std::string failure;
-    const auto walls = road::startWithWallRectangle(session, failure);
-    ASSERT_TRUE(walls.has_value()) << failure;
+    std::optional<road::WallRectangle> walls;
+    // The short wall on the left becomes a gable wall.
+    ASSERT_EQ(startGableHouse(session, walls), "");
     const auto& [frameName, empty, cx, cy, hx, hy] = *walls;
     const std::string* frame = &frameName;
-
-    // The short wall on the left becomes a gable wall.
-    ASSERT_EQ(road::setFullGableWall(session, *frame, cx - hx + 4, cy, cx, cy + hy + 150), "");
 
     // Build > Roof > Build Roof..., and Return takes the settings as they
     // are.
@@ -121,11 +149,8 @@ TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRak
     }
     EXPECT_GT(road::darkPixels(*built, cx - hx + 20, cy - 2, cx - hx + 40, cy + 2), 5) << "no ridge near the gable";
 
-    const fs::path saved = session.folder() / "plans" / "gable-end.plan";
-    fs::create_directories(saved.parent_path());
-    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     std::string why;
-    const SavedGableEnd house = readSavedGableEnd(saved, why);
+    const SavedGableEnd house = saveAndReadGableEnd(session, *frame, "gable-end.plan", why);
     ASSERT_EQ(why, "");
     ASSERT_EQ(house.gableWalls, 1) << "the left wall is not a gable wall";
     ASSERT_EQ(house.planes.size(), 3u) << "the roof is not two slopes and a hip";
@@ -157,4 +182,64 @@ TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRak
     EXPECT_EQ(slopes, 2);
     EXPECT_EQ(hips, 1);
     EXPECT_GT(house.rake, 0.0);
+}
+
+// The same house with a small shed standing just outside the gable wall,
+// nearer than the gable overhang: the long slopes stop at the gable wall's
+// outer face, where the shed's roof would otherwise be in their way.
+TEST(BuildRoofGableRoad, AShedInTheGableOverhangKeepsTheSlopesAtTheGableWall)
+{
+    road::RoadSession session("road-build-roof-gable-shed");
+    std::optional<road::WallRectangle> walls;
+    ASSERT_EQ(startGableHouse(session, walls), "");
+    const auto& [frameName, empty, cx, cy, hx, hy] = *walls;
+    const std::string* frame = &frameName;
+    // The shed's right wall 30 pixels left of the gable wall; then back to
+    // selecting objects through the Edit menu's item itself (its letter is
+    // not its own in that menu).
+    const int shedRight = cx - hx - 30;
+    road::drawStraightWalls(session, road::wallsRound({{shedRight - 100, cy - 40},
+                                                       {shedRight, cy - 40},
+                                                       {shedRight, cy + 40},
+                                                       {shedRight - 100, cy + 40}}));
+    session.keys({"Escape"});
+    session.settle();
+    road::chooseSelectObjects(session);
+    session.moveOffWindow();
+    session.settle();
+    if (const auto shedDrawn = session.screenshot()) {
+        shedDrawn->savePng(road::artifactFolder() / "build-roof-gable-shed-walls.png");
+    }
+    ASSERT_EQ(road::buildRoofWithReturn(session, *frame, cx), "");
+    const auto built = session.screenshot();
+    ASSERT_TRUE(built.has_value());
+    EXPECT_TRUE(built->savePng(road::artifactFolder() / "build-roof-gable-shed.png"));
+
+    std::string why;
+    const SavedGableEnd house = saveAndReadGableEnd(session, *frame, "gable-shed.plan", why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(house.gableWalls, 1) << "the left wall is not a gable wall";
+    ASSERT_GT(house.rake, 0.0);
+    const double wallX = house.gableWall.getStart().x;
+    int slopes = 0;
+    int shed = 0;
+    for (const GableEndPlane& plane : house.planes) {
+        double leftmost = std::numeric_limits<double>::max();
+        double rightmost = -std::numeric_limits<double>::max();
+        for (const Location2& p : plane.corners) {
+            leftmost = std::min(leftmost, p.x);
+            rightmost = std::max(rightmost, p.x);
+        }
+        // The shed's planes end short of the house's middle.
+        if (rightmost < wallX + 100.0) {
+            ++shed;
+            continue;
+        }
+        if (std::fabs(plane.baseline.getVector().dy) < 1e-6) {
+            ++slopes;
+            EXPECT_NEAR(leftmost, house.outerFace, 1.0) << "rake " << house.rake << ", wall " << wallX;
+        }
+    }
+    EXPECT_EQ(slopes, 2);
+    EXPECT_GT(shed, 0) << "the shed has no roof";
 }
