@@ -252,6 +252,8 @@ public:
     Location2 getLocation() const;
     // A free item's place; a wall item's anchor, on the face of its wall.
     Location2 getPosition() const override;
+    // The centre of the item's symbol.
+    Location2 getInsertPoint() const override { return getPlacementFrame().centre; }
     // The direction the item faces: a wall item the wall's normal on its
     // side, a free item its angle.
     Vector2 getFacing() const;

@@ -386,6 +386,7 @@ TEST(ElectricalPlacement, TheFrameAndBoxesStandOnTheWallFaceOrAboutAFreeItem)
         SCOPED_TRACE(c.name);
         expectAt(frame.centre, c.centre.x, c.centre.y);
         expectAt(frame.anchor, c.anchor.x, c.anchor.y);
+        expectAt(item->getInsertPoint(), c.centre.x, c.centre.y);
         const pvector& box = item->getBox();
         expectAt(box.getStart(), c.anchor.x, c.anchor.y);
         expectAt(Location2(box.getVector().dx, box.getVector().dy), frame.facing.dx, frame.facing.dy);

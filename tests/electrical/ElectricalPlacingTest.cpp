@@ -252,6 +252,13 @@ struct CabinetAgainstWall {
         cab->setKind(kind);
         wall->addSideCabinet(cab.get(), 0);
     }
+    // Turned with its depth along the wall: its back across the wall at the
+    // distance along, its front the depth further on.
+    void turnAlongWall(double back)
+    {
+        const double depth = cab->getDepthLine().getLength();
+        cab->setDepthLine(pvector(Location2(back, 3.0 + 12.0), Vector2(1.0, 0.0, depth)));
+    }
     ~CabinetAgainstWall() { wall->unregisterCabinet(cab.get()); }
 };
 
@@ -259,11 +266,14 @@ TEST(ElectricalTool, AWallOutletStandsOnTheFaceItWasPlacedAtItsHeightThere)
 {
     UnitSystemGuard imperial(false);
     // The lower wall runs along x from the origin, its room above (side 0).
-    // A base cabinet stands at 40..64 along it, a wall cabinet at 70..94 and
+    // A base cabinet stands at 40..64 along it, a wall cabinet at 70..94, a
+    // base cabinet turned to run its depth along the wall at 100..124 and
     // a 48 wide bay window stands 18 out of the wall below, round 180.
     PlacingFloor f;
     CabinetAgainstWall base(f, 52.0);
     CabinetAgainstWall hung(f, 82.0, cabinet::kWall);
+    CabinetAgainstWall turned(f, 0.0);
+    turned.turnAlongWall(100.0);
     auto* bay = new bayWindow(&f.document, 180.0, 48.0, 0, f.walls[0]);
     f.walls[0]->addOpening(bay, 0, true);
     bay->changeDepth(18.0);
@@ -290,6 +300,8 @@ TEST(ElectricalTool, AWallOutletStandsOnTheFaceItWasPlacedAtItsHeightThere)
         {"at the base cabinet's near end", {40, 8}, 40, 0.0, overCounter},
         {"beside the base cabinet", {65, 8}, 65, 0.0, outlet},
         {"under the wall cabinet", {80, 8}, 80, 0.0, outlet},
+        {"behind the turned cabinet's back", {97, 8}, 97, 0.0, outlet},
+        {"over the turned cabinet", {120, 8}, 120, 0.0, overCounter},
         {"beside the bay", {150, 8}, 150, 0.0, outlet},
         {"in the bay's recess by the wall line", {180, -4}, 180, front, outlet},
         {"in the bay's recess by its front", {183, front + 3}, 183, front, outlet},

@@ -7,7 +7,7 @@
 // of those defaults, the outlet on its wall. A second outlet clicked in
 // front of a base cabinet standing against the lower wall goes on the wall's
 // face over the counter. A double click on the light opens its electrical
-// dialog.
+// dialog; the first outlet dragged along its wall stays on the wall's face.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -182,6 +182,14 @@ TEST(ElectricalToolRoad, AnOutletClickedBesideAWallAndALightInTheRoomArePlacedAn
     EXPECT_TRUE(session.waitForName(*dialog, "", 10s)) << "Cancel left the dialog open";
     session.settle();
 
+    // The outlet beside the cabinet, picked and dragged 30 inches along its
+    // wall, slides along the wall's face.
+    session.waitPastDoubleClick();
+    session.click(screenX(120.0), screenY(4.5));
+    session.settle();
+    session.drag(screenX(120.0), screenY(4.5), screenX(150.0), screenY(4.5), 10);
+    session.settle();
+
     const fs::path saved = session.folder() / "plans" / "electrical.plan";
     ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
     std::vector<SavedItem> items;
@@ -223,7 +231,7 @@ TEST(ElectricalToolRoad, AnOutletClickedBesideAWallAndALightInTheRoomArePlacedAn
         double along;
         int32_t height;
     };
-    const Outlet outlets[] = {{60.0, overCounter}, {120.0, outletHeight}};
+    const Outlet outlets[] = {{60.0, overCounter}, {150.0, outletHeight}};
     for (int i = 0; i < 2; ++i) {
         const SavedItem& item = items[size_t(i) + 1];
         SCOPED_TRACE(outlets[i].along);
