@@ -81,20 +81,27 @@ void placeJointPiece(stairSection& section, int16_t sectionEnd, const LandingRai
 
 LandingRailEnd nearerLandingRailEnd(const stairSection& section, int16_t sectionEnd, const Location2& point)
 {
-    LandingRailEnd best;
+    // The side is chosen by where its rail line lies, railed or not: a
+    // side without a rail does not hand the joint to the far side's.
+    if ((sectionEnd != 0 && sectionEnd != 1) || section.fields().numTreads <= 0) {
+        return LandingRailEnd();
+    }
+    const int32_t tread = sectionEnd == 0 ? 0 : section.fields().numTreads - 1;
+    int16_t nearer = -1;
     double nearest = 0.0;
     for (const int16_t side : {int16_t(0), int16_t(1)}) {
-        const LandingRailEnd end = landingRailEnd(section, sectionEnd, side);
-        if (!end.valid) {
+        const stairSection::TreadRailLine rail = section.getTreadRailLine(tread, side);
+        if (!rail.valid) {
             continue;
         }
-        const double d = Location2(end.atLanding.x, end.atLanding.y).distanceTo(point);
-        if (!best.valid || d < nearest) {
-            best = end;
+        const Location3& at = sectionEnd == 0 ? rail.start : rail.end;
+        const double d = Location2(at.x, at.y).distanceTo(point);
+        if (nearer < 0 || d < nearest) {
+            nearer = side;
             nearest = d;
         }
     }
-    return best;
+    return nearer < 0 ? LandingRailEnd() : landingRailEnd(section, sectionEnd, nearer);
 }
 
 bool crossStairRailLines(const Location2& a, const Location2& u, const Location2& b, const Location2& v, Location2& at)

@@ -177,6 +177,22 @@ TEST(StairCornerRail, AtAnLTurnTheTwoFlightsRailsMeetOnTheCornersMitre)
     }
 }
 
+TEST(StairCornerRail, ACornerOnTheSideWithoutARailingGetsNoJointNorHandsItToTheFarSide)
+{
+    const UnitSystemGuard imperial(false);
+    CornerStair stair({{0, 0}, {105, 0}}, {{123, 18}, {123, 123}}, {123, 0});
+    ASSERT_TRUE(stair.made());
+    for (stairSection* flight : {stair.lower, stair.upper}) {
+        flight->setOptionBit(stairSection::kFlagRailing0, false);
+    }
+    stair.platform->buildRailings(nullptr, nullptr, nullptr);
+    for (const int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, int16_t(side))), nullptr);
+        EXPECT_EQ(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, int16_t(side))), nullptr);
+    }
+}
+
 TEST(StairCornerRail, FlightsSideBySideJoinTheirRailsToTheLandingsRailAcrossTheGapBetween)
 {
     const UnitSystemGuard imperial(false);
