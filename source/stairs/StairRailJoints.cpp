@@ -143,7 +143,8 @@ bool railingSpec::joinSectionRail(stairSection& section, int16_t sectionEnd, con
     if (!(ahead > 0.0) || past < -0.01) {
         return false;
     }
-    placeJointPiece(section, sectionEnd, rail, joint, mitreLine(railJointUnit(joint, from), railJointUnit(joint, railJointPlan(rail.away))));
+    const Location2 cut = mitreLine(railJointUnit(joint, from), railJointUnit(joint, railJointPlan(rail.away)));
+    placeJointPiece(section, sectionEnd, rail, joint, cut);
     return true;
 }
 
@@ -155,7 +156,8 @@ bool railingSpec::buildCornerJoint(stairSection& first, int16_t firstEnd, stairS
     if (!a.valid || !b.valid) {
         return false;
     }
-    const Location2 cut = mitreLine(railJointUnit(corner, railJointPlan(a.away)), railJointUnit(corner, railJointPlan(b.away)));
+    const Location2 cut =
+        mitreLine(railJointUnit(corner, railJointPlan(a.away)), railJointUnit(corner, railJointPlan(b.away)));
     placeJointPiece(first, firstEnd, a, corner, cut);
     placeJointPiece(second, secondEnd, b, corner, cut);
     return true;

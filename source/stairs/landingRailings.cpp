@@ -187,8 +187,9 @@ bool nearestOnEdge(const Line& edge, const Location2& point, Location2& at)
 // to the rail's height.
 void placeLandingNewel(RailTarget& target, const Location2& at, double halfWidth, double bottom, double top)
 {
-    const Location2 corners[] = {Location2(at.x - halfWidth, at.y - halfWidth), Location2(at.x + halfWidth, at.y - halfWidth),
-                                 Location2(at.x + halfWidth, at.y + halfWidth), Location2(at.x - halfWidth, at.y + halfWidth)};
+    const double h = halfWidth;
+    const Location2 corners[] = {Location2(at.x - h, at.y - h), Location2(at.x + h, at.y - h),
+                                 Location2(at.x + h, at.y + h), Location2(at.x - h, at.y + h)};
     if (target.context != nullptr) {
         for (int k = 0; k < 4; ++k) {
             target.context->drawStyledLine(corners[k], corners[(k + 1) % 4]);

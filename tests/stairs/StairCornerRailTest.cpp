@@ -60,7 +60,10 @@ struct CornerStair : TwoFloors {
             lower->updateStaircase(&document);
         }
     }
-    bool made() const { return platform != nullptr && lower->getLandingAt(1) == platform && upper->getLandingAt(0) == platform; }
+    bool made() const
+    {
+        return platform != nullptr && lower->getLandingAt(1) == platform && upper->getLandingAt(0) == platform;
+    }
 };
 
 // The rail tops in the floor's 3D model, in plan, each with its owner: the
