@@ -432,7 +432,8 @@ void stairSection::buildHandrails(StairBuild3D& build)
                     if (!(std::fabs(dot) > 0.1)) {
                         return;
                     }
-                    outs[at] = Vector3::fromLocation3(Location3(cut.dx * dot / std::fabs(dot), cut.dy * dot / std::fabs(dot), 0.0));
+                    const double sign = dot > 0.0 ? 1.0 : -1.0;
+                    outs[at] = Vector3::fromLocation3(Location3(cut.dx * sign, cut.dy * sign, 0.0));
                 };
                 if (cutOf(start, rail.front(), true)) {
                     cutEnd(start, 0);

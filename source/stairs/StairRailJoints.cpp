@@ -81,20 +81,27 @@ void placeJointPiece(stairSection& section, int16_t sectionEnd, const LandingRai
 
 LandingRailEnd nearerLandingRailEnd(const stairSection& section, int16_t sectionEnd, const Location2& point)
 {
-    LandingRailEnd best;
+    // The side is chosen by where its rail line lies, railed or not: a
+    // side without a rail does not hand the joint to the far side's.
+    if ((sectionEnd != 0 && sectionEnd != 1) || section.fields().numTreads <= 0) {
+        return LandingRailEnd();
+    }
+    const int32_t tread = sectionEnd == 0 ? 0 : section.fields().numTreads - 1;
+    int16_t nearer = -1;
     double nearest = 0.0;
     for (const int16_t side : {int16_t(0), int16_t(1)}) {
-        const LandingRailEnd end = landingRailEnd(section, sectionEnd, side);
-        if (!end.valid) {
+        const stairSection::TreadRailLine rail = section.getTreadRailLine(tread, side);
+        if (!rail.valid) {
             continue;
         }
-        const double d = Location2(end.atLanding.x, end.atLanding.y).distanceTo(point);
-        if (!best.valid || d < nearest) {
-            best = end;
+        const Location3& at = sectionEnd == 0 ? rail.start : rail.end;
+        const double d = Location2(at.x, at.y).distanceTo(point);
+        if (nearer < 0 || d < nearest) {
+            nearer = side;
             nearest = d;
         }
     }
-    return best;
+    return nearer < 0 ? LandingRailEnd() : landingRailEnd(section, sectionEnd, nearer);
 }
 
 bool crossStairRailLines(const Location2& a, const Location2& u, const Location2& b, const Location2& v, Location2& at)
@@ -136,7 +143,8 @@ bool railingSpec::joinSectionRail(stairSection& section, int16_t sectionEnd, con
     if (!(ahead > 0.0) || past < -0.01) {
         return false;
     }
-    placeJointPiece(section, sectionEnd, rail, joint, mitreLine(railJointUnit(joint, from), railJointUnit(joint, railJointPlan(rail.away))));
+    const Location2 cut = mitreLine(railJointUnit(joint, from), railJointUnit(joint, railJointPlan(rail.away)));
+    placeJointPiece(section, sectionEnd, rail, joint, cut);
     return true;
 }
 
@@ -148,7 +156,8 @@ bool railingSpec::buildCornerJoint(stairSection& first, int16_t firstEnd, stairS
     if (!a.valid || !b.valid) {
         return false;
     }
-    const Location2 cut = mitreLine(railJointUnit(corner, railJointPlan(a.away)), railJointUnit(corner, railJointPlan(b.away)));
+    const Location2 cut =
+        mitreLine(railJointUnit(corner, railJointPlan(a.away)), railJointUnit(corner, railJointPlan(b.away)));
     placeJointPiece(first, firstEnd, a, corner, cut);
     placeJointPiece(second, secondEnd, b, corner, cut);
     return true;

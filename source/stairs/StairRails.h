@@ -53,8 +53,8 @@ struct LandingRailEnd {
     Location3 atLanding;
     Location3 away;
 };
-// Of the flight's railed sides, the one whose rail reaches the landing
-// nearer the point.
+// The rail of the flight's side whose rail line reaches the landing nearer
+// the point; invalid when that side has no rail.
 LandingRailEnd nearerLandingRailEnd(const stairSection& section, int16_t sectionEnd, const Location2& point);
 // Where the lines through a and b, with the unit directions u and v, cross;
 // false when they run within 0.01 of parallel.

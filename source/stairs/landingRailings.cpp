@@ -187,8 +187,9 @@ bool nearestOnEdge(const Line& edge, const Location2& point, Location2& at)
 // to the rail's height.
 void placeLandingNewel(RailTarget& target, const Location2& at, double halfWidth, double bottom, double top)
 {
-    const Location2 corners[] = {Location2(at.x - halfWidth, at.y - halfWidth), Location2(at.x + halfWidth, at.y - halfWidth),
-                                 Location2(at.x + halfWidth, at.y + halfWidth), Location2(at.x - halfWidth, at.y + halfWidth)};
+    const double h = halfWidth;
+    const Location2 corners[] = {Location2(at.x - h, at.y - h), Location2(at.x + h, at.y - h),
+                                 Location2(at.x + h, at.y + h), Location2(at.x - h, at.y + h)};
     if (target.context != nullptr) {
         for (int k = 0; k < 4; ++k) {
             target.context->drawStyledLine(corners[k], corners[(k + 1) % 4]);
@@ -241,12 +242,14 @@ void buildFlightCorners(const std::vector<Line*>& edges, RailTarget& target, con
         const Location2 atB(railB.atLanding.x, railB.atLanding.y);
         const Vector2 alongA(Location2(railA.away.x, railA.away.y), atA);
         const Vector2 alongB(Location2(railB.away.x, railB.away.y), atB);
+        // A corner where either flight has no rail has nothing to join.
+        if (!railA.valid || !railB.valid) {
+            continue;
+        }
         Location2 corner;
-        if (!railA.valid || !railB.valid ||
-            !crossStairRailLines(atA, Location2(alongA.dx, alongA.dy), atB, Location2(alongB.dx, alongB.dy), corner)) {
-            if (!nearestOnEdge(edge, meeting, corner)) {
-                break;
-            }
+        if (!crossStairRailLines(atA, Location2(alongA.dx, alongA.dy), atB, Location2(alongB.dx, alongB.dy), corner) &&
+            !nearestOnEdge(edge, meeting, corner)) {
+            break;
         }
         const bool joins = (target.spec.flags & railingSpec::kJointFlag) != 0;
         bool joined = false;
@@ -259,17 +262,19 @@ void buildFlightCorners(const std::vector<Line*>& edges, RailTarget& target, con
         // The newel on the corner.
         const StairSectionFields& fa = a->fields();
         const int32_t widthFine = fa.newelWidth > 0 ? fa.newelWidth : fa.railWidthFine;
-        const double top = (target.owner->getTopElevation() + (joins ? 0 : fa.railingHeight2)) * gFineIncrement;
+        const double floorTop = target.owner->getTopElevation() * gFineIncrement;
         if (target.list != nullptr) {
             target.list->addBalusterAndNewelRows(target.spec, 0, 1);
         } else {
-            placeLandingNewel(target, corner, widthFine * gFineIncrement / 2.0,
-                              target.owner->getTopElevation() * gFineIncrement, joins ? target.railTop : top);
+            // Up to the stair's newel height, or to the landing's rail
+            // where the rails are joined through it.
+            const double top = joins ? target.railTop : floorTop + fa.railingHeight2 * gFineIncrement;
+            placeLandingNewel(target, corner, widthFine * gFineIncrement / 2.0, floorTop, top);
         }
         // The flight leaving the landing starts its rail at the newel.
         stairSection* leaving = endA == 0 ? a : (endB == 0 ? b : nullptr);
         const LandingRailEnd& rail = leaving == a ? railA : railB;
-        if (leaving == nullptr || !rail.valid || joined) {
+        if (leaving == nullptr || joined) {
             continue;
         }
         if (leaving->getRailTransitions().get(RailTransition::tableIndex(0, rail.side)) == nullptr) {

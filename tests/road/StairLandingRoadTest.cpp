@@ -3,7 +3,10 @@
 // opened with File > Open Plan...; the window shows the landing's outline
 // between the two bands, the plan saved again reads back with the same
 // links between sections and landing, and the materials list counts the
-// carpet runner over both flights and across the landing.
+// carpet runner over both flights and across the landing. A staircase
+// turning at its landing lists the landing's handrails out to where they
+// join the flights' rails.
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <sstream>
@@ -117,6 +120,34 @@ bool drawnBetween(const road::Screenshot& shot, int row, int from, int to)
     return true;
 }
 
+// Tools > Materials List > Calculate From All Floors, exported to the
+// file; its text.
+void exportList(road::RoadSession& session, const std::string& frame, const fs::path& exported, std::string& text)
+{
+    session.chooseMenu({"alt+t", "m", "f"});
+    const std::string listed = session.waitForNameHolding(frame, "Material List", 20s);
+    ASSERT_NE(listed.find("Material List"), std::string::npos) << listed;
+    session.settle();
+    ASSERT_TRUE(road::exportMaterialsList(session, exported)) << "the list was not exported";
+    text = testing_support::readFile(exported);
+}
+
+// The quantities of an exported list's rows whose item names hold the
+// name, added up.
+double listedAmount(const std::string& text, const std::string& name)
+{
+    double amount = 0.0;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::vector<std::string> fields = road::tabFields(line);
+        if (fields.size() >= 5 && fields[3].find(name) != std::string::npos) {
+            amount += std::stod(fields[4]);
+        }
+    }
+    return amount;
+}
+
 } // namespace
 
 TEST(StairLandingRoad, AnOpenedPlanDrawsTheLandingBetweenBothBandsAndKeepsItsLinksWhenSaved)
@@ -210,22 +241,89 @@ TEST(StairLandingRoad, AnOpenedPlanDrawsTheLandingBetweenBothBandsAndKeepsItsLin
     ASSERT_EQ(counted, "");
     ASSERT_TRUE(metric) << "the plan the program starts with is metric";
     ASSERT_GT(expected, 0.0);
-    session.chooseMenu({"alt+t", "m", "f"});
-    const std::string listed = session.waitForNameHolding(*frame, "Material List", 20s);
-    ASSERT_NE(listed.find("Material List"), std::string::npos) << listed;
-    session.settle();
-    const fs::path exported = folder / "stairs.TXT";
-    ASSERT_TRUE(road::exportMaterialsList(session, exported)) << "the list was not exported";
-    const std::string text = testing_support::readFile(exported);
-    double runner = 0.0;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::vector<std::string> fields = road::tabFields(line);
-        if (fields.size() >= 5 && fields[3].find("Carpet runner") != std::string::npos) {
-            runner += std::stod(fields[4]);
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(exportList(session, *frame, folder / "stairs.TXT", text));
+    EXPECT_NEAR(listedAmount(text, "Carpet runner") * 100.0, expected, 0.5) << text;
+    EXPECT_TRUE(session.programRunning());
+}
+
+namespace {
+
+// Reads the plan the program saved, adds a flight along x whose landing
+// turns the staircase left into a flight going up along y, both with
+// balusters 10 nominal in wide (the rails run 5 in inside their sides and
+// the landing's edges), and writes the plan with the program's writer:
+// "" when written, else why not.
+std::string writeTurningStairPlan(const fs::path& from, const fs::path& to)
+{
+    return road::rewriteSavedPlan(from, to, [](Document& document, plan& floor) {
+        const double u = gRoundUnitsPerInch;
+        picture& shown = floor.getPicture();
+        for (stairSection* flight :
+             {road::addStraightFlight(shown, Location2(0, 0), Location2(100 * u, 0)),
+              road::addStraightFlight(shown, Location2(118 * u, 18 * u), Location2(118 * u, 118 * u))}) {
+            flight->fields().balusterWidth = int16_t(std::lround(10 * u / gFineIncrement));
         }
-    }
-    EXPECT_NEAR(runner * 100.0, expected, 0.5) << text;
+        if (makeJunctionAt(kDrawStairsMode, Location2(118 * u, 0), shown, &document) == nullptr) {
+            return std::string("no landing was made between the flights");
+        }
+        return std::string();
+    });
+}
+
+} // namespace
+
+TEST(StairLandingRoad, ATurningStairsListsTheLandingsHandrailsOutToWhereTheyJoinTheFlightsRails)
+{
+    road::RoadSession session("road-stair-landing-turn");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const fs::path folder = session.folder() / "plans";
+    const fs::path base = folder / "base.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, base)) << session.windowName(*frame);
+    const fs::path stairs = folder / "turning.plan";
+    ASSERT_EQ(writeTurningStairPlan(base, stairs), "");
+    ASSERT_TRUE(road::openPlan(session, *frame, stairs)) << session.windowName(*frame);
+    session.settle();
+    const fs::path again = folder / "turning-again.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, again)) << session.windowName(*frame);
+
+    std::string text;
+    ASSERT_NO_FATAL_FAILURE(exportList(session, *frame, folder / "turning.TXT", text));
+    const double handrail = listedAmount(text, "Handrail");
+
+    // Each flight's rail over its treads, and the landing's along its two
+    // free sides (x = 136 and y = -18), 5 in in: from the upper flight's
+    // outer rail, which it meets end to end at y = 18, round the far corner
+    // to the lower flight's outer rail at x = 100: 31 in each. Stopping
+    // short at the flights' edges instead, each would be about 4.5 in
+    // shorter.
+    double expected = 0.0;
+    bool metric = false;
+    int flights = 0;
+    const std::string counted = road::visitSavedFirstFloor(again, [&](plan& floor) {
+        metric = gUseMetric != 0;
+        const double u = gRoundUnitsPerInch;
+        auto objects = floor.getPicture().getObjectList().objects();
+        while (lobject* object = objects.next()) {
+            if (const auto* flight = dynamic_cast<const stairSection*>(object)) {
+                double rail = 0.0;
+                int32_t balusters = 0;
+                int32_t newels = 0;
+                std::array<int32_t, 2> open{};
+                flight->countRailingParts(rail, balusters, newels, open);
+                expected += std::round(rail);
+                ++flights;
+            }
+        }
+        expected += 2.0 * std::round(36 * u - 5 * u);
+    });
+    ASSERT_EQ(counted, "");
+    ASSERT_EQ(flights, 2);
+    ASSERT_TRUE(metric) << "the plan the program starts with is metric";
+    EXPECT_NEAR(handrail * 100.0, expected, 2.5) << text;
     EXPECT_TRUE(session.programRunning());
 }

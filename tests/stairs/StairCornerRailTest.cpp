@@ -60,7 +60,10 @@ struct CornerStair : TwoFloors {
             lower->updateStaircase(&document);
         }
     }
-    bool made() const { return platform != nullptr && lower->getLandingAt(1) == platform && upper->getLandingAt(0) == platform; }
+    bool made() const
+    {
+        return platform != nullptr && lower->getLandingAt(1) == platform && upper->getLandingAt(0) == platform;
+    }
 };
 
 // The rail tops in the floor's 3D model, in plan, each with its owner: the
@@ -174,6 +177,22 @@ TEST(StairCornerRail, AtAnLTurnTheTwoFlightsRailsMeetOnTheCornersMitre)
                                Location2(farOut.start.x, farOut.start.y - 0.3),
                                Location2(farOut.start.x, farOut.start.y + 0.3)}) {
         EXPECT_EQ(covering(tops, p), 1) << "(" << p.x << ", " << p.y << ")";
+    }
+}
+
+TEST(StairCornerRail, ACornerOnTheSideWithoutARailingGetsNoJointNorHandsItToTheFarSide)
+{
+    const UnitSystemGuard imperial(false);
+    CornerStair stair({{0, 0}, {105, 0}}, {{123, 18}, {123, 123}}, {123, 0});
+    ASSERT_TRUE(stair.made());
+    for (stairSection* flight : {stair.lower, stair.upper}) {
+        flight->setOptionBit(stairSection::kFlagRailing0, false);
+    }
+    stair.platform->buildRailings(nullptr, nullptr, nullptr);
+    for (const int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, int16_t(side))), nullptr);
+        EXPECT_EQ(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, int16_t(side))), nullptr);
     }
 }
 
