@@ -904,8 +904,11 @@ TEST(FramingDetailFile, TheFramingOfABaysWallsIsSavedAndOpenedWhereItStands)
     rooms_test::WallPlan walls;
     walls.floor = floor;
     const std::vector<Wall*> house = walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    // Placed as the bay window tool places it: the host wall updated, so
+    // that its room takes in the bay's floor.
     auto* bay = new bayWindow(drawn.get(), 96.0, 48.0, 0, house[0]);
     house[0]->addOpening(bay, 0, true);
+    house[0]->update(Wall::kUpdateInPlan);
     drawn->rebuildIfNeeded(nullptr);
     drawn->getGenInfo()->ensureWallFrameSpec();
     drawn->getGenInfo()->getWallFrameSpec()->buildRequested = true;
@@ -996,4 +999,9 @@ TEST(FramingDetailFile, TheFramingOfABaysWallsIsSavedAndOpenedWhereItStands)
     EXPECT_EQ(first.size(), 4u);
     EXPECT_TRUE(first == detailsOf(*opened)) << "the framing details changed through a save and a reopen";
     EXPECT_TRUE(first == detailsOf(*openedAgain)) << "the framing details changed through a second save";
+    // And the whole plan: the reopened copy saves the bytes the built plan
+    // saved.
+    EXPECT_EQ(testing_support::firstDifference(testing_support::withReadBackOptions(testing_support::readFile(path)),
+                                               testing_support::readFile(again)),
+              "");
 }

@@ -18,6 +18,8 @@
 #include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/BumpOutWindow.h"
+#include "openings/LibraryOpeningPlacing.h"
 #include "openings/platOpen.h"
 #include "rooms/WallPlanFixture.h"
 #include "platform/platEd.h"
@@ -56,6 +58,42 @@ std::vector<uint32_t> reopenedWallIDs(plan& floor)
         }
     }
     return ids;
+}
+
+// A new plan holding a loop of walls on its first floor.
+struct HouseOnANewPlan {
+    std::shared_ptr<Document> document;
+    plan* floor = nullptr;
+    rooms_test::WallPlan walls;
+};
+
+void drawHouse(HouseOnANewPlan& house, const std::vector<Location2>& corners)
+{
+    newBlankDocument(house.document, false);
+    ASSERT_NE(house.document, nullptr);
+    house.floor = house.document->getFloorPlan(1);
+    ASSERT_NE(house.floor, nullptr);
+    house.walls.floor = house.floor;
+    house.walls.loop(corners);
+}
+
+// The document saved in the folder, then opened and saved unchanged the
+// given number of times: every save writes the first one's bytes.
+void expectReopenedCopiesSaveTheSameBytes(Document& drawn, const fs::path& folder, int rounds)
+{
+    const fs::path first = folder / "house.plan";
+    ASSERT_EQ(drawn.saveToFile(first.string(), true), 0);
+    const std::string saved = testing_support::withReadBackOptions(testing_support::readFile(first));
+    fs::path previous = first;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("open and save " + std::to_string(round + 1));
+        std::shared_ptr<Document> opened;
+        ASSERT_TRUE(openDocument(previous.string(), opened));
+        const fs::path again = folder / ("again" + std::to_string(round) + ".plan");
+        ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
+        EXPECT_EQ(testing_support::firstDifference(saved, testing_support::readFile(again)), "");
+        previous = again;
+    }
 }
 
 // With and without the template's palette; rebuilt once more or not.
@@ -206,15 +244,10 @@ TEST(ReopenedPlanBytesRoof, ATwoFloorHouseUnderItsRoofOpenedAndSavedUnchangedWri
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(false);
     const fs::path folder = testing_support::makeTempFolder("reopened-roof");
-    std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false);
-    ASSERT_NE(drawn, nullptr);
-    plan* floor = drawn->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    rooms_test::WallPlan walls;
-    walls.floor = floor;
-    walls.loop({Location2(0, 0), Location2(432, 0), Location2(432, 336), Location2(0, 336)});
-    walls.splitAt(260, 336);
+    HouseOnANewPlan house;
+    ASSERT_NO_FATAL_FAILURE(drawHouse(house, {Location2(0, 0), Location2(432, 0), Location2(432, 336), Location2(0, 336)}));
+    house.walls.splitAt(260, 336);
+    const std::shared_ptr<Document>& drawn = house.document;
     drawn->rebuildIfNeeded(nullptr);
     drawn->insertFloor(nullptr, 1, false, 2);
     ASSERT_NE(drawn->getFloorPlan(2), nullptr);
@@ -238,19 +271,7 @@ TEST(ReopenedPlanBytesRoof, ATwoFloorHouseUnderItsRoofOpenedAndSavedUnchangedWri
     }
     ASSERT_GT(roofMade, 0u) << "floor 2's platforms take heights from the roof";
 
-    const fs::path first = folder / "house.plan";
-    ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
-    const std::string saved = testing_support::withReadBackOptions(testing_support::readFile(first));
-    fs::path previous = first;
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE("open and save " + std::to_string(round + 1));
-        std::shared_ptr<Document> opened;
-        ASSERT_TRUE(openDocument(previous.string(), opened));
-        const fs::path again = folder / ("again" + std::to_string(round) + ".plan");
-        ASSERT_EQ(opened->saveToFile(again.string(), true), 0);
-        EXPECT_EQ(testing_support::firstDifference(saved, testing_support::readFile(again)), "");
-        previous = again;
-    }
+    expectReopenedCopiesSaveTheSameBytes(*drawn, folder, 2);
 }
 
 } // namespace
@@ -278,5 +299,46 @@ TEST(ReopenedPlanBytesRooms, TheMarkOfTheLastRoomRebuildIsStoredAsAFinishedRebui
     EXPECT_EQ(bytesWith(-1), finished) << "after the passes over every floor";
     floor->setRoomsDirty(0);
 }
+
+} // namespace
+
+namespace {
+
+// The commands of the bay, box and bow window tools.
+class ReopenedBumpOutBytes : public ::testing::TestWithParam<int32_t> {};
+
+// A house with a bay, a box or a bow window placed in its front wall as its
+// tool places it, saved; then opened and saved twice over: every save writes
+// the first one's bytes, the room's area and label point with the unit's
+// floor in them included.
+TEST_P(ReopenedBumpOutBytes, AHouseWithABumpOutWindowOpenedAndSavedUnchangedWritesTheSameBytes)
+{
+    testing_support::PreferencesGuard preferences;
+    UnitSystemGuard units(false);
+    const fs::path folder = testing_support::makeTempFolder("reopened-bump-out");
+    HouseOnANewPlan house;
+    ASSERT_NO_FATAL_FAILURE(drawHouse(house, {Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)}));
+    Document& drawn = *house.document;
+    plan* floor = house.floor;
+    drawn.rebuildIfNeeded(nullptr);
+    const room* inside = nullptr;
+    for (int32_t i = 0; i < floor->getRooms().size(); ++i) {
+        const room* found = floor->getRooms().getAt(i);
+        inside = found != nullptr && found->getSignedArea() > 0.0 ? found : inside;
+    }
+    ASSERT_NE(inside, nullptr);
+    const double without = inside->getInteriorArea();
+    auto* unit = dynamic_cast<BumpOutWindow*>(
+        placeOpeningInNearestWall(*floor, Location2(96.0, 0.0), Wall::kNoClickElevation, GetParam(), nullptr, false));
+    ASSERT_NE(unit, nullptr);
+    ASSERT_GT(unit->getWidth(), 0.0);
+    drawn.rebuildIfNeeded(nullptr);
+    EXPECT_GT(inside->getInteriorArea(), without + 100.0) << "the room takes in the unit's floor";
+
+    expectReopenedCopiesSaveTheSameBytes(drawn, folder, 2);
+}
+
+// Build > Window > Bay Window, Box Window and Bow Window.
+INSTANTIATE_TEST_SUITE_P(Tools, ReopenedBumpOutBytes, ::testing::Values(342, 343, 344));
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "common/TestSupport.h"
 #include "wall/Wall.h"
 
 using namespace std::chrono_literals;
@@ -214,6 +215,30 @@ PlacedUnit placeInDrawnRoom(road::RoadSession& session, const std::string& key, 
     return placed;
 }
 
+// File > Close of the saved plan, File > Open Plan... of it and File >
+// Save As... under another name: "" when the reopened plan saved the bytes
+// it was opened from, else where they part.
+std::string bytesSavedAfterAReopen(road::RoadSession& session, const std::string& frame, const fs::path& saved)
+{
+    using namespace std::chrono_literals;
+    road::menu(session, "f", "c");
+    if (!session.waitForName(frame, "Olvaro 9.0", 10s)) {
+        return "the plan did not close: " + session.windowName(frame);
+    }
+    session.settle();
+    if (!road::openPlan(session, frame, saved)) {
+        return "the plan did not open: " + session.windowName(frame);
+    }
+    session.settle();
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle();
+    const fs::path again = saved.parent_path() / (saved.stem().string() + "-again.plan");
+    if (!road::saveAs(session, frame, again)) {
+        return "the reopened plan was not saved: " + session.windowName(frame);
+    }
+    return testing_support::firstDifference(testing_support::readFile(saved), testing_support::readFile(again));
+}
+
 } // namespace
 
 TEST(BayWindowRoad, ABayClickedOnADrawnWallStandsOutOfItOnThreeWallsAndIsSavedWithItsWindows)
@@ -365,6 +390,8 @@ TEST(BayWindowRoad, ABowClickedOnADrawnWallStandsOutOfItOnFiveSectionsAlongAnArc
     const double inch = bow.metric ? 2.5 : 1.0;
     EXPECT_NEAR(bow.width, 70.0 * inch, 1e-9);
     EXPECT_NEAR(bow.depth, 12.0 * inch, 1e-3);
+    // Closed, opened again and saved unchanged, the plan keeps its bytes.
+    EXPECT_EQ(bytesSavedAfterAReopen(session, *frame, saved), "");
     EXPECT_TRUE(session.programRunning());
 }
 
