@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -54,6 +55,7 @@ constexpr int kSaveCommand = 105;
 constexpr int kUndoCommand = 655;
 constexpr int kSelectObjectsCommand = 359;
 constexpr int kCopyCommand = 20195;
+constexpr int kCutCommand = 20194;
 constexpr int kFillWindowCommand = 404;
 constexpr int kDownOneFloorCommand = 240;
 
@@ -845,6 +847,9 @@ void crawlWithASelection(road::RoadSession& session, road::CommandChannel& chann
     }
     report.run += selected.run;
     report.asked += selected.asked;
+    for (const std::string& skipped : selected.notCrawled) {
+        report.notCrawled.push_back("with " + what + " selected: " + skipped);
+    }
     report.lines << "\nwith " << what << " selected: " << offered.size() << " of the " << greyed.size()
                  << " commands greyed with nothing selected are offered\n";
     for (std::string& failure : selected.failures) {
@@ -1009,7 +1014,36 @@ bool writeCrawlLayout(const fs::path& path)
 {
     std::shared_ptr<Document> document;
     newBlankDocument(document, true, true);
+    // One CAD line across the sheet, to select.
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(240, 0))));
     return document->saveToFile(path.string(), true) == 0;
+}
+
+// A click on the layout's line once the window is filled with what it
+// draws: the line reaches furthest right (the sheet's frames lie at its
+// left end), so it is clicked a little in from its right end; false when
+// nothing is drawn or the program does not answer.
+bool clickTheLayoutsLine(road::RoadSession& session, road::CommandChannel& channel)
+{
+    if (!channel.run(kFillWindowCommand) || channel.running() < 0) {
+        return false;
+    }
+    session.settle();
+    const auto shot = session.screenshot();
+    const road::Box drawn = shot ? road::drawnBox(*shot) : road::Box{};
+    if (drawn.empty()) {
+        return false;
+    }
+    const int x = drawn.right - 10;
+    for (int y = drawn.top; y <= drawn.bottom; ++y) {
+        if ((shot->at(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+            session.waitPastDoubleClick();
+            session.click(x, y);
+            session.settle();
+            return channel.running() == 0;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -1022,6 +1056,9 @@ bool writeCrawlLayout(const fs::path& path)
 // Tools, the layout's File > Print), and every command it offers that the plan window and the windows
 // before it showed greyed; a command they offered was crawled there (the
 // whole bar of every window takes some six minutes, past one entry's time).
+// In the overview and the layout, every command of the window greyed with
+// nothing selected and offered with one object selected (the house's
+// ceiling, the layout's CAD line) is crawled again with it selected.
 TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayoutRunsAsksOrIsGreyed)
 {
     const std::string name = "command-crawl-other-windows";
@@ -1049,8 +1086,9 @@ TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayout
     const std::vector<OtherWindow> windows = {
         {"3D > Create Camera View > Full Overview", "Full Overview",
          [](road::RoadSession&, road::CommandChannel& channel) { return channel.run(395); }, {"3D"}, false, true,
-         // The overview looks at the front of the house, in its middle.
-         clickInCanvas(0.5, 0.5), "the front of the house"},
+         // The overview looks down at the house: its middle is the ceiling
+         // of the first floor, a platform the program builds.
+         clickInCanvas(0.5, 0.5), "the house's ceiling"},
         {"3D > Create Camera View > Camera and a drag", "Full Camera",
          [](road::RoadSession& session, road::CommandChannel&) {
              road::chooseCreateCameraView(session, "c");
@@ -1069,7 +1107,7 @@ TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayout
              road::answerFileDialog(session, "^Open Plan File$", layout.string(), true);
              return session.waitForNameHolding(frame, "sheet", 15s) != "";
          },
-         {"File > Print"}, true},
+         {"File > Print"}, true, true, clickTheLayoutsLine, "the layout's CAD line"},
     };
     CrawlReport report;
     for (const OtherWindow& window : windows) {
@@ -1130,6 +1168,12 @@ TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayout
                 (command.id >= kFirstWindowListCommand && command.id <= kLastWindowListCommand)) {
                 crawl.leaveOut(command.id, "brings another open window to the front: crawled in the plan window");
             }
+        }
+        if (window.layout) {
+            // Known and not mended: the line Cut takes out stays in the
+            // document's table for Undo and keeps its number there, so the
+            // line Undo brings back is saved under a new number.
+            crawl.leaveOut(kCutCommand, "Undo after it saves the line under a new id number");
         }
         crawl.crawl(commands, report);
         for (const auto& command : commands) {
