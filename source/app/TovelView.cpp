@@ -253,9 +253,12 @@ std::string TovelView::getViewKindName() const
 std::string TovelView::makeWindowTitle()
 {
     std::string title = mDocument->getTitle(false) + ": " + getViewKindName();
-    // A 3D view names its camera; a camera without a name adds nothing.
+    // A 3D view names its camera; a camera without a name adds nothing, nor
+    // does the name the program gives a camera at its first drawing (after
+    // the title was made): the title stays as the window opened, also when
+    // a save names every window's file again.
     const camera* sceneCamera = (mViewType == 3 || mViewType == 5) && mScene != nullptr ? mScene->getCamera() : nullptr;
-    if (sceneCamera != nullptr && !sceneCamera->getName().empty()) {
+    if (sceneCamera != nullptr && !sceneCamera->getName().empty() && !sceneCamera->hasDefaultName()) {
         title += " - " + sceneCamera->getName();
     }
     const int32_t number = assignWindowNumber(title);

@@ -116,8 +116,12 @@ bool savePlanCommand(TovelView* view, int commandId)
             return false;
         }
     }
-    // A 3D view saves the plan of the floor it shows.
+    // A 3D view saves the plan of the floor it shows; a window without a
+    // plan of its own (a materials list) saves its document all the same.
     plan* floorPlan = view->getPlanPtr();
+    if (floorPlan == nullptr && view->getBasePlanPtr() == nullptr) {
+        floorPlan = document.getFloorPlan(1);
+    }
     if (floorPlan == nullptr) {
         VIX_THROW(kNullPlanCode, "pPtr");
     }

@@ -1,6 +1,7 @@
 #include "view3d/camera.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -433,11 +434,33 @@ void camera::setFieldOfView(double radians)
     setUsesDefault(kDefaultFieldOfView, false);
 }
 
+namespace {
+
+std::string defaultCameraName(int32_t number)
+{
+    return loadResourceString(8780) + " " + std::to_string(number);
+}
+
+} // namespace
+
 void camera::makeDefaultName()
 {
     if (mName.empty()) {
-        mName = loadResourceString(8780) + " " + std::to_string(mNumber);
+        mName = defaultCameraName(mNumber);
     }
+}
+
+bool camera::hasDefaultName() const
+{
+    // The number may have changed since (a camera saved into the plan's list
+    // is numbered again), and a name read from a file or an undo step is the
+    // text alone: any number after the word is the program's.
+    const std::string word = loadResourceString(8780) + " ";
+    if (mName.size() <= word.size() || mName.compare(0, word.size(), word) != 0) {
+        return false;
+    }
+    return std::all_of(mName.begin() + static_cast<std::ptrdiff_t>(word.size()), mName.end(),
+                       [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 void camera::refreshName(const viewScene* scene)

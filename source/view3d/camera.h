@@ -376,6 +376,9 @@ public:
     const std::string& getName() const { return mName; }
     // A camera without a name takes "Camera" and its number.
     void makeDefaultName();
+    // Whether the camera's name is of the form makeDefaultName gives ("Camera"
+    // and a number): a name the program gave, not the user.
+    bool hasDefaultName() const;
     // The name shown in the window title of the scene that shows it.
     void refreshName(const viewScene* scene);
 

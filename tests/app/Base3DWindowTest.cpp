@@ -1039,17 +1039,28 @@ TEST_F(Base3DNavigation, TheTitleSaysHowAnOverviewProjectsAndNamesTheCamera)
         bool withCamera, perspective;
         const char* name;
         const char* title;
+        int32_t number = 0;
     };
     for (const Case& c : {Case{3, true, true, "Porch", "Perspective Full Overview - Porch"},
                           Case{3, true, false, "", "Orthographic Full Overview"},
                           Case{2, true, true, "", "Perspective Doll House View"},
-                          Case{2, true, false, "Camera 2", "Orthographic Doll House View - Camera 2"},
+                          Case{2, true, false, "North Side", "Orthographic Doll House View - North Side"},
                           Case{3, false, false, "", "Full Overview"},
                           // Other kinds say nothing of the projection.
-                          Case{9, true, true, "Camera 4", "Full Camera - Camera 4"},
-                          Case{4, true, false, "", "Wall Elevation"}}) {
+                          Case{9, true, true, "Entry", "Full Camera - Entry"},
+                          Case{4, true, false, "", "Wall Elevation"},
+                          // A name of the form the program gives a camera
+                          // (its first drawing names it) says nothing, also
+                          // once the camera is numbered again; one the user
+                          // gave does.
+                          Case{3, true, false, "Camera 0", "Orthographic Full Overview"},
+                          Case{9, true, true, "Camera 7", "Full Camera", 7},
+                          Case{9, true, true, "Camera 0", "Full Camera", 1},
+                          Case{9, true, true, "Camera", "Full Camera - Camera", 0},
+                          Case{9, true, true, "Camera 2b", "Full Camera - Camera 2b", 2}}) {
         SCOPED_TRACE(c.title);
         SceneInView shown(*window, mDocument.get(), c.kind, c.perspective);
+        shown.sceneCamera().setNumber(c.number);
         shown.sceneCamera().setName(c.name);
         if (!c.withCamera) {
             shown.scene().setCamera(nullptr);

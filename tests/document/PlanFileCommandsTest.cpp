@@ -160,6 +160,23 @@ TEST(PlanFileCommands, AViewOfA3DSceneSavesThePlanOfItsFloor)
     view.view().setBasePlanPtr(document->getFloorPlan(1));
 }
 
+// A window without a plan of its own, as a materials list is, saves the
+// document it shows through its first floor, with no report.
+TEST(PlanFileCommands, AViewWithoutAPlanSavesItsDocument)
+{
+    FileSettings settings("commands-no-plan");
+    auto document = sharedPlan();
+    document->setFileName(settings.file("list.plan"));
+    OpenView view(*document);
+    view.view().setBasePlanPtr(nullptr);
+    ReportWatch watch;
+    EXPECT_TRUE(savePlanCommand(&view.view(), kCommandSave));
+    EXPECT_TRUE(watch.added().empty());
+    EXPECT_TRUE(fileExists(settings.file("list.plan")));
+    EXPECT_EQ(document->getFileName(), settings.file("list.plan"));
+    view.view().setBasePlanPtr(document->getFloorPlan(1));
+}
+
 TEST(PlanFileCommands, AFailedSaveAsKeepsTheNameAndFileThePlanHad)
 {
     FileSettings settings("commands-saveas-fault");

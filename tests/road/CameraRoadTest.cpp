@@ -252,11 +252,11 @@ TEST(CameraRoad, ASavedCameraIsWrittenWithThePlanWhereItStands)
     session.settle();
 
     // One Move Camera Forward, then the plan saved again.
-    // (Once the plan is saved, the camera window's tab names the plan's file
-    // and the saved camera.)
-    ASSERT_TRUE(road::clickTab(session, "before: Full Camera - Camera 0"));
-    ASSERT_NE(session.waitForNameHolding(*frame, "before: Full Camera - Camera 0]", 10s)
-                  .find("before: Full Camera - Camera 0]"),
+    // (Once the plan is saved, the camera window's tab names the plan's file;
+    // the name the program gave the camera stays out of it.)
+    ASSERT_TRUE(road::clickTab(session, "before: Full Camera"));
+    ASSERT_NE(session.waitForNameHolding(*frame, "before: Full Camera]", 10s)
+                  .find("before: Full Camera]"),
               std::string::npos)
         << session.windowName(*frame);
     session.moveMouse((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);

@@ -282,7 +282,7 @@ TEST(OpeningsOverviewRoad, AWindowClickedIntoAWallShowsItsSashAndGlassInTheOverv
     ASSERT_EQ(house.openings.size(), 2u) << "the door and the window did not go into the walls";
 
     // The same overview shown again.
-    ASSERT_TRUE(road::clickTab(session, "openings: Orthographic Full Overview - Camera 0"));
+    ASSERT_TRUE(road::clickTab(session, "openings: Orthographic Full Overview"));
     const auto after = openingsOverviewShown(session);
     ASSERT_TRUE(after.has_value()) << "the overview does not show the house again";
     EXPECT_TRUE(after->savePng(road::artifactFolder() / "openings-overview-after.png"));
@@ -349,7 +349,7 @@ TEST(OpeningsOverviewRoad, AWindowClickedIntoAWallShowsItsSashAndGlassInTheOverv
     EXPECT_NE(turned->swingSide, shut->swingSide) << "the door's swing side did not change";
     EXPECT_NE(turned->doorFlags & door::kFlagDrawnClosed, 0u) << "the swung door is no longer drawn closed";
     EXPECT_EQ(turned->doorLeaves, 1);
-    ASSERT_TRUE(road::clickTab(session, "openings: Orthographic Full Overview - Camera 0"));
+    ASSERT_TRUE(road::clickTab(session, "openings: Orthographic Full Overview"));
     const auto again = openingsOverviewShown(session);
     ASSERT_TRUE(again.has_value()) << "the overview does not show the house after the swing change";
     EXPECT_TRUE(again->savePng(road::artifactFolder() / "openings-overview-swung.png"));
@@ -413,7 +413,7 @@ TEST(OpeningsOverviewRoad, AWindowClickedIntoAWallShowsItsSashAndGlassInTheOverv
     ASSERT_EQ(archedPane->archType, 1) << "the saved window has no round top";
     ASSERT_NEAR(archedPane->archRise, rise, 0.01) << "the saved window's arch is not half its width high";
 
-    ASSERT_TRUE(road::clickTab(session, "openings: Orthographic Full Overview - Camera 0"));
+    ASSERT_TRUE(road::clickTab(session, "openings: Orthographic Full Overview"));
     const auto roundTop = openingsOverviewShown(session);
     ASSERT_TRUE(roundTop.has_value()) << "the overview does not show the house with the arched window";
     EXPECT_TRUE(roundTop->savePng(road::artifactFolder() / "openings-overview-arched.png"));
