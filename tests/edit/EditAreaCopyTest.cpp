@@ -3,7 +3,7 @@
 // lies inside where it stood and puts a copy of it where the drag let go, in
 // one undo step; the tool takes the plan as it stands when it copies; a turn
 // copy turns the copy; with the lock the copies chain; an area pasted at a
-// click copies its contents there.
+// click copies its contents there; Paste Hold Position copies them in place.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -56,11 +56,13 @@ protected:
         ClipboardAccess::getInstance().setBackend(std::move(mPreviousClipboard));
     }
 
-    std::vector<Wall*> walls() const
+    // The walls of the floor (the fixture's by default).
+    std::vector<Wall*> walls(plan* floor = nullptr) const
     {
+        plan& on = floor != nullptr ? *floor : *mWorld.floor;
         std::vector<Wall*> found;
-        for (int32_t i = 0; i < mWorld.floor->getWalls().size(); ++i) {
-            if (Wall* w = mWorld.floor->getWalls().getAt(i)) {
+        for (int32_t i = 0; i < on.getWalls().size(); ++i) {
+            if (Wall* w = on.getWalls().getAt(i)) {
                 found.push_back(w);
             }
         }
@@ -91,10 +93,10 @@ protected:
         return count;
     }
     // The arrows of the floor: its lines outside any polyline.
-    std::vector<Line*> arrows() const
+    std::vector<Line*> arrows(plan* floor = nullptr) const
     {
         std::vector<Line*> lines;
-        mWorld.floor->forEachObject(
+        (floor != nullptr ? floor : mWorld.floor)->forEachObject(
             [&lines](lobject& object) {
                 if (auto* line = dynamic_cast<Line*>(&object); line != nullptr && line->getOwnerPolyLine() == nullptr) {
                     lines.push_back(line);
@@ -380,4 +382,112 @@ TEST_F(EditAreaCopyTest, ATurnCopyPutsATurnedCopyOfWhatLiesInside)
     EXPECT_EQ(wallsBetween(from, to), 1) << describeWalls();
     // On the window a point (x, y) from the middle goes to (-y, x).
     EXPECT_EQ(wallsBetween(at(150, 50), at(150, 90)), 1) << "no copy turned a quarter turn: " << describeWalls();
+}
+
+// Edit > Copy of an area, then Paste Hold Position, the way the command
+// drives the window: the paste mode, pasting without a click, gets a press
+// and a release at the window's corner. On another floor the pasted area's
+// copies of what lay inside it (a wall, a text and its arrow) land where the
+// originals stand on theirs, which are left as they were, and the one undo
+// step the click takes holds all the copies. On the floor copied from the
+// text is copied in place and the wall copy joins the wall it lies on: the
+// floor keeps one wall there, the original.
+TEST_F(EditAreaCopyTest, PasteHoldPositionOfAnAreaPutsTheCopiesWhereTheOriginalsStandInOneUndoStep)
+{
+    const Location2 from = at(60, 80);
+    const Location2 to = at(160, 80);
+    Wall* original = mWorld.wall(from, to);
+    TextBox* text = textWithArrowAt(at(90, 120));
+    ASSERT_EQ(arrows().size(), 1u);
+    Line* arrow = arrows().front();
+    const Location2 textStart = text->getAxis().getStart();
+    const Location2 arrowStart = arrow->getEndPoint(STARTV);
+    const Location2 arrowEnd = arrow->getEndPoint(ENDV);
+    edit& drawn = drawnArea(40, 40, 180, 160);
+    ASSERT_TRUE(CopyManager::getInstance().copy(drawn));
+    endWindowEdits();
+
+    CopyManager& manager = CopyManager::getInstance();
+    struct WithoutClick {
+        CopyManager& manager;
+        bool was;
+        ~WithoutClick() { manager.setPastingWithoutClick(was); }
+    } restore{manager, manager.isPastingWithoutClick()};
+    const auto pasteHoldingPosition = [&] {
+        endWindowEdits();
+        manager.setPastingWithoutClick(true);
+        enterMode(kCommandPasteMode, kCommandSelectObjects);
+        ASSERT_TRUE(pressAt(0, 0));
+        releaseAt(0, 0);
+        manager.setPastingWithoutClick(restore.was);
+        mMode = 0;
+        endWindowEdits();
+    };
+    const auto runsBetween = [&](const Wall& w) {
+        const Location2 s = w.getEndPoint(0);
+        const Location2 e = w.getEndPoint(1);
+        return (s.distanceTo(from) < 1e-6 && e.distanceTo(to) < 1e-6) || (s.distanceTo(to) < 1e-6 && e.distanceTo(from) < 1e-6);
+    };
+
+    // Floor 2, shown in the window.
+    plan* upper = mWorld.document.createFloor(2);
+    ASSERT_NE(upper, nullptr);
+    mView.setBasePlanPtr(upper);
+    mSeen.clear();
+    size_t stepsSeen = 0;
+    testing_support::HookGuard<UndoSnapshotHook> onUpper{setUndoSnapshotHook, [&](Document&) {
+                                                             ++stepsSeen;
+                                                             const bool none = walls(upper).empty() &&
+                                                                               edittest::textBoxesOf(*upper).empty();
+                                                             const bool all = walls(upper).size() == 1 &&
+                                                                              edittest::textBoxesOf(*upper).size() == 1 &&
+                                                                              arrows(upper).size() == 1;
+                                                             EXPECT_TRUE(none || all)
+                                                                 << "a step saw " << walls(upper).size() << " walls and "
+                                                                 << edittest::textBoxesOf(*upper).size() << " texts";
+                                                             mSeen.push_back({walls(upper).size(), static_cast<size_t>(all)});
+                                                         }};
+    pasteHoldingPosition();
+    ASSERT_EQ(walls(upper).size(), 1u) << "no wall was copied to the floor shown";
+    EXPECT_TRUE(runsBetween(*walls(upper).front())) << "the copied wall is not where the original stands";
+    const std::vector<TextBox*> upperTexts = edittest::textBoxesOf(*upper);
+    ASSERT_EQ(upperTexts.size(), 1u);
+    EXPECT_LT(upperTexts.front()->getAxis().getStart().distanceTo(textStart), 1e-6) << "the copied text moved";
+    const std::vector<Line*> upperLines = arrows(upper);
+    ASSERT_EQ(upperLines.size(), 1u);
+    EXPECT_LT(upperLines.front()->getEndPoint(STARTV).distanceTo(arrowStart), 1e-6);
+    EXPECT_LT(upperLines.front()->getEndPoint(ENDV).distanceTo(arrowEnd), 1e-6);
+    EXPECT_TRUE(upperLines.front()->getStartAttachment().refersTo(*upperTexts.front()));
+    // Floor 1 as it was.
+    ASSERT_EQ(walls().size(), 1u) << describeWalls();
+    EXPECT_EQ(walls().front(), original);
+    EXPECT_TRUE(runsBetween(*original));
+    ASSERT_EQ(edittest::textBoxesOf(*mWorld.floor).size(), 1u);
+    EXPECT_LT(text->getAxis().getStart().distanceTo(textStart), 1e-9);
+    ASSERT_EQ(arrows().size(), 1u);
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*text));
+    EXPECT_LT(arrow->getEndPoint(STARTV).distanceTo(arrowStart), 1e-9);
+    // One step holds the copies; none after it lacks them.
+    bool withCopies = false;
+    for (const SnapshotSeen& seen : mSeen) {
+        EXPECT_FALSE(withCopies && seen.texts == 0) << "a step after the copy lacks it";
+        withCopies = withCopies || seen.texts == 1;
+    }
+    EXPECT_TRUE(withCopies) << "no step holds the copies (" << stepsSeen << " steps)";
+
+    // Floor 1 again: the text is copied in place, the wall copy joins the
+    // original.
+    mView.setBasePlanPtr(mWorld.floor);
+    pasteHoldingPosition();
+    ASSERT_EQ(walls().size(), 1u) << describeWalls();
+    EXPECT_TRUE(runsBetween(*walls().front())) << describeWalls();
+    const std::vector<TextBox*> texts = edittest::textBoxesOf(*mWorld.floor);
+    ASSERT_EQ(texts.size(), 2u) << "the text was not copied";
+    TextBox* copiedText = texts[0] == text ? texts[1] : texts[0];
+    EXPECT_LT(copiedText->getAxis().getStart().distanceTo(textStart), 1e-6);
+    EXPECT_LT(text->getAxis().getStart().distanceTo(textStart), 1e-9);
+    ASSERT_EQ(arrows().size(), 2u);
+    Line* copiedArrow = arrows()[0] == arrow ? arrows()[1] : arrows()[0];
+    EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedText));
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*text));
 }
