@@ -3,7 +3,8 @@
 // lies inside where it stood and puts a copy of it where the drag let go, in
 // one undo step; the tool takes the plan as it stands when it copies; a turn
 // copy turns the copy; with the lock the copies chain; an area pasted at a
-// click copies its contents there; Paste Hold Position copies them in place.
+// click copies its contents there; Paste Hold Position and a corner copy
+// copy them in place; a copied dimension measures the copied walls.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "cad/Line.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "dimensions/dimenLine.h"
 #include "edit/ClipboardAccess.h"
 #include "edit/CopyManager.h"
 #include "edit/CopyBehaviors.h"
@@ -147,16 +149,23 @@ protected:
         addSelectionBehaviors(controller);
         controller.refreshHandles();
     }
+    // The first handle of the edit's behaviour of the kind, none when no
+    // such behaviour shows one.
+    template <class Behavior> static std::optional<Location2> firstHandleOf(edit& controller)
+    {
+        std::optional<Location2> handle;
+        for (const auto& behavior : controller.getBehaviors()) {
+            if (dynamic_cast<Behavior*>(behavior.get()) != nullptr && !behavior->getHandles().empty()) {
+                handle = behavior->getHandles().front().devicePoint;
+            }
+        }
+        return handle;
+    }
     // Drags the handle of the mode's drag copy by so many pixels; answers
     // the drag's plan offset, none when the mode offers no drag copy.
     std::optional<Location2> dragCopy(edit& controller, int dx, int dy)
     {
-        std::optional<Location2> handle;
-        for (const auto& behavior : controller.getBehaviors()) {
-            if (dynamic_cast<DragCopyBehavior*>(behavior.get()) != nullptr && !behavior->getHandles().empty()) {
-                handle = behavior->getHandles().front().devicePoint;
-            }
-        }
+        const std::optional<Location2> handle = firstHandleOf<DragCopyBehavior>(controller);
         if (!handle) {
             return std::nullopt;
         }
@@ -167,6 +176,21 @@ protected:
         mEdit = &controller;
         drag(*handle, dx, dy);
         return Location2(b.x - a.x, b.y - a.y);
+    }
+
+    // Every undo step asked for saw the floor as it was or with all the
+    // copies, never a part of them, and none after the copy lacks it.
+    void expectOneStepHoldsTheCopies(SnapshotSeen before, SnapshotSeen after) const
+    {
+        size_t withCopies = 0;
+        for (const SnapshotSeen& seen : mSeen) {
+            const bool was = seen.walls == before.walls && seen.texts == before.texts;
+            const bool copied = seen.walls == after.walls && seen.texts == after.texts;
+            EXPECT_TRUE(was || copied) << "a step saw " << seen.walls << " walls and " << seen.texts << " texts";
+            EXPECT_FALSE(was && withCopies > 0) << "a step after the copy lacks it";
+            withCopies += static_cast<size_t>(copied);
+        }
+        EXPECT_GT(withCopies, 0u) << "no step holds the copy";
     }
 
     std::unique_ptr<ClipboardBackend> mPreviousClipboard;
@@ -261,15 +285,7 @@ TEST_F(EditAreaCopyTest, ADragCopyPutsACopyOfWhatLiesInsideWhereTheDragLetGoInOn
 
     // One undo step: every step the gestures asked for saw the plan as it
     // was or with all of the copies, never a part of them.
-    size_t withCopies = 0;
-    for (const SnapshotSeen& seen : mSeen) {
-        const bool before = seen.walls == 4 && seen.texts == 1;
-        const bool after = seen.walls == 8 && seen.texts == 2;
-        EXPECT_TRUE(before || after) << "a step saw " << seen.walls << " walls and " << seen.texts << " texts";
-        EXPECT_FALSE(before && withCopies > 0) << "a step after the copy lacks it";
-        withCopies += static_cast<size_t>(after);
-    }
-    EXPECT_GT(withCopies, 0u) << "no step holds the copy";
+    expectOneStepHoldsTheCopies({4, 1}, {8, 2});
 }
 
 // The Copy/Paste tool takes the plan as it stands when it copies, not as
@@ -363,12 +379,7 @@ TEST_F(EditAreaCopyTest, ATurnCopyPutsATurnedCopyOfWhatLiesInside)
     const Location2 to = at(100, 60);
     mWorld.wall(from, to);
     edit& controller = copyPlacingArea(40, 40, 180, 160);
-    std::optional<Location2> handle;
-    for (const auto& behavior : controller.getBehaviors()) {
-        if (dynamic_cast<RotateCopyBehavior*>(behavior.get()) != nullptr && !behavior->getHandles().empty()) {
-            handle = behavior->getHandles().front().devicePoint;
-        }
-    }
+    const std::optional<Location2> handle = firstHandleOf<RotateCopyBehavior>(controller);
     ASSERT_TRUE(handle.has_value()) << "the copy placing mode offers no turn copy";
     // The middle of the area, and the handle taken a quarter turn round it.
     const Location2 middle(110, 100);
@@ -490,4 +501,113 @@ TEST_F(EditAreaCopyTest, PasteHoldPositionOfAnAreaPutsTheCopiesWhereTheOriginals
     Line* copiedArrow = arrows()[0] == arrow ? arrows()[1] : arrows()[0];
     EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedText));
     EXPECT_TRUE(arrow->getStartAttachment().refersTo(*text));
+}
+
+// A dimension measuring between two walls, copied with them by the drag
+// copy of an area: the copied dimension's marks name the copied walls, so
+// moving a copied wall changes the copy's measure and not the original's.
+// Both with the walls whole inside the area and with the area cutting them
+// (the copies are split, and the marks go to the pieces kept).
+TEST_F(EditAreaCopyTest, ACopiedDimensionBetweenTwoWallsMeasuresTheCopiedWalls)
+{
+    struct Case {
+        const char* name;
+        int left;
+        int right;
+    };
+    for (const Case& c : {Case{"walls inside", 20, 200}, Case{"walls cut", 70, 150}}) {
+        SCOPED_TRACE(c.name);
+        endWindowEdits();
+        for (Wall* w : walls()) {
+            w->deleteFromPlan();
+        }
+        for (lobject* object : std::vector<lobject*>(mWorld.floor->getAnnotationList().begin(),
+                                                     mWorld.floor->getAnnotationList().end())) {
+            if (dynamic_cast<dimenLine*>(object) != nullptr) {
+                mWorld.floor->removeObject(object);
+                delete object;
+            }
+        }
+        ASSERT_TRUE(walls().empty());
+        Wall* lower = mWorld.wall(at(40, 140), at(180, 140));
+        Wall* upper = mWorld.wall(at(40, 60), at(180, 60));
+        dimenLine* dimension =
+            edittest::wallDimensionOn(mWorld.document, *mWorld.floor, pvector(at(110, 140), at(110, 60)), {lower, upper});
+        ASSERT_EQ(dimension->update(0), 0);
+        const double measured = dimension->getLength();
+        ASSERT_GT(measured, 50.0);
+
+        edit& controller = copyPlacingArea(c.left, 40, c.right, 160);
+        const std::optional<Location2> offset = dragCopy(controller, 250, 0);
+        ASSERT_TRUE(offset.has_value());
+        endWindowEdits();
+        std::vector<dimenLine*> dimensions;
+        for (lobject* object : mWorld.floor->getAnnotationList()) {
+            if (auto* d = dynamic_cast<dimenLine*>(object)) {
+                dimensions.push_back(d);
+            }
+        }
+        ASSERT_EQ(dimensions.size(), 2u) << "the dimension was not copied";
+        dimenLine* copy = dimensions[0] == dimension ? dimensions[1] : dimensions[0];
+        std::vector<Wall*> copiedWalls;
+        for (Wall* w : walls()) {
+            if (w->getEndPoint(0).x > at(180, 0).x + 1.0 || w->getEndPoint(1).x > at(180, 0).x + 1.0) {
+                copiedWalls.push_back(w);
+            }
+        }
+        ASSERT_EQ(copiedWalls.size(), 2u) << describeWalls();
+        ASSERT_EQ(copy->getMarks().size(), 2u);
+        for (const dimenMark& mark : copy->getMarks()) {
+            EXPECT_TRUE(mark.object == copiedWalls[0] || mark.object == copiedWalls[1])
+                << "a copied mark names a wall that is not a copy";
+            EXPECT_TRUE(mark.getAttachedObject() == copiedWalls[0] || mark.getAttachedObject() == copiedWalls[1])
+                << "a copied mark's identity names a wall that is not a copy";
+        }
+        copy->update(0);
+        EXPECT_NEAR(copy->getLength(), measured, 1e-6);
+        Wall* copiedUpper = copiedWalls[0]->getEndPoint(0).y > copiedWalls[1]->getEndPoint(0).y ? copiedWalls[0] : copiedWalls[1];
+        copiedUpper->move(Location3(0, 40, 0));
+        copy->update(0);
+        dimension->update(0);
+        EXPECT_NEAR(copy->getLength(), measured + 40.0, 1e-6) << "the copied dimension does not follow the copied wall";
+        EXPECT_NEAR(dimension->getLength(), measured, 1e-6) << "the original dimension followed the copied wall";
+    }
+}
+
+// The corner copy on an area: a corner of the Copy/Paste tool's area
+// dragged leaves the area copied from as it was and reshapes the pasted
+// one, which moves nothing, so what lay inside is copied where it stands:
+// the text twice in one place, the copy's arrow tied to the copy, the wall
+// copy joined to the wall it lies on (the floor keeps one wall there), all
+// in one undo step.
+TEST_F(EditAreaCopyTest, ACornerCopyOfAnAreaCopiesWhatLayInsideWhereItStands)
+{
+    const Location2 from = at(60, 60);
+    const Location2 to = at(100, 60);
+    mWorld.wall(from, to);
+    TextBox* text = textWithArrowAt(at(90, 120));
+    ASSERT_EQ(arrows().size(), 1u);
+    Line* arrow = arrows().front();
+    const Location2 textStart = text->getAxis().getStart();
+    mSeen.clear();
+    edit& controller = copyPlacingArea(40, 40, 180, 160);
+    const std::optional<Location2> handle = firstHandleOf<CornerCopyBehaviorGroup>(controller);
+    ASSERT_TRUE(handle.has_value()) << "the copy placing mode offers no corner copy";
+    info().clearEdit();
+    info().setMoveEdit(&controller);
+    mEdit = &controller;
+    drag(*handle, 60, 30);
+
+    ASSERT_EQ(walls().size(), 1u) << describeWalls();
+    EXPECT_EQ(wallsBetween(from, to), 1) << describeWalls();
+    const std::vector<TextBox*> texts = edittest::textBoxesOf(*mWorld.floor);
+    ASSERT_EQ(texts.size(), 2u) << "the text was not copied";
+    TextBox* copiedText = texts[0] == text ? texts[1] : texts[0];
+    EXPECT_LT(text->getAxis().getStart().distanceTo(textStart), 1e-9);
+    EXPECT_LT(copiedText->getAxis().getStart().distanceTo(textStart), 1e-6) << "the copied text moved";
+    ASSERT_EQ(arrows().size(), 2u);
+    Line* copiedArrow = arrows()[0] == arrow ? arrows()[1] : arrows()[0];
+    EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedText));
+    EXPECT_TRUE(arrow->getStartAttachment().refersTo(*text));
+    expectOneStepHoldsTheCopies({1, 1}, {1, 2});
 }
