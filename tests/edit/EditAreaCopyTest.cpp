@@ -4,7 +4,8 @@
 // one undo step; the tool takes the plan as it stands when it copies; a turn
 // copy turns the copy; with the lock the copies chain; an area pasted at a
 // click copies its contents there; Paste Hold Position and a corner copy
-// copy them in place; a copied dimension measures the copied walls.
+// copy them in place; a copied dimension measures the copied walls, and a
+// copied room shows its label.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -32,6 +33,8 @@
 #include "text/RichText.h"
 #include "text/RichTextRenderer.h"
 #include "text/TextBox.h"
+#include "text/textObj.h"
+#include "cad/picture.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -610,4 +613,59 @@ TEST_F(EditAreaCopyTest, ACornerCopyOfAnAreaCopiesWhatLayInsideWhereItStands)
     EXPECT_TRUE(copiedArrow->getStartAttachment().refersTo(*copiedText));
     EXPECT_TRUE(arrow->getStartAttachment().refersTo(*text));
     expectOneStepHoldsTheCopies({1, 1}, {1, 2});
+}
+
+// A labelled room copied by the drag copy of an area round its walls: the
+// room found again at the copy shows a label of its own, at the copy, with
+// the name the room had (its own name, or its type's); the room copied from
+// keeps its label.
+TEST_F(EditAreaCopyTest, ACopiedRoomShowsItsLabelWithItsName)
+{
+    struct Case {
+        const char* name;
+        const char* ownName;
+    };
+    for (const Case& c : {Case{"named by its type", ""}, Case{"named by the user", "Pantry"}}) {
+        SCOPED_TRACE(c.name);
+        endWindowEdits();
+        for (Wall* w : walls()) {
+            w->deleteFromPlan();
+        }
+        mWorld.loop({at(60, 60), at(60, 140), at(160, 140), at(160, 60)});
+        room* original = nullptr;
+        for (room* r : mWorld.rooms()) {
+            if (!r->getPlainOutline().empty() && original == nullptr) {
+                original = r;
+            }
+        }
+        ASSERT_NE(original, nullptr) << "the walls made no room";
+        original->setRoomType(7);
+        if (*c.ownName != '\0') {
+            original->setOwnName(c.ownName);
+            original->setUsesDefaultName(false);
+        }
+        original->refreshLabel();
+        ASSERT_NE(original->getRoomText(), nullptr) << "the room shows no label";
+        const std::string label = original->getRoomText()->getText();
+        ASSERT_FALSE(label.empty());
+        const textObj* originalLabel = original->getRoomText();
+
+        edit& controller = copyPlacingArea(40, 40, 180, 160);
+        const std::optional<Location2> offset = dragCopy(controller, 250, 0);
+        ASSERT_TRUE(offset.has_value());
+        endWindowEdits();
+        room* copy = nullptr;
+        for (room* r : mWorld.roomsOfType(7)) {
+            if (r->getLabelPoint().x > at(180, 0).x) {
+                copy = r;
+            }
+        }
+        ASSERT_NE(copy, nullptr) << "no room of the type at the copy";
+        const textObj* copiedLabel = copy->getRoomText();
+        ASSERT_NE(copiedLabel, nullptr) << "the copied room shows no label";
+        EXPECT_NE(copiedLabel, originalLabel);
+        EXPECT_EQ(copiedLabel->getText(), label);
+        EXPECT_GT(copiedLabel->getPosition().x, at(180, 0).x) << "the copied room's label is not at the copy";
+        EXPECT_EQ(original->getRoomText(), originalLabel) << "the room copied from lost its label";
+    }
 }
