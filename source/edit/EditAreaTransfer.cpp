@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "cad/Line.h"
@@ -492,6 +493,8 @@ void EditAreaPolyline::transferFloor(edit& controller, int32_t floor, Document& 
         int16_t type;
         fillStyle fill;
         std::unique_ptr<roomParam> parameters;
+        bool usesDefaultName = true;
+        std::string ownName;
     };
     std::vector<CarriedRoom> carried;
     if (!mDeleteContents) {
@@ -501,7 +504,8 @@ void EditAreaPolyline::transferFloor(edit& controller, int32_t floor, Document& 
             if (entry == nullptr || entry->getRoomType() == 0 || !roomInside(*this, *entry)) {
                 continue;
             }
-            CarriedRoom kept{carriedPoint(*this, entry->getLabelPoint()), entry->getRoomType(), entry->getFill(), nullptr};
+            CarriedRoom kept{carriedPoint(*this, entry->getLabelPoint()), entry->getRoomType(), entry->getFill(), nullptr,
+                             entry->usesDefaultName(), entry->getOwnName()};
             if (entry->getRoomPar() != nullptr) {
                 kept.parameters.reset(static_cast<roomParam*>(entry->getRoomPar()->clone()));
             } else {
@@ -547,6 +551,10 @@ void EditAreaPolyline::transferFloor(edit& controller, int32_t floor, Document& 
         if (kept.parameters != nullptr) {
             found->setRoomPar(std::move(kept.parameters));
         }
+        // The room found again shows its label, with the name it had.
+        found->setOwnName(kept.ownName);
+        found->setUsesDefaultName(kept.usesDefaultName);
+        found->refreshLabel();
     }
     mSourcePlan = nullptr;
     mDestinationPlan = nullptr;

@@ -2037,16 +2037,8 @@ TEST(PlanCopy, APastedDimensionBetweenTwoWallsFollowsThePastedWalls)
 {
     MemoryClipboardScope scope;
     TwoWalls doc;
-    auto* dimension = new dimenLine(&doc.document, nullptr);
-    dimension->setDimensionKind(dimenLine::kDimenManual);
-    dimension->setBaseSegment(pvector(Location2(100, 0), Location2(100, 100)));
-    for (Wall* wall : {doc.first, doc.second}) {
-        dimenMark mark = dimenLine::makeMark(wall, 5);
-        mark.part = int16_t(wall->getCurrentPart());
-        dimension->getMarks().push_back(mark);
-    }
-    dimension->initForPlan(doc.floor, nullptr);
-    doc.floor->addObject(dimension);
+    dimenLine* dimension =
+        edittest::wallDimensionOn(doc.document, *doc.floor, pvector(Location2(100, 0), Location2(100, 100)), {doc.first, doc.second});
     ASSERT_EQ(dimension->update(0), 0);
     const double measured = dimension->getLength();
     ASSERT_GT(measured, 50.0);

@@ -32,6 +32,7 @@
 #include "model/SnapTestSupport.h"
 #include "shape/Surface.h"
 #include "text/TextBox.h"
+#include "wall/Wall.h"
 
 namespace edittest {
 
@@ -324,6 +325,22 @@ struct MeasuredLines {
     Line* right = nullptr;
     dimenLine* dimension = nullptr;
 };
+// A dimension the user placed along the base, measuring between the walls
+// (a mark on each wall's reference line), on the floor.
+inline dimenLine* wallDimensionOn(Document& document, plan& floor, const pvector& base, std::initializer_list<Wall*> walls)
+{
+    auto* dimension = new dimenLine(&document, nullptr);
+    dimension->setDimensionKind(dimenLine::kDimenManual);
+    dimension->setBaseSegment(base);
+    for (Wall* wall : walls) {
+        dimenMark mark = dimenLine::makeMark(wall, 5);
+        mark.part = int16_t(wall->getCurrentPart());
+        dimension->getMarks().push_back(mark);
+    }
+    dimension->initForPlan(&floor, nullptr);
+    floor.addObject(dimension);
+    return dimension;
+}
 inline MeasuredLines measuredLinesOn(Document& document, plan& floor)
 {
     const auto placeLine = [&floor](Location2 from, Location2 to) {

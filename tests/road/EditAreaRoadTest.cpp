@@ -318,3 +318,98 @@ TEST(EditAreaRoad, TheCopyPasteToolDraggingAnAreaCopiesTheWallsInsideWhereTheDra
         EXPECT_FALSE(lineNearInEditAreaRoad(*undone, screenX(60), screenY(face) + drop)) << "a copied face " << face << " stays";
     }
 }
+
+// An area drawn round two walls and copied with Edit > Copy; in a new plan
+// Edit > Paste > Paste Hold Position puts copies of both walls where they
+// stood in the plan copied from, whatever the click after it, and the saved
+// new plan holds them there; Edit > Undo takes both away in one step.
+TEST(EditAreaRoad, PasteHoldPositionOfACopiedAreaPutsTheWallsInsideWhereTheyStoodInANewPlan)
+{
+    road::RoadSession session("road-edit-area-hold");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path source = folder / "walls.plan";
+    ASSERT_TRUE(writeTwoWallsPlanForEditAreaRoad(source.string()));
+    std::string frame;
+    std::string failure;
+    const auto before = road::openPlanInSelectObjects(session, source, frame, failure);
+    ASSERT_TRUE(before.has_value()) << failure;
+    const road::Box drawn = road::drawnBox(*before);
+    ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no walls";
+    const double pixelsPerUnit = (drawn.right - drawn.left) / 240.0;
+    const int margin = static_cast<int>(std::lround(30.0 * pixelsPerUnit));
+
+    // Edit > Edit Area, a band round both walls, then Edit > Copy.
+    session.chooseMenu({"alt+e", "a"});
+    session.settle();
+    session.waitPastDoubleClick();
+    session.drag(drawn.left - margin, drawn.top - margin, drawn.right + margin, drawn.bottom + margin);
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    session.chooseMenu({"alt+e", "c"});
+    session.settle();
+
+    // File > New Plan, then Edit > Paste > Paste Hold Position and a click
+    // far from where the walls stood.
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
+    session.settle();
+    const auto fresh = session.screenshot();
+    ASSERT_TRUE(fresh.has_value());
+    const road::Box canvas = road::planCanvas(*fresh);
+    // The drawing, clear of the canvas's scroll bars.
+    const road::Box drawing{canvas.left + 4, canvas.top + 4, canvas.right - 30, canvas.bottom - 30};
+    const auto darkWidth = [&](const road::Screenshot& s) {
+        const road::Box box = darkBoxInEditAreaRoad(s, drawing);
+        return box.right > box.left ? box.right - box.left : 0;
+    };
+    const int freshWidth = darkWidth(*fresh);
+    session.chooseMenu({"alt+e", "p", "p", "Right", "h"});
+    session.settle();
+    session.waitPastDoubleClick();
+    session.click(canvas.right - 30, canvas.bottom - 30);
+    session.settle();
+    // Escape ends the edit of the pasted area, whose outline goes with it:
+    // what shows then is the walls.
+    session.keys({"Escape"});
+    session.settle();
+    session.moveOffWindow();
+    const auto held = session.screenshotWhen([&](const road::Screenshot& s) {
+        return darkWidth(s) > freshWidth + 50;
+    });
+    EXPECT_TRUE(session.screenshot()->savePng(road::artifactFolder() / "edit-area-held.png"));
+    ASSERT_TRUE(held.has_value());
+    ASSERT_GT(darkWidth(*held), freshWidth + 50) << "no walls show in the new plan";
+    // Both walls: the drawing is as tall against its width as the pair,
+    // their outer faces 120 apart on a length of 240.
+    const road::Box shown = darkBoxInEditAreaRoad(*held, drawing);
+    EXPECT_NEAR(static_cast<double>(shown.bottom - shown.top) / (shown.right - shown.left), 120.0 / 240.0, 0.05)
+        << "the drawing shown is not the two walls";
+
+    const fs::path saved = folder / "held.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved));
+    const road::SavedWalls walls = road::readSavedWalls(saved);
+    ASSERT_EQ(walls.why, "");
+    std::string listed;
+    const auto lines = orderedLinesInEditAreaRoad(walls, listed);
+    ASSERT_EQ(lines.size(), 2u) << "the new plan holds no copy of both walls: " << listed;
+    const double expected[2] = {96.0, 0.0};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(lines[i].first.x, 0.0, 1e-6) << listed;
+        EXPECT_NEAR(lines[i].second.x, 240.0, 1e-6) << listed;
+        EXPECT_NEAR(lines[i].first.y, expected[i], 1e-6) << listed;
+        EXPECT_NEAR(lines[i].second.y, expected[i], 1e-6) << listed;
+    }
+
+    // Edit > Undo: both copies go at once.
+    session.chooseMenu({"alt+e", "u"});
+    session.settle();
+    session.moveOffWindow();
+    const auto undone = session.screenshotWhen([&](const road::Screenshot& s) {
+        return darkWidth(s) <= freshWidth + 10;
+    });
+    EXPECT_TRUE(session.screenshot()->savePng(road::artifactFolder() / "edit-area-held-undone.png"));
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_LE(darkWidth(*undone), freshWidth + 10) << "walls still show after one undo";
+}
