@@ -6,7 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/Line.h"
@@ -65,9 +66,9 @@ std::vector<Roof*> rea_planes(Document& document, int32_t mode)
 
 // The index of each outer plane in its floor's object list: the code its
 // joined edges name it by.
-std::map<const Roof*, int32_t> rea_listIndices(Document& document)
+std::unordered_map<const Roof*, int32_t> rea_listIndices(Document& document)
 {
-    std::map<const Roof*, int32_t> indices;
+    std::unordered_map<const Roof*, int32_t> indices;
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
         if (plan* floorPlan = document.getFloorPlan(f)) {
             const auto& objects = floorPlan->getPicture().getObjectList();
@@ -81,7 +82,7 @@ std::map<const Roof*, int32_t> rea_listIndices(Document& document)
     return indices;
 }
 
-int32_t rea_listIndex(const std::map<const Roof*, int32_t>& indices, const Roof& plane)
+int32_t rea_listIndex(const std::unordered_map<const Roof*, int32_t>& indices, const Roof& plane)
 {
     const Roof* outer = &plane;
     if (plane.isContained()) {
@@ -465,8 +466,8 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     splitEdgesOverWalls();
 
     double totals[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-    const std::map<const Roof*, int32_t> indices = rea_listIndices(document);
-    std::set<const Roof*> finished;
+    const std::unordered_map<const Roof*, int32_t> indices = rea_listIndices(document);
+    std::unordered_set<const Roof*> finished;
     for (Roof* outer : rea_planes(document, RoofPlaneIterator::kOuterPlanes)) {
         std::vector<Roof*> loops{outer};
         for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
@@ -485,7 +486,13 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
                     continue;
                 }
                 std::vector<RoofEdgeRef> partners;
-                const std::vector<SmartIDPtr<ManagedObject>> list = own->getAlongLines();
+                // The framing of a join may change the lists: it reads a
+                // copy; the rest of this walk leaves them as they are.
+                std::vector<SmartIDPtr<ManagedObject>> copied;
+                if (makeFraming) {
+                    copied = own->getAlongLines();
+                }
+                const std::vector<SmartIDPtr<ManagedObject>>& list = makeFraming ? copied : own->getAlongLines();
                 for (const auto& entry : list) {
                     Line* other = rea_resolve(entry);
                     Roof* Q = other != nullptr ? ownerPlane(*other) : nullptr;
