@@ -18,47 +18,6 @@
 
 namespace roof_edges {
 
-double Segment3::length() const
-{
-    return vecNorm(vector);
-}
-
-double vecDot(const Vec3& a, const Vec3& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Vec3 vecCross(const Vec3& a, const Vec3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double vecNorm(const Vec3& a)
-{
-    return std::sqrt(vecDot(a, a));
-}
-
-Vec3 vecUnit(const Vec3& a)
-{
-    const double n = vecNorm(a);
-    return n > 0.0 ? Vec3{a[0] / n, a[1] / n, a[2] / n} : Vec3{0.0, 0.0, 0.0};
-}
-
-Vec3 vecScaled(const Vec3& a, double s)
-{
-    return {a[0] * s, a[1] * s, a[2] * s};
-}
-
-Vec3 vecMinus(const Vec3& a, const Vec3& b)
-{
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-Vec3 vecPlus(const Vec3& a, const Vec3& b)
-{
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
-
 double unitScale()
 {
     return gUseMetric != 0 ? 2.5 : 1.0;
