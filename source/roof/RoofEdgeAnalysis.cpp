@@ -6,7 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "cad/Line.h"
@@ -65,9 +66,9 @@ std::vector<Roof*> rea_planes(Document& document, int32_t mode)
 
 // The index of each outer plane in its floor's object list: the code its
 // joined edges name it by.
-std::map<const Roof*, int32_t> rea_listIndices(Document& document)
+std::unordered_map<const Roof*, int32_t> rea_listIndices(Document& document)
 {
-    std::map<const Roof*, int32_t> indices;
+    std::unordered_map<const Roof*, int32_t> indices;
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
         if (plan* floorPlan = document.getFloorPlan(f)) {
             const auto& objects = floorPlan->getPicture().getObjectList();
@@ -81,7 +82,7 @@ std::map<const Roof*, int32_t> rea_listIndices(Document& document)
     return indices;
 }
 
-int32_t rea_listIndex(const std::map<const Roof*, int32_t>& indices, const Roof& plane)
+int32_t rea_listIndex(const std::unordered_map<const Roof*, int32_t>& indices, const Roof& plane)
 {
     const Roof* outer = &plane;
     if (plane.isContained()) {
@@ -115,10 +116,8 @@ Vector2 rea_direction(const Line& line)
 // Whether two edges (each at least a unit long in 3D) lie on each other:
 // opposite directions, the second's start on the first's line, and an
 // overlap of at least a unit.
-bool rea_edgesLieOnEachOther(const Segment3& a, const Segment3& b, double u)
+bool rea_edgesLieOnEachOther(const Segment3& a, const Vec3& da, const Segment3& b, const Vec3& db, double u)
 {
-    const Vec3 da = vecUnit(a.vector);
-    const Vec3 db = vecUnit(b.vector);
     for (int k = 0; k < 3; ++k) {
         if (std::fabs(da[k] + db[k]) > 0.004) {
             return false;
@@ -137,6 +136,8 @@ struct EdgeKey {
     int32_t planeIndex = 0;
     int32_t edge = 0;
     Segment3 segment;
+    Vec3 unit{};
+    bool contained = false;
 };
 
 // Splits the edge at the distance along it: the edge keeps the part before
@@ -201,7 +202,8 @@ void linkAdjacentEdges(Document& document, bool boxIndex)
         for (int32_t i = 0; i < planes[size_t(p)]->numEdges(); ++i) {
             Segment3 segment = edgeSegment3(*planes[size_t(p)], i);
             if (segment.length() >= u && !rea_isCurved(*planes[size_t(p)], i)) {
-                edges.push_back({planes[size_t(p)], p, i, segment});
+                edges.push_back(
+                    {planes[size_t(p)], p, i, segment, vecUnit(segment.vector), planes[size_t(p)]->isContained()});
             }
         }
     }
@@ -215,17 +217,19 @@ void linkAdjacentEdges(Document& document, bool boxIndex)
         if (t.planeIndex < s.planeIndex || (t.plane == s.plane && t.edge <= s.edge)) {
             return;
         }
-        if (s.plane->isContained() && t.plane->isContained()) {
+        if (s.contained && t.contained) {
             return;
         }
         candidates.emplace_back(a, b);
     };
     if (boxIndex) {
+        // The edges are listed plane by plane and edge by edge, the order of
+        // the walk: of a near pair (a < b) only (a, b) can be a candidate,
+        // and the index hands the pairs over in that order already.
+        candidates.reserve(edges.size() * 4);
         for (const auto& [a, b] : nearEdgePairs(edges.size(), [&](size_t k) { return edges[k].segment; }, u)) {
             consider(a, b);
-            consider(b, a);
         }
-        std::sort(candidates.begin(), candidates.end());
     } else {
         for (size_t a = 0; a < edges.size(); ++a) {
             for (size_t b = 0; b < edges.size(); ++b) {
@@ -236,7 +240,7 @@ void linkAdjacentEdges(Document& document, bool boxIndex)
     for (const auto& [a, b] : candidates) {
         const EdgeKey& s = edges[a];
         const EdgeKey& t = edges[b];
-        if (!rea_edgesLieOnEachOther(s.segment, t.segment, u)) {
+        if (!rea_edgesLieOnEachOther(s.segment, s.unit, t.segment, t.unit, u)) {
             continue;
         }
         Line& lineS = s.plane->getLine(s.edge);
@@ -271,7 +275,10 @@ void roofParms::splitEdgesAtNeighbourEnds()
             continue;
         }
         for (int32_t k = 0; k < plane->numEdges(); ++k) {
-            if (rea_isCurved(*plane, k)) {
+            // An edge without partners has nothing to split at (most free
+            // edges): asked first, as it is the cheaper question.
+            const roofEd* first = rea_record(plane->getLine(k));
+            if (first == nullptr || first->getAlongLines().empty() || rea_isCurved(*plane, k)) {
                 continue;
             }
             bool again = true;
@@ -285,7 +292,9 @@ void roofParms::splitEdgesAtNeighbourEnds()
                 const Segment3 seg = lineSegment3(*plane, s);
                 const double length = seg.length();
                 const Vec3 d = vecUnit(seg.vector);
-                const std::vector<SmartIDPtr<ManagedObject>> list = own->getAlongLines();
+                // Read in place: every change to the list ends the walk
+                // over it (the split is looked at again from the start).
+                const std::vector<SmartIDPtr<ManagedObject>>& list = own->getAlongLines();
                 for (const auto& entry : list) {
                     Line* p = rea_resolve(entry);
                     Roof* owner = p != nullptr ? ownerPlane(*p) : nullptr;
@@ -457,8 +466,8 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     splitEdgesOverWalls();
 
     double totals[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-    const std::map<const Roof*, int32_t> indices = rea_listIndices(document);
-    std::set<const Roof*> finished;
+    const std::unordered_map<const Roof*, int32_t> indices = rea_listIndices(document);
+    std::unordered_set<const Roof*> finished;
     for (Roof* outer : rea_planes(document, RoofPlaneIterator::kOuterPlanes)) {
         std::vector<Roof*> loops{outer};
         for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
@@ -477,7 +486,13 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
                     continue;
                 }
                 std::vector<RoofEdgeRef> partners;
-                const std::vector<SmartIDPtr<ManagedObject>> list = own->getAlongLines();
+                // The framing of a join may change the lists: it reads a
+                // copy; the rest of this walk leaves them as they are.
+                std::vector<SmartIDPtr<ManagedObject>> copied;
+                if (makeFraming) {
+                    copied = own->getAlongLines();
+                }
+                const std::vector<SmartIDPtr<ManagedObject>>& list = makeFraming ? copied : own->getAlongLines();
                 for (const auto& entry : list) {
                     Line* other = rea_resolve(entry);
                     Roof* Q = other != nullptr ? ownerPlane(*other) : nullptr;

@@ -23,7 +23,7 @@ namespace roof_edges {
 void linkAdjacentEdges(Document& document, bool boxIndex);
 
 // The pairs (a < b) of segments whose 3D boxes, each widened by the margin,
-// meet.
+// meet, in increasing order (by a, then b).
 std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::function<Segment3(size_t)>& segment,
                                                      double margin);
 

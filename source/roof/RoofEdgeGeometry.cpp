@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "cad/Line.h"
 #include "cad/picture.h"
@@ -14,47 +17,6 @@
 #include "roof/RoofEdgeAnalysis.h"
 
 namespace roof_edges {
-
-double Segment3::length() const
-{
-    return vecNorm(vector);
-}
-
-double vecDot(const Vec3& a, const Vec3& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Vec3 vecCross(const Vec3& a, const Vec3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-
-double vecNorm(const Vec3& a)
-{
-    return std::sqrt(vecDot(a, a));
-}
-
-Vec3 vecUnit(const Vec3& a)
-{
-    const double n = vecNorm(a);
-    return n > 0.0 ? Vec3{a[0] / n, a[1] / n, a[2] / n} : Vec3{0.0, 0.0, 0.0};
-}
-
-Vec3 vecScaled(const Vec3& a, double s)
-{
-    return {a[0] * s, a[1] * s, a[2] * s};
-}
-
-Vec3 vecMinus(const Vec3& a, const Vec3& b)
-{
-    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-Vec3 vecPlus(const Vec3& a, const Vec3& b)
-{
-    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
-}
 
 double unitScale()
 {
@@ -137,22 +99,88 @@ picture* homePicture(Document& document, const Roof& plane, int32_t* index)
     return nullptr;
 }
 
+namespace {
+
+// The number of the grid cell holding a coordinate; far coordinates share
+// the outermost cells (the distance test that follows sorts them out).
+int64_t reg_cell(double v, double size)
+{
+    return int64_t(std::clamp(std::floor(v / size), -1e15, 1e15));
+}
+
+uint64_t reg_cellKey(int64_t x, int64_t y, int64_t z)
+{
+    uint64_t h = uint64_t(x) * 0x9E3779B97F4A7C15ULL;
+    h ^= uint64_t(y) + 0x7F4A7C159E3779B9ULL + (h << 6) + (h >> 2);
+    h ^= uint64_t(z) + 0x94D049BB133111EBULL + (h << 6) + (h >> 2);
+    h ^= h >> 31;
+    return h;
+}
+
+} // namespace
+
 std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double within)
 {
-    // Only edges whose boxes come within the distance can meet.
-    std::vector<std::pair<size_t, size_t>> near =
-        nearEdgePairs(edges.size(), [&edges](size_t k) { return edges[k]; }, within);
-    std::sort(near.begin(), near.end());
     std::vector<EdgeMeeting> meetings;
-    for (const auto& [m, n] : near) {
-        for (int k = 0; k < 2; ++k) {
-            const Vec3 a = k == 0 ? edges[m].start : edges[m].end();
-            const Vec3 b = k == 0 ? edges[n].end() : edges[n].start;
-            if (vecNorm(vecMinus(a, b)) <= within) {
-                meetings.push_back({m, n, k});
+    if (!(within >= 0.0)) {
+        return meetings;
+    }
+    // The edges' ends in grid cells a few times the distance wide: the start
+    // of an edge can only meet the ends in the cells its reach touches, most
+    // often one. Cells whose numbers share a key are told apart by the
+    // distance test.
+    const double size = within > 0.0 ? 8.0 * within : 1.0;
+    const auto usable = [](const Vec3& p) {
+        return !std::isnan(p[0]) && !std::isnan(p[1]) && !std::isnan(p[2]);
+    };
+    std::vector<std::pair<uint64_t, size_t>> ends;
+    ends.reserve(edges.size());
+    for (size_t j = 0; j < edges.size(); ++j) {
+        const Vec3 e = edges[j].end();
+        if (usable(e)) {
+            ends.emplace_back(reg_cellKey(reg_cell(e[0], size), reg_cell(e[1], size), reg_cell(e[2], size)), j);
+        }
+    }
+    std::sort(ends.begin(), ends.end());
+    std::vector<uint64_t> keys;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const Vec3& a = edges[i].start;
+        if (!usable(a)) {
+            continue;
+        }
+        int64_t lo[3];
+        int64_t hi[3];
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = reg_cell(a[c] - within, size);
+            hi[c] = reg_cell(a[c] + within, size);
+        }
+        keys.clear();
+        for (int64_t x = lo[0]; x <= hi[0]; ++x) {
+            for (int64_t y = lo[1]; y <= hi[1]; ++y) {
+                for (int64_t z = lo[2]; z <= hi[2]; ++z) {
+                    const uint64_t key = reg_cellKey(x, y, z);
+                    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                        keys.push_back(key);
+                    }
+                }
+            }
+        }
+        for (const uint64_t key : keys) {
+            auto at = std::lower_bound(ends.begin(), ends.end(), std::make_pair(key, size_t(0)));
+            for (; at != ends.end() && at->first == key; ++at) {
+                const size_t j = at->second;
+                if (j == i || !(vecNorm(vecMinus(a, edges[j].end())) <= within)) {
+                    continue;
+                }
+                // The start of the later edge on the end of the earlier one
+                // is a meeting at the earlier edge's end.
+                meetings.push_back(i < j ? EdgeMeeting{i, j, 0} : EdgeMeeting{j, i, 1});
             }
         }
     }
+    std::sort(meetings.begin(), meetings.end(), [](const EdgeMeeting& p, const EdgeMeeting& q) {
+        return p.m != q.m ? p.m < q.m : p.n != q.n ? p.n < q.n : p.k < q.k;
+    });
     return meetings;
 }
 

@@ -3,6 +3,7 @@
 // gutter build and the roof quantities: the 3D segment of a plane's edge on
 // its reference surface, and the vector arithmetic over it.
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,14 +29,41 @@ struct Segment3 {
     Vec3 end() const { return {start[0] + vector[0], start[1] + vector[1], start[2] + vector[2]}; }
 };
 
-double vecDot(const Vec3& a, const Vec3& b);
-Vec3 vecCross(const Vec3& a, const Vec3& b);
-double vecNorm(const Vec3& a);
+// Inline: the analysis calls these several times for every edge it meets.
+inline double vecDot(const Vec3& a, const Vec3& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline Vec3 vecCross(const Vec3& a, const Vec3& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+inline double vecNorm(const Vec3& a)
+{
+    return std::sqrt(vecDot(a, a));
+}
 // The unit vector; the zero vector stays zero.
-Vec3 vecUnit(const Vec3& a);
-Vec3 vecScaled(const Vec3& a, double s);
-Vec3 vecMinus(const Vec3& a, const Vec3& b);
-Vec3 vecPlus(const Vec3& a, const Vec3& b);
+inline Vec3 vecUnit(const Vec3& a)
+{
+    const double n = vecNorm(a);
+    return n > 0.0 ? Vec3{a[0] / n, a[1] / n, a[2] / n} : Vec3{0.0, 0.0, 0.0};
+}
+inline Vec3 vecScaled(const Vec3& a, double s)
+{
+    return {a[0] * s, a[1] * s, a[2] * s};
+}
+inline Vec3 vecMinus(const Vec3& a, const Vec3& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+inline Vec3 vecPlus(const Vec3& a, const Vec3& b)
+{
+    return {a[0] + b[0], a[1] + b[1], a[2] + b[2]};
+}
+inline double Segment3::length() const
+{
+    return vecNorm(vector);
+}
 
 // The unit scale of lengths: 1 in imperial plans, 2.5 in metric ones.
 double unitScale();

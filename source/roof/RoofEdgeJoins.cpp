@@ -7,6 +7,7 @@
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
 
 #include "cad/Line.h"
 #include "document/Document.h"
@@ -102,14 +103,21 @@ std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::fu
     }
     bgi::rtree<Entry, bgi::rstar<16>> tree(entries.begin(), entries.end());
     std::vector<std::pair<size_t, size_t>> pairs;
-    std::vector<Entry> hits;
+    pairs.reserve(count * 4);
+    std::vector<size_t> later;
     for (const Entry& entry : entries) {
-        hits.clear();
-        tree.query(bgi::intersects(entry.first), std::back_inserter(hits));
-        for (const Entry& hit : hits) {
-            if (hit.second > entry.second) {
-                pairs.emplace_back(entry.second, hit.second);
-            }
+        // Only the numbers of the later segments are kept, in order, so that
+        // the pairs come out sorted without sorting them all.
+        later.clear();
+        const size_t own = entry.second;
+        tree.query(bgi::intersects(entry.first), boost::make_function_output_iterator([&later, own](const Entry& hit) {
+                       if (hit.second > own) {
+                           later.push_back(hit.second);
+                       }
+                   }));
+        std::sort(later.begin(), later.end());
+        for (const size_t other : later) {
+            pairs.emplace_back(own, other);
         }
     }
     return pairs;

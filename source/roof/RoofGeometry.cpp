@@ -160,7 +160,9 @@ struct PitchTrig {
 
 const PitchTrig& rg_pitchTrig(double pitch)
 {
-    thread_local PitchTrig last;
+    // The library is linked at start, never loaded later: the quick model
+    // of thread storage holds, as for the model's other per-thread caches.
+    thread_local constinit PitchTrig last [[gnu::tls_model("initial-exec")]];
     if (!(last.pitch == pitch)) {
         last.pitch = pitch;
         last.cos = std::cos(pitch);
