@@ -404,6 +404,9 @@ baseIOStream& Electrical::read(baseIOStream& stream)
         mLegacyType = convertLegacyTypeCode(mLegacyType, onWall);
     }
     takeLegacyTypeSymbol();
+    if (v < kVersionLightFixtureValues) {
+        takeSymbolLightHeight();
+    }
     if (v < kVersionElectricalHeightKept && (getSymbolFlags() & kFloorRelativeWallItem) == 0) {
         mHeight = 0;
     }
@@ -505,9 +508,13 @@ void Electrical::readLights(baseIOStream& stream, int32_t v)
         return;
     }
     if (v < kVersionElectricalLightList) {
-        // The number of a light of the floor's own list: that list is not
-        // kept by these files' readers, so the number is passed over.
-        stream.readInt32();
+        // These files name a light of the document's light list by its
+        // number (from 1; 0 for none); the item keeps its own copy of it.
+        const int32_t number = stream.readInt32();
+        if (plight* light = findLegacyListLight(number); light != nullptr) {
+            light->setLegacyFixtureLight(0);
+            appendLight(*light);
+        }
         return;
     }
     const int32_t count = stream.readInt32();
@@ -516,6 +523,37 @@ void Electrical::readLights(baseIOStream& stream, int32_t v)
         plight light(0);
         light.read(stream);
         appendLight(light);
+    }
+}
+
+plight* Electrical::findLegacyListLight(int32_t number) const
+{
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    const genPlanInfo* info = floor != nullptr ? floor->getGenInfo() : nullptr;
+    if (number < 1 || info == nullptr) {
+        return nullptr;
+    }
+    // A number past the end of the list names no light: the item reads on
+    // without one rather than report the list.
+    int32_t held = 0;
+    for (const genPlanInfo::SharedObject& shared : info->getSharedObjects()) {
+        held += dynamic_cast<const plight*>(shared.object) != nullptr ? 1 : 0;
+    }
+    return number <= held ? getDocumentLight(number - 1, floor) : nullptr;
+}
+
+void Electrical::takeSymbolLightHeight()
+{
+    // Lights of these files kept no place on their fixture: each hangs the
+    // symbol's light length from it, measured as the fixture measures the
+    // height of its lights (along the wall's face on a wall).
+    const baseSymbol* symbol = getSymbol();
+    const double height = symbol != nullptr ? symbol->getLightLength() : 0.0;
+    const bool onWall = getAttachedWall() != nullptr;
+    for (plight* light : getLights()) {
+        plight::FixtureSettings settings = light->getFixtureSettings();
+        (onWall ? settings.fixtureOffset1 : settings.fixtureOffset2) = height;
+        light->setFixtureSettings(settings);
     }
 }
 

@@ -468,6 +468,11 @@ private:
     // code then goes; the user is told of an item the libraries do not
     // hold); with a kind, the kind's default item when the defaults hold it.
     void takeLegacyTypeSymbol();
+    // Old files: the light of the document's light list a stored number
+    // (from 1) names, null for none; and the height their lights hang from
+    // the fixture, taken from the symbol.
+    plight* findLegacyListLight(int32_t number) const;
+    void takeSymbolLightHeight();
     void readSchedule(baseIOStream& stream, int32_t v);
 
     int32_t mLegacyType = kNoLegacyType;
