@@ -11,6 +11,8 @@
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/ElectricalFloor.h"
+#include "common/StateGuards.h"
+#include "common/OldSymbolBytes.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -178,7 +180,8 @@ std::vector<uint8_t> componentAt(int32_t v)
 // side 1 at (30, 2), the height, the wall number, no link, angle code -2 or
 // the angle 0.5, number 4, no lights, no symbol and the legacy type 100 with
 // kind 2, the default layer, arc and schedule.
-ElecBytes oldItem(int32_t v, int16_t height, int32_t wallNumber, int32_t lightNumber = 0)
+ElecBytes oldItem(int32_t v, int16_t height, int32_t wallNumber, int32_t lightNumber = 0,
+                  const std::vector<uint8_t>& symbol = {})
 {
     ElecBytes b;
     if (v < kVersionObjectUnpadded) {
@@ -225,7 +228,9 @@ ElecBytes oldItem(int32_t v, int16_t height, int32_t wallNumber, int32_t lightNu
     if (v >= kVersionElectricalLights) {
         b.i32(v < kVersionElectricalLightList ? lightNumber : 0); // no lights, or a light number
     }
-    if (v >= kVersionElectricalSymbol) {
+    if (v >= kVersionElectricalSymbol && !symbol.empty()) {
+        b.u8(1).append(symbol);
+    } else if (v >= kVersionElectricalSymbol) {
         b.u8(0);
         if (v >= kVersionElectricalKindFlag) {
             b.u8(1).i16(2);
@@ -564,6 +569,34 @@ TEST(ElectricalStoredForm, OldItemsTakeTheListLightTheyNameWithItsHeightOnTheFix
         item.removeFromContainer();
     }
     EXPECT_EQ(second->isLegacyFixtureLight(), 0) << "the named light was taken";
+}
+
+// An old fixture's symbol gives its lights the length they hang from it, in
+// today's units: along the wall's face on a wall, below it elsewhere.
+TEST(ElectricalStoredForm, OldFixtureLightsHangTheSymbolsLightLength)
+{
+    for (const bool metric : {false, true}) {
+        // A metric plan changes the pick distance with the units.
+        testing_support::PickDistanceGuard pick;
+        UnitSystemGuard units(metric);
+        const double scale = metric ? 2.5 : 1.0;
+        for (const int32_t wallNumber : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "metric " << metric << " wall " << wallNumber);
+            ElectricalFloor f;
+            listLight(f.document, 30.0, 3.0, 9.0);
+            testing_support::OldSymbol symbol{400};
+            symbol.flags = 0x80;
+            symbol.lightLength = 12.0;
+            Electrical item(nullptr);
+            elecReadAt(item, oldItem(400, 0, wallNumber, 1, symbol.bytes()).get(), 400, f.floor);
+            ASSERT_NE(item.getSymbol(), nullptr);
+            ASSERT_EQ(item.lightCount(), 1);
+            const plight::FixtureSettings& settings = item.getLightAt(0)->getFixtureSettings();
+            EXPECT_DOUBLE_EQ(settings.fixtureOffset1, wallNumber == 1 ? 12.0 * scale : 3.0);
+            EXPECT_DOUBLE_EQ(settings.fixtureOffset2, wallNumber == 1 ? 9.0 : 12.0 * scale);
+            item.removeFromContainer();
+        }
+    }
 }
 
 // What an old item read, its light with its height on the fixture settled,
