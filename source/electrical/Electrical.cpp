@@ -371,7 +371,7 @@ baseIOStream& Electrical::read(baseIOStream& stream)
     mLinkConverted = stream.readBool();
     mAngle = v >= kVersionElectricalAngleDouble ? stream.readDouble() : angleCodeToRadians(stream.readInt16());
     mNumber = v >= kVersionElectricalWide ? stream.readInt32() : stream.readInt16();
-    readLights(stream, v);
+    plight* takenListLight = readLights(stream, v);
     readSymbolOrType(stream, v);
     if (v >= kVersionElectricalAutoSwitch) {
         mAutoSwitchType = stream.readBool();
@@ -424,6 +424,11 @@ baseIOStream& Electrical::read(baseIOStream& stream)
     }
     if (getAttachedWall() != nullptr || mWall.getTargetID().isNone()) {
         applyPendingLabelFix();
+    }
+    // Only an item read whole has taken the list's light: a refused one
+    // leaves it waiting for its fixture.
+    if (takenListLight != nullptr) {
+        takenListLight->setLegacyFixtureLight(0);
     }
     return stream;
 }
@@ -498,24 +503,25 @@ void Electrical::readWall(baseIOStream& stream, int32_t v)
     setAttachedWall(wall);
 }
 
-void Electrical::readLights(baseIOStream& stream, int32_t v)
+plight* Electrical::readLights(baseIOStream& stream, int32_t v)
 {
     clearLights();
     if (v < kVersionElectricalLights) {
         // The heights of these files are whole length units; the marker of
         // "no height" is no length and stays as it is.
         mHeight = heightFromWholeUnits(mHeight);
-        return;
+        return nullptr;
     }
     if (v < kVersionElectricalLightList) {
         // These files name a light of the document's light list by its
         // number (from 1; 0 for none); the item keeps its own copy of it.
         const int32_t number = stream.readInt32();
-        if (plight* light = findLegacyListLight(number); light != nullptr) {
-            light->setLegacyFixtureLight(0);
+        plight* light = findLegacyListLight(number);
+        if (light != nullptr) {
             appendLight(*light);
+            getLights().back()->setLegacyFixtureLight(0);
         }
-        return;
+        return light;
     }
     const int32_t count = stream.readInt32();
     stream.checkCount(count, kLeastLightBytes);
@@ -524,6 +530,7 @@ void Electrical::readLights(baseIOStream& stream, int32_t v)
         light.read(stream);
         appendLight(light);
     }
+    return nullptr;
 }
 
 plight* Electrical::findLegacyListLight(int32_t number) const

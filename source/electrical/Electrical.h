@@ -461,7 +461,9 @@ private:
     void setDefaults();
     void copyFrom(const Electrical& other);
     void readWall(baseIOStream& stream, int32_t v);
-    void readLights(baseIOStream& stream, int32_t v);
+    // The light of the document's list an old record names, taken once the
+    // item is read whole; null for none.
+    plight* readLights(baseIOStream& stream, int32_t v);
     void readSymbolOrType(baseIOStream& stream, int32_t v);
     // An item of a floor read without a symbol takes one: with an old type
     // code, a copy of the symbol of the library item the code names (the

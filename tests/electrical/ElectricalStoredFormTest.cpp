@@ -599,6 +599,33 @@ TEST(ElectricalStoredForm, OldFixtureLightsHangTheSymbolsLightLength)
     }
 }
 
+// An old record cut short anywhere is refused with the stream's error, and
+// the list's light it names stays waiting for its fixture.
+TEST(ElectricalStoredForm, AnOldRecordCutShortAnywhereIsRefused)
+{
+    for (const int32_t v : {186, 400, 1000, 1318}) {
+        ElectricalFloor f;
+        plight* waiting = listLight(f.document, 30.0, 3.0, 9.0);
+        const std::vector<uint8_t> bytes = oldItem(v, 48, 0, 1).get();
+        for (size_t cut = 0; cut < bytes.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << "version " << v << " cut " << cut);
+            memoryBufferIOStream stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+            stream.setVersion(v);
+            stream.setCurrentPlan(f.floor);
+            Electrical item(nullptr);
+            try {
+                item.read(stream);
+                ADD_FAILURE() << "a cut record was read";
+            } catch (const baseIOStream::exception& e) {
+                EXPECT_NE(e.getCode(), baseIOStream::kCancelled);
+                EXPECT_STRNE(e.what(), "") << "the error says what went wrong";
+            }
+            EXPECT_EQ(waiting->isLegacyFixtureLight(), 1);
+            item.removeFromContainer();
+        }
+    }
+}
+
 // What an old item read, its light with its height on the fixture settled,
 // stays with a save and a reopen.
 TEST(ElectricalStoredForm, AnOldItemAndItsLightKeepTheirValuesThroughASaveAndReopen)
