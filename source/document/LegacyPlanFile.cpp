@@ -30,6 +30,7 @@
 #include "text/fontObj.h"
 #include "text/schedule.h"
 #include "text/textObj.h"
+#include "view3d/plight.h"
 #include "wall/WallVertex.h"
 #include "wall/wallFrameSpec.h"
 
@@ -39,6 +40,7 @@ constexpr int16_t kFloorRecord = 30;
 constexpr int16_t kVertexRecord = 4;
 constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kCabinetRecord = 15;
+constexpr int16_t kLegacyLightRecord = 70; // a light of the document's light list
 constexpr int16_t kEndOfUnknownRecord = 86;
 // The document defaults' table of file patterns.
 constexpr int16_t kFilePatternRecord = 224;
@@ -256,6 +258,13 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         // A damaged picture is reported and left out; the records after it
         // stand on their own.
         if (BillBoard::readRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLegacyLightRecord:
+        // A light joins the document's light list; a damaged one is
+        // reported and left out, and the records after it stand.
+        if (readLegacyLight(file, floor) != nullptr) {
             ++pass.objects;
         }
         return true;

@@ -371,7 +371,7 @@ baseIOStream& Electrical::read(baseIOStream& stream)
     mLinkConverted = stream.readBool();
     mAngle = v >= kVersionElectricalAngleDouble ? stream.readDouble() : angleCodeToRadians(stream.readInt16());
     mNumber = v >= kVersionElectricalWide ? stream.readInt32() : stream.readInt16();
-    readLights(stream, v);
+    plight* takenListLight = readLights(stream, v);
     readSymbolOrType(stream, v);
     if (v >= kVersionElectricalAutoSwitch) {
         mAutoSwitchType = stream.readBool();
@@ -404,6 +404,9 @@ baseIOStream& Electrical::read(baseIOStream& stream)
         mLegacyType = convertLegacyTypeCode(mLegacyType, onWall);
     }
     takeLegacyTypeSymbol();
+    if (v < kVersionLightFixtureValues) {
+        takeSymbolLightHeight();
+    }
     if (v < kVersionElectricalHeightKept && (getSymbolFlags() & kFloorRelativeWallItem) == 0) {
         mHeight = 0;
     }
@@ -421,6 +424,11 @@ baseIOStream& Electrical::read(baseIOStream& stream)
     }
     if (getAttachedWall() != nullptr || mWall.getTargetID().isNone()) {
         applyPendingLabelFix();
+    }
+    // Only an item read whole has taken the list's light: a refused one
+    // leaves it waiting for its fixture.
+    if (takenListLight != nullptr) {
+        takenListLight->setLegacyFixtureLight(0);
     }
     return stream;
 }
@@ -495,20 +503,25 @@ void Electrical::readWall(baseIOStream& stream, int32_t v)
     setAttachedWall(wall);
 }
 
-void Electrical::readLights(baseIOStream& stream, int32_t v)
+plight* Electrical::readLights(baseIOStream& stream, int32_t v)
 {
     clearLights();
     if (v < kVersionElectricalLights) {
         // The heights of these files are whole length units; the marker of
         // "no height" is no length and stays as it is.
         mHeight = heightFromWholeUnits(mHeight);
-        return;
+        return nullptr;
     }
     if (v < kVersionElectricalLightList) {
-        // The number of a light of the floor's own list: that list is not
-        // kept by these files' readers, so the number is passed over.
-        stream.readInt32();
-        return;
+        // These files name a light of the document's light list by its
+        // number (from 1; 0 for none); the item keeps its own copy of it.
+        const int32_t number = stream.readInt32();
+        plight* light = findLegacyListLight(number);
+        if (light != nullptr) {
+            appendLight(*light);
+            getLights().back()->setLegacyFixtureLight(0);
+        }
+        return light;
     }
     const int32_t count = stream.readInt32();
     stream.checkCount(count, kLeastLightBytes);
@@ -516,6 +529,38 @@ void Electrical::readLights(baseIOStream& stream, int32_t v)
         plight light(0);
         light.read(stream);
         appendLight(light);
+    }
+    return nullptr;
+}
+
+plight* Electrical::findLegacyListLight(int32_t number) const
+{
+    auto* floor = dynamic_cast<plan*>(mPlan);
+    const genPlanInfo* info = floor != nullptr ? floor->getGenInfo() : nullptr;
+    if (number < 1 || info == nullptr) {
+        return nullptr;
+    }
+    // A number past the end of the list names no light: the item reads on
+    // without one rather than report the list.
+    int32_t held = 0;
+    for (const genPlanInfo::SharedObject& shared : info->getSharedObjects()) {
+        held += dynamic_cast<const plight*>(shared.object) != nullptr ? 1 : 0;
+    }
+    return number <= held ? getDocumentLight(number - 1, floor) : nullptr;
+}
+
+void Electrical::takeSymbolLightHeight()
+{
+    // Lights of these files kept no place on their fixture: each hangs the
+    // symbol's light length from it, measured as the fixture measures the
+    // height of its lights (along the wall's face on a wall).
+    const baseSymbol* symbol = getSymbol();
+    const double height = symbol != nullptr ? symbol->getLightLength() : 0.0;
+    const bool onWall = getAttachedWall() != nullptr;
+    for (plight* light : getLights()) {
+        plight::FixtureSettings settings = light->getFixtureSettings();
+        (onWall ? settings.fixtureOffset1 : settings.fixtureOffset2) = height;
+        light->setFixtureSettings(settings);
     }
 }
 

@@ -461,13 +461,20 @@ private:
     void setDefaults();
     void copyFrom(const Electrical& other);
     void readWall(baseIOStream& stream, int32_t v);
-    void readLights(baseIOStream& stream, int32_t v);
+    // The light of the document's list an old record names, taken once the
+    // item is read whole; null for none.
+    plight* readLights(baseIOStream& stream, int32_t v);
     void readSymbolOrType(baseIOStream& stream, int32_t v);
     // An item of a floor read without a symbol takes one: with an old type
     // code, a copy of the symbol of the library item the code names (the
     // code then goes; the user is told of an item the libraries do not
     // hold); with a kind, the kind's default item when the defaults hold it.
     void takeLegacyTypeSymbol();
+    // Old files: the light of the document's light list a stored number
+    // (from 1) names, null for none; and the height their lights hang from
+    // the fixture, taken from the symbol.
+    plight* findLegacyListLight(int32_t number) const;
+    void takeSymbolLightHeight();
     void readSchedule(baseIOStream& stream, int32_t v);
 
     int32_t mLegacyType = kNoLegacyType;

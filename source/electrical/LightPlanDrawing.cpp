@@ -2,9 +2,12 @@
 // label, its bounds and pick distance, and the lights of a document's list
 // drawn on the floors they belong to.
 #include <cmath>
+#include <memory>
 #include <vector>
 
+#include "document/Document.h"
 #include "document/genPlanInfo.h"
+#include "document/pictIO.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
@@ -291,4 +294,20 @@ void drawDocumentLights(drawingContext& context, const genPlanInfo& info, int16_
             light->drawObject(context);
         }
     }
+}
+
+plight* readLegacyLight(pictIO& file, plan& floorPlan)
+{
+    auto light = std::make_unique<plight>(0);
+    if (!file.readObject(*light)) {
+        return nullptr;
+    }
+    if ((light->getFlags() & plight::kLightOwnedByObject) != 0) {
+        light->setLegacyFixtureLight(1);
+    }
+    Document* document = floorPlan.getDocument();
+    if (document == nullptr || !light->attachToDocument(*document)) {
+        return nullptr;
+    }
+    return light.release();
 }

@@ -19,6 +19,7 @@ class Electrical;
 class edit;
 class Location3;
 class genPlanInfo;
+class pictIO;
 class plan;
 
 // Every light is also an owner of lights whose list holds the light itself,
@@ -215,3 +216,8 @@ plight* getDocumentLight(int32_t index, plan* floorPlan);
 // Draws the lights of the document's list that belong to the floor or to
 // every floor; a light a fixture owns has no place there and is passed over.
 void drawDocumentLights(drawingContext& context, const genPlanInfo& info, int16_t floorNumber);
+// A light of an old plan's record file, read from the file's current record
+// and put into the light list of the plan's document; one a fixture owned is
+// marked so that its fixture can take it. Null (nothing kept) when the
+// record is damaged or the document takes no more lights.
+plight* readLegacyLight(pictIO& file, plan& floorPlan);

@@ -36,6 +36,7 @@
 #include "draw/filePattern.h"
 #include "error/MessageRecord.h"
 #include "images/BillBoard.h"
+#include "view3d/plight.h"
 #include "materials/materialListAPI.h"
 #include "materials/matDesc.h"
 #include "roof/trussFrameSpec.h"
@@ -1567,5 +1568,69 @@ TEST(LegacyPlanFile, APictureRecordJoinsTheFloorsBillboardsAndThePassGoesOn)
         EXPECT_EQ(board->getSymbolStyle(), 2);
         EXPECT_EQ(board->getImagePath(), "oak.png");
         EXPECT_EQ(board->getBasePlanPtr(), floor);
+    }
+}
+
+namespace {
+
+// A spot light as a 938 file stores it: the colour still has its fourth
+// byte and no layer follows.
+std::vector<uint8_t> oldLightRecord(uint8_t flags)
+{
+    ByteBuilder b;
+    b.f64(10.0).f64(20.0).f64(1.0).f64(0.0).f64(1.0);
+    b.u8(plight::kSpotLight).u8(flags).i16(-1).f64(44.0).f32(25.0f);
+    for (const float value : {7.5f, 90.0f, 60.0f, 0.6f, 0.0001f, 0.00001f}) {
+        b.f32(value);
+    }
+    b.u8(200).u8(100).u8(50).u8(0);
+    b.i32(3).f32(1.5f).f64(1.0).f64(2.0).f64(3.0);
+    b.f64(1.0).f64(0.0).f64(1.0);
+    return b.get();
+}
+
+} // namespace
+
+// A light record joins the document's light list with every stored value
+// and the pass goes on after it; a damaged one is reported and left out,
+// the floor kept.
+TEST(LegacyPlanFile, ALightRecordJoinsTheDocumentsLightList)
+{
+    const std::vector<uint8_t> whole = oldLightRecord(plight::kLightOn | plight::kLightAttenuated);
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() / 2));
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "whole");
+        LegacyPlanFileLegacyFixture f;
+        ReportWatch watch(true);
+        plan* floor = f.readWithRecords(true, {{70, damaged ? cut : whole}});
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(leftOutReports(watch, 70), 0);
+        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the pass goes on after the light";
+        std::vector<const plight*> lights;
+        for (const genPlanInfo::SharedObject& shared : f.document.getGenInfo()->getSharedObjects()) {
+            if (const auto* light = dynamic_cast<const plight*>(shared.object)) {
+                lights.push_back(light);
+            }
+        }
+        if (damaged) {
+            EXPECT_TRUE(lights.empty());
+            EXPECT_GE(watch.added().size(), 2u) << "the damaged record is reported";
+            continue;
+        }
+        ASSERT_EQ(lights.size(), 1u);
+        const plight& light = *lights[0];
+        EXPECT_EQ(light.getPosition(), Location2(10.0, 20.0));
+        EXPECT_EQ(light.getLightKind(), plight::kSpotLight);
+        EXPECT_EQ(light.getFlags(), plight::kLightOn | plight::kLightAttenuated);
+        EXPECT_EQ(light.getFloor(), -1);
+        EXPECT_DOUBLE_EQ(light.getHeight(), 44.0);
+        EXPECT_DOUBLE_EQ(light.getCutOffAngle(), 25.0);
+        EXPECT_FLOAT_EQ(light.getSettings().intensity, 60.0f);
+        EXPECT_EQ(light.getColor(), rgbColor(200, 100, 50));
+        EXPECT_EQ(light.getFixtureSettings().auxLevel, 3);
+        EXPECT_DOUBLE_EQ(light.getFixtureSettings().fixtureOffset2, 3.0);
+        EXPECT_EQ(light.getLayer(), LayerID(-55));
+        EXPECT_EQ(light.getDocument(), &f.document);
+        EXPECT_EQ(light.isLegacyFixtureLight(), 0);
     }
 }

@@ -11,6 +11,8 @@
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/ElectricalFloor.h"
+#include "common/StateGuards.h"
+#include "common/OldSymbolBytes.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -23,6 +25,8 @@
 #include "model/SmartID.h"
 #include "view3d/plight.h"
 #include "wall/Wall.h"
+#include "common/TestSupport.h"
+#include "document/pictIO.h"
 
 namespace {
 
@@ -176,7 +180,8 @@ std::vector<uint8_t> componentAt(int32_t v)
 // side 1 at (30, 2), the height, the wall number, no link, angle code -2 or
 // the angle 0.5, number 4, no lights, no symbol and the legacy type 100 with
 // kind 2, the default layer, arc and schedule.
-ElecBytes oldItem(int32_t v, int16_t height, int32_t wallNumber)
+ElecBytes oldItem(int32_t v, int16_t height, int32_t wallNumber, int32_t lightNumber = 0,
+                  const std::vector<uint8_t>& symbol = {})
 {
     ElecBytes b;
     if (v < kVersionObjectUnpadded) {
@@ -221,9 +226,11 @@ ElecBytes oldItem(int32_t v, int16_t height, int32_t wallNumber)
         b.i16(4);
     }
     if (v >= kVersionElectricalLights) {
-        b.i32(0); // no lights, or light number 0 (none)
+        b.i32(v < kVersionElectricalLightList ? lightNumber : 0); // no lights, or a light number
     }
-    if (v >= kVersionElectricalSymbol) {
+    if (v >= kVersionElectricalSymbol && !symbol.empty()) {
+        b.u8(1).append(symbol);
+    } else if (v >= kVersionElectricalSymbol) {
         b.u8(0);
         if (v >= kVersionElectricalKindFlag) {
             b.u8(1).i16(2);
@@ -503,6 +510,195 @@ TEST(LegacyElectricalLists, AnOldListPutsItsItemsOnTheirWallsOrInThePlan)
     damaged.setCurrentPlan(f.floor);
     EXPECT_THROW(readLegacyElectricalList(damaged, *f.floor), baseIOStream::exception);
     EXPECT_EQ(f.floor->getElectricals().size(), 1u) << "nothing of the damaged list was added";
+}
+
+} // namespace
+
+namespace {
+
+// A light of the document's list for the old records below.
+plight* listLight(Document& document, double height, double offset1, double offset2)
+{
+    auto* light = new plight(0);
+    light->setHeight(height);
+    light->setFlags(plight::kLightOn | plight::kLightOwnedByObject);
+    light->setLegacyFixtureLight(1);
+    plight::FixtureSettings settings;
+    settings.fixtureOffset1 = offset1;
+    settings.fixtureOffset2 = offset2;
+    light->setFixtureSettings(settings);
+    EXPECT_TRUE(light->attachToDocument(document));
+    return light;
+}
+
+// From 187 to 488 an item names a light of the document's list by its
+// number from 1; it keeps a copy, and the light is no longer waiting for
+// its fixture. Before 514 those lights kept no place on the fixture: the
+// height they hang from it is the symbol's light length, none without a
+// symbol, along the wall's face for a wall item.
+TEST(ElectricalStoredForm, OldItemsTakeTheListLightTheyNameWithItsHeightOnTheFixtureSettled)
+{
+    ElectricalFloor f;
+    listLight(f.document, 10.0, 7.0, 5.0);
+    plight* second = listLight(f.document, 20.0, 7.0, 5.0);
+    struct Case {
+        int32_t number;
+        int32_t wallNumber;
+        double expectedHeight; // the copy's own height; 0 when it takes none
+        double offset1;
+        double offset2;
+    };
+    for (const Case c : {Case{2, 0, 20.0, 7.0, 0.0}, Case{1, 1, 10.0, 0.0, 5.0}, Case{0, 0, 0.0, 0.0, 0.0},
+                         Case{3, 0, 0.0, 0.0, 0.0}, Case{-4, 0, 0.0, 0.0, 0.0}}) {
+        SCOPED_TRACE(c.number);
+        ReportWatch watch(true);
+        Electrical item(nullptr);
+        elecReadAt(item, oldItem(400, 0, c.wallNumber, c.number).get(), 400, f.floor);
+        EXPECT_TRUE(watch.added().empty()) << "a number naming no light is no fault";
+        if (c.expectedHeight == 0.0) {
+            EXPECT_EQ(item.lightCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(item.lightCount(), 1);
+        const plight* copy = item.getLightAt(0);
+        EXPECT_NE(copy, second);
+        EXPECT_DOUBLE_EQ(copy->getHeight(), c.expectedHeight);
+        EXPECT_EQ(copy->isLegacyFixtureLight(), 0);
+        EXPECT_DOUBLE_EQ(copy->getFixtureSettings().fixtureOffset1, c.offset1);
+        EXPECT_DOUBLE_EQ(copy->getFixtureSettings().fixtureOffset2, c.offset2);
+        item.removeFromContainer();
+    }
+    EXPECT_EQ(second->isLegacyFixtureLight(), 0) << "the named light was taken";
+}
+
+// An old fixture's symbol gives its lights the length they hang from it, in
+// today's units: along the wall's face on a wall, below it elsewhere.
+TEST(ElectricalStoredForm, OldFixtureLightsHangTheSymbolsLightLength)
+{
+    for (const bool metric : {false, true}) {
+        // A metric plan changes the pick distance with the units.
+        testing_support::PickDistanceGuard pick;
+        UnitSystemGuard units(metric);
+        const double scale = metric ? 2.5 : 1.0;
+        for (const int32_t wallNumber : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "metric " << metric << " wall " << wallNumber);
+            ElectricalFloor f;
+            listLight(f.document, 30.0, 3.0, 9.0);
+            testing_support::OldSymbol symbol{400};
+            symbol.flags = 0x80;
+            symbol.lightLength = 12.0;
+            Electrical item(nullptr);
+            elecReadAt(item, oldItem(400, 0, wallNumber, 1, symbol.bytes()).get(), 400, f.floor);
+            ASSERT_NE(item.getSymbol(), nullptr);
+            ASSERT_EQ(item.lightCount(), 1);
+            const plight::FixtureSettings& settings = item.getLightAt(0)->getFixtureSettings();
+            EXPECT_DOUBLE_EQ(settings.fixtureOffset1, wallNumber == 1 ? 12.0 * scale : 3.0);
+            EXPECT_DOUBLE_EQ(settings.fixtureOffset2, wallNumber == 1 ? 9.0 : 12.0 * scale);
+            item.removeFromContainer();
+        }
+    }
+}
+
+// An old record cut short anywhere is refused with the stream's error, and
+// the list's light it names stays waiting for its fixture.
+TEST(ElectricalStoredForm, AnOldRecordCutShortAnywhereIsRefused)
+{
+    for (const int32_t v : {186, 400, 1000, 1318}) {
+        ElectricalFloor f;
+        plight* waiting = listLight(f.document, 30.0, 3.0, 9.0);
+        const std::vector<uint8_t> bytes = oldItem(v, 48, 0, 1).get();
+        for (size_t cut = 0; cut < bytes.size(); ++cut) {
+            SCOPED_TRACE(testing::Message() << "version " << v << " cut " << cut);
+            memoryBufferIOStream stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)));
+            stream.setVersion(v);
+            stream.setCurrentPlan(f.floor);
+            Electrical item(nullptr);
+            try {
+                item.read(stream);
+                ADD_FAILURE() << "a cut record was read";
+            } catch (const baseIOStream::exception& e) {
+                EXPECT_NE(e.getCode(), baseIOStream::kCancelled);
+                EXPECT_STRNE(e.what(), "") << "the error says what went wrong";
+            }
+            EXPECT_EQ(waiting->isLegacyFixtureLight(), 1);
+            item.removeFromContainer();
+        }
+    }
+}
+
+// What an old item read, its light with its height on the fixture settled,
+// stays with a save and a reopen.
+TEST(ElectricalStoredForm, AnOldItemAndItsLightKeepTheirValuesThroughASaveAndReopen)
+{
+    ElectricalFloor f;
+    listLight(f.document, 30.0, 3.0, 9.0);
+    Electrical item(nullptr);
+    elecReadAt(item, oldItem(400, 48, 1, 1).get(), 400, f.floor);
+    ASSERT_EQ(item.lightCount(), 1);
+    ASSERT_EQ(item.getAttachedWall(), f.wall);
+    memoryBufferIOStream saved;
+    item.write(saved);
+    Electrical reopened(nullptr);
+    elecReadAt(reopened, saved.bytes(), kVersionNewest, f.floor);
+    ASSERT_EQ(reopened.lightCount(), 1);
+    const plight* light = reopened.getLightAt(0);
+    EXPECT_DOUBLE_EQ(light->getHeight(), 30.0);
+    EXPECT_DOUBLE_EQ(light->getFixtureSettings().fixtureOffset1, 0.0);
+    EXPECT_DOUBLE_EQ(light->getFixtureSettings().fixtureOffset2, 9.0);
+    EXPECT_EQ(light->getFlags(), plight::kLightOn | plight::kLightOwnedByObject);
+    EXPECT_EQ(reopened.getHeight(), 48);
+    EXPECT_EQ(reopened.getNumber(), 4);
+    EXPECT_EQ(reopened.getWallSide(), 1);
+    EXPECT_EQ(reopened.getStoredPosition(), Location2(30.0, 2.0));
+    EXPECT_EQ(reopened.getKind(), item.getKind());
+    EXPECT_EQ(reopened.getLabelOffset(), item.getLabelOffset());
+    reopened.removeFromContainer();
+    item.removeFromContainer();
+}
+
+// A light of an old plan's record file joins the document's list, marked
+// for its fixture when a fixture owned it; a damaged record keeps nothing.
+TEST(LegacyLightRecords, ALightRecordJoinsTheListAndADamagedOneIsRefused)
+{
+    ElectricalFloor f;
+    plight stored(0);
+    stored.setHeight(44.0);
+    stored.setFlags(plight::kLightOn | plight::kLightOwnedByObject);
+    memoryBufferIOStream bytes;
+    stored.write(bytes);
+    const std::vector<uint8_t> payload = bytes.bytes();
+    const auto folder = testing_support::makeTempFolder("legacylights");
+    struct Case {
+        size_t keep; // payload bytes kept in the record
+        bool read;
+    };
+    for (const Case c : {Case{payload.size(), true}, Case{payload.size() - 5, false}, Case{3, false}}) {
+        SCOPED_TRACE(c.keep);
+        ElecBytes record;
+        record.i16(int16_t(c.keep + 4)).i16(70);
+        record.append(std::vector<uint8_t>(payload.begin(), payload.begin() + long(c.keep)));
+        const auto path = folder / "lights.pl1";
+        testing_support::writeFile(path, std::string(record.get().begin(), record.get().end()));
+        pictIO in;
+        ASSERT_GE(in.open(path.string(), 0), 0);
+        in.setVersion(kVersionNewest);
+        int16_t length = 0;
+        ASSERT_NE(in.readRecord(length, false), nullptr);
+        ReportWatch watch(true);
+        plight* light = readLegacyLight(in, *f.floor);
+        in.close();
+        if (!c.read) {
+            EXPECT_EQ(light, nullptr);
+            EXPECT_FALSE(watch.added().empty()) << "the damage is reported";
+            continue;
+        }
+        ASSERT_NE(light, nullptr);
+        EXPECT_DOUBLE_EQ(light->getHeight(), 44.0);
+        EXPECT_EQ(light->isLegacyFixtureLight(), 1);
+        EXPECT_EQ(getDocumentLight(0, f.floor), light);
+    }
+    // Only the whole record joined the list.
+    EXPECT_EQ(getDocumentLight(1, f.floor), nullptr);
 }
 
 } // namespace
