@@ -107,7 +107,7 @@ public:
 
 class LibraryTransferHome : public library_test::LibraryTreeHome {
 protected:
-    LibraryTransferHome()
+    LibraryTransferHome() : mTemporary("TMPDIR", ownTemporaryFolder())
     {
         // Libraries are made below the home before the manager opens them.
         fs::create_directories(getDatabaseLibrariesFolder());
@@ -166,6 +166,16 @@ protected:
         return false;
     }
     ScriptedAnswers mAnswers;
+
+private:
+    // An import unpacks into the system's temporary folder; each test gets one of its
+    // own, so a check for left-over files sees no files of tests running beside it.
+    std::string ownTemporaryFolder() const
+    {
+        fs::create_directories(mRoot / "tmp");
+        return (mRoot / "tmp").string();
+    }
+    testing_support::EnvironmentGuard mTemporary;
 };
 
 using LibraryExport = LibraryTransferHome;
