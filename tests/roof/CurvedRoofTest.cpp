@@ -1107,13 +1107,19 @@ std::unique_ptr<Roof> leanToPlane()
 
 } // namespace
 
-TEST_F(CurvedRoof, ABarrelJoinsAFlatNeighbourAlongTheCurveWhereTheyMeet)
+// A barrel with roof-surface edges and the lean-to beside its east side.
+std::pair<Roof*, Roof*> addBarrelAndLeanTo(CurvedRoof& test)
 {
-    Roof* barrel = addBarrel();
+    Roof* barrel = test.addBarrel();
     for (int32_t i = 0; i < barrel->numEdges(); ++i) {
         Roof::setRoofSurface(barrel->getLine(i));
     }
-    Roof* lean = addPlane(leanToPlane());
+    return {barrel, test.addPlane(leanToPlane())};
+}
+
+TEST_F(CurvedRoof, ABarrelJoinsAFlatNeighbourAlongTheCurveWhereTheyMeet)
+{
+    const auto [barrel, lean] = addBarrelAndLeanTo(*this);
     int32_t edge = 1;
     int32_t other = 3;
     ASSERT_TRUE(joinCurvedRoofs(*barrel, edge, *lean, other, false));
@@ -1725,4 +1731,40 @@ TEST_F(CurvedRoof, ACurvedPlaneKeepsItsVersionWhileItsEdgesStayAndAFlatOneHasNon
     EXPECT_FALSE(mainPlane->hasCurvedEdges());
     EXPECT_EQ(mainPlane->getLinkedPlane(1), nullptr);
     EXPECT_EQ(mainPlane->getCurvedPlane(1, false), nullptr);
+}
+
+TEST_F(CurvedRoof, ABarrelAndItsFlatNeighbourAreDrawnInPlanAlongTheCurveWhereTheyMeet)
+{
+    const auto [barrel, lean] = addBarrelAndLeanTo(*this);
+    int32_t edge = 1;
+    int32_t other = 3;
+    ASSERT_TRUE(joinCurvedRoofs(*barrel, edge, *lean, other, false));
+    // The curve's farthest point in from the straight side at x = 240.
+    double least = 1e9;
+    double across = 0.0;
+    for (const Line* piece : barrel->getCurvedEdge(edge, 1)->getEdges()) {
+        const Location2 p = piece->getEndPoint(STARTV);
+        if (p.x < least) {
+            least = p.x;
+            across = p.y;
+        }
+    }
+    ASSERT_LT(least, 240.0 - 10.0);
+    for (Roof* plane : {barrel, lean}) {
+        const bool isBarrel = plane == barrel;
+        UpwardScene scene;
+        plane->draw(scene.context);
+        // Ink where the curve reaches farthest in, none along the straight
+        // side between its ends.
+        int ink = 0;
+        for (int x = int(std::floor(least)) - 2; x <= int(std::ceil(least)) + 2; ++x) {
+            ink += scene.inkInColumn(x, across - 1.0, across + 1.0);
+        }
+        EXPECT_GT(ink, 0) << isBarrel;
+        int straight = 0;
+        for (int x = 239; x <= 241; ++x) {
+            straight += scene.inkInColumn(x, -100.0, -20.0);
+        }
+        EXPECT_EQ(straight, 0) << isBarrel;
+    }
 }
