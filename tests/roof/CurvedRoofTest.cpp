@@ -1768,3 +1768,26 @@ TEST_F(CurvedRoof, ABarrelAndItsFlatNeighbourAreDrawnInPlanAlongTheCurveWhereThe
         EXPECT_EQ(straight, 0) << isBarrel;
     }
 }
+
+TEST_F(CurvedRoof, AnEdgeIsCollapsedWhenTheCutsOfTheCurvesBesideItComeTogether)
+{
+    Roof* plane = addPlane(rectanglePlane(100, 100, 30.0, 96));
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        Roof::setRoofSurface(plane->getLine(i));
+    }
+    // Curves on the top and bottom edges running down and up into the
+    // right side (edge 1), cut there at y = -44 and y = -45: that side, 100
+    // long as it stands, keeps 1 between the cuts.
+    int32_t top = 0;
+    ASSERT_TRUE(attachCurvedEdge(curveThrough({{-10, 0}, {50, -24}, {110, -48}}), *plane, top, 1));
+    int32_t bottom = 2;
+    ASSERT_TRUE(attachCurvedEdge(curveThrough({{110, -40}, {50, -70}, {-10, -100}}), *plane, bottom, 1));
+    ASSERT_NEAR(plane->getCurvedEdge(0, 1)->getCutPoint(1).y, -44.0, 1e-9);
+    ASSERT_NEAR(plane->getCurvedEdge(2, 1)->getCutPoint(0).y, -45.0, 1e-9);
+    EXPECT_TRUE(plane->isEdgeCollapsed(1, 2.0));
+    EXPECT_FALSE(plane->isEdgeCollapsed(1, 0.5));
+    // The left side keeps 91 between the cuts at its ends; an edge the
+    // plane does not have is not collapsed.
+    EXPECT_FALSE(plane->isEdgeCollapsed(3, 2.0));
+    EXPECT_FALSE(plane->isEdgeCollapsed(7, 1e9));
+}
