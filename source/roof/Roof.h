@@ -549,6 +549,8 @@ private:
     double mEdgeLengths[2] = {0.0, 0.0};
     bool mListed = false;
     bool mRebuildAtSelectionEnd = false;
+    // Set on the curved-edge versions a plane keeps; never stored.
+    bool mCurvedVersion = false;
 
 public:
     // --- The walls whose heights the plane sets (RoofWalls.cpp) ---
@@ -731,8 +733,41 @@ public:
     // Whether an edge of the plane or of its loops holds a curved edge on
     // the plane's own layer.
     bool hasCurvedEdges() const;
+    // The same on a layer surface (0..3).
+    bool hasCurvedEdgesOn(int32_t ctype) const;
     // The document of the plane; null outside one.
     Document* getDocumentOfPlane() const { return getPlaneDocument(); }
+    // --- Curved-edge versions (RoofCurvedVersions.cpp) ---
+    // The version of a layer (0..3): a copy of the plane whose edges that
+    // hold a curve on that layer are replaced by the curve's used part.
+    // Null when none is kept.
+    Roof* getLinkedPlane(int32_t ctype) const;
+    // Keeps the version (null lets the kept one go); a version is marked as
+    // one and keeps no versions of its own.
+    void setLinkedPlane(int32_t ctype, std::unique_ptr<Roof> version);
+    // Lets every version go; unless keepCurves, every edge's curves too.
+    void clearLinkedPlanes(bool keepCurves);
+    // The layer's version, made again when refresh is set or the plane's
+    // edge count no longer agrees with it; null for a plane without curved
+    // edges. A version that cannot be made leaves the plane straight-edged.
+    // ctype 4 brings every layer up to date and answers null.
+    Roof* getCurvedPlane(int32_t ctype, bool refresh);
+    // The layer's version, made from the plane; null without curved edges
+    // on the layer, or with failed set when a curve cannot be cut against
+    // its neighbours or the version turns over.
+    std::unique_ptr<Roof> makeCurvedPlane(int32_t ctype, bool& failed);
+    // Draws the plane along its curves: the layer-1 version of the plane
+    // when it has one, else the plane as it stands.
+    void drawCurved(drawingContext& context);
+    void drawObject(drawingContext& context) override;
+    bool isCurvedVersion() const { return mCurvedVersion; }
+    // Whether the edge shrinks to nothing between the layer-1 cuts of the
+    // curves on its neighbours.
+    bool isEdgeCollapsed(int32_t edge, double tolerance) const;
+    // Every edge of the plane and its loops takes its index as its source
+    // edge.
+    void numberEdges();
+
     // The line the curve runs along: from the reference point (the
     // baseline's start, or its end with the slope measured from the end)
     // with the baseline's direction and length, or those of the curve's

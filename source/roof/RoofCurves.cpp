@@ -69,11 +69,22 @@ void Roof::clearCurvedEdge(int32_t edge, int32_t ctype)
         return;
     }
     if (auto* record = dynamic_cast<roofEd*>(getLine(edge).getUtility())) {
+        if (record->getCurvedEdge(size_t(ctype)) != nullptr) {
+            // The versions drawn along the curve no longer hold.
+            for (auto& part : mCurvedParts) {
+                part.reset();
+            }
+        }
         record->clearCurvedEdge(size_t(ctype));
     }
 }
 
 bool Roof::hasCurvedEdges() const
+{
+    return hasCurvedEdgesOn(kReferenceSurface);
+}
+
+bool Roof::hasCurvedEdgesOn(int32_t ctype) const
 {
     for (const polyLineS* loop = this; loop != nullptr; loop = loop->getNextLoop()) {
         const auto* plane = dynamic_cast<const Roof*>(loop);
@@ -81,7 +92,7 @@ bool Roof::hasCurvedEdges() const
             continue;
         }
         for (int32_t i = 0; i < plane->numEdges(); ++i) {
-            if (plane->getCurvedEdge(i, kReferenceSurface) != nullptr) {
+            if (plane->getCurvedEdge(i, ctype) != nullptr) {
                 return true;
             }
         }

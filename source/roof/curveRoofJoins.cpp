@@ -247,6 +247,7 @@ bool attachCurvedEdge(const std::shared_ptr<curveRoofEdge>& curve, Roof& plane, 
         return false;
     }
     plane.clearCurvedEdge(edge, ctype);
+    plane.clearLinkedPlanes(true);
     roofEd* record = plane.getEdgeRecord(edge);
     if (record == nullptr) {
         return false;

@@ -22,6 +22,7 @@
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "road/ScreenMap.h"
 #include "road/WallPlans.h"
 #include "roof/Roof.h"
 #include "roof/RoofPlaneFixture.h"
@@ -149,17 +150,43 @@ struct SavedJoin {
     // strips' reach.
     double curveReach = -1e9;
     double stripReach = -1e9;
+    // The box of the walls' faces and the planes' outlines, as the plan is
+    // drawn.
+    double minX = 1e9;
+    double maxX = -1e9;
+    double minY = 1e9;
+    double maxY = -1e9;
+    void take(const Location2& p)
+    {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
 };
 
 SavedJoin readSavedJoin(const std::filesystem::path& path, std::string& why)
 {
     SavedJoin saved;
     why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            if (const Wall* wall = floor.getWalls().getAt(i)) {
+                const double half = wall->getThickness() / 2.0;
+                for (const int end : {0, 1}) {
+                    const Location2 p = wall->getEndPoint(end);
+                    saved.take(Location2(p.x - half, p.y - half));
+                    saved.take(Location2(p.x + half, p.y + half));
+                }
+            }
+        }
         SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
             auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
             if (plane == nullptr || plane->isSoffit() || plane->getCurveData() == nullptr) {
                 continue;
+            }
+            for (const Line* side : plane->getEdges()) {
+                saved.take(side->getEndPoint(STARTV));
             }
             const bool isMain = plane->getBaseline().getEndPoint(STARTV).y > -1.0;
             if (isMain) {
@@ -210,6 +237,28 @@ TEST(BarrelRoofRoad, TwoJoinedBarrelsKeepTheirJoinThroughOpenAndSave)
     const std::string frame = *shown;
     ASSERT_TRUE(road::openPlan(session, frame, start)) << session.windowName(frame);
     session.settle();
+    // In plan, fitted to the window, the shared eave is drawn along the
+    // curve where the barrels meet: ink at the curve's highest point over
+    // the wing's crown, none on the straight line between its ends.
+    session.moveOffWindow();
+    const auto fitted = road::fillWindowShot(session, "barrels-joined-plan.png");
+    ASSERT_TRUE(fitted.has_value());
+    const road::Box drawn = road::drawnBox(*fitted);
+    ASSERT_FALSE(drawn.empty());
+    double down = 0.0;
+    const road::ScreenMap map = road::mapOntoDrawnBox(drawn, written.minX, written.maxX, written.minY, written.maxY, down);
+    ASSERT_NEAR(down, map.scale, 0.05 * map.scale) << "the plan's drawing is not the walls' and roofs' box";
+    EXPECT_LT(road::drawnShareAlong(*fitted, map, Location2(100, -120), Location2(140, -120)), 0.2)
+        << "the shared eave is drawn straight";
+    // Plane outlines are dashed: the box round the curve's top is wider
+    // than a gap between dashes.
+    int crownInk = 0;
+    for (int y = map.y(written.curveReach) - 3; y <= map.y(written.curveReach) + 3; ++y) {
+        for (int x = map.x(120.0) - 8; x <= map.x(120.0) + 8; ++x) {
+            crownInk += fitted->contains(x, y) && (fitted->at(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        }
+    }
+    EXPECT_GT(crownInk, 0) << "no line along the curve over the wing's crown";
     const fs::path again = session.folder() / "plans" / "barrels-again.plan";
     ASSERT_TRUE(road::saveAs(session, frame, again)) << session.windowName(frame);
     session.settle();

@@ -19,6 +19,19 @@ struct ScreenMap {
     double pixels(double planLength) const { return planLength / scale; }
 };
 
+// The map of a plan drawn fitted to its box: the plan's box (minimum and
+// maximum x and y) on the drawing's box on the screen, the scale taken
+// across; down is the scale the drawing's height gives.
+inline ScreenMap mapOntoDrawnBox(const Box& drawn, double minX, double maxX, double minY, double maxY, double& down)
+{
+    ScreenMap map;
+    map.scale = (maxX - minX) / double(drawn.right - drawn.left + 1);
+    down = (maxY - minY) / double(drawn.bottom - drawn.top + 1);
+    map.originX = drawn.left - minX / map.scale;
+    map.originY = drawn.top + maxY / map.scale;
+    return map;
+}
+
 // Of the pixels along the plan segment (its ends left out), the share with
 // a drawn (not white) pixel within one pixel.
 inline double drawnShareAlong(const Screenshot& shot, const ScreenMap& map, const Location2& a, const Location2& b)

@@ -19,6 +19,8 @@
 #include "document/baseIOStream.h"
 #include "document/fileIOStream.h"
 #include "document/plan.h"
+#include "draw/DrawFixture.h"
+#include "foundation/devTrans.h"
 #include "cad/picture.h"
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
@@ -1105,13 +1107,19 @@ std::unique_ptr<Roof> leanToPlane()
 
 } // namespace
 
-TEST_F(CurvedRoof, ABarrelJoinsAFlatNeighbourAlongTheCurveWhereTheyMeet)
+// A barrel with roof-surface edges and the lean-to beside its east side.
+std::pair<Roof*, Roof*> addBarrelAndLeanTo(CurvedRoof& test)
 {
-    Roof* barrel = addBarrel();
+    Roof* barrel = test.addBarrel();
     for (int32_t i = 0; i < barrel->numEdges(); ++i) {
         Roof::setRoofSurface(barrel->getLine(i));
     }
-    Roof* lean = addPlane(leanToPlane());
+    return {barrel, test.addPlane(leanToPlane())};
+}
+
+TEST_F(CurvedRoof, ABarrelJoinsAFlatNeighbourAlongTheCurveWhereTheyMeet)
+{
+    const auto [barrel, lean] = addBarrelAndLeanTo(*this);
     int32_t edge = 1;
     int32_t other = 3;
     ASSERT_TRUE(joinCurvedRoofs(*barrel, edge, *lean, other, false));
@@ -1591,4 +1599,195 @@ TEST_F(CurvedRoof, ACurvedWallUnderTheBarrelStepsFromGeneratorToGeneratorAlongIt
         EXPECT_EQ(points[k].x > 120.0, k < crossed.size()) << k;
         EXPECT_NEAR(points[k].y, again[k], 1e-6) << k;
     }
+}
+
+// --- Drawing in plan along the curves ------------------------------------------------------
+
+namespace {
+
+// A plan scene one unit a pixel with y up: plan (x, y) at pixel (x, -y).
+struct UpwardScene : draw_test::Scene {
+    UpwardScene() : draw_test::Scene(260, 220)
+    {
+        devTrans flipped;
+        flipped.scaleBy(1.0, -1.0);
+        context.setTransform(flipped);
+    }
+    // Painted pixels of the column between the plan heights.
+    int inkInColumn(int x, double fromY, double toY) const
+    {
+        int count = 0;
+        for (int row = int(std::floor(-toY)); row <= int(std::ceil(-fromY)); ++row) {
+            count += target.at(x, row) != draw_test::kWhite ? 1 : 0;
+        }
+        return count;
+    }
+    // Painted pixels of the row at the plan height between the columns.
+    int inkInRow(double y, int fromX, int toX) const
+    {
+        int count = 0;
+        for (int x = fromX; x <= toX; ++x) {
+            for (int row = int(std::lround(-y)) - 1; row <= int(std::lround(-y)) + 1; ++row) {
+                count += target.at(x, row) != draw_test::kWhite ? 1 : 0;
+            }
+        }
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(CurvedRoof, TwoJoinedBarrelsAreDrawnInPlanAlongTheCurveWhereTheyMeet)
+{
+    const auto [mainPlane, wingPlane] = addTwoBarrels(*this);
+    int32_t edge = 3;
+    int32_t other = 1;
+    ASSERT_TRUE(joinCurvedRoofs(*mainPlane, edge, *wingPlane, other, false));
+    // The curve's highest point, over the wing's crown, stands 24.5 north
+    // of the straight shared eave at y = -120.
+    const curveRoofEdge& curve = *mainPlane->getCurvedEdge(edge, 1);
+    double crown = -1e9;
+    for (const Line* piece : curve.getEdges()) {
+        crown = std::max(crown, piece->getEndPoint(STARTV).y);
+    }
+    ASSERT_GT(crown, -100.0);
+    for (Roof* plane : {mainPlane, wingPlane}) {
+        UpwardScene scene;
+        plane->draw(scene.context);
+        const bool isMain = plane == mainPlane;
+        // Ink along the curve at its middle, well off the chord.
+        EXPECT_GT(scene.inkInColumn(120, crown - 2.0, crown + 2.0), 0) << isMain;
+        // None on the straight chord between its ends, away from the ends
+        // where the curve comes down to it.
+        EXPECT_EQ(scene.inkInRow(-120.0, 100, 140), 0) << isMain;
+        // The plane's other sides are drawn as they stand.
+        EXPECT_GT(scene.inkInColumn(isMain ? 20 : 80, -121.0, -119.0) + scene.inkInColumn(isMain ? 120 : 82, -1.0, 1.0) +
+                      scene.inkInRow(-200.0, 100, 140),
+                  0)
+            << isMain;
+    }
+    // The version drawn is kept while the plane's edges stay, and made again
+    // when asked for afresh.
+    Roof* kept = mainPlane->getCurvedPlane(1, false);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->numEdges(), mainPlane->numEdges() - 1 +
+                                    (curve.getCutEdge(1) - curve.getCutEdge(0) + 1));
+    EXPECT_TRUE(kept->isCurvedVersion());
+}
+
+TEST_F(CurvedRoof, ACurvedPlaneKeepsItsVersionWhileItsEdgesStayAndAFlatOneHasNone)
+{
+    Roof* flat = addPlane(rectanglePlane(240, 120, 30.0, 96));
+    EXPECT_EQ(flat->getCurvedPlane(1, false), nullptr);
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(flat->getLinkedPlane(k), nullptr) << k;
+    }
+    // Drawn as it stands.
+    UpwardScene scene;
+    flat->draw(scene.context);
+    EXPECT_GT(scene.inkInRow(-120.0, 100, 140), 0);
+
+    const auto [mainPlane, wingPlane] = addTwoBarrels(*this);
+    int32_t edge = 3;
+    int32_t other = 1;
+    ASSERT_TRUE(joinCurvedRoofs(*mainPlane, edge, *wingPlane, other, false));
+    mainPlane->getCurvedPlane(4, false);
+    for (int32_t k = 0; k < 4; ++k) {
+        EXPECT_NE(mainPlane->getLinkedPlane(k), nullptr) << k;
+    }
+    // The kept version is told by a mark of its own; a version made again
+    // is a fresh copy of the plane, without it.
+    Roof* kept = mainPlane->getCurvedPlane(1, false);
+    ASSERT_NE(kept, nullptr);
+    kept->setBaseHeight(1234.5);
+    ASSERT_NE(mainPlane->getCurvedPlane(1, false), nullptr);
+    EXPECT_EQ(mainPlane->getCurvedPlane(1, false)->getBaseHeight(), 1234.5);
+    // A refresh makes it again.
+    Roof* fresh = mainPlane->getCurvedPlane(1, true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getBaseHeight(), mainPlane->getBaseHeight());
+    fresh->setBaseHeight(1234.5);
+    EXPECT_EQ(mainPlane->getCurvedPlane(1, false)->getBaseHeight(), 1234.5);
+    // An edge more on the plane (its west side split) makes the next
+    // request build the version again, with that edge in it.
+    const int32_t before = fresh->numEdges();
+    Line& west = mainPlane->getLine(5);
+    const Location2 a = west.getEndPoint(STARTV);
+    const Location2 b = west.getEndPoint(ENDV);
+    const Location2 middle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+    auto* half = dynamic_cast<Line*>(west.clone());
+    ASSERT_NE(half, nullptr);
+    half->setPvector(pvector(middle, b));
+    west.setPvector(pvector(a, middle));
+    ASSERT_GE(mainPlane->insertEdge(half, 6), 0);
+    mainPlane->recalculate();
+    Roof* rebuilt = mainPlane->getCurvedPlane(1, false);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->getBaseHeight(), mainPlane->getBaseHeight());
+    EXPECT_EQ(rebuilt->numEdges(), before + 1);
+    // Letting the curves go leaves the plane straight-edged, without
+    // versions.
+    mainPlane->clearLinkedPlanes(false);
+    EXPECT_FALSE(mainPlane->hasCurvedEdges());
+    EXPECT_EQ(mainPlane->getLinkedPlane(1), nullptr);
+    EXPECT_EQ(mainPlane->getCurvedPlane(1, false), nullptr);
+}
+
+TEST_F(CurvedRoof, ABarrelAndItsFlatNeighbourAreDrawnInPlanAlongTheCurveWhereTheyMeet)
+{
+    const auto [barrel, lean] = addBarrelAndLeanTo(*this);
+    int32_t edge = 1;
+    int32_t other = 3;
+    ASSERT_TRUE(joinCurvedRoofs(*barrel, edge, *lean, other, false));
+    // The curve's farthest point in from the straight side at x = 240.
+    double least = 1e9;
+    double across = 0.0;
+    for (const Line* piece : barrel->getCurvedEdge(edge, 1)->getEdges()) {
+        const Location2 p = piece->getEndPoint(STARTV);
+        if (p.x < least) {
+            least = p.x;
+            across = p.y;
+        }
+    }
+    ASSERT_LT(least, 240.0 - 10.0);
+    for (Roof* plane : {barrel, lean}) {
+        const bool isBarrel = plane == barrel;
+        UpwardScene scene;
+        plane->draw(scene.context);
+        // Ink where the curve reaches farthest in, none along the straight
+        // side between its ends.
+        int ink = 0;
+        for (int x = int(std::floor(least)) - 2; x <= int(std::ceil(least)) + 2; ++x) {
+            ink += scene.inkInColumn(x, across - 1.0, across + 1.0);
+        }
+        EXPECT_GT(ink, 0) << isBarrel;
+        int straight = 0;
+        for (int x = 239; x <= 241; ++x) {
+            straight += scene.inkInColumn(x, -100.0, -20.0);
+        }
+        EXPECT_EQ(straight, 0) << isBarrel;
+    }
+}
+
+TEST_F(CurvedRoof, AnEdgeIsCollapsedWhenTheCutsOfTheCurvesBesideItComeTogether)
+{
+    Roof* plane = addPlane(rectanglePlane(100, 100, 30.0, 96));
+    for (int32_t i = 0; i < plane->numEdges(); ++i) {
+        Roof::setRoofSurface(plane->getLine(i));
+    }
+    // Curves on the top and bottom edges running down and up into the
+    // right side (edge 1), cut there at y = -44 and y = -45: that side, 100
+    // long as it stands, keeps 1 between the cuts.
+    int32_t top = 0;
+    ASSERT_TRUE(attachCurvedEdge(curveThrough({{-10, 0}, {50, -24}, {110, -48}}), *plane, top, 1));
+    int32_t bottom = 2;
+    ASSERT_TRUE(attachCurvedEdge(curveThrough({{110, -40}, {50, -70}, {-10, -100}}), *plane, bottom, 1));
+    ASSERT_NEAR(plane->getCurvedEdge(0, 1)->getCutPoint(1).y, -44.0, 1e-9);
+    ASSERT_NEAR(plane->getCurvedEdge(2, 1)->getCutPoint(0).y, -45.0, 1e-9);
+    EXPECT_TRUE(plane->isEdgeCollapsed(1, 2.0));
+    EXPECT_FALSE(plane->isEdgeCollapsed(1, 0.5));
+    // The left side keeps 91 between the cuts at its ends; an edge the
+    // plane does not have is not collapsed.
+    EXPECT_FALSE(plane->isEdgeCollapsed(3, 2.0));
+    EXPECT_FALSE(plane->isEdgeCollapsed(7, 1e9));
 }
