@@ -388,11 +388,11 @@ TEST(StairRailPieces, AtALandingASideWithoutLandingNewelsKeepsNoCornerPiece)
             flight->setOptionBit(35, newels);
             flight->setOptionBit(37, newels);
         }
-        // The landing makes the corner's pieces; the flights' builds keep
-        // them only on a side with landing newels.
+        // The landing makes the corner's pieces only on a side with
+        // landing newels, and the flights' builds keep just those.
         stair.platform->buildRailings(nullptr, nullptr, nullptr);
-        ASSERT_NE(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 0)), nullptr);
-        ASSERT_NE(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, 0)), nullptr);
+        EXPECT_EQ(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 0)) != nullptr, newels);
+        EXPECT_EQ(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, 0)) != nullptr, newels);
         {
             plan3D model(stair.first, stair.document.getGenInfo());
             ASSERT_GT(stair.lower->build3D(&model), 0);
@@ -408,4 +408,61 @@ TEST(StairRailPieces, AtALandingASideWithoutLandingNewelsKeepsNoCornerPiece)
         const stairSection::TreadRailLine in = stair.lower->getTreadRailLine(stair.lower->fields().numTreads - 1, 0);
         EXPECT_EQ(covering(tops, Location2(out.start.x + 0.5, in.end.y - 0.5)), newels ? 1 : 0);
     }
+}
+
+
+TEST(StairRailPieces, AWholeBuildLeavesASideWithoutLandingNewelsWithoutPiecesAndABuildAgainChangesNothing)
+{
+    const UnitSystemGuard imperial(false);
+    CornerStair stair({{0, 0}, {105, 0}}, {{123, 18}, {123, 123}}, {123, 0});
+    ASSERT_TRUE(stair.made());
+    // Side 0 (the corner's) has no landing newels; side 1 keeps them.
+    for (stairSection* flight : {stair.lower, stair.upper}) {
+        flight->setOptionBit(stairSection::kFlagLandingNewels0, false);
+        flight->setOptionBit(stairSection::kFlagLandingNewels0 + 2, false);
+        ASSERT_TRUE(flight->keepsLandingRailPieces(1));
+    }
+    const auto piecesOnSide0 = [&] {
+        return int(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 0)) != nullptr) +
+               int(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, 0)) != nullptr);
+    };
+    const stairSection::TreadRailLine out = stair.upper->getTreadRailLine(0, 0);
+    const stairSection::TreadRailLine in = stair.lower->getTreadRailLine(stair.lower->fields().numTreads - 1, 0);
+    const Location2 nearCorner(out.start.x + 0.5, in.end.y - 0.5);
+
+    plan3D model(stair.first, stair.document.getGenInfo());
+    std::vector<size_t> topCounts;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first build" : "second build");
+        if (pass > 0) {
+            for (lobject* object : {static_cast<lobject*>(stair.lower), static_cast<lobject*>(stair.upper),
+                                    static_cast<lobject*>(stair.platform)}) {
+                object->setFacesValid(false);
+            }
+        }
+        model.build(nullptr);
+        // Built in list order, the landing comes after its flights: its
+        // railings must not bring back what the flights' builds dropped.
+        EXPECT_EQ(piecesOnSide0(), 0);
+        std::vector<std::vector<Location2>> tops;
+        for (const auto& face : model.getFaces()) {
+            if (face != nullptr && face->getUnitNormal().dz > 0.5 &&
+                (face->mKind == kHandrailPart || face->mKind == kLandingRailPart)) {
+                std::vector<Location2> outline;
+                for (const Location3& p : face->getVertices()) {
+                    outline.emplace_back(p.x, p.y);
+                }
+                tops.push_back(outline);
+            }
+        }
+        EXPECT_EQ(covering(tops, nearCorner), 0) << "the rails stop short of the corner";
+        topCounts.push_back(tops.size());
+    }
+    EXPECT_EQ(topCounts[0], topCounts[1]);
+    // Listing and drawing the landing remake its railings: still none.
+    matList list;
+    stair.platform->addMaterialListItems(list);
+    EXPECT_EQ(piecesOnSide0(), 0);
+    stair.platform->buildRailings(nullptr, nullptr, nullptr);
+    EXPECT_EQ(piecesOnSide0(), 0);
 }
