@@ -155,6 +155,22 @@ bool railingSpec::joinSectionRail(stairSection& section, int16_t sectionEnd, con
     return true;
 }
 
+bool railingSpec::joinSectionRails(const stairSection& first, int16_t firstEnd, const Location2& nearFirst,
+                                   const stairSection& second, int16_t secondEnd, const Location2& nearSecond,
+                                   Location2& from, Location2& to, Location2& firstAway, Location2& secondAway)
+{
+    const LandingRailEnd a = nearerLandingRailEnd(first, firstEnd, nearFirst);
+    const LandingRailEnd b = nearerLandingRailEnd(second, secondEnd, nearSecond);
+    if (!a.valid || !b.valid || railJointPlan(a.atLanding).distanceTo(railJointPlan(b.atLanding)) <= 0.01) {
+        return false;
+    }
+    from = railJointPlan(a.atLanding);
+    to = railJointPlan(b.atLanding);
+    firstAway = railJointPlan(a.away);
+    secondAway = railJointPlan(b.away);
+    return true;
+}
+
 bool railingSpec::buildCornerJoint(stairSection& first, int16_t firstEnd, stairSection& second, int16_t secondEnd,
                                    const Location2& corner)
 {

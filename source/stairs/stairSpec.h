@@ -106,6 +106,15 @@ struct railingSpec {
     // end).
     static bool joinSectionRail(stairSection& section, int16_t sectionEnd, const Location2& from,
                                 const Location2& end, Location2& joint, Location2& flightAway);
+    // One rail straight from the rail end at the landing of one section
+    // (end firstEnd, the side nearer nearFirst) to the other's, for an edge
+    // between two flights whose rails cannot each be joined to the edge's
+    // own rail. from and to are its plan ends, firstAway and secondAway
+    // where the sections' rails come from. False when either section has
+    // no rail there or the two ends meet.
+    static bool joinSectionRails(const stairSection& first, int16_t firstEnd, const Location2& nearFirst,
+                                 const stairSection& second, int16_t secondEnd, const Location2& nearSecond,
+                                 Location2& from, Location2& to, Location2& firstAway, Location2& secondAway);
     // The rails of two stair sections meeting at a landing corner: each
     // section's rail on the side nearer the corner gets a piece from its
     // end at the landing on to the corner, both cut on the corner's mitre.
