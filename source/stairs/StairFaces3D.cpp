@@ -546,9 +546,7 @@ void stairSection::dropStaleRailPieces()
             // led on to a landing goes with it, and a side without newels
             // at landings keeps none.
             const bool stays = (piece->getFlags() & RailTransition::kStairOwn) != 0;
-            const bool landingNewels =
-                hasOptionBit(kFlagLandingNewels0 + side) || hasOptionBit(kFlagLandingNewels0 + 2 + side);
-            if (!stays && (getJunctionIndex(end) < 0 || !landingNewels)) {
+            if (!stays && (getJunctionIndex(end) < 0 || !keepsLandingRailPieces(side))) {
                 mRailTransitions.hold(slot, nullptr);
             }
         }

@@ -57,6 +57,13 @@ Location2 mitreLine(const Location2& towardFirst, const Location2& towardSecond)
     return Location2(sum.x / length, sum.y / length);
 }
 
+// Whether the flight's rail reaches the joint: at its own end, or through
+// a piece the flight keeps.
+bool railReachesJoint(const stairSection& section, const LandingRailEnd& rail, const Location2& joint)
+{
+    return railJointPlan(rail.atLanding).distanceTo(joint) <= 0.01 || section.keepsLandingRailPieces(rail.side);
+}
+
 // The flight's piece from its rail's end at the landing on to the joint,
 // cut on the mitre there; none when the rail ends at the joint.
 void placeJointPiece(stairSection& section, int16_t sectionEnd, const LandingRailEnd& rail, const Location2& joint,
@@ -140,11 +147,27 @@ bool railingSpec::joinSectionRail(stairSection& section, int16_t sectionEnd, con
     // landing end of its rail, not back over its tread.
     const double ahead = (joint.x - from.x) * along.x + (joint.y - from.y) * along.y;
     const double past = (joint.x - railEnd.x) * flightAlong.x + (joint.y - railEnd.y) * flightAlong.y;
-    if (!(ahead > 0.0) || past < -0.01) {
+    if (!(ahead > 0.0) || past < -0.01 || !railReachesJoint(section, rail, joint)) {
         return false;
     }
     const Location2 cut = mitreLine(railJointUnit(joint, from), railJointUnit(joint, railJointPlan(rail.away)));
     placeJointPiece(section, sectionEnd, rail, joint, cut);
+    return true;
+}
+
+bool railingSpec::joinSectionRails(const stairSection& first, int16_t firstEnd, const Location2& nearFirst,
+                                   const stairSection& second, int16_t secondEnd, const Location2& nearSecond,
+                                   Location2& from, Location2& to, Location2& firstAway, Location2& secondAway)
+{
+    const LandingRailEnd a = nearerLandingRailEnd(first, firstEnd, nearFirst);
+    const LandingRailEnd b = nearerLandingRailEnd(second, secondEnd, nearSecond);
+    if (!a.valid || !b.valid || railJointPlan(a.atLanding).distanceTo(railJointPlan(b.atLanding)) <= 0.01) {
+        return false;
+    }
+    from = railJointPlan(a.atLanding);
+    to = railJointPlan(b.atLanding);
+    firstAway = railJointPlan(a.away);
+    secondAway = railJointPlan(b.away);
     return true;
 }
 
@@ -153,7 +176,7 @@ bool railingSpec::buildCornerJoint(stairSection& first, int16_t firstEnd, stairS
 {
     const LandingRailEnd a = nearerLandingRailEnd(first, firstEnd, corner);
     const LandingRailEnd b = nearerLandingRailEnd(second, secondEnd, corner);
-    if (!a.valid || !b.valid) {
+    if (!a.valid || !b.valid || !railReachesJoint(first, a, corner) || !railReachesJoint(second, b, corner)) {
         return false;
     }
     const Location2 cut =

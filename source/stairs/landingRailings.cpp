@@ -4,6 +4,7 @@
 // counted in the materials list from the settings of the stair the landing
 // belongs to.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -198,6 +199,58 @@ void placeLandingNewel(RailTarget& target, const Location2& at, double halfWidth
         StairBuild3D build(*target.model, *target.owner, target.ownerIndex);
         build.addSlab({corners[0], corners[1], corners[2], corners[3]}, top, top - bottom, kLandingRailPart);
     }
+}
+
+enum class BothJoined { kJoined, kCombined, kNeither };
+
+// An edge's rail between two flights: joined to each flight's rail, or,
+// when either joint cannot be made, neither piece is kept and one rail runs
+// from the one flight's rail end to the other's (built or listed here).
+// kNeither when that cannot be made either: the rail then stops at both
+// ends as beside any flight.
+BothJoined joinsBothFlights(RailTarget& target, stairSection& before, int16_t beforeEnd, stairSection& after,
+                            int16_t afterEnd, const std::vector<Location2>& run)
+{
+    const size_t last = run.size() - 1;
+    std::array<const RailTransition*, 4> held{};
+    for (int side = 0; side < 2; ++side) {
+        held[size_t(side)] = before.getRailTransitions().get(RailTransition::tableIndex(beforeEnd, int16_t(side)));
+        held[size_t(2 + side)] = after.getRailTransitions().get(RailTransition::tableIndex(afterEnd, int16_t(side)));
+    }
+    Location2 joint;
+    Location2 away;
+    const bool first = railingSpec::joinSectionRail(before, beforeEnd, run[1], run[0], joint, away);
+    const bool second = railingSpec::joinSectionRail(after, afterEnd, run[last - 1], run[last], joint, away);
+    // The trial pieces go again; the caller makes the joints for good.
+    for (int side = 0; side < 2; ++side) {
+        const int slotBefore = RailTransition::tableIndex(beforeEnd, int16_t(side));
+        const int slotAfter = RailTransition::tableIndex(afterEnd, int16_t(side));
+        if (before.getRailTransitions().get(slotBefore) != held[size_t(side)]) {
+            before.getRailTransitions().hold(slotBefore, nullptr);
+        }
+        if (after.getRailTransitions().get(slotAfter) != held[size_t(2 + side)]) {
+            after.getRailTransitions().hold(slotAfter, nullptr);
+        }
+    }
+    if (first && second) {
+        return BothJoined::kJoined;
+    }
+    Location2 from;
+    Location2 to;
+    Location2 beforeAway;
+    Location2 afterAway;
+    if (!railingSpec::joinSectionRails(before, beforeEnd, run[0], after, afterEnd, run[last], from, to, beforeAway,
+                                       afterAway)) {
+        return BothJoined::kNeither;
+    }
+    if (target.list != nullptr) {
+        listLandingRail(target, from.distanceTo(to), kJoinedRailEnd, kJoinedRailEnd);
+    } else {
+        const RailSide here = leftOfRun(from, to);
+        placeLandingRail(target, from, to, mitreOffset(leftOfRun(beforeAway, from), here),
+                         mitreOffset(here, leftOfRun(to, afterAway)));
+    }
+    return BothJoined::kCombined;
 }
 
 // Where two flights' edges meet at a corner of the landing (the one's end
@@ -400,6 +453,19 @@ void landing::buildRailings(plan3D* model, drawingContext* context, matList* lis
             joins && landingEdgeCarriesFlight(before) ? flightOfEdge(before, *owner, beforeEnd) : nullptr;
         stairSection* afterFlight =
             joins && landingEdgeCarriesFlight(after) ? flightOfEdge(after, *owner, afterEnd) : nullptr;
+        // Between two flights whose rails cannot both be joined to this
+        // edge's rail, one rail runs from the one flight's rail straight to
+        // the other's instead, and the edge has no rail of its own.
+        if (beforeFlight != nullptr && afterFlight != nullptr) {
+            const BothJoined both = joinsBothFlights(target, *beforeFlight, beforeEnd, *afterFlight, afterEnd, run);
+            if (both == BothJoined::kCombined) {
+                continue;
+            }
+            if (both == BothJoined::kNeither) {
+                beforeFlight = nullptr;
+                afterFlight = nullptr;
+            }
+        }
         Location2 joint;
         Location2 flightAway;
         if (beforeFlight != nullptr &&

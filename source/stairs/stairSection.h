@@ -578,6 +578,14 @@ public:
     static constexpr int kFlagLandingNewels0 = 35;
     // The link-flag bits of the railing's corners at a landing.
     static constexpr uint32_t kRailingCornerBits = 0xF;
+    // Whether the side keeps rail pieces leading on to a landing: only a
+    // side with landing newels does. A landing makes its flights' pieces
+    // only where this holds, so that neither a build nor a drawing of
+    // either undoes the other.
+    bool keepsLandingRailPieces(int16_t side) const
+    {
+        return hasOptionBit(kFlagLandingNewels0 + side) || hasOptionBit(kFlagLandingNewels0 + 2 + side);
+    }
     // Before a build, the rail pieces that lead on from an end go where no
     // landing is joined there any more, and on a side without landing
     // newels; those the stair made itself (to a door's jamb) stay. Without

@@ -100,14 +100,26 @@ struct railingSpec {
     // section's rail gets a piece from its end on to there, cut on the
     // corner's mitre; where they run on in one line, the joint is the
     // section's rail end. False, changing nothing, when that side has no
-    // rail or the two lines run side by side apart.
+    // rail or the two lines run side by side apart, and when the flight's
+    // side would need a piece it does not keep.
     // flightAway is where the section's rail comes from (its tread's other
     // end).
     static bool joinSectionRail(stairSection& section, int16_t sectionEnd, const Location2& from,
                                 const Location2& end, Location2& joint, Location2& flightAway);
+    // One rail straight from the rail end at the landing of one section
+    // (end firstEnd, the side nearer nearFirst) to the other's, for an edge
+    // between two flights whose rails cannot each be joined to the edge's
+    // own rail. from and to are its plan ends, firstAway and secondAway
+    // where the sections' rails come from. False when either section has
+    // no rail there or the two ends meet.
+    static bool joinSectionRails(const stairSection& first, int16_t firstEnd, const Location2& nearFirst,
+                                 const stairSection& second, int16_t secondEnd, const Location2& nearSecond,
+                                 Location2& from, Location2& to, Location2& firstAway, Location2& secondAway);
     // The rails of two stair sections meeting at a landing corner: each
     // section's rail on the side nearer the corner gets a piece from its
-    // end at the landing on to the corner, both cut on the corner's mitre. False when either side has no rail there.
+    // end at the landing on to the corner, both cut on the corner's mitre.
+    // False when either side has no rail there, or would need a piece it
+    // does not keep (no landing newels on that side).
     static bool buildCornerJoint(stairSection& first, int16_t firstEnd, stairSection& second, int16_t secondEnd,
                                  const Location2& corner);
 };

@@ -273,9 +273,25 @@ std::string writeTurningStairPlan(const fs::path& from, const fs::path& to)
 
 } // namespace
 
-TEST(StairLandingRoad, ATurningStairsListsTheLandingsHandrailsOutToWhereTheyJoinTheFlightsRails)
+namespace {
+
+// What the program lists of a staircase plan: its Handrail total (cm), and
+// from the plan as the program saved it again the flights' own rails over
+// their treads and the model units of a rounded inch.
+struct ListedStairRails {
+    double handrailCm = 0.0;
+    double flightsRail = 0.0;
+    double unit = 0.0;
+    int flights = 0;
+};
+
+// Starts the program, has the writer add the staircase to the plan the
+// program saved, opens it with File > Open Plan, saves it again and exports
+// the materials list.
+void listStairRails(const char* name, const std::string& stem,
+                    std::string (*write)(const fs::path& from, const fs::path& to), ListedStairRails& listed)
 {
-    road::RoadSession session("road-stair-landing-turn");
+    road::RoadSession session(name);
     ASSERT_TRUE(session.ready()) << session.failure();
     std::optional<road::Screenshot> empty;
     std::string failure;
@@ -284,29 +300,20 @@ TEST(StairLandingRoad, ATurningStairsListsTheLandingsHandrailsOutToWhereTheyJoin
     const fs::path folder = session.folder() / "plans";
     const fs::path base = folder / "base.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, base)) << session.windowName(*frame);
-    const fs::path stairs = folder / "turning.plan";
-    ASSERT_EQ(writeTurningStairPlan(base, stairs), "");
+    const fs::path stairs = folder / (stem + ".plan");
+    ASSERT_EQ(write(base, stairs), "");
     ASSERT_TRUE(road::openPlan(session, *frame, stairs)) << session.windowName(*frame);
     session.settle();
-    const fs::path again = folder / "turning-again.plan";
+    const fs::path again = folder / (stem + "-again.plan");
     ASSERT_TRUE(road::saveAs(session, *frame, again)) << session.windowName(*frame);
 
     std::string text;
-    ASSERT_NO_FATAL_FAILURE(exportList(session, *frame, folder / "turning.TXT", text));
-    const double handrail = listedAmount(text, "Handrail");
-
-    // Each flight's rail over its treads, and the landing's along its two
-    // free sides (x = 136 and y = -18), 5 in in: from the upper flight's
-    // outer rail, which it meets end to end at y = 18, round the far corner
-    // to the lower flight's outer rail at x = 100: 31 in each. Stopping
-    // short at the flights' edges instead, each would be about 4.5 in
-    // shorter.
-    double expected = 0.0;
+    ASSERT_NO_FATAL_FAILURE(exportList(session, *frame, folder / (stem + ".TXT"), text));
+    listed.handrailCm = listedAmount(text, "Handrail") * 100.0;
     bool metric = false;
-    int flights = 0;
     const std::string counted = road::visitSavedFirstFloor(again, [&](plan& floor) {
         metric = gUseMetric != 0;
-        const double u = gRoundUnitsPerInch;
+        listed.unit = gRoundUnitsPerInch;
         auto objects = floor.getPicture().getObjectList().objects();
         while (lobject* object = objects.next()) {
             if (const auto* flight = dynamic_cast<const stairSection*>(object)) {
@@ -315,15 +322,73 @@ TEST(StairLandingRoad, ATurningStairsListsTheLandingsHandrailsOutToWhereTheyJoin
                 int32_t newels = 0;
                 std::array<int32_t, 2> open{};
                 flight->countRailingParts(rail, balusters, newels, open);
-                expected += std::round(rail);
-                ++flights;
+                listed.flightsRail += std::round(rail);
+                ++listed.flights;
             }
         }
-        expected += 2.0 * std::round(36 * u - 5 * u);
     });
     ASSERT_EQ(counted, "");
-    ASSERT_EQ(flights, 2);
+    ASSERT_EQ(listed.flights, 2);
     ASSERT_TRUE(metric) << "the plan the program starts with is metric";
-    EXPECT_NEAR(handrail * 100.0, expected, 2.5) << text;
-    EXPECT_TRUE(session.programRunning());
+    EXPECT_TRUE(session.programRunning()) << text;
+}
+
+} // namespace
+
+TEST(StairLandingRoad, ATurningStairsListsTheLandingsHandrailsOutToWhereTheyJoinTheFlightsRails)
+{
+    ListedStairRails listed;
+    ASSERT_NO_FATAL_FAILURE(listStairRails("road-stair-landing-turn", "turning", writeTurningStairPlan, listed));
+    // Each flight's rail over its treads, and the landing's along its two
+    // free sides (x = 136 and y = -18), 5 in in: from the upper flight's
+    // outer rail, which it meets end to end at y = 18, round the far corner
+    // to the lower flight's outer rail at x = 100: 31 in each. Stopping
+    // short at the flights' edges instead, each would be about 4.5 in
+    // shorter.
+    const double u = listed.unit;
+    EXPECT_NEAR(listed.handrailCm, listed.flightsRail + 2.0 * std::round(36 * u - 5 * u), 2.5);
+}
+
+namespace {
+
+// A U-turn: a flight along x, a landing, and a flight back along y = -50,
+// 14 in beside it; balusters 10 in wide. The lower flight has no landing
+// newels on its side at the gap, so its rail keeps no piece on to the
+// landing's.
+std::string writeUTurnStairPlan(const fs::path& from, const fs::path& to)
+{
+    return road::rewriteSavedPlan(from, to, [](Document& document, plan& floor) {
+        const double u = gRoundUnitsPerInch;
+        picture& shown = floor.getPicture();
+        stairSection* lower = road::addStraightFlight(shown, Location2(0, 0), Location2(100 * u, 0));
+        stairSection* upper = road::addStraightFlight(shown, Location2(100 * u, -50 * u), Location2(0, -50 * u));
+        for (stairSection* flight : {lower, upper}) {
+            flight->fields().balusterWidth = int16_t(std::lround(10 * u / gFineIncrement));
+        }
+        lower->setOptionBit(stairSection::kFlagLandingNewels0 + 1, false);
+        lower->setOptionBit(stairSection::kFlagLandingNewels0 + 3, false);
+        if (makeJunctionAt(kDrawStairsMode, Location2(118 * u, -25 * u), shown, &document) == nullptr) {
+            return std::string("no landing was made between the flights");
+        }
+        return std::string();
+    });
+}
+
+} // namespace
+
+TEST(StairLandingRoad, AUTurnWhoseFlightCannotJoinTheGapsRailListsOneRailFromFlightToFlightAcrossIt)
+{
+    ListedStairRails listed;
+    ASSERT_NO_FATAL_FAILURE(listStairRails("road-stair-landing-uturn", "uturn", writeUTurnStairPlan, listed));
+    // The flights' rails over their treads; the landing's along its top
+    // and bottom edges (31 in each, from the flights' outer rails) and its
+    // far edge (76 in); across the gap one rail from the lower flight's
+    // inner rail end straight to the upper's, 24 in (5 in inside each
+    // flight's side). A gap rail that ran on to one flight and stopped at
+    // the other would list a different length.
+    double expected = listed.flightsRail;
+    for (const double inches : {31.0, 76.0, 31.0, 24.0}) {
+        expected += std::round(inches * listed.unit);
+    }
+    EXPECT_NEAR(listed.handrailCm, expected, 2.5);
 }

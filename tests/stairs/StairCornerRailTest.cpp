@@ -72,10 +72,8 @@ struct RailTop {
     const lobject* owner = nullptr;
     std::vector<Location2> outline;
 };
-std::vector<RailTop> railTopsOf(plan& floor, Document& document)
+std::vector<RailTop> railTopsIn(plan3D& model)
 {
-    plan3D model(&floor, document.getGenInfo());
-    model.build(nullptr);
     std::vector<RailTop> tops;
     for (const auto& face : model.getFaces()) {
         if (face == nullptr || face->getUnitNormal().dz < 0.5) {
@@ -107,9 +105,28 @@ std::vector<std::vector<Location2>> outlinesOf(const std::vector<RailTop>& tops,
     return outlines;
 }
 
+std::vector<RailTop> railTopsOf(plan& floor, Document& document)
+{
+    plan3D model(&floor, document.getGenInfo());
+    model.build(nullptr);
+    return railTopsIn(model);
+}
+
 std::vector<std::vector<Location2>> railTops(plan& floor, Document& document)
 {
     return outlinesOf(railTopsOf(floor, document));
+}
+
+// The length of handrail (in) the landing lists.
+int32_t listedRailLength(landing& platform)
+{
+    matList list;
+    platform.addMaterialListItems(list);
+    int32_t rail = 0;
+    for (const matRecord& row : list.rows(16)) {
+        rail += row.getItemNumber() == 121 ? row.getCount() : 0;
+    }
+    return rail;
 }
 
 int covering(const std::vector<std::vector<Location2>>& tops, const Location2& point)
@@ -227,13 +244,7 @@ TEST(StairCornerRail, FlightsSideBySideJoinTheirRailsToTheLandingsRailAcrossTheG
     // the bottom edges (from the flights' outer rails, 5 in in, to the far
     // corner's rail), 76 along the far edge and 24 across the gap, from
     // joint to joint.
-    matList list;
-    stair.platform->addMaterialListItems(list);
-    int32_t rail = 0;
-    for (const matRecord& row : list.rows(16)) {
-        rail += row.getItemNumber() == 121 ? row.getCount() : 0;
-    }
-    EXPECT_EQ(rail, 31 + 76 + 31 + 24);
+    EXPECT_EQ(listedRailLength(*stair.platform), 31 + 76 + 31 + 24);
 }
 
 TEST(StairCornerRail, WithNewelPostsTheCornerGetsANewelAndTheLeavingFlightsRailStartsAtItsFace)
@@ -388,11 +399,11 @@ TEST(StairRailPieces, AtALandingASideWithoutLandingNewelsKeepsNoCornerPiece)
             flight->setOptionBit(35, newels);
             flight->setOptionBit(37, newels);
         }
-        // The landing makes the corner's pieces; the flights' builds keep
-        // them only on a side with landing newels.
+        // The landing makes the corner's pieces only on a side with
+        // landing newels, and the flights' builds keep just those.
         stair.platform->buildRailings(nullptr, nullptr, nullptr);
-        ASSERT_NE(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 0)), nullptr);
-        ASSERT_NE(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, 0)), nullptr);
+        EXPECT_EQ(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 0)) != nullptr, newels);
+        EXPECT_EQ(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, 0)) != nullptr, newels);
         {
             plan3D model(stair.first, stair.document.getGenInfo());
             ASSERT_GT(stair.lower->build3D(&model), 0);
@@ -408,4 +419,82 @@ TEST(StairRailPieces, AtALandingASideWithoutLandingNewelsKeepsNoCornerPiece)
         const stairSection::TreadRailLine in = stair.lower->getTreadRailLine(stair.lower->fields().numTreads - 1, 0);
         EXPECT_EQ(covering(tops, Location2(out.start.x + 0.5, in.end.y - 0.5)), newels ? 1 : 0);
     }
+}
+
+
+TEST(StairRailPieces, AWholeBuildLeavesASideWithoutLandingNewelsWithoutPiecesAndABuildAgainChangesNothing)
+{
+    const UnitSystemGuard imperial(false);
+    CornerStair stair({{0, 0}, {105, 0}}, {{123, 18}, {123, 123}}, {123, 0});
+    ASSERT_TRUE(stair.made());
+    // Side 0 (the corner's) has no landing newels; side 1 keeps them.
+    for (stairSection* flight : {stair.lower, stair.upper}) {
+        flight->setOptionBit(stairSection::kFlagLandingNewels0, false);
+        flight->setOptionBit(stairSection::kFlagLandingNewels0 + 2, false);
+        ASSERT_TRUE(flight->keepsLandingRailPieces(1));
+    }
+    const auto piecesOnSide0 = [&] {
+        return int(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 0)) != nullptr) +
+               int(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, 0)) != nullptr);
+    };
+    const stairSection::TreadRailLine out = stair.upper->getTreadRailLine(0, 0);
+    const stairSection::TreadRailLine in = stair.lower->getTreadRailLine(stair.lower->fields().numTreads - 1, 0);
+    const Location2 nearCorner(out.start.x + 0.5, in.end.y - 0.5);
+
+    std::vector<size_t> topCounts;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first build" : "second build");
+        for (lobject* object : {static_cast<lobject*>(stair.lower), static_cast<lobject*>(stair.upper),
+                                static_cast<lobject*>(stair.platform)}) {
+            object->setFacesValid(false);
+        }
+        plan3D model(stair.first, stair.document.getGenInfo());
+        model.build(nullptr);
+        // Built in list order, the landing comes after its flights: its
+        // railings must not bring back what the flights' builds dropped.
+        EXPECT_EQ(piecesOnSide0(), 0);
+        const auto tops = outlinesOf(railTopsIn(model));
+        EXPECT_EQ(covering(tops, nearCorner), 0) << "the rails stop short of the corner";
+        topCounts.push_back(tops.size());
+    }
+    EXPECT_EQ(topCounts[0], topCounts[1]);
+    // Listing and drawing the landing remake its railings: still none.
+    matList list;
+    stair.platform->addMaterialListItems(list);
+    EXPECT_EQ(piecesOnSide0(), 0);
+    stair.platform->buildRailings(nullptr, nullptr, nullptr);
+    EXPECT_EQ(piecesOnSide0(), 0);
+}
+
+TEST(StairCornerRail, WhenEitherFlightCannotBeJoinedOneRailRunsFromTheOneFlightsRailToTheOthersAcrossTheGap)
+{
+    const UnitSystemGuard imperial(false);
+    // The U-stair of the side-by-side case, but the lower flight keeps no
+    // rail piece on its side at the gap (no landing newels there): its
+    // rail cannot reach the gap's rail, so neither flight is joined to it
+    // and one rail runs straight from the lower flight's rail end
+    // (105, -13) to the upper's (105, -37) instead.
+    CornerStair stair({{0, 0}, {105, 0}}, {{105, -50}, {0, -50}}, {123, -25}, false, 160);
+    ASSERT_TRUE(stair.made());
+    stair.lower->setOptionBit(stairSection::kFlagLandingNewels0 + 1, false);
+    stair.lower->setOptionBit(stairSection::kFlagLandingNewels0 + 3, false);
+    const stairSection::TreadRailLine in = stair.lower->getTreadRailLine(stair.lower->fields().numTreads - 1, 1);
+    const stairSection::TreadRailLine out = stair.upper->getTreadRailLine(0, 1);
+    ASSERT_NEAR(in.end.x, 105.0, 1e-9);
+    ASSERT_NEAR(out.start.x, 105.0, 1e-9);
+    const auto all = railTopsOf(*stair.first, stair.document);
+    const auto tops = outlinesOf(all);
+    const auto landingTops = outlinesOf(all, stair.platform);
+    for (const double y : {-16.0, -25.0, -34.0}) {
+        EXPECT_EQ(covering(landingTops, Location2(105, y)), 1) << "the combined rail at y = " << y;
+    }
+    // No rail of the gap's own, and neither flight's rail runs on to it.
+    for (const Location2& p : {Location2(110, -25), Location2(108, -13), Location2(108, -37)}) {
+        EXPECT_EQ(covering(tops, p), 0) << "(" << p.x << ", " << p.y << ")";
+    }
+    EXPECT_EQ(stair.lower->getRailTransitions().get(RailTransition::tableIndex(1, 1)), nullptr);
+    EXPECT_EQ(stair.upper->getRailTransitions().get(RailTransition::tableIndex(0, 1)), nullptr);
+    // The flights' outer rails still join the landing's: top, far and
+    // bottom edges as before, and the combined rail's 24 in.
+    EXPECT_EQ(listedRailLength(*stair.platform), 31 + 76 + 31 + 24);
 }
