@@ -152,7 +152,7 @@ TEST(GableRoofLines, ALineReshapesTheOutlineOrLeavesItAsItIs)
     }
 }
 
-TEST(GableRoofLines, EachLineActsInTurnOnTheOutlineTheOnesBeforeLeft)
+TEST(GableRoofLines, EachLineActsInTurnOnTheOutlineTheOnesBeforeLeftAgainstTheFirstPerimeter)
 {
     // Both ends cut off: the second line meets the outline the first one
     // left.
@@ -169,6 +169,21 @@ TEST(GableRoofLines, EachLineActsInTurnOnTheOutlineTheOnesBeforeLeft)
     }
     EXPECT_NEAR(west, 40.0, 1e-6);
     EXPECT_NEAR(east, 260.0, 1e-6);
+
+    // The shorter way round is judged against the perimeter before the
+    // first line (1000): after the east end went (920 left) a line at 128
+    // meets a stretch of 464 eastwards, under half of 1000, so the east
+    // part goes, though it is over half of what was left.
+    std::unique_ptr<roofSec> twice = crossedOutline(kBox);
+    std::vector<GableRoofLine> cuts{straight({260, 200}, {260, 0}), straight({128, 200}, {128, 0})};
+    applyGableRoofLines(*twice, cuts);
+    const Points kept = outlineCornersOf(*twice);
+    ASSERT_EQ(kept.size(), 4u) << describe(kept);
+    double right = -1e9;
+    for (const Location2& p : kept) {
+        right = std::max(right, p.x);
+    }
+    EXPECT_NEAR(right, 128.0, 1e-6) << describe(kept);
 }
 
 TEST(GableRoofLines, OnlyMarkedLinesAndPolylinesAreCollectedAndTheOnesLeftOutStayOut)
