@@ -493,6 +493,7 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     if (floorPlan != nullptr) {
         collectGableLines(floorPlan->getPicture(), gableLines);
     }
+    const std::vector<const Line*> allGableLines = gableLines;
     for (size_t i = 0; i < corners.size(); ++i) {
         roofSurf* surface = generationSurfaceAlong(corners, i, height, pitch, floor);
         if (surface == nullptr) {
@@ -516,6 +517,18 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         for (roofSurf* piece : pieces) {
             section->appendEdge(piece);
         }
+    }
+    // Gable and roof lines that cross the outline cut off the stretch
+    // beyond them; lines that made a gable along a wall have done their part.
+    if (floorPlan != nullptr) {
+        std::vector<const Line*> alongWalls;
+        for (const Line* line : allGableLines) {
+            if (std::find(gableLines.begin(), gableLines.end(), line) == gableLines.end()) {
+                alongWalls.push_back(line);
+            }
+        }
+        std::vector<GableRoofLine> roofLines = collectGableRoofLines(floorPlan->getPicture(), alongWalls);
+        applyGableRoofLines(*section, roofLines);
     }
     if (section->numEdges() < 3) {
         return nullptr;

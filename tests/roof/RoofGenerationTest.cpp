@@ -27,6 +27,7 @@
 #include "roof/roofParms.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
+#include "roof/RoofTestPlanes.h"
 #include "rooms/WallPlanFixture.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
@@ -101,18 +102,7 @@ bool hasPoint(const std::vector<Location3>& corners, const Location3& p, double 
 }
 
 struct RoofHouse : rooms_test::WallPlan {
-    std::vector<Roof*> planes()
-    {
-        std::vector<Roof*> found;
-        SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
-        for (int32_t i = 0; i < objects.size(); ++i) {
-            // Soffits stand in the picture beside their planes.
-            if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
-                found.push_back(plane);
-            }
-        }
-        return found;
-    }
+    std::vector<Roof*> planes() { return roof_test::roofPlanesIn(floor->getPicture()); }
     // The roof planes made from the super rooms of these walls.
     std::vector<Roof*> build(uint32_t flags = Document::kRoofQuiet)
     {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
 #include "roof/Roof.h"
@@ -42,6 +43,20 @@ inline Roof* holeIn(Roof& plane, const std::vector<Location2>& corners)
         return nullptr;
     }
     return hole;
+}
+
+// The roof planes of the picture, in its order (soffits, which stand
+// beside their planes, left out).
+inline std::vector<Roof*> roofPlanesIn(picture& floorPicture)
+{
+    std::vector<Roof*> found;
+    SparsePtrArray<lobject*>& objects = floorPicture.getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (auto* plane = dynamic_cast<Roof*>(objects.getAt(i)); plane != nullptr && !plane->isSoffit()) {
+            found.push_back(plane);
+        }
+    }
+    return found;
 }
 
 } // namespace roof_test
