@@ -352,6 +352,8 @@ struct WallFramingInfo {
     double originX = 0.0;
     double direction = 1.0;
     std::vector<OpeningFramingRecord> openings;
+    // For a small wall of a bay or bow window: the x of its framed
+    // outline's two ends (divisions).
     int32_t framedStart = 0;
     int32_t framedEnd = 0;
     uint16_t options = 0;

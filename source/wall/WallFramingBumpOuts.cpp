@@ -79,8 +79,6 @@ void frameSmallWall(cadDetail& detail, const WallFramingInfo& host, const wallFr
     info.originX = axis.origin;
     info.direction = axis.sign;
     info.layoutOrigin = 0.0;
-    info.framedStart = static_cast<int32_t>(std::lround(layout.u1 * framingDivisions()));
-    info.framedEnd = static_cast<int32_t>(std::lround(layout.u2 * framingDivisions()));
     smallWallTop(wall, info.topAtStart, info.topRise);
     const double length = wall.getLength();
     const double topStart = info.topAtStart;
@@ -99,6 +97,10 @@ void frameSmallWall(cadDetail& detail, const WallFramingInfo& host, const wallFr
     if (right - left <= framingTolerance()) {
         return;
     }
+    // The framed stretch along the wall, as the openings' edges run: their
+    // trimmers fit between its ends and their rough edges.
+    info.framedStart = framingToDivisions(std::min(info.alongX(left), info.alongX(right)));
+    info.framedEnd = framingToDivisions(std::max(info.alongX(left), info.alongX(right)));
     const uint16_t mark = layout.markEnds ? FramingEdge::kBaySideWall : 0;
     FramingLoop loop;
     loop.push_back({Location2(left, layout.bottom), Location2(left, leftTop),

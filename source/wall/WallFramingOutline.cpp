@@ -993,13 +993,34 @@ void makeOpeningFramingRecords(const std::vector<OpeningOutlineRecord>& outlines
 
 namespace {
 
+// A small wall of a bay or bow window (framed for the wall holding the
+// window) gives its openings the top and the framed stretch of its own
+// outline along it: its trimmers must fit between the opening and
+// the outline's ends.
+OpeningFramingContext openingFramingContextOf(const WallFramingInfo& info)
+{
+    OpeningFramingContext context;
+    if (info.hostWall == nullptr || info.fwall == nullptr || info.hostWall == info.fwall) {
+        return context;
+    }
+    context.bumpOutSide = true;
+    // The top along the wall, topAtStart + topRise u, in divisions as the
+    // openings' edges are.
+    context.topSlope = info.topRise;
+    context.topIntercept = info.topAtStart * framingDivisions();
+    context.framingStart = info.framedStart;
+    context.framingEnd = info.framedEnd;
+    return context;
+}
+
 // Completes a record with the header and sill data of its opening: the
 // header's depth and the trimmers' width from the room above it and the
 // framing settings (unless the opening sets its own), and for an opening on
 // the floor a bottom raised over the bottom plates, which run on under it.
-void finishOpeningRecord(OpeningFramingRecord& record, const Wall& wall, const wallFrameSpec& spec)
+void finishOpeningRecord(OpeningFramingRecord& record, const Wall& wall, const wallFrameSpec& spec,
+                         const OpeningFramingContext& context)
 {
-    computeOpeningFraming(record, wall, spec, OpeningFramingContext());
+    computeOpeningFraming(record, wall, spec, context);
     const opening* source = record.source();
     const int16_t depth = source != nullptr ? source->getFramingHeaderDepth() : -1;
     const int16_t jacks = source != nullptr ? source->getFramingJackAllowance() : -1;
@@ -1039,7 +1060,7 @@ PanelBox boxOf(const FramingLoop& loop)
     return box;
 }
 
-// A panel's area, the length of its head edges and its perimeter, summed
+// A panel's area, the length of its head edges and its outline's perimeter, summed
 // loop by loop in the panel's order: a panel with one more loop at its end
 // takes the sums so far and adds that loop's, with the same result as
 // summing it afresh. Beside the sums it keeps the box of the outline and of
@@ -1052,20 +1073,25 @@ struct PanelMeasure {
     PanelBox outer;
     boost::container::small_vector<PanelBox, 2> holes;
 
-    void add(const FramingLoop& loop)
+    void add(const FramingLoop& loop, bool outline = true)
     {
         area += framingLoopArea(loop);
         for (const FramingEdge& edge : loop) {
-            perimeter += edge.length();
+            if (outline) {
+                perimeter += edge.length();
+            }
             if (edge.has(FramingEdge::kHead)) {
                 heads += edge.length();
             }
         }
     }
-    // Adds a hole: its sums and its box.
+    // Adds a hole: its area, heads and box. The perimeter is the outline's
+    // alone: a hole does not make a piece a sliver (a tall narrow rough
+    // opening in a narrow wall would otherwise drop the whole piece, its
+    // plates with it).
     void addHole(const FramingLoop& loop)
     {
-        add(loop);
+        add(loop, false);
         holes.push_back(boxOf(loop));
     }
 };
@@ -1324,7 +1350,7 @@ namespace {
 
 // Whether the piece is worth framing: not smaller than a module square
 // (counting its head edges a module deep) and not thinner on average than
-// three tolerances.
+// three tolerances (its area against its outline's perimeter).
 bool isFramableMeasure(const PanelMeasure& sums)
 {
     const double module = framingModule();
@@ -1594,8 +1620,9 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
     // that every opening reuses their room.
     std::vector<FramingPanel> next;
     std::vector<PanelMeasure> nextMeasures;
+    const OpeningFramingContext context = openingFramingContextOf(info);
     for (OpeningFramingRecord& record : info.openings) {
-        finishOpeningRecord(record, wall, spec);
+        finishOpeningRecord(record, wall, spec, context);
         for (size_t i = 0; i < panels.size(); ++i) {
             snapJambsToPanel(info, spec, record, panels[i], &measures[i]);
         }

@@ -810,7 +810,7 @@ TEST(FramingRoad, APlanFramedAsItOpensClosesWithoutAskingToSave)
 }
 
 // A plan whose walls are framed by their types, with a bay window in its
-// bottom wall, written never framed: opened in the real program it is
+// bottom wall and a shallow one in its top wall, written never framed: opened in the real program it is
 // framed as it opens, and saved with File > Save the file holds the bay's
 // three walls framed, each member standing in its own small wall.
 TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
@@ -827,6 +827,13 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
             if (wall != nullptr && wall->getEndPoint(0).y == 0.0 && wall->getEndPoint(1).y == 0.0) {
                 auto* bay = new bayWindow(&document, 120.0, 48.0, 0, wall);
                 wall->addOpening(bay, 0, true);
+            } else if (wall != nullptr && wall->getEndPoint(0).y > 0.0 && wall->getEndPoint(0).y == wall->getEndPoint(1).y) {
+                // A shallow bay, whose narrow front wall must keep its
+                // framing round its unit.
+                auto* bay = new bayWindow(&document, 120.0, 48.0, 0, wall);
+                wall->addOpening(bay, 0, true);
+                bay->setSideAngle(30.0);
+                bay->rebuild();
             }
         }
         document.getGenInfo()->ensureWallFrameSpec();
@@ -852,59 +859,63 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
     session.stopProgram();
 
     const std::string why = road::visitSavedPlan(path, [](Document&, plan& floor) {
-        Wall* host = nullptr;
-        bayWindow* bay = nullptr;
+        std::vector<std::pair<Wall*, bayWindow*>> bays;
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             Wall* wall = floor.getWalls().getAt(i);
             for (lobject* object : wall != nullptr ? wall->getOpeningList() : std::vector<lobject*>{}) {
                 if (auto* found = dynamic_cast<bayWindow*>(object)) {
-                    host = wall;
-                    bay = found;
+                    bays.emplace_back(wall, found);
                 }
             }
         }
-        ASSERT_NE(bay, nullptr) << "the bay was not kept";
-        cadDetail* detail = floor.getLinkedCadDetail(*host);
-        ASSERT_NE(detail, nullptr) << "the bay's wall was not framed";
-        // The roles of members are not kept in files: what is read is
-        // where each member lies. Across the small wall (level in the
-        // detail) lie its plates, header and sill; up it its studs.
-        std::array<int, 3> across{};
-        std::array<int, 3> upright{};
-        for (const frameBox* member : framingMembersOf(detail->getPicture())) {
-            if (member->getMemberNumber() < 0) {
-                continue;
-            }
-            EXPECT_EQ(member->getMemberNumber(), 1) << "the members name the wall's first bay";
-            const int32_t k = member->getMemberSubNumber();
-            ASSERT_TRUE(k >= 0 && k < 3) << k;
-            const Vector2 d = member->getAxis().getDirection(STARTV);
-            ++(std::fabs(d.dy) < 1e-9 ? across : upright)[size_t(k)];
-            // Each member stands in its own small wall, its corners on the
-            // faces of that wall's core.
-            Wall* own = bay->getSideWall(k);
-            std::array<Location3, frameBox::kMaxWallCorners> c0;
-            std::array<Location3, frameBox::kMaxWallCorners> c1;
-            frameBox::WallPlacement record;
-            frameBox::WallFaceLines faces(*host);
-            ASSERT_EQ(member->getWallCorners(faces, c0, c1, record), 4);
-            EXPECT_EQ(record.wall, own);
-            const Location2 a = own->getEndPoint(0);
-            const Location2 b = own->getEndPoint(1);
-            const double length = std::hypot(b.x - a.x, b.y - a.y);
-            for (const auto& [corners, side] : {std::pair{&c0, 0}, std::pair{&c1, 1}}) {
-                for (size_t i = 0; i < 4; ++i) {
-                    const Location3& p = (*corners)[i];
-                    const double off = (-(p.x - a.x) * (b.y - a.y) + (p.y - a.y) * (b.x - a.x)) / length;
-                    EXPECT_NEAR(std::fabs(off), std::fabs(own->getLayerLineOffset(int16_t(side), 0, 0)), 1e-6)
-                        << "small wall " << k;
+        ASSERT_EQ(bays.size(), 2u) << "the bays were not kept";
+        for (const auto& [host, bay] : bays) {
+            SCOPED_TRACE(::testing::Message() << "bay in the wall at y " << host->getEndPoint(0).y);
+            cadDetail* detail = floor.getLinkedCadDetail(*host);
+            ASSERT_NE(detail, nullptr) << "the bay's wall was not framed";
+            // The roles of members are not kept in files: what is read is
+            // where each member lies. Across the small wall (level in the
+            // detail) lie its plates, header and sill; up it its studs.
+            std::array<int, 3> across{};
+            std::array<int, 3> upright{};
+            for (const frameBox* member : framingMembersOf(detail->getPicture())) {
+                if (member->getMemberNumber() < 0) {
+                    continue;
+                }
+                EXPECT_EQ(member->getMemberNumber(), 1) << "the members name the wall's first bay";
+                const int32_t k = member->getMemberSubNumber();
+                ASSERT_TRUE(k >= 0 && k < 3) << k;
+                const Vector2 d = member->getAxis().getDirection(STARTV);
+                ++(std::fabs(d.dy) < 1e-9 ? across : upright)[size_t(k)];
+                // Each member stands in its own small wall, its corners on the
+                // faces of that wall's core.
+                Wall* own = bay->getSideWall(k);
+                std::array<Location3, frameBox::kMaxWallCorners> c0;
+                std::array<Location3, frameBox::kMaxWallCorners> c1;
+                frameBox::WallPlacement record;
+                frameBox::WallFaceLines faces(*host);
+                ASSERT_EQ(member->getWallCorners(faces, c0, c1, record), 4);
+                EXPECT_EQ(record.wall, own);
+                const Location2 a = own->getEndPoint(0);
+                const Location2 b = own->getEndPoint(1);
+                const double length = std::hypot(b.x - a.x, b.y - a.y);
+                for (const auto& [corners, side] : {std::pair{&c0, 0}, std::pair{&c1, 1}}) {
+                    for (size_t i = 0; i < 4; ++i) {
+                        const Location3& p = (*corners)[i];
+                        const double off = (-(p.x - a.x) * (b.y - a.y) + (p.y - a.y) * (b.x - a.x)) / length;
+                        EXPECT_NEAR(std::fabs(off), std::fabs(own->getLayerLineOffset(int16_t(side), 0, 0)), 1e-6)
+                            << "small wall " << k;
+                    }
                 }
             }
-        }
-        for (size_t k = 0; k < 3; ++k) {
-            // Two top plates, a bottom plate, a header and a sill.
-            EXPECT_GE(across[k], 5) << "small wall " << k;
-            EXPECT_GE(upright[k], 4) << "end studs and jacks in small wall " << k;
+            for (size_t k = 0; k < 3; ++k) {
+                // Two top plates, a bottom plate, a header and a sill.
+                EXPECT_GE(across[k], 5) << "small wall " << k;
+                // The shallow bay's front wall is too narrow for trimmers
+                // beside its unit: its end studs stand alone there.
+                const bool narrowFront = host->getEndPoint(0).y > 0.0 && k == 2;
+                EXPECT_GE(upright[k], narrowFront ? 2 : 4) << "end studs and jacks in small wall " << k;
+            }
         }
     });
     EXPECT_EQ(why, "");

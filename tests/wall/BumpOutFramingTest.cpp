@@ -497,3 +497,65 @@ TEST(BumpOutFraming, AWindowItsWallDoesNotHoldIsReportedAndMitringNoWindowChange
     EXPECT_EQ(member.getWallEndShift(0), 0);
     EXPECT_EQ(member.getWallEndShift(1), 0);
 }
+
+// The units in a bay's side walls are framed in the room each side wall
+// leaves beside them (57 divisions from each rough edge to the framed
+// stretch's end, in every one of these bays): as many trimmers as fit after
+// a stud's room, up to what the width asks; a filler when no trimmer fits
+// but the filler does; else none. Each wall keeps its plates, meeting its
+// neighbours' on the mitres, and its end studs whole.
+TEST(BumpOutFraming, TheUnitsInABaysSideWallsGetTheTrimmersTheirWallHasRoomForAndTheWallsKeepTheirPlates)
+{
+    struct Case {
+        const char* name;
+        int16_t stud;
+        int16_t filler;
+        int16_t widthLimit;
+        size_t jacks;
+        double jackWidth;
+    };
+    const Case cases[] = {
+        {"three asked, one fits", 24, 12, 0, 2, 1.5},
+        {"a filler fits", 48, 8, 1600, 2, 0.5},
+        {"nothing fits", 48, 12, 1600, 0, 0.0},
+    };
+    for (const double angle : {30.0, 45.0, 60.0}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "angle " << angle << ", " << c.name);
+            BumpOutPlan p;
+            p.spec().studThickness = c.stud;
+            p.spec().fillerThickness = c.filler;
+            p.spec().trimmerWidthLimits = {c.widthLimit, c.widthLimit};
+            bayWindow* bay = p.placeBay(angle, 0);
+            cadDetail* detail = p.frame();
+            ASSERT_NE(detail, nullptr);
+            expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::STARTV, *bay->getSideWall(bayWindow::STARTV),
+                                       bayWindow::CENTRAL, *bay->getSideWall(bayWindow::CENTRAL));
+            expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::CENTRAL, *bay->getSideWall(bayWindow::CENTRAL),
+                                       bayWindow::ENDV, *bay->getSideWall(bayWindow::ENDV));
+            for (const int k : {bayWindow::STARTV, bayWindow::ENDV}) {
+                SCOPED_TRACE(::testing::Message() << "side wall " << k);
+                const Wall& own = *bay->getSideWall(k);
+                ASSERT_EQ(own.getOpeningList().size(), 1u) << "the bay's unit in its side wall";
+                // The unit's header spans it, over the trimmers or alone.
+                size_t headers = 0;
+                for (const frameBox* member : tiedTo(detail, 1, k, false)) {
+                    headers += member->getKind(frameBox::Kind::isHeader) ? 1 : 0;
+                }
+                EXPECT_GE(headers, 1u);
+                // The rough opening stays inside the wall: its end studs
+                // stand whole from the bottom plate to the top plates.
+                const std::vector<frameBox*> ends = tiedTo(detail, 1, k, true, FramingRole::endStud);
+                EXPECT_EQ(ends.size(), 2u);
+                for (const frameBox* end : ends) {
+                    EXPECT_NEAR(end->getAxis().getLength(), 96.0 - 3 * 1.5, 1e-6);
+                }
+                const std::vector<frameBox*> jacks = tiedTo(detail, 1, k, true, FramingRole::jackStud);
+                EXPECT_EQ(jacks.size(), c.jacks);
+                for (const frameBox* jack : jacks) {
+                    EXPECT_NEAR(jack->getWidth(), c.jackWidth, 1e-9);
+                }
+            }
+        }
+    }
+}
