@@ -294,5 +294,7 @@ TEST_F(GableRoofLineHouse, AGableLineAlongAWallStillMakesItsGable)
     double west = 0.0;
     double east = 0.0;
     baselineSpan(after, west, east);
-    EXPECT_NEAR(east, 363.0, 1e-6);
+    // The gable reaches out by the gable overhang (18) past the wall's outer
+    // face, as the gable of a wall marked as one does.
+    EXPECT_NEAR(east, 363.0 + 18.0, 1e-6);
 }
