@@ -103,6 +103,12 @@ public:
     // The surface the plane was made from; not owned.
     const roofSurf* getSourceSurface() const { return mSourceSurface; }
     void setSourceSurface(const roofSurf* surface) { mSourceSurface = surface; }
+    // A plane the roof build made carries this flag bit, stored with it, so
+    // that a rebuild of a reopened plan (where no plane knows its surface
+    // any more) still replaces it and keeps the planes the user made. A copy
+    // of a plane is the user's and does not carry it.
+    static constexpr uint32_t kMadeByRoofBuild = 0x400000;
+    bool isMadeByRoofBuild() const { return (mFlags & kMadeByRoofBuild) != 0; }
 
     // --- Baseline and plane ----------------------------------------------------------
     // --- Queries (RoofQueries.cpp) ------------------------------------------------------

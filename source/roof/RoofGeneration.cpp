@@ -971,6 +971,7 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
             continue;
         }
         plane->copyStyle(defaults.getDefaultRoofPlane());
+        plane->setRoofFlags(plane->getRoofFlags() | Roof::kMadeByRoofBuild);
         plane->setClosed(true);
         plane->recalculate();
         reportRoofPlaneCrossing(*plane);
@@ -1018,9 +1019,10 @@ bool generationTwins(const Roof& one, const Roof& other)
 
 // A roof plane read back from a file (it names no surface of a build) that
 // the user never edited, and that is neither a hole, a skylight, a soffit
-// nor a ceiling or truss-base plane, is the earlier build's plane where a
-// new plane lies on it: the new plane takes its place. Planes that no new
-// plane covers stay, as the user may have drawn them.
+// nor a ceiling or truss-base plane, is the earlier build's plane when it
+// carries the build's mark, or, for planes saved without that mark, where a
+// new plane lies on it: the new planes take its place. Unmarked planes that
+// no new plane covers stay, as the user may have drawn them.
 void generationRemoveReadBackTwins(Document& document, Roof::HoleList& holes)
 {
     std::vector<const Roof*> built;
@@ -1029,9 +1031,6 @@ void generationRemoveReadBackTwins(Document& document, Roof::HoleList& holes)
             built.push_back(plane);
         }
     });
-    if (built.empty()) {
-        return;
-    }
     generationEachPlanObject(document, [&built, &holes](plan& floorPlan, int32_t slot, lobject* object) {
         auto* old = dynamic_cast<Roof*>(object);
         if (old == nullptr || old->getSourceSurface() != nullptr || old->isContained() || old->isSoffit() ||
@@ -1039,12 +1038,12 @@ void generationRemoveReadBackTwins(Document& document, Roof::HoleList& holes)
             (old->getRoofFlags() & (kUserEditedPlane | Roof::kCeilingPlane | Roof::kTrussBasePlane)) != 0) {
             return;
         }
-        for (const Roof* fresh : built) {
-            if (generationTwins(*fresh, *old)) {
-                Roof::takeOffHoles(*old, holes);
-                floorPlan.getPicture().deleteObjectAt(slot);
-                return;
-            }
+        const bool replaced = old->isMadeByRoofBuild() ||
+                              std::any_of(built.begin(), built.end(),
+                                          [old](const Roof* fresh) { return generationTwins(*fresh, *old); });
+        if (replaced) {
+            Roof::takeOffHoles(*old, holes);
+            floorPlan.getPicture().deleteObjectAt(slot);
         }
     });
 }

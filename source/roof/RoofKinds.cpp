@@ -82,6 +82,7 @@ Roof::Roof(const Roof& other, bool copyLoops)
       mRebuildAtSelectionEnd(other.mRebuildAtSelectionEnd)
 {
     mBaseline.setOwner(this);
+    mFlags &= ~kMadeByRoofBuild;
     mEdgeLengths[0] = other.mEdgeLengths[0];
     mEdgeLengths[1] = other.mEdgeLengths[1];
     copyLayersFrom(other);

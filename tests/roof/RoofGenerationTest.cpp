@@ -14,6 +14,7 @@
 #include "common/StateGuards.h"
 #include "cad/picture.h"
 #include "document/Document.h"
+#include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
@@ -977,6 +978,57 @@ TEST_F(GeneratedRoof, PlanesReadBackFromAFileGiveWayToTheirRebuiltTwinsUnlessThe
     const auto fresh = std::count_if(rebuilt.begin(), rebuilt.end(),
                                      [](const Roof* plane) { return plane->getSourceSurface() != nullptr; });
     EXPECT_EQ(fresh, 3) << "the three unedited planes read back are built anew";
+}
+
+// A plan saved with its hip roof and opened again: its planes know no
+// build any more. Gables put on the short walls change the roof, and Build
+// Roof must leave only the two new planes, not the old hip ends beside them,
+// while a plane the user made (a copy moved off the house) stays.
+TEST_F(GeneratedRoof, ARebuildOfAReopenedPlanReplacesTheOldPlanesAndKeepsTheUsersOwn)
+{
+    loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    const std::vector<Roof*> first = build();
+    ASSERT_EQ(first.size(), 4u);
+    auto* drawn = new Roof(*first[0]);
+    drawn->moveBy(Vector2(2000, 0));
+    floor->getPicture().addObject(drawn);
+    drawn->setDocument(document);
+    EXPECT_TRUE(first[0]->isMadeByRoofBuild());
+    EXPECT_FALSE(drawn->isMadeByRoofBuild()) << "a copy is the user's";
+
+    memoryBufferIOStream saved(Document::kCurrentFileVersion, baseIOStream::kAccessReadWrite, 0);
+    ASSERT_EQ(document.writeToStream(saved), 0);
+    saved.seek(0);
+    Document reread;
+    bool cancelled = false;
+    ASSERT_TRUE(reread.readFromStream(saved, cancelled));
+    plan* reopened = reread.getFloorPlan(1);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(roof_test::roofPlanesIn(reopened->getPicture()).size(), 5u);
+
+    int32_t gables = 0;
+    for (int32_t i = 0; i < reopened->getWalls().size(); ++i) {
+        Wall* wall = reopened->getWalls().getAt(i);
+        if (wall != nullptr && wall->getLength() < 300) {
+            wall->setWallFlags(wall->getWallFlags() | 0x2);
+            ++gables;
+        }
+    }
+    ASSERT_EQ(gables, 2);
+    reread.makeAllRoofs(Document::kRoofQuiet);
+    const std::vector<Roof*> rebuilt = roof_test::roofPlanesIn(reopened->getPicture());
+    int32_t fresh = 0;
+    int32_t kept = 0;
+    for (const Roof* plane : rebuilt) {
+        if (plane->getSourceSurface() != nullptr) {
+            ++fresh;
+        } else if (plane->getBaseline().getStart().x > 1000) {
+            ++kept;
+        }
+    }
+    EXPECT_EQ(fresh, 2) << "the gable roof is built";
+    EXPECT_EQ(kept, 1) << "the plane the user made stays";
+    EXPECT_EQ(rebuilt.size(), 3u) << "no plane of the old hip roof is left";
 }
 
 TEST_F(GeneratedRoof, AKeptSectionChangedWhileRoofsRebuildThemselvesBringsTheRebuildBack)
