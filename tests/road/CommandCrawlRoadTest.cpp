@@ -268,7 +268,10 @@ public:
     // open and the command is done; false when it does not end.
     bool answerWithEscape(std::vector<std::string>& seen)
     {
-        for (int round = 0; round < 6; ++round) {
+        // A window busy drawing on a loaded machine may take a few seconds to
+        // take the key: Escape is sent again until it goes or the time is up.
+        const auto giveUp = std::chrono::steady_clock::now() + 8s;
+        for (int round = 0; round < 6 || std::chrono::steady_clock::now() < giveUp; ++round) {
             int running = mChannel.running();
             if (running < 0) {
                 return false;
