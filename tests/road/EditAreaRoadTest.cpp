@@ -77,6 +77,19 @@ bool writeTwoWallsPlanForEditAreaRoad(const std::string& path)
     return document->saveToFile(path, true) == 0;
 }
 
+// The two-walls plan written into the session's plans folder and opened with
+// Select Objects on; what the plan window shows, or nothing with the reason.
+std::optional<road::Screenshot> openTwoWallsInEditAreaRoad(road::RoadSession& session, std::string& frame,
+                                                           std::string& failure)
+{
+    const fs::path source = session.folder() / "plans" / "walls.plan";
+    if (!writeTwoWallsPlanForEditAreaRoad(source.string())) {
+        failure = "the plan was not written";
+        return std::nullopt;
+    }
+    return road::openPlanInSelectObjects(session, source, frame, failure);
+}
+
 // The saved walls' lines, each from its left end, ordered by height then
 // from the left; with their text for messages.
 std::vector<std::pair<Location2, Location2>> orderedLinesInEditAreaRoad(const road::SavedWalls& walls, std::string& listed)
@@ -201,11 +214,9 @@ TEST(EditAreaRoad, TheCopyPasteToolDraggingAnAreaCopiesTheWallsInsideWhereTheDra
     ASSERT_TRUE(session.ready()) << session.failure();
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
-    const fs::path source = folder / "walls.plan";
-    ASSERT_TRUE(writeTwoWallsPlanForEditAreaRoad(source.string()));
     std::string frame;
     std::string failure;
-    const auto before = road::openPlanInSelectObjects(session, source, frame, failure);
+    const auto before = openTwoWallsInEditAreaRoad(session, frame, failure);
     ASSERT_TRUE(before.has_value()) << failure;
     // Zoomed out about the walls' middle, so that their copies find room
     // below them; the walls then lie within where they were first shown.
@@ -329,11 +340,9 @@ TEST(EditAreaRoad, PasteHoldPositionOfACopiedAreaPutsTheWallsInsideWhereTheyStoo
     ASSERT_TRUE(session.ready()) << session.failure();
     const fs::path folder = session.folder() / "plans";
     fs::create_directories(folder);
-    const fs::path source = folder / "walls.plan";
-    ASSERT_TRUE(writeTwoWallsPlanForEditAreaRoad(source.string()));
     std::string frame;
     std::string failure;
-    const auto before = road::openPlanInSelectObjects(session, source, frame, failure);
+    const auto before = openTwoWallsInEditAreaRoad(session, frame, failure);
     ASSERT_TRUE(before.has_value()) << failure;
     const road::Box drawn = road::drawnBox(*before);
     ASSERT_GT(drawn.right - drawn.left, 100) << "the plan shows no walls";
