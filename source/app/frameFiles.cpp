@@ -34,6 +34,8 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/VixUtil.h"
+#include "library/LibraryImport.h"
+#include "library/libraryManager.h"
 
 namespace {
 
@@ -115,13 +117,24 @@ bool frameWindow::openPassedFile(const std::string& path)
         return openFile(path, false);
     }
     // A picture or a metafile goes into the plan of the active plan window
-    // as a picture box. Library databases have no reader here yet: they are
-    // refused like a file of an unknown kind.
+    // as a picture box.
     (void)extension;
     if (kind == kFileKindPicture || kind == kFileKindMetafile) {
         auto* window = dynamic_cast<basePlanWindow*>(getActiveMDIWindow());
         if (window != nullptr && window->getViewPtr() != nullptr && !window->getViewPtr()->is3DView()) {
             return window->placePictureFile(path);
+        }
+    }
+    // A library file is imported as Library > Import Library would, and the
+    // browser shows the library that took it. An import that fails has told
+    // the user why; the path is then refused below as well.
+    if (kind == kFileKindLibrary) {
+        LibraryImporter importer;
+        if (const std::optional<std::string> imported = importer.importFile(path)) {
+            libraryManager& libraries = libraryManager::getInstance();
+            libraries.showLibraryBrowser();
+            libraries.reloadDatabaseInBrowser(*imported);
+            return true;
         }
     }
     getMessagingSystem().report("FrameWind", __LINE__, kError, kUnsupportedFile, nullptr, {}, {path});

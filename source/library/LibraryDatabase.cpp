@@ -229,7 +229,7 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
     try {
         mDatabase = SQL::Connection::createConnection(path);
     } catch (const SQL::Exception& failure) {
-        reportLibraryText(__LINE__, "Error Opening Library File: " + path + "/n" + failure.what());
+        reportLibraryText(__LINE__, "Error Opening Library File: " + path + "\n" + failure.what());
         if (fileWasNew) {
             std::filesystem::remove(path, ec);
         }
@@ -246,7 +246,7 @@ LibraryDatabase::LibraryDatabase(const std::string& path) : mPath(path)
             create = true;
         }
     } catch (const SQL::Exception& failure) {
-        reportLibraryText(__LINE__, "Error Opening Library File: " + path + "/n" + failure.what());
+        reportLibraryText(__LINE__, "Error Opening Library File: " + path + "\n" + failure.what());
         mDatabase.reset();
         requireConnection(mDatabase, "mDatabase", __LINE__);
     }
