@@ -37,6 +37,7 @@
 #include "shell/PrefMgr.h"
 #include "shell/TovelView.h"
 #include "terrain/ElevationPoint.h"
+#include "text/specCallout.h"
 #include "terrain/ui/GPSWizard.h"
 #include "terrain/Terrain.h"
 
@@ -242,6 +243,11 @@ TEST_F(GPSWizardFinish, ElevationPointsAndTheBoxRoundAllTheDataGoIntoThePlanAsTh
     // The second point lies about 11 m north and 15 m west of the first.
     EXPECT_NEAR(points[1]->getCentre().y, 11.12 / 0.0254, 2.0);
     EXPECT_NEAR(points[1]->getCentre().x, -15.05 / 0.0254, 2.0);
+    std::vector<std::string> names;
+    for (const ElevationPoint* point : points) {
+        names.push_back(point->getLine1());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Oak", "Well", "Gate"})) << "each point shows its way point's name";
     const auto terrains = inPlan<Terrain>();
     ASSERT_EQ(terrains.size(), 1u);
     EXPECT_EQ(document.getGenInfo()->getTerrain(), terrains[0]);
@@ -258,6 +264,31 @@ TEST_F(GPSWizardFinish, ElevationPointsAndTheBoxRoundAllTheDataGoIntoThePlanAsTh
     EXPECT_EQ(placed.size(), 4u);
     EXPECT_EQ(controller.getSelection(), placed);
     EXPECT_TRUE(inPlan<polyLine>().size() == 1u) << "only the terrain's outline";
+}
+
+TEST_F(GPSWizardFinish, WayPointsTakenAsMarkersShowTheirNamesAndCarryTheirLoweredHeights)
+{
+    GPSWizard wizard(&view, nullptr);
+    ASSERT_TRUE(wizard.loadFile(fixture("yard.gpx")));
+    wizard.rebuildRows();
+    wizard.setTransformDefaults();
+    wizard.chooseImportKind(kGPSMarker, {0});
+    wizard.getRows()[1].checked = false;
+    wizard.elevationLowering = 90.0;
+    wizard.finishImport();
+    EXPECT_TRUE(inPlan<ElevationPoint>().empty());
+    std::vector<std::string> names;
+    std::vector<double> heights;
+    for (const specCallout* marker : inPlan<specCallout>()) {
+        if (dynamic_cast<const ElevationPoint*>(marker) == nullptr) {
+            names.push_back(marker->getLine1());
+            heights.push_back(marker->getValue());
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Oak", "Well", "Gate"}));
+    ASSERT_EQ(heights.size(), 3u);
+    EXPECT_NEAR(heights[0], 100.0 * 100.0 / 2.54 - 90.0, 1e-6);
+    EXPECT_NEAR(heights[1], 102.0 * 100.0 / 2.54 - 90.0, 0.01) << "less the earth's curve over 19 m";
 }
 
 TEST_F(GPSWizardFinish, APerimeterRowPolylinesAndATurnedNorthMakeTheirObjects)

@@ -263,6 +263,7 @@ std::vector<lobject*> GPSWizard::createObjects()
             auto* elevation = new TerrainSpace::ElevationPoint(document, 0);
             elevation->setCentre(Location2(at.x, at.y));
             elevation->setElevation(at.z - elevationLowering);
+            elevation->setLine1(point->getName());
             made.push_back(elevation);
             anyElevationPoint = true;
         }
@@ -279,6 +280,7 @@ std::vector<lobject*> GPSWizard::createObjects()
             }
             marker->setCentre(Location2(at.x, at.y));
             marker->setValue(at.z - elevationLowering);
+            marker->setLine1(point->getName());
             made.push_back(marker);
         }
     }
