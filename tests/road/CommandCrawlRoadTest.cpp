@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -270,8 +271,14 @@ public:
     {
         // A window busy drawing on a loaded machine may take a few seconds to
         // take the key: Escape is sent again until it goes or the time is up.
-        const auto giveUp = std::chrono::steady_clock::now() + 8s;
-        for (int round = 0; round < 6 || std::chrono::steady_clock::now() < giveUp; ++round) {
+        // A command still inside a loop of its own with nothing shown has a
+        // window coming: one that loads a large picture can take many
+        // seconds to show on a loaded machine of two cores, and left open
+        // it would hold every later command.
+        const auto windowDue = std::chrono::steady_clock::now() + 40s;
+        std::optional<std::chrono::steady_clock::time_point> giveUp;
+        int escapes = 0;
+        for (int round = 0;; ++round) {
             int running = mChannel.running();
             if (running < 0) {
                 return false;
@@ -285,10 +292,18 @@ public:
                     return true;
                 }
             }
+            const auto now = std::chrono::steady_clock::now();
             if (open.empty()) {
-                // The command is inside a loop of its own whose window has not shown yet.
+                if (now >= windowDue) {
+                    break;
+                }
                 std::this_thread::sleep_for(100ms);
                 continue;
+            }
+            if (!giveUp) {
+                giveUp = now + 8s;
+            } else if (escapes >= 6 && now >= *giveUp) {
+                break;
             }
             for (const std::string& name : open) {
                 if (std::find(seen.begin(), seen.end(), name) == seen.end()) {
@@ -302,6 +317,7 @@ public:
                 std::this_thread::sleep_for(100ms);
             }
             mSession.keys({"Escape"});
+            ++escapes;
             std::this_thread::sleep_for(200ms);
         }
         return mChannel.running() == 0 && otherWindowNames(mSession).empty();

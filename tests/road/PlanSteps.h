@@ -487,6 +487,43 @@ inline bool openPlan(RoadSession& session, const std::string& frame, const std::
     return session.waitForName(frame, "Olvaro 9.0 - [" + path.stem().string() + ": Floor Plan]", 15s);
 }
 
+// Whether the plan window shows its cross-hair: a thin drawn row and a thin
+// drawn column reaching across nearly the whole canvas (after Fill Window no
+// object of a plan reaches that far). The window takes it away once it has
+// taken the pointer's leaving, which on a loaded machine can come late.
+inline bool showsCrosshair(const Screenshot& shot)
+{
+    const Box canvas = planCanvas(shot);
+    const int width = canvas.right - canvas.left + 1;
+    const int height = canvas.bottom - canvas.top + 1;
+    if (width < 100 || height < 100) {
+        return false;
+    }
+    const auto rowAcross = [&](int y) {
+        int drawn = 0;
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            drawn += isDrawn(shot, x, y) ? 1 : 0;
+        }
+        return drawn * 100 >= width * 95;
+    };
+    const auto columnAcross = [&](int x) {
+        int drawn = 0;
+        for (int y = canvas.top; y <= canvas.bottom; ++y) {
+            drawn += isDrawn(shot, x, y) ? 1 : 0;
+        }
+        return drawn * 100 >= height * 95;
+    };
+    bool row = false;
+    for (int y = canvas.top + 3; y <= canvas.bottom - 3 && !row; ++y) {
+        row = rowAcross(y) && !rowAcross(y - 3) && !rowAcross(y + 3);
+    }
+    bool column = false;
+    for (int x = canvas.left + 3; x <= canvas.right - 3 && row && !column; ++x) {
+        column = columnAcross(x) && !columnAcross(x - 3) && !columnAcross(x + 3);
+    }
+    return row && column;
+}
+
 // Starts the program, opens the plan, lets its window fill the frame and
 // chooses Edit > Select Objects ("&Select Objects" shares its letter with
 // "&Snap Settings": Return takes the first), the pointer off the window;
@@ -520,7 +557,7 @@ inline std::optional<Screenshot> openPlanInSelectObjects(RoadSession& session, c
     chooseSelectObjects(session);
     session.moveOffWindow();
     session.settle();
-    auto shot = session.screenshot();
+    auto shot = session.screenshotWhen([](const Screenshot& seen) { return !showsCrosshair(seen); }, 5s);
     if (!shot) {
         failure = "no screenshot";
     }
