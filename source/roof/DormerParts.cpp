@@ -205,6 +205,35 @@ bool dormerBox::hasDormerParts() const
     return mRoofType == kEyebrow && getDormPlane(0) != nullptr && getDormPlane(1) != nullptr;
 }
 
+void dormerBox::collectBuiltParts(std::vector<const lobject*>& parts) const
+{
+    for (size_t i = 0; i < kWallCount; ++i) {
+        if (const Wall* wall = getWall(i)) {
+            parts.push_back(wall);
+            for (const lobject* element : wall->getOpeningList()) {
+                if (element != nullptr) {
+                    parts.push_back(element);
+                }
+            }
+        }
+    }
+    for (size_t i = 0; i < 2 * kPlaneCount; ++i) {
+        if (const Roof* plane = getPlane(i)) {
+            parts.push_back(plane);
+            // The fascia step gives the dormer's planes soffits of their
+            // own; they go and come back with the planes.
+            for (int32_t slot = 0; slot < Roof::kSoffitSlots; ++slot) {
+                if (const Roof* soffit = plane->getSoffit(slot)) {
+                    parts.push_back(soffit);
+                }
+            }
+        }
+    }
+    for (const auto& line : mOwnedLines) {
+        parts.push_back(line.get());
+    }
+}
+
 Wall* dormerBox::findHostWall(std::array<double, 2>* positions, bool useLastPlacement) const
 {
     plan* floor = getFloorPlan();
