@@ -190,9 +190,14 @@ public:
     // Whether the dormer has been built: a wall, or for an eyebrow its
     // footprint and its first plane.
     bool hasDormerParts() const;
-    // Its walls with their openings, its roof planes with their soffits
-    // and its kept lines: all built again where the dormer lands, so a drag
-    // of the dormer never snaps onto them.
+    // The dormer's parts, in this order: the openings of its front
+    // (collectFrontOpenings: the kept ones, else those of the front wall
+    // between its sides, for a wall dormer the house wall's there), then
+    // its walls by slot and its roof planes (dormPlane, then dormPlaneE).
+    void collectParts(std::vector<lobject*>& parts) const;
+    // Its parts with the openings of its walls, the soffits of its roof
+    // planes and its kept lines: all built again where the dormer lands, so
+    // a drag of the dormer never snaps onto them.
     void collectBuiltParts(std::vector<const lobject*>& parts) const override;
     // The floor plan the dormer stands on; null when it is on none.
     plan* getFloorPlan() const;

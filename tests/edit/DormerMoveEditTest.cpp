@@ -3,6 +3,7 @@
 // and builds it again where it now stands, its walls and footprint moved
 // by exactly the drag; the drag snaps onto none of the parts the dormer
 // builds again.
+#include <array>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -291,4 +292,46 @@ TEST_F(DormerMoveEditTest, AnEditOfTheFrontOrTheBackLeavesTheDormerAsItStands)
     const double length = dormer->getAxis().getLength();
     EXPECT_NE(dormer->offsetEdge(1, 12.0), 0);
     EXPECT_NEAR(dormer->getAxis().getLength(), length + 12.0, 1e-9);
+}
+
+// A wall dormer's front is the house wall: the windows of that wall between
+// the dormer's sides are the dormer's and go where it goes, so its drag
+// snaps onto none of them; a window of the wall beside the dormer, and the
+// wall itself, stay targets.
+TEST_F(DormerMoveEditTest, AWallDormersDragSnapsOntoNoneOfTheWindowsOfItsFront)
+{
+    ASSERT_EQ(dormer->buildDormer(*house.floor, Location2(100, 5)), 0);
+    ASSERT_EQ(dormer->getWall(dormerBox::kFrontWall), nullptr) << "not a wall dormer";
+    std::array<double, 2> span{};
+    Wall* wall = dormer->findHostWall(&span, false);
+    ASSERT_NE(wall, nullptr);
+    ASSERT_NE(dormer->getDormPlane(0), nullptr);
+    const auto* roof = dynamic_cast<const Roof*>(dormer->getDormPlane(0)->getContainer());
+    ASSERT_NE(roof, nullptr);
+    const Location2 origin = dormer->getAxis().getStart();
+    const double roofAt = roof->getHeightAt(origin.x, origin.y, 1);
+    // Both reach above the roof where the dormer stands; one between its
+    // sides, one a foot beyond them.
+    const auto addWindow = [&](double along) {
+        auto* window = new nwindow(&house.document);
+        window->setPositionAlong(along);
+        window->setWidth(12.0);
+        window->setBottomHeight(int32_t((roofAt - 20.0) * 16.0));
+        window->setTopHeight(int32_t((roofAt + 24.0) * 16.0));
+        return wall->addOpening(window, Wall::kAddQuiet, false) != 0 ? window : nullptr;
+    };
+    const nwindow* inFront = addWindow((span[0] + span[1]) / 2.0);
+    const nwindow* beside = addWindow(span[1] + 18.0);
+    ASSERT_NE(inFront, nullptr);
+    ASSERT_NE(beside, nullptr);
+
+    MoveEditBehavior& move = startMove(Location2(100, -30));
+    const EditObjectCopy copy = dormer->makeEditCopy();
+    ASSERT_TRUE(move.mouseDown(copy.getFirst().get()));
+    EXPECT_FALSE(move.acceptsSnapTarget(inFront)) << "the window of the dormer's front";
+    EXPECT_TRUE(move.acceptsSnapTarget(beside)) << "a window beside the dormer";
+    EXPECT_TRUE(move.acceptsSnapTarget(wall)) << "the house wall";
+    for (const size_t slot : {dormerBox::kRightWall, dormerBox::kLeftWall, dormerBox::kBackWall}) {
+        EXPECT_FALSE(move.acceptsSnapTarget(dormer->getWall(slot))) << "wall slot " << slot;
+    }
 }
