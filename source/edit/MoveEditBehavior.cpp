@@ -129,7 +129,7 @@ void MoveEditBehavior::adjustSnapAlgorithms(SnapAlgorithmList& algorithms)
 
 bool MoveEditBehavior::acceptsSnapTarget(const lobject* object) const
 {
-    return object == nullptr || mMovedSet.count(object) == 0;
+    return object == nullptr || (mMovedSet.count(object) == 0 && mNoTargets.count(object) == 0);
 }
 
 void MoveEditBehavior::collectSnapCandidates(SnapQuery& query)
@@ -156,17 +156,24 @@ void MoveEditBehavior::collectSnapCandidates(SnapQuery& query)
     query.mCandidates.insert(query.mCandidates.end(), targets.mCandidates.begin(), targets.mCandidates.end());
 }
 
-bool MoveEditBehavior::mouseDown(lobject*)
+bool MoveEditBehavior::mouseDown(lobject* copy)
 {
     beforeBegin();
     mMoved.clear();
     mMovedSet.clear();
+    mNoTargets.clear();
     std::vector<lobject*> objects;
     getObjectsToEdit(objects, true);
+    std::vector<const lobject*> parts;
     for (const lobject* object : objects) {
         if (object != nullptr && mMovedSet.insert(object).second) {
             mMoved.push_back(object);
+            object->collectBuiltParts(parts);
         }
+    }
+    mNoTargets.insert(parts.begin(), parts.end());
+    if (copy != nullptr) {
+        mNoTargets.insert(copy);
     }
     prepareAllowedAngles();
     mAngleSnapper.prepare(getEdit(), getStartPoint(), mAllowedAngles, -1, Vector2());
@@ -216,6 +223,7 @@ bool MoveEditBehavior::mouseUp(std::vector<lobject*>&, lobject*, lobject*)
     }
     mMoved.clear();
     mMovedSet.clear();
+    mNoTargets.clear();
     afterCommit();
     return moved;
 }

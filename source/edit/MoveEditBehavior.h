@@ -33,7 +33,9 @@ public:
     // the drag so far, snap besides the cursor: a moved line's end lands on
     // another line's end.
     void collectSnapCandidates(SnapQuery& query) override;
-    // The moved objects are no targets of their own drag.
+    // The moved objects, the parts they build again where they land, and
+    // the edit copy that follows the pointer are no targets of their own
+    // drag.
     bool acceptsSnapTarget(const lobject* object) const override;
     using GenericEditBehavior::acceptsSnapTarget;
 
@@ -75,4 +77,7 @@ private:
     // when the drag ends.
     std::vector<const lobject*> mMoved;
     std::unordered_set<const lobject*> mMovedSet;
+    // What the drag must not snap onto besides the moved objects: their
+    // built parts and the edit copy; taken at the press.
+    std::unordered_set<const lobject*> mNoTargets;
 };

@@ -545,6 +545,8 @@ void lobject::addSnapPoints(std::vector<Location2>&) const {}
 
 void lobject::addEndPointSnapTargets(SnapTargetList&) const {}
 
+void lobject::collectBuiltParts(std::vector<const lobject*>&) const {}
+
 lobject* lobject::getCopyInMap(const ObjectCopyMap& copies) const
 {
     return copies.find(this);

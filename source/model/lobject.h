@@ -350,6 +350,10 @@ public:
     // The snap candidates of the object's end points while it is dragged;
     // none by default.
     virtual void addEndPointSnapTargets(SnapTargetList& targets) const;
+    // The objects this one builds as its own parts and builds again where
+    // it lands when it moves (a dormer's walls and roof planes): no snap
+    // targets of a drag of it. None by default.
+    virtual void collectBuiltParts(std::vector<const lobject*>& parts) const;
     // The object's copy among copies made together: its own entry of the
     // map (null when it has none).
     virtual lobject* getCopyInMap(const ObjectCopyMap& copies) const;

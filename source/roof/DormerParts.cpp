@@ -8,6 +8,7 @@
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "openings/opening.h"
 #include "roof/Roof.h"
 #include "roof/dormerBox.h"
 #include "rooms/room.h"
@@ -203,6 +204,50 @@ bool dormerBox::hasDormerParts() const
         }
     }
     return mRoofType == kEyebrow && getDormPlane(0) != nullptr && getDormPlane(1) != nullptr;
+}
+
+void dormerBox::collectParts(std::vector<lobject*>& parts) const
+{
+    for (opening* element : collectFrontOpenings()) {
+        parts.push_back(element);
+    }
+    for (size_t i = 0; i < kWallCount; ++i) {
+        if (Wall* wall = getWall(i)) {
+            parts.push_back(wall);
+        }
+    }
+    for (size_t i = 0; i < 2 * kPlaneCount; ++i) {
+        if (Roof* plane = getPlane(i)) {
+            parts.push_back(plane);
+        }
+    }
+}
+
+void dormerBox::collectBuiltParts(std::vector<const lobject*>& parts) const
+{
+    std::vector<lobject*> own;
+    collectParts(own);
+    for (const lobject* part : own) {
+        parts.push_back(part);
+        if (const auto* wall = dynamic_cast<const Wall*>(part)) {
+            for (const lobject* element : wall->getOpeningList()) {
+                if (element != nullptr) {
+                    parts.push_back(element);
+                }
+            }
+        } else if (const auto* plane = dynamic_cast<const Roof*>(part)) {
+            // The fascia step gives the dormer's planes soffits of their
+            // own; they go and come back with the planes.
+            for (int32_t slot = 0; slot < Roof::kSoffitSlots; ++slot) {
+                if (const Roof* soffit = plane->getSoffit(slot)) {
+                    parts.push_back(soffit);
+                }
+            }
+        }
+    }
+    for (const auto& line : mOwnedLines) {
+        parts.push_back(line.get());
+    }
 }
 
 Wall* dormerBox::findHostWall(std::array<double, 2>* positions, bool useLastPlacement) const

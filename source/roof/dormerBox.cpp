@@ -499,6 +499,12 @@ int32_t dormerBox::update(int32_t flags)
     return result;
 }
 
+bool dormerBox::isDepthEdge(int32_t edge)
+{
+    const int32_t e = edge < 0 ? edge + 4 : edge;
+    return e == 1 || e == 3;
+}
+
 EditObjectCopy dormerBox::makeEditCopy() const
 {
     return EditObjectCopy(std::make_shared<dormTempDraw>(*this));
@@ -512,6 +518,14 @@ void dormerBox::moveIn(drawingContext&, const Location3& offset)
 
 int32_t dormerBox::offsetEdge(int32_t edge, double offset, edit* context)
 {
+    // The builder lays the dormer's depth out from its wall height and the
+    // host roof's slope, and its front from where the box starts: an edit
+    // that drags the front or the back would only shift the dormer up or
+    // down the roof, or be undone by the rebuild, so it changes nothing.
+    // The preview refuses those sides the same way.
+    if (context != nullptr && isDepthEdge(edge)) {
+        return 0;
+    }
     const int32_t result = BoxInterface::offsetEdge(edge, offset, context);
     if (context != nullptr && result != 0) {
         update(0);

@@ -190,6 +190,15 @@ public:
     // Whether the dormer has been built: a wall, or for an eyebrow its
     // footprint and its first plane.
     bool hasDormerParts() const;
+    // The dormer's parts, in this order: the openings of its front
+    // (collectFrontOpenings: the kept ones, else those of the front wall
+    // between its sides, for a wall dormer the house wall's there), then
+    // its walls by slot and its roof planes (dormPlane, then dormPlaneE).
+    void collectParts(std::vector<lobject*>& parts) const;
+    // Its parts with the openings of its walls, the soffits of its roof
+    // planes and its kept lines: all built again where the dormer lands, so
+    // a drag of the dormer never snaps onto them.
+    void collectBuiltParts(std::vector<const lobject*>& parts) const override;
     // The floor plan the dormer stands on; null when it is on none.
     plan* getFloorPlan() const;
     // The wall the dormer's front stands in: its own front wall, else the
@@ -430,9 +439,14 @@ public:
     // is built again where it now stands.
     void moveIn(drawingContext& context, const Location3& offset) override;
     // A side moved by an edit (a resize that ends): the box takes the new
-    // size and the dormer is built again at it. Without an edit only the
-    // box changes.
+    // width and the dormer is built again at it. The depth follows from the
+    // wall height and the host's slope, so an edit's drag of the front or
+    // the back (box edges 1 and 3) changes nothing and answers 0. Without
+    // an edit only the box changes.
     int32_t offsetEdge(int32_t edge, double offset, edit* context = nullptr) override;
+    // Whether the box edge (negative ones counted from the end) is the
+    // back (1) or the front (3).
+    static bool isDepthEdge(int32_t edge);
 
 private:
     // Every plane and wall material unset.

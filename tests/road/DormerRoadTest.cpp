@@ -7,8 +7,9 @@
 // planes and its footprint in the front plane, and the window in its new
 // front wall; nothing of the dormer's old parts is left over. The plan
 // shows the dormer's walls. Picked with a click and dragged by its move
-// handle 24 in along the eave, the dormer is built again there: saved, its
-// walls, window and footprint moved as far as it did. The Full Overview
+// handle 24 in along the eave onto the end of a CAD line, the dormer is
+// built again exactly there: saved, it and its walls, window and footprint
+// moved by exactly 24 in along the eave and not up the slope. The Full Overview
 // shows its front standing out of the roof.
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
@@ -55,6 +57,8 @@ constexpr double kDormerWallHeight = 36.0;
 constexpr double kDormerPitch = 26.565051177077994;
 constexpr double kDormerWidth = 48.0;
 constexpr double kDormerWindowWidth = 24.0;
+// How far the dormer is dragged along the eave, onto the mark's end.
+constexpr double kDormerDragAlong = 24.0;
 
 // What the saved plan holds of its roof and dormer.
 struct SavedDormer {
@@ -219,6 +223,10 @@ std::string writeDormerHousePlan(const fs::path& path)
         return "the window did not go into the dormer's front";
     }
     front->update(Wall::kUpdateInPlan);
+    // A short CAD line down the slope whose top end lies 24 in along the
+    // eave from the dormer's handle: the mark the drag below aims at.
+    floor->addObject(new Line(pvector(Location2(kDormerAtX + kDormerDragAlong, kDormerAtY),
+                                      Location2(kDormerAtX + kDormerDragAlong, kDormerAtY - 12.0))));
     return document->saveToFile(path.string(), true) == 0 ? "" : "the plan was not written";
 }
 
@@ -326,8 +334,7 @@ TEST(RoofPlanesRoad, ADormerOnTheFrontSlopeIsBuiltAgainWithTheRoofAndKeepsItsWin
         const auto picked = session.screenshot();
         ASSERT_TRUE(picked.has_value());
         EXPECT_TRUE(picked->savePng(road::artifactFolder() / "dormer-picked.png"));
-        // While the handle is held about 60 in along (the pointer's snap may
-        // hold it a few inches off), the dormer's preview shows its roof
+        // While the handle is held about 60 in along, the dormer's preview shows its roof
         // there: the eave of its main plane, a side's overhang beyond the
         // box, is drawn where no line was. (The pointer's cross runs through
         // the handle, on the ridge.) The dormer's walls stay drawn where they
@@ -355,7 +362,7 @@ TEST(RoofPlanesRoad, ADormerOnTheFrontSlopeIsBuiltAgainWithTheRoofAndKeepsItsWin
         EXPECT_GT(bestEaveShare(*held), 0.8) << "no preview of the dormer's roof while it is dragged";
         EXPECT_GT(road::drawnShareAlong(*held, exact, saved.wallLines[1].first, saved.wallLines[1].second), 0.8)
             << "the dormer's wall left its place before the release";
-        session.moveHeld(map.x(front.x + 60.0), exact.y(front.y), map.x(front.x + 24.0), exact.y(front.y), 12);
+        session.moveHeld(map.x(front.x + 60.0), exact.y(front.y), map.x(front.x + kDormerDragAlong), exact.y(front.y), 12);
         session.release();
         session.settle();
         road::answerMessages(session, 1000ms);
@@ -370,15 +377,15 @@ TEST(RoofPlanesRoad, ADormerOnTheFrontSlopeIsBuiltAgainWithTheRoofAndKeepsItsWin
         const SavedDormer moved = readSavedDormer(written);
         ASSERT_EQ(moved.why, "");
         ASSERT_EQ(moved.dormers, 1);
-        // The pointer's snap may hold the release on a point of the dormer's
-        // walls a few pixels off the aim (its front wall's end lies 4 in up
-        // the slope from the box's corner): the dormer went 24 in along the
-        // eave within that, and its walls, window and footprint went
-        // exactly as far as it did.
+        // The release, aimed at the mark's end, snaps onto it and onto none
+        // of the dormer's own walls, roof planes or soffits (a corner of its
+        // box, carried by the drag, passes right by them). The dormer went
+        // exactly 24 in along the eave and not up the slope, and its walls,
+        // window and footprint went exactly as far.
         const double dx = moved.axis.getStart().x - saved.axis.getStart().x;
         const double dy = moved.axis.getStart().y - saved.axis.getStart().y;
-        EXPECT_NEAR(dx, 24.0, 3.0 * map.scale) << "the dormer did not go 24 in along the eave";
-        EXPECT_NEAR(dy, 0.0, 6.0 * map.scale) << "the dormer went up or down the slope";
+        EXPECT_NEAR(dx, kDormerDragAlong, 1e-6) << "the dormer did not go 24 in along the eave";
+        EXPECT_NEAR(dy, 0.0, 1e-6) << "the dormer went up or down the slope";
         EXPECT_NEAR(moved.axis.getLength(), saved.axis.getLength(), 1e-6) << "its depth changed on the same slope";
         EXPECT_EQ(moved.width, saved.width);
         EXPECT_EQ(moved.walls, 8);

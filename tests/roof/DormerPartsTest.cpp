@@ -3,14 +3,17 @@
 // stand in it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "cad/picture.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "openings/nwindow.h"
 #include "roof/Roof.h"
 #include "roof/dormerBox.h"
 #include "RoofPlaneFixture.h"
@@ -166,6 +169,42 @@ TEST_F(WallDormer, WhatCountsAsBuilt)
     EXPECT_TRUE(eyebrow->hasDormerParts());
     eyebrow->setRoofType(dormerBox::kGable);
     EXPECT_FALSE(eyebrow->hasDormerParts());
+}
+
+// The dormer's parts in their order: the openings of its front (here a
+// kept one), its walls by slot, then its planes, dormPlane before
+// dormPlaneE; a plane's soffit and a kept line are no parts of it but
+// count among what it builds again.
+TEST_F(WallDormer, ItsPartsAreItsFrontsOpeningsThenItsWallsThenItsPlanes)
+{
+    auto kept = std::make_unique<nwindow>(&house.document);
+    const nwindow* window = kept.get();
+    dormer->addHostOpening(std::move(kept));
+    Roof* lower = roof_test::rectanglePlane(40.0, 20.0, 30.0, 100.0).release();
+    Roof* upper = roof_test::rectanglePlane(40.0, 20.0, 30.0, 100.0).release();
+    for (Roof* plane : {lower, upper}) {
+        house.floor->getPicture().addObject(plane, -1, 0);
+        plane->setDocument(house.document);
+    }
+    dormer->setDormPlaneE(upper, 0);
+    dormer->setDormPlane(lower, 1);
+    auto* soffit = new Roof(*lower, false);
+    soffit->setSoffit(true);
+    house.floor->getPicture().addObject(soffit, -1, 1);
+    ASSERT_TRUE(lower->setSoffitAt(0, soffit));
+
+    std::vector<lobject*> parts;
+    dormer->collectParts(parts);
+    const std::vector<lobject*> expected = {const_cast<nwindow*>(window), right, left, lower, upper};
+    EXPECT_EQ(parts, expected);
+
+    std::vector<const lobject*> built;
+    dormer->collectBuiltParts(built);
+    EXPECT_NE(std::find(built.begin(), built.end(), soffit), built.end()) << "the soffit of its plane";
+    for (const lobject* part : expected) {
+        EXPECT_NE(std::find(built.begin(), built.end(), part), built.end());
+    }
+    EXPECT_EQ(std::find(built.begin(), built.end(), host), built.end()) << "the house wall is none of the dormer's";
 }
 
 TEST_F(WallDormer, TheHostIsTheWallBothSideWallsEndOnAndItsStretchIsBetweenTheirInnerFaces)
