@@ -19,6 +19,7 @@
 #include "roof/RoofFromSurface.h"
 #include "roof/RoofDormerSections.h"
 #include "roof/RoofGableLines.h"
+#include "roof/RoofOpeningGables.h"
 #include "roof/RoofRepairPasses.h"
 #include "roof/RoofSectionMatching.h"
 #include "roof/RoofRoomPasses.h"
@@ -446,7 +447,7 @@ roofSurf* generationSurfaceAlong(const std::vector<Location2>& corners, size_t i
 
 } // namespace
 
-roofSec* makeSectionFromRoom(room& r, Document& document)
+roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>* gableSections)
 {
     std::vector<Location2> corners = r.getOutline();
     if (corners.size() < 3) {
@@ -494,6 +495,18 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         collectGableLines(floorPlan->getPicture(), gableLines);
     }
     const std::vector<const Line*> allGableLines = gableLines;
+    // The small gable roofs over doors and windows, owned here until the
+    // section is made.
+    std::vector<roofSec*> gables;
+    struct GablesOwner {
+        std::vector<roofSec*>& list;
+        ~GablesOwner()
+        {
+            for (roofSec* gable : list) {
+                delete gable;
+            }
+        }
+    } gablesOwner{gables};
     for (size_t i = 0; i < corners.size(); ++i) {
         roofSurf* surface = generationSurfaceAlong(corners, i, height, pitch, floor);
         if (surface == nullptr) {
@@ -516,6 +529,11 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         surface->splitAtGableLines(pieces, gableLines, false);
         for (roofSurf* piece : pieces) {
             section->appendEdge(piece);
+            // Doors and windows that ask for a gable over them split the
+            // piece along them.
+            if (floorPlan != nullptr) {
+                applyOpeningGables(*piece, piece->isVertical() ? 2 : 1, pitch, *floorPlan, gables);
+            }
         }
     }
     // Gable and roof lines that cross the outline cut off the stretch
@@ -548,6 +566,10 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     section->markShortEdgesBetween(1.5 * gRoundUnitsPerInch);
     section->absorbShortEdges(2.1 * gRoundUnitsPerInch);
     section->insertGableBreaks(height, kSectionBreakTolerance);
+    if (gableSections != nullptr) {
+        gableSections->insert(gableSections->end(), gables.begin(), gables.end());
+        gables.clear();
+    }
     return section.release();
 }
 
@@ -751,13 +773,16 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
             generationKeptSections(document, nullptr);
         }
         SparsePtrArray<room*>& supers = document.getSuperRoomList();
+        // The gable roofs over doors and windows join the master after the
+        // sections have merged: each stays a roof of its own.
+        std::vector<roofSec*> gables;
         for (int32_t i = 0; i < supers.size(); ++i) {
             room* super = supers.getAt(i);
             if (super == nullptr || super->getRoomType() != kCeilingSuperRoom ||
                 generationLiesUnderAnotherSuperRoom(*super, supers)) {
                 continue;
             }
-            if (roofSec* section = makeSectionFromRoom(*super, document)) {
+            if (roofSec* section = makeSectionFromRoom(*super, document, &gables)) {
                 addCourtsToSection(*section, *super, document);
                 master.insertSorted(section);
                 splitSectionAtPinches(master, section);
@@ -779,6 +804,9 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         }
         for (roofSec* section : unmerged) {
             master.addSection(section, true);
+        }
+        for (roofSec* gable : gables) {
+            master.addSection(gable, false);
         }
     }
     // Dormers have roofs of their own: the main roof leaves out their
