@@ -41,7 +41,12 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
         }
         for (lobject* object : wall->getOpeningList()) {
             const auto* hole = dynamic_cast<const opening*>(object);
-            const int32_t slot = hole != nullptr ? hole->findGableLine() : -1;
+            // An opening listed by two walls counts once.
+            if (hole == nullptr || std::any_of(ranges.begin(), ranges.end(),
+                                               [hole](const OpeningGableRange& r) { return r.hole == hole; })) {
+                continue;
+            }
+            const int32_t slot = hole->findGableLine();
             const auto* marker = slot >= 0 ? dynamic_cast<const Line*>(cad.getAt(slot)) : nullptr;
             if (marker == nullptr) {
                 continue;

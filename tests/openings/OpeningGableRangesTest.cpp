@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
+#include "cad/picture.h"
 #include "common/StateGuards.h"
 #include "foundation/Units.h"
 #include "openings/OpeningGableRanges.h"
@@ -95,18 +97,27 @@ TEST_F(GableRangePlan, WindowsSideBySideShareTheOverlapOfTheirMarkers)
         std::vector<double> centres;
         std::vector<bool> gables;
         std::vector<ExpectedRange> expected;
+        bool stretched = false;
     };
     const Case cases[] = {
         // Markers from 8 to 52 and 48 to 92 (along the edge from x = 120).
         {"overlapping", {30.0, 70.0}, {true, true}, {{28.0, 70.0}, {70.0, 112.0}}},
         {"apart", {30.0, 90.0}, {true, true}, {{8.0, 52.0}, {68.0, 112.0}}},
         {"one without a gable", {30.0, 70.0}, {false, true}, {{28.0, 72.0}}},
+        // A marker the user drew out over its neighbour's takes the whole.
+        {"one marker over the other", {30.0, 70.0}, {true, true}, {{0.0, 120.0}}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<nwindow*> made;
         for (size_t i = 0; i < c.centres.size(); ++i) {
             made.push_back(window(c.centres[i], 20.0, c.gables[i]));
+        }
+        if (c.stretched) {
+            // The first marker drawn out over the wall's whole length.
+            auto* line = dynamic_cast<Line*>(floor->getPicture().getObjectList().getAt(made[0]->findGableLine()));
+            ASSERT_NE(line, nullptr);
+            line->setPvector(pvector(Location2(0, -12), Location2(120, -12)));
         }
         const std::vector<OpeningGableRange> found = ranges(outerEdge());
         ASSERT_EQ(found.size(), c.expected.size());
@@ -144,6 +155,15 @@ TEST_F(GableRangePlan, AWindowAtACornerStretchesToTheEdgesEnd)
         ASSERT_EQ(found.size(), 1u);
         EXPECT_NEAR(found[0].from, c.expected.from, 1e-9);
         EXPECT_NEAR(found[0].to, c.expected.to, 1e-9);
+        remove(*made);
+    }
+    // Along a roof edge that ends at x = 60 a marker that reaches 2 past
+    // its end, or lies beyond it, gives none.
+    for (const double centre : {40.0, 30.0}) {
+        SCOPED_TRACE(centre);
+        nwindow* made = window(centre, 20.0);
+        EXPECT_TRUE(ranges(pvector(Location2(120, -3), Location2(60, -3))).empty());
+        EXPECT_EQ(ranges(pvector(Location2(120, -3), Location2(50, -3))).size(), centre == 40.0 ? 1u : 0u);
         remove(*made);
     }
 }
