@@ -41,12 +41,7 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
         }
         for (lobject* object : wall->getOpeningList()) {
             const auto* hole = dynamic_cast<const opening*>(object);
-            // An opening listed by two walls counts once.
-            if (hole == nullptr || std::any_of(ranges.begin(), ranges.end(),
-                                               [hole](const OpeningGableRange& r) { return r.hole == hole; })) {
-                continue;
-            }
-            const int32_t slot = hole->findGableLine();
+            const int32_t slot = hole != nullptr ? hole->findGableLine() : -1;
             const auto* marker = slot >= 0 ? dynamic_cast<const Line*>(cad.getAt(slot)) : nullptr;
             if (marker == nullptr) {
                 continue;
@@ -81,7 +76,8 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
     std::stable_sort(ranges.begin(), ranges.end(),
                      [](const OpeningGableRange& x, const OpeningGableRange& y) { return x.from < y.from; });
     // Neighbours whose markers overlap meet at the overlap's middle; a
-    // stretch that lies within the one before it gives none.
+    // stretch that lies within the one before it gives none (so does an
+    // opening that two walls list, and a marker drawn out over another's).
     std::vector<OpeningGableRange> kept;
     for (OpeningGableRange& range : ranges) {
         if (!kept.empty() && range.from < kept.back().to) {
