@@ -17,8 +17,8 @@
 namespace {
 
 // The fixture's wall along x from (0, 0) to (120, 0), 6 thick; an opening
-// on its side 1 faces y < 0, so the roof edge along that face runs from
-// (120, -3) to (0, -3), the outside on its left.
+// of side code 0 looks out through face 1 (y = -3), so the roof edge along
+// that face runs from (120, -3) to (0, -3), the outside on its left.
 struct GableRangePlan : ::testing::Test, opening3d_test::WallFixture {
     // The windows leave the wall before they go.
     ~GableRangePlan() override
@@ -32,7 +32,7 @@ struct GableRangePlan : ::testing::Test, opening3d_test::WallFixture {
     {
         windows.push_back(std::make_unique<nwindow>(document.get()));
         nwindow* made = windows.back().get();
-        made->setSide(1);
+        made->setSide(0);
         place(*made, x, width);
         if (gable) {
             EXPECT_TRUE(made->setGableOverOpening(2));
@@ -164,6 +164,27 @@ TEST_F(GableRangePlan, AWindowAtACornerStretchesToTheEdgesEnd)
         nwindow* made = window(centre, 20.0);
         EXPECT_TRUE(ranges(pvector(Location2(120, -3), Location2(60, -3))).empty());
         EXPECT_EQ(ranges(pvector(Location2(120, -3), Location2(50, -3))).size(), centre == 40.0 ? 1u : 0u);
+        remove(*made);
+    }
+}
+
+// The marker over an opening stands a foot out from the wall's centre on
+// the face that looks outside (face 1, y = -3, for side code 0; face 0,
+// y = 3, for side code 1): the side code counts the faces the other way
+// round from the wall's surface offsets.
+TEST_F(GableRangePlan, TheMarkerStandsOutsideTheFaceThatLooksOutside)
+{
+    for (const int16_t side : {0, 1}) {
+        SCOPED_TRACE(side);
+        nwindow* made = window(60.0, 30.0);
+        remove(*made);
+        made->setSide(side);
+        place(*made, 60.0, 30.0);
+        ASSERT_TRUE(made->setGableOverOpening(2));
+        const auto* line = dynamic_cast<const Line*>(floor->getPicture().getObjectList().getAt(made->findGableLine()));
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->getStart().y, side == 0 ? -12.0 : 12.0, 1e-9);
+        EXPECT_NEAR(line->getPvector().getEndPoint(ENDV).y, side == 0 ? -12.0 : 12.0, 1e-9);
         remove(*made);
     }
 }

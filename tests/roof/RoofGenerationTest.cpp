@@ -1259,7 +1259,7 @@ TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEav
         auto* front = new door(&house.document);
         front->setPositionAlong(180.0);
         front->setWidth(36.0);
-        front->setSide(1);
+        front->setSide(0);
         front->setTopHeight(int32_t(std::lround(doorTop * 16.0)));
         walls[0]->addOpening(front, 0, false);
         ASSERT_TRUE(front->setGableOverOpening(2));
