@@ -529,11 +529,6 @@ roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>*
         surface->splitAtGableLines(pieces, gableLines, false);
         for (roofSurf* piece : pieces) {
             section->appendEdge(piece);
-            // Doors and windows that ask for a gable over them split the
-            // piece along them.
-            if (floorPlan != nullptr) {
-                applyOpeningGables(*piece, piece->isVertical() ? 2 : 1, pitch, *floorPlan, gables);
-            }
         }
     }
     // Gable and roof lines that cross the outline cut off the stretch
@@ -561,6 +556,24 @@ roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>*
     // A wall line drawn in pieces gives one edge; edges that step aside
     // are joined across the step.
     section->joinEdgesAround();
+    // Doors and windows that ask for a gable over them split the edge along
+    // them, once it runs the whole length of its wall line (a marker across
+    // the join of two wall pieces gives one gable); the pieces of an eave
+    // that keeps its slope are one edge again after.
+    if (floorPlan != nullptr) {
+        std::vector<roofSurf*> edges;
+        for (int32_t i = 0; i < section->numEdges(); ++i) {
+            if (roofSurf* edge = section->surfaceOrNull(i)) {
+                edges.push_back(edge);
+            }
+        }
+        for (roofSurf* edge : edges) {
+            applyOpeningGables(*edge, edge->isVertical() ? 2 : 1, pitch, *floorPlan, gables);
+        }
+        if (!gables.empty()) {
+            section->joinEdgesAround();
+        }
+    }
     // Tiny steps in the outline: connectors between a gable and an eave
     // are marked, and slivers that continue a longer edge go into it.
     section->markShortEdgesBetween(1.5 * gRoundUnitsPerInch);

@@ -1246,18 +1246,31 @@ TEST(GeneratedRoofAlcoves, ANotchNarrowerThanTheLeastAlcoveIsRoofedOver)
 // A gable over the front door: the house keeps its roof, and a small gable
 // roof of its own stands over the door, its eaves as far below the
 // house's as the door's top is below the ceiling (a door up to the
-// ceiling gives a gable at the house's height, still a roof of its own).
+// ceiling gives a gable at the house's height, still a roof of its own;
+// a door whose marker crosses the join of two wall pieces gets one gable).
 TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEaves)
 {
     UnitSystemGuard units(false);
-    for (const double doorTop : {80.0, 97.125}) {
-        SCOPED_TRACE(doorTop);
+    struct Case {
+        double doorTop;
+        double doorAt;
+        std::vector<Location2> corners;
+    };
+    const Case cases[] = {
+        {80.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        {97.125, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        // The marker from 155 to 215, the walls joined at 200.
+        {80.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
+    };
+    for (const Case& k : cases) {
+        const double doorTop = k.doorTop;
+        SCOPED_TRACE(testing::Message() << doorTop << " " << k.corners.size());
         RoofHouse house;
-        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        const std::vector<Wall*> walls = house.loop(k.corners);
         const std::vector<Location3> plain = house.corners(house.build());
         ASSERT_EQ(house.planes().size(), 4u);
         auto* front = new door(&house.document);
-        front->setPositionAlong(180.0);
+        front->setPositionAlong(k.doorAt);
         front->setWidth(36.0);
         front->setSide(0);
         front->setTopHeight(int32_t(std::lround(doorTop * 16.0)));
@@ -1296,10 +1309,11 @@ TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEav
         for (Roof* plane : gable) {
             const std::vector<Location3> c = house.corners({plane});
             ASSERT_EQ(c.size(), 4u);
-            const double side = c[0].x > 180.0 ? 1.0 : -1.0;
+            const double x = k.doorAt;
+            const double side = c[0].x > x ? 1.0 : -1.0;
             for (const Location3& expected :
-                 {Location3(180.0 + side * 48.0, -3.0, doorTop - 9.0), Location3(180.0 + side * 48.0, -51.0, doorTop - 9.0),
-                  Location3(180.0, -51.0, doorTop + 15.0), Location3(180.0, -3.0, doorTop + 15.0)}) {
+                 {Location3(x + side * 48.0, -3.0, doorTop - 9.0), Location3(x + side * 48.0, -51.0, doorTop - 9.0),
+                  Location3(x, -51.0, doorTop + 15.0), Location3(x, -3.0, doorTop + 15.0)}) {
                 EXPECT_TRUE(hasPoint(c, expected)) << expected.x << "," << expected.y << "," << expected.z;
             }
         }
@@ -1308,3 +1322,4 @@ TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEav
         EXPECT_EQ(house.build().size(), 4u);
     }
 }
+
