@@ -147,6 +147,7 @@ TEST_F(GableRangePlan, AWindowAtACornerStretchesToTheEdgesEnd)
         {27.0, {71.0, 120.0}},  // from 5: the 5 left beside it go too
         {29.0, {69.0, 113.0}},  // from 7: kept
         {112.0, {0.0, 30.0}},   // at the start: past it
+        {96.0, {0.0, 46.0}},    // 2 from the start: those go too
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.centre);
