@@ -191,23 +191,42 @@ TEST(RoofOpeningGables, TheGableOverAWindowIsASectionLoweredToTheWindowsTop)
 }
 
 // A full gable over a window in a flat wall has no bump in front of it to
-// carry its slope on down: the first pass reports so, once, and the roof
-// keeps its outline.
+// carry its slope on down: the first pass reports so, once for each edge
+// that asks, and the roof keeps its outline. With two edges over the
+// opening the zero-length connector between them is the one that asks.
 TEST(RoofOpeningGables, AFullGableInAFlatWallIsReportedAndTheOutlineKept)
 {
-    for (const bool firstPass : {true, false}) {
-        SCOPED_TRACE(firstPass);
-        roofMaster master;
-        roofSec* s = openingGableHouse();
-        master.insertSorted(s);
-        std::vector<roofSec*> gables;
-        applyOpeningGables(*s->surface(3), 1, kOpeningGablePitch, {openingStretch(80, 120, kOpeningFullGable)}, gables);
-        ASSERT_EQ(s->numEdges(), 6);
-        const ReportWatch reports;
-        EXPECT_EQ(s->extendSlopesDownward(firstPass), 0);
-        EXPECT_EQ(reports.countCode(272009051), firstPass ? 1 : 0);
-        EXPECT_EQ(reports.added().size(), firstPass ? 1u : 0u);
-        EXPECT_EQ(s->numEdges(), 6);
-        EXPECT_EQ(master.presentSections().size(), 1u);
+    struct Case {
+        const char* what;
+        std::vector<OpeningGableRange> ranges;
+        int32_t edges;
+        std::vector<int32_t> codes;
+    };
+    const Case cases[] = {
+        {"one edge", {openingStretch(80, 120, kOpeningFullGable)}, 6, {272009051}},
+        // The inner stretch's middle edge is one of the outer's gables.
+        {"two edges",
+         {openingStretch(40, 120, kOpeningFullGable), openingStretch(80, 120, kOpeningFullGable)},
+         8,
+         {272009051, 272009050}},
+    };
+    for (const Case& c : cases) {
+        for (const bool firstPass : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.what << " " << firstPass);
+            roofMaster master;
+            roofSec* s = openingGableHouse();
+            master.insertSorted(s);
+            std::vector<roofSec*> gables;
+            applyOpeningGables(*s->surface(3), 1, kOpeningGablePitch, c.ranges, gables);
+            ASSERT_EQ(s->numEdges(), c.edges);
+            const ReportWatch reports;
+            EXPECT_EQ(s->extendSlopesDownward(firstPass), 0);
+            for (const int32_t code : c.codes) {
+                EXPECT_EQ(reports.countCode(code), firstPass ? 1 : 0) << code;
+            }
+            EXPECT_EQ(reports.added().size(), firstPass ? c.codes.size() : 0u);
+            EXPECT_EQ(s->numEdges(), c.edges);
+            EXPECT_EQ(master.presentSections().size(), 1u);
+        }
     }
 }
