@@ -133,7 +133,9 @@ roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const s
         }
         const roofSurf* s = pieces[first];
         roofSurf* p = end < pieces.size() ? pieces[end] : nullptr;
-        const auto indexOfP = [&] { return p != nullptr ? p->edgeIndexInSection() : pieces[end - 1]->edgeIndexInSection() + 1; };
+        const auto indexOfP = [&] {
+            return p != nullptr ? p->edgeIndexInSection() : pieces[end - 1]->edgeIndexInSection() + 1;
+        };
         if (kind == 1 && (range.options & kOpeningFullGable) != 0) {
             const int32_t si = s->edgeIndexInSection();
             const int32_t n = indexOfP() - si;
@@ -152,8 +154,8 @@ roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const s
             }
             if (n % 2 == 0 && !original.isVertical()) {
                 if (const roofSurf* at = section->surfaceOrNull(middle)) {
-                    section->insertEdge(openingConnector(original, at->getPvector().getStart(), d, roofSurf::kExtendSlopeDown),
-                                        middle);
+                    const Location2 from = at->getPvector().getStart();
+                    section->insertEdge(openingConnector(original, from, d, roofSurf::kExtendSlopeDown), middle);
                 }
             }
         }

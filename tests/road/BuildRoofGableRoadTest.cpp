@@ -204,10 +204,12 @@ TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRak
     const auto gabled = session.screenshot();
     ASSERT_TRUE(gabled.has_value());
     EXPECT_TRUE(gabled->savePng(road::artifactFolder() / "build-roof-door-gable.png"));
-    // Below the wall, beyond the eaves' overhang, the gable's ridge runs
-    // out from the door where nothing was drawn before.
-    EXPECT_LE(road::darkPixels(*built, doorX - 6, doorY + 18, doorX + 6, doorY + 26), 2) << "lines below the door before";
-    EXPECT_GT(road::darkPixels(*gabled, doorX - 6, doorY + 18, doorX + 6, doorY + 26), 4) << "no gable drawn below the door";
+    // Below the wall, under the eaves' overhang, the gable's ridge runs out
+    // from the door where nothing was drawn before.
+    EXPECT_LE(road::darkPixels(*built, doorX - 6, doorY + 18, doorX + 6, doorY + 26), 2)
+        << "lines below the door before";
+    EXPECT_GT(road::darkPixels(*gabled, doorX - 6, doorY + 18, doorX + 6, doorY + 26), 4)
+        << "no gable drawn below the door";
 
     const SavedGableEnd withGable = saveAndReadGableEnd(session, *frame, "gable-door.plan", why);
     ASSERT_EQ(why, "");
