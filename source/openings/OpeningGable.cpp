@@ -39,8 +39,9 @@ bool gableReference(const opening& hole, plan*& floor, Location2& reference, Vec
     const double inch = gRoundUnitsPerInch;
     const Location2 centre = wall->getPointAlong(hole.getPositionAlong());
     Vector2 out = wall->getRightNormalAt(centre);
-    // The outside face lies on the side its surface offset gives.
-    if (wall->getSurfaceOffset(outside, wall->getCurrentPart()) < 0.0) {
+    // The outside face lies on the side its surface offset gives; the side
+    // code counts the faces the other way round.
+    if (wall->getSurfaceOffset(hole.getExteriorFace(), wall->getCurrentPart()) < 0.0) {
         out = Vector2(-out.dx, -out.dy, 1.0);
     }
     reference = Location2(centre.x + out.dx * kGableOut * inch, centre.y + out.dy * kGableOut * inch);

@@ -27,10 +27,13 @@ bool joinCrossing(const pvector& a, const pvector& b, Location2& at)
 }
 
 // Whether two edges carry the same roof: the same marks, pitch, upper pitch
-// and its height, and the same overhang.
+// and its height, and the same overhang. The mark of an edge over an
+// opening with a gable does not change its roof: the eave beside the
+// opening and over it stay one.
 bool joinSameRoof(const roofSurf& a, const roofSurf& b)
 {
-    return a.getSurfFlags() == b.getSurfFlags() && std::fabs(a.getPitchAngle() - b.getPitchAngle()) < kJoinSamePitch &&
+    const uint32_t kept = ~roofSurf::kOverOpening;
+    return (a.getSurfFlags() & kept) == (b.getSurfFlags() & kept) && std::fabs(a.getPitchAngle() - b.getPitchAngle()) < kJoinSamePitch &&
            a.getUpperPitch() == b.getUpperPitch() && a.getStopHeightFine() == b.getStopHeightFine() &&
            a.getRunFine() == b.getRunFine() && std::fabs(a.getBaseHeight() - b.getBaseHeight()) < kJoinTouching;
 }

@@ -19,6 +19,7 @@
 #include "roof/RoofFromSurface.h"
 #include "roof/RoofDormerSections.h"
 #include "roof/RoofGableLines.h"
+#include "roof/RoofOpeningGables.h"
 #include "roof/RoofRepairPasses.h"
 #include "roof/RoofSectionMatching.h"
 #include "roof/RoofRoomPasses.h"
@@ -446,7 +447,7 @@ roofSurf* generationSurfaceAlong(const std::vector<Location2>& corners, size_t i
 
 } // namespace
 
-roofSec* makeSectionFromRoom(room& r, Document& document)
+roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>* gableSections)
 {
     std::vector<Location2> corners = r.getOutline();
     if (corners.size() < 3) {
@@ -494,6 +495,18 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
         collectGableLines(floorPlan->getPicture(), gableLines);
     }
     const std::vector<const Line*> allGableLines = gableLines;
+    // The small gable roofs over doors and windows, owned here until the
+    // section is made.
+    std::vector<roofSec*> gables;
+    struct GablesOwner {
+        std::vector<roofSec*>& list;
+        ~GablesOwner()
+        {
+            for (roofSec* gable : list) {
+                delete gable;
+            }
+        }
+    } gablesOwner{gables};
     for (size_t i = 0; i < corners.size(); ++i) {
         roofSurf* surface = generationSurfaceAlong(corners, i, height, pitch, floor);
         if (surface == nullptr) {
@@ -543,11 +556,33 @@ roofSec* makeSectionFromRoom(room& r, Document& document)
     // A wall line drawn in pieces gives one edge; edges that step aside
     // are joined across the step.
     section->joinEdgesAround();
+    // Doors and windows that ask for a gable over them split the edge along
+    // them, once it runs the whole length of its wall line (a marker across
+    // the join of two wall pieces gives one gable); the pieces of an eave
+    // that keeps its slope are one edge again after.
+    if (floorPlan != nullptr) {
+        std::vector<roofSurf*> edges;
+        for (int32_t i = 0; i < section->numEdges(); ++i) {
+            if (roofSurf* edge = section->surfaceOrNull(i)) {
+                edges.push_back(edge);
+            }
+        }
+        for (roofSurf* edge : edges) {
+            applyOpeningGables(*edge, edge->isVertical() ? 2 : 1, pitch, *floorPlan, gables);
+        }
+        if (!gables.empty()) {
+            section->joinEdgesAround();
+        }
+    }
     // Tiny steps in the outline: connectors between a gable and an eave
     // are marked, and slivers that continue a longer edge go into it.
     section->markShortEdgesBetween(1.5 * gRoundUnitsPerInch);
     section->absorbShortEdges(2.1 * gRoundUnitsPerInch);
     section->insertGableBreaks(height, kSectionBreakTolerance);
+    if (gableSections != nullptr) {
+        gableSections->insert(gableSections->end(), gables.begin(), gables.end());
+        gables.clear();
+    }
     return section.release();
 }
 
@@ -751,13 +786,16 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
             generationKeptSections(document, nullptr);
         }
         SparsePtrArray<room*>& supers = document.getSuperRoomList();
+        // The gable roofs over doors and windows join the master after the
+        // sections have merged: each stays a roof of its own.
+        std::vector<roofSec*> gables;
         for (int32_t i = 0; i < supers.size(); ++i) {
             room* super = supers.getAt(i);
             if (super == nullptr || super->getRoomType() != kCeilingSuperRoom ||
                 generationLiesUnderAnotherSuperRoom(*super, supers)) {
                 continue;
             }
-            if (roofSec* section = makeSectionFromRoom(*super, document)) {
+            if (roofSec* section = makeSectionFromRoom(*super, document, &gables)) {
                 addCourtsToSection(*section, *super, document);
                 master.insertSorted(section);
                 splitSectionAtPinches(master, section);
@@ -779,6 +817,9 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         }
         for (roofSec* section : unmerged) {
             master.addSection(section, true);
+        }
+        for (roofSec* gable : gables) {
+            master.addSection(gable, false);
         }
     }
     // Dormers have roofs of their own: the main roof leaves out their

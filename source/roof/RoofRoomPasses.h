@@ -25,8 +25,10 @@ class roofSec;
 // there are traced as an internal fault (314000783) and slope. An edge
 // along a curved wall takes the index of that wall side among the room's
 // as its wall index (the curved mark); one along a railing is marked
-// roofSurf::kSpecialWallSide.
-roofSec* makeSectionFromRoom(room& r, Document& document);
+// roofSurf::kSpecialWallSide. Doors and windows with a gable over them
+// split the edge along them (applyOpeningGables); their small gable roofs
+// go to gableSections, or are dropped without it.
+roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>* gableSections = nullptr);
 // Where the outline of a section of the master pinches to less than 2.1
 // units it becomes one section each side of the pinch (the edge closing a
 // pinch slopes like the one before it); a piece under 24 square units is

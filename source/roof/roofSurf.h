@@ -42,6 +42,8 @@ public:
     static constexpr uint32_t kBreakSurface = 0x20;
     static constexpr uint32_t kContinuation = 0x80;
     static constexpr uint32_t kMergeVertical = 0x100;
+    // Lies over a door or window that carries a gable over it.
+    static constexpr uint32_t kOverOpening = 0x400;
     static constexpr uint32_t kUpperPitchSloped = 0x1000;
     static constexpr uint32_t kUpperPitchVertical = 0x2000;
     static constexpr uint32_t kExtendOther = 0x40000;

@@ -25,6 +25,7 @@
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
+#include "road/DoorPlans.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/RoofSteps.h"
@@ -182,6 +183,60 @@ TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRak
     EXPECT_EQ(slopes, 2);
     EXPECT_EQ(hips, 1);
     EXPECT_GT(house.rake, 0.0);
+
+    // A hinged door in the middle of the wall at the bottom of the screen,
+    // its menu's "Gable Over Door/Window", and Build Roof again: a small
+    // gable roof of two planes stands over the door, outside the wall.
+    const int doorX = cx;
+    const int doorY = cy + hy;
+    session.chooseMenu({"alt+b", "d", "d", "Right", "d"});
+    session.settle();
+    session.click(doorX, doorY);
+    session.settle();
+    road::chooseSelectObjects(session);
+    session.click(doorX, doorY);
+    session.settle();
+    ASSERT_TRUE(road::chooseFromObjectMenu(session, doorX, doorY, "Gable Over Door/Window"))
+        << "the door's menu shows no Gable Over Door/Window";
+    session.keys({"Escape"});
+    session.settle();
+    ASSERT_EQ(road::buildRoofWithReturn(session, *frame, cx), "");
+    const auto gabled = session.screenshot();
+    ASSERT_TRUE(gabled.has_value());
+    EXPECT_TRUE(gabled->savePng(road::artifactFolder() / "build-roof-door-gable.png"));
+    // Below the wall, under the eaves' overhang, the gable's ridge runs out
+    // from the door where nothing was drawn before.
+    EXPECT_LE(road::darkPixels(*built, doorX - 6, doorY + 18, doorX + 6, doorY + 26), 2)
+        << "lines below the door before";
+    EXPECT_GT(road::darkPixels(*gabled, doorX - 6, doorY + 18, doorX + 6, doorY + 26), 4)
+        << "no gable drawn below the door";
+
+    const SavedGableEnd withGable = saveAndReadGableEnd(session, *frame, "gable-door.plan", why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(withGable.planes.size(), 5u) << "not the house's three planes and the gable's two";
+    // The gable's planes lie wholly outside the house, below it on the
+    // screen: every plane of the house reaches in to its ridge, and they
+    // stay short of that. Each slopes to a side, square to the wall.
+    double ridge = std::numeric_limits<double>::max();
+    for (const GableEndPlane& plane : house.planes) {
+        double highest = -std::numeric_limits<double>::max();
+        for (const Location2& p : plane.corners) {
+            highest = std::max(highest, p.y);
+        }
+        ridge = std::min(ridge, highest);
+    }
+    int outside = 0;
+    for (const GableEndPlane& plane : withGable.planes) {
+        double highest = -std::numeric_limits<double>::max();
+        for (const Location2& p : plane.corners) {
+            highest = std::max(highest, p.y);
+        }
+        if (highest < ridge - 1.0) {
+            ++outside;
+            EXPECT_LT(std::fabs(plane.baseline.getVector().dx), 1e-6) << "a gable plane does not slope to a side";
+        }
+    }
+    EXPECT_EQ(outside, 2) << "no gable of two planes over the door";
 }
 
 // The same house with a small shed standing just outside the gable wall,

@@ -145,4 +145,26 @@ inline std::string placeHingedDoor(RoadSession& session, PlacedDoor& door)
     return "";
 }
 
+// The selected door's or window's context menu (a right click on it) and a
+// click on its item; false when the menu did not show the item.
+inline bool chooseFromObjectMenu(RoadSession& session, int x, int y, const std::string& item)
+{
+    session.waitPastDoubleClick();
+    session.click(x, y, 3);
+    std::optional<TextMatch> found;
+    session.screenshotWhen([&](const Screenshot&) {
+        const auto withMenus = session.screenshotWithMenus();
+        found = withMenus ? findText(*withMenus, item, {0, 0, withMenus->width, withMenus->height})
+                          : std::nullopt;
+        return found.has_value();
+    });
+    if (!found.has_value()) {
+        session.keys({"Escape"});
+        return false;
+    }
+    session.click(found->x + found->width / 2, found->y + found->height / 2);
+    session.settle();
+    return true;
+}
+
 } // namespace road

@@ -60,28 +60,6 @@ int drawnOnArc(const road::Screenshot& shot, int pivotX, int pivotY, double radi
     return drawn;
 }
 
-// The selected door's context menu (a right click on it) and a click on its
-// item; false when the menu did not show the item.
-bool chooseFromDoorMenu(road::RoadSession& session, int x, int y, const std::string& item)
-{
-    session.waitPastDoubleClick();
-    session.click(x, y, 3);
-    std::optional<road::TextMatch> found;
-    session.screenshotWhen([&](const road::Screenshot&) {
-        const auto withMenus = session.screenshotWithMenus();
-        found = withMenus ? road::findText(*withMenus, item, {0, 0, withMenus->width, withMenus->height})
-                          : std::nullopt;
-        return found.has_value();
-    });
-    if (!found.has_value()) {
-        session.keys({"Escape"});
-        return false;
-    }
-    session.click(found->x + found->width / 2, found->y + found->height / 2);
-    session.settle();
-    return true;
-}
-
 } // namespace
 
 TEST(DoorToolRoad, AHingedDoorClickedOnAWallShowsItsLeafAndSwingArcAndIsSavedOpenTo90Degrees)
@@ -237,7 +215,7 @@ TEST(DoorToolRoad, ChangeSwingSideOpensTheDoorTowardTheWallsOtherFaceAndChangeHi
     const int inside = (placed.top + placed.bottom) / 2;
     session.click(placed.cx, inside);
     session.settle();
-    ASSERT_TRUE(chooseFromDoorMenu(session, placed.cx, inside, "Change Swing Side"))
+    ASSERT_TRUE(road::chooseFromObjectMenu(session, placed.cx, inside, "Change Swing Side"))
         << "the door's menu shows no Change Swing Side";
     session.keys({"Escape"});
     session.settle();
@@ -263,7 +241,7 @@ TEST(DoorToolRoad, ChangeSwingSideOpensTheDoorTowardTheWallsOtherFaceAndChangeHi
     // jamb, on the same face.
     session.click(placed.cx, inside);
     session.settle();
-    ASSERT_TRUE(chooseFromDoorMenu(session, placed.cx, inside, "Change Opening/Hinge Side"))
+    ASSERT_TRUE(road::chooseFromObjectMenu(session, placed.cx, inside, "Change Opening/Hinge Side"))
         << "the door's menu shows no Change Opening/Hinge Side";
     session.keys({"Escape"});
     session.settle();

@@ -19,6 +19,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "materials/matList.h"
+#include "openings/door.h"
 #include "cad/Line.h"
 #include "roof/Roof.h"
 #include "roof/RoofAreas.h"
@@ -1241,3 +1242,84 @@ TEST(GeneratedRoofAlcoves, ANotchNarrowerThanTheLeastAlcoveIsRoofedOver)
         }
     }
 }
+
+// A gable over the front door: the house keeps its roof, and a small gable
+// roof of its own stands over the door, its eaves as far below the
+// house's as the door's top is below the ceiling (a door up to the
+// ceiling gives a gable at the house's height, still a roof of its own;
+// a door whose marker crosses the join of two wall pieces gets one gable).
+TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEaves)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double doorTop;
+        double doorAt;
+        std::vector<Location2> corners;
+    };
+    const Case cases[] = {
+        {80.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        {97.125, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        // The marker from 155 to 215, the walls joined at 200.
+        {80.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
+    };
+    for (const Case& k : cases) {
+        const double doorTop = k.doorTop;
+        SCOPED_TRACE(testing::Message() << doorTop << " " << k.corners.size());
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop(k.corners);
+        const std::vector<Location3> plain = house.corners(house.build());
+        ASSERT_EQ(house.planes().size(), 4u);
+        auto* front = new door(&house.document);
+        front->setPositionAlong(k.doorAt);
+        front->setWidth(36.0);
+        front->setSide(0);
+        front->setTopHeight(int32_t(std::lround(doorTop * 16.0)));
+        walls[0]->addOpening(front, 0, false);
+        ASSERT_TRUE(front->setGableOverOpening(2));
+        double floor = 0.0;
+        double ceiling = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+        front->getRoomHeightLimits(floor, ceiling, bottom, top);
+        ASSERT_NEAR(top, doorTop, 1e-9);
+        ASSERT_NEAR(ceiling, 97.125, 1e-9);
+
+        const std::vector<Roof*> found = house.build();
+        ASSERT_EQ(found.size(), 6u);
+        std::vector<Roof*> gable;
+        std::vector<Roof*> main;
+        for (Roof* plane : found) {
+            const std::vector<Location3> c = house.corners({plane});
+            const bool out = std::all_of(c.begin(), c.end(), [](const Location3& p) { return p.y < -2.0; });
+            (out ? gable : main).push_back(plane);
+        }
+        // The house's roof is the one it had without the gable.
+        const std::vector<Location3> kept = house.corners(main);
+        ASSERT_EQ(kept.size(), plain.size());
+        for (const Location3& p : plain) {
+            EXPECT_TRUE(hasPoint(kept, p)) << p.x << "," << p.y << "," << p.z;
+        }
+        // The gable roof: 60 wide (the door and a foot each side), 30 deep
+        // from the wall's face (y = -3). Its baseline is the ceiling's
+        // height less the height from the door's top to the ceiling: the
+        // door's top; its ridge, over the door's middle, rises half the
+        // width at six in twelve; its eaves hang the 18 in overhang out and
+        // 9 lower, its gable end the 18 in gable overhang out from its front.
+        ASSERT_EQ(gable.size(), 2u);
+        for (Roof* plane : gable) {
+            const std::vector<Location3> c = house.corners({plane});
+            ASSERT_EQ(c.size(), 4u);
+            const double x = k.doorAt;
+            const double side = c[0].x > x ? 1.0 : -1.0;
+            for (const Location3& expected :
+                 {Location3(x + side * 48.0, -3.0, doorTop - 9.0), Location3(x + side * 48.0, -51.0, doorTop - 9.0),
+                  Location3(x, -51.0, doorTop + 15.0), Location3(x, -3.0, doorTop + 15.0)}) {
+                EXPECT_TRUE(hasPoint(c, expected)) << expected.x << "," << expected.y << "," << expected.z;
+            }
+        }
+        // The door's marker gone, the next build has the house's roof alone.
+        ASSERT_TRUE(front->setGableOverOpening(1));
+        EXPECT_EQ(house.build().size(), 4u);
+    }
+}
+

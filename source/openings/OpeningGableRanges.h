@@ -1,0 +1,41 @@
+#pragma once
+// The doors and windows along a roof edge that carry a gable over them:
+// where the roof edge is split for each, and the small gable roof that
+// stands over it.
+#include <cstdint>
+#include <vector>
+
+#include "foundation/Location2.h"
+#include "foundation/pvector.h"
+
+class opening;
+class plan;
+
+// One opening's stretch of a roof edge, as distances along the edge from
+// its start, and the outline of its small gable roof: corners in roof
+// order (the roof rises to the right of each side), the last side running
+// back along the edge over the opening; empty for none.
+struct OpeningGableRange {
+    double from = 0.0;
+    double to = 0.0;
+    const opening* hole = nullptr;
+    uint32_t options = 0;
+    std::vector<Location2> gable;
+};
+
+// The option bit of a range whose whole stretch rises as a gable in the
+// roof edge itself (the stretch then needs the bump of a bay in front of
+// it to carry its slope on down).
+constexpr uint32_t kOpeningFullGable = 0x1;
+// The most ranges one roof edge gets.
+constexpr size_t kMostOpeningGables = 20;
+
+// The openings of the floor's walls whose gable marker lies along the edge
+// on its outer side (the left of the edge, the roof rising to its right),
+// within two feet of it: each gives the stretch its marker covers, an
+// overlap shorter than 6 in giving none, and a stretch that ends less than
+// 6 in from an end of the edge running on to that end. Neighbours whose
+// markers overlap share the overlap at its middle. The gable roof over a
+// stretch reaches out from the edge by half the stretch's length. In order
+// along the edge, at most kMostOpeningGables.
+std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& floor);

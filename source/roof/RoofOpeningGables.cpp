@@ -1,0 +1,183 @@
+// Gables over doors and windows, made while a section's edges are laid.
+#include "roof/RoofOpeningGables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "cad/Line.h"
+#include "foundation/Units.h"
+#include "openings/opening.h"
+#include "roof/roofSec.h"
+#include "roof/roofSurf.h"
+#include "wall/Wall.h"
+
+namespace {
+
+// The roof group of a gable over an opening in a "Full Gable Wall": it
+// never joins the roof of the wall's own section.
+constexpr int16_t kOpeningGableGroup = 101;
+constexpr uint32_t kOpeningWallFullGable = 0x2;
+constexpr uint32_t kOpeningRises = roofSurf::kVertical | roofSurf::kCornerBreaks | roofSurf::kMergeVertical;
+
+// A zero-length copy of the edge at the point, pointing along dir.
+roofSurf* openingConnector(const roofSurf& like, const Location2& at, const Vector2& dir, uint32_t marks)
+{
+    auto* made = new roofSurf(like);
+    made->setPvector(pvector(at, Vector2(dir.dx, dir.dy, 0.0)));
+    made->setSurfFlags(made->getSurfFlags() | roofSurf::kBreakSurface | marks);
+    return made;
+}
+
+// The small gable roof over one opening.
+roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double pitch, const OpeningGableRange& range)
+{
+    // The opening's top stands as far below the room's ceiling as the
+    // gable's baseline below the edge's.
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    range.hole->getRoomHeightLimits(floor, ceiling, bottom, top);
+    const double height = edge.getBaseHeight() - (ceiling - top);
+    const Wall* wall = range.hole->getWall();
+    auto section = std::make_unique<roofSec>();
+    section->setFloor(host.getFloor());
+    section->setGroup(wall != nullptr && (wall->getWallFlags() & kOpeningWallFullGable) != 0 ? kOpeningGableGroup
+                                                                                             : host.getGroup());
+    section->setHeightFine(int32_t(std::lround(height / gFineIncrement)));
+    section->setRefPoint(range.gable.front());
+    const size_t n = range.gable.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto* side = new roofSurf(Line(pvector(range.gable[i], range.gable[(i + 1) % n])));
+        side->setBaseHeight(height);
+        side->setFloor(host.getFloor());
+        side->setPitchAngle(pitch);
+        // The front, across from the wall, is the gable end.
+        if (n == 4 && i == 1) {
+            side->setSurfFlags(side->getSurfFlags() | roofSurf::kVertical | roofSurf::kCornerBreaks);
+            side->setPitchAngle(90.0);
+        }
+        if (i + 1 == n) {
+            side->setSurfFlags(side->getSurfFlags() | roofSurf::kVertical);
+            side->setPitchAngle(90.0);
+        }
+        section->appendEdge(side);
+    }
+    section->setClosed(true);
+    section->setHeight(height);
+    section->recalculate();
+    return section.release();
+}
+
+} // namespace
+
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& ranges,
+                             std::vector<roofSec*>& gableSections)
+{
+    auto* section = dynamic_cast<roofSec*>(edge.getOwnerPolyLine());
+    const double length = edge.getPvector().getLength();
+    if (section == nullptr || ranges.empty() || edge.edgeIndexInSection() < 0 || length <= 0.0) {
+        return &edge;
+    }
+    for (const OpeningGableRange& range : ranges) {
+        if (range.hole != nullptr && !range.gable.empty()) {
+            gableSections.push_back(openingGableSection(*section, edge, pitch, range));
+        }
+    }
+    // The edge as it came, for the connectors copied from it.
+    const roofSurf original(edge);
+    // The edge cut at every stretch's ends, the edge itself the last piece.
+    const pvector whole = edge.getPvector();
+    const Vector2 d = whole.getVector();
+    std::vector<double> cuts;
+    for (const OpeningGableRange& range : ranges) {
+        for (const double at : {range.from, range.to}) {
+            if (at > 1e-9 && at < length - 1e-9) {
+                cuts.push_back(at);
+            }
+        }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end(), [](double a, double b) { return b - a < 1e-9; }), cuts.end());
+    std::vector<roofSurf*> pieces;
+    std::vector<double> starts;
+    double previous = 0.0;
+    for (const double at : cuts) {
+        auto* before = new roofSurf(edge);
+        before->setPvector(pvector(whole.getPointAlong(previous, STARTV), whole.getPointAlong(at, STARTV)));
+        section->insertEdge(before, edge.edgeIndexInSection());
+        pieces.push_back(before);
+        starts.push_back(previous);
+        previous = at;
+    }
+    edge.setPvector(pvector(whole.getPointAlong(previous, STARTV), whole.getEndPoint(ENDV)));
+    pieces.push_back(&edge);
+    starts.push_back(previous);
+
+    roofSurf* last = &edge;
+    for (const OpeningGableRange& range : ranges) {
+        // The stretch: the pieces from s up to (not including) p.
+        size_t first = pieces.size();
+        size_t end = 0;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const double pieceEnd = i + 1 < pieces.size() ? starts[i + 1] : length;
+            const double middle = 0.5 * (starts[i] + pieceEnd);
+            if (middle > range.from && middle < range.to) {
+                first = std::min(first, i);
+                end = i + 1;
+            }
+        }
+        if (first >= end) {
+            continue;
+        }
+        const roofSurf* s = pieces[first];
+        roofSurf* p = end < pieces.size() ? pieces[end] : nullptr;
+        const auto indexOfP = [&] {
+            return p != nullptr ? p->edgeIndexInSection() : pieces[end - 1]->edgeIndexInSection() + 1;
+        };
+        if (kind == 1 && (range.options & kOpeningFullGable) != 0) {
+            const int32_t si = s->edgeIndexInSection();
+            const int32_t n = indexOfP() - si;
+            const int32_t middle = (si + indexOfP()) / 2;
+            for (int32_t j = si; j < si + n; ++j) {
+                roofSurf* e = section->surfaceOrNull(j);
+                if (e == nullptr) {
+                    continue;
+                }
+                if (n % 2 == 1 && j == middle) {
+                    e->setSurfFlags(e->getSurfFlags() | roofSurf::kExtendSlopeDown);
+                } else {
+                    e->setSurfFlags(e->getSurfFlags() | kOpeningRises);
+                    e->setPitchAngle(90.0);
+                }
+            }
+            if (n % 2 == 0 && !original.isVertical()) {
+                if (const roofSurf* at = section->surfaceOrNull(middle)) {
+                    const Location2 from = at->getPvector().getStart();
+                    section->insertEdge(openingConnector(original, from, d, roofSurf::kExtendSlopeDown), middle);
+                }
+            }
+        }
+        // A plain gable leaves the edge's slope as it is: a zero-length
+        // sloped connector at each end of the stretch would give a plane of
+        // its own here, cutting the eave's plane into pieces beside two
+        // planes without area.
+        for (int32_t j = s->edgeIndexInSection(); j >= 0 && j < indexOfP(); ++j) {
+            if (roofSurf* e = section->surfaceOrNull(j)) {
+                e->setSurfFlags(e->getSurfFlags() | roofSurf::kOverOpening);
+            }
+        }
+        last = p;
+    }
+    return last;
+}
+
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor,
+                             std::vector<roofSec*>& gableSections)
+{
+    if (dynamic_cast<roofSec*>(edge.getOwnerPolyLine()) == nullptr) {
+        return &edge;
+    }
+    return applyOpeningGables(edge, kind, pitch, getOpeningGableRanges(edge.getPvector(), floor), gableSections);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Gables over doors and windows: the roof edge over an opening that asks
+// for a gable is split at the opening's stretch and marked, and a small
+// gable roof of its own stands over the opening.
+#include <cstdint>
+#include <vector>
+
+#include "openings/OpeningGableRanges.h"
+
+class plan;
+class roofSec;
+class roofSurf;
+
+// The edge, the last edge of its section so far, is cut at the ends of
+// the ranges' stretches (the edge itself staying the last piece) and the
+// stretches are marked (kind 1 a sloped edge, 2 a vertical one): a full
+// gable's edges rise (0x103, pitch 90) but for its middle one, which
+// carries the slope on down (0x800; with an even count a zero-length
+// connector so marked before the middle edge); every edge of a stretch
+// gets roofSurf::kOverOpening, and a plain gable's keep their slope. For
+// each range with a gable outline a new section is appended to
+// gableSections: its baseline lowered by the room ceiling's height above
+// the opening's top, its sides at the pitch, its last side (along the
+// wall) and the side opposite it (a gable) vertical, roof group 101 in a
+// "Full Gable Wall" and the edge's section's otherwise.
+// Answers the edge after the last stretch (null when the stretch ends the
+// edge) or the edge itself without ranges or section.
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& ranges,
+                             std::vector<roofSec*>& gableSections);
+// The same with the ranges of the openings of the floor's walls.
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor,
+                             std::vector<roofSec*>& gableSections);
