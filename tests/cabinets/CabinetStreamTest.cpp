@@ -233,6 +233,32 @@ TEST(CabinetStream, AKindConstructedCabinetReadsBackAsWritten)
     }
 }
 
+// The plan outline a cabinet keeps is built from its box when first asked
+// for and thrown away once the box changes: a stale one is not stored, so
+// a plan saves the same bytes whether or not its cabinets were drawn since
+// the box last changed (an Undo reads the whole plan back from a snapshot
+// and drops such outlines). A current one is stored and reads back.
+TEST(CabinetStream, AStaleOutlineIsNotStoredAndACurrentOneIs)
+{
+    cabinet box(Location2(60, 120), 36 * 16, 24 * 16, 36 * 16, 0, nullptr);
+    box.invalidateOutline();
+    ASSERT_EQ(box.getOutline(), nullptr);
+    const std::vector<uint8_t> withoutOutline = cabinetBytes(box);
+
+    ASSERT_NE(box.getPlanOutline(), nullptr);
+    ASSERT_FALSE(box.isOutlineStale());
+    const std::vector<uint8_t> current = cabinetBytes(box);
+    EXPECT_TRUE(current != withoutOutline);
+    cabinet back;
+    readCabinet(back, current, kVersionNewest);
+    EXPECT_NE(back.getOutline(), nullptr) << "a current outline did not read back";
+    EXPECT_FALSE(back.isOutlineStale());
+
+    box.invalidateOutline();
+    ASSERT_NE(box.getOutline(), nullptr) << "the stale outline is expected to stay until its next use";
+    EXPECT_TRUE(cabinetBytes(box) == withoutOutline) << "a stale outline went into the stored cabinet";
+}
+
 TEST(CabinetStream, ABacksplashHeightOfTenThousandOrMoreIsStoredAsTheDefault)
 {
     cabinet box(0, nullptr);
