@@ -1,6 +1,7 @@
 // Every command of the floor plan window's menus, context menu and toolbars
 // sent to the real program on a house, as its menus send them, with nothing
-// selected, and those greyed then once more with a wall selected. A dialog
+// selected, and those greyed then once more with the room, a wall, the door
+// and the cabinet of the house selected in turn. A dialog
 // or question that opens is answered with Escape, a tool that waits for the
 // mouse is left with Escape, and a command that changed
 // the plan is taken back with Edit > Undo. After each the program must
@@ -974,9 +975,8 @@ std::optional<HouseOnScreen> houseOnScreen(const road::Screenshot& opened)
 
 // The floor plan's pass with one object of the house selected, as a click
 // on it in Select Objects selects it. The window shows the first floor,
-// filled and zoomed out once as the house opened; the house must stand
-// where it stood then (a command before may have left more drawn), or the
-// click would select what lies there instead.
+// filled and zoomed out once as the house opened; the house is found by
+// its left wall (a click anywhere else would select what lies there).
 void crawlWithAClickedObject(road::RoadSession& session, road::CommandChannel& channel, FloorPlanCrawl& crawl,
                              const std::vector<road::CommandChannel::Command>& crawled, const road::Screenshot& opened,
                              const std::string& what, double planX, double planY, CrawlReport& report)
@@ -998,32 +998,45 @@ void crawlWithAClickedObject(road::RoadSession& session, road::CommandChannel& c
         }
         session.settle();
     }
-    // More may be drawn round it now (a page's border): the left wall's
-    // face is looked for where it was, with the plan empty just left of it.
+    // A docked window a command left open may have narrowed the canvas, and
+    // more may be drawn round the house (a page's border): the left wall's
+    // face is looked for where it was, or else as the leftmost thing drawn,
+    // with the plan empty just left of it.
     const auto shot = session.screenshot();
-    const std::optional<HouseOnScreen> house = asOpened;
-    const auto inkIn = [&shot, &house](int x) {
-        const int top = static_cast<int>(house->bottom - 166.0 * house->perInch) + 2;
-        int ink = 0;
-        int rows = 0;
-        for (int y = top; y <= house->bottom - 2; ++y, ++rows) {
-            ink += shot->contains(x, y) && (shot->at(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
-        }
-        return rows > 0 ? double(ink) / rows : 0.0;
+    const auto wallFaceAt = [&shot](const HouseOnScreen& house) {
+        const auto inkIn = [&](int x) {
+            const int top = static_cast<int>(house.bottom - 166.0 * house.perInch) + 2;
+            int ink = 0;
+            int rows = 0;
+            for (int y = top; y <= house.bottom - 2; ++y, ++rows) {
+                ink += shot->contains(x, y) && (shot->at(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+            }
+            return rows > 0 ? double(ink) / rows : 0.0;
+        };
+        return inkIn(house.left) >= 0.9 && inkIn(house.left - 4) <= 0.1;
     };
-    if (!shot || inkIn(house->left) < 0.9 || inkIn(house->left - 4) > 0.1) {
+    std::optional<HouseOnScreen> house;
+    if (shot) {
+        for (const std::optional<HouseOnScreen>& candidate : {asOpened, houseOnScreen(*shot)}) {
+            if (candidate && wallFaceAt(*candidate)) {
+                house = candidate;
+                break;
+            }
+        }
+    }
+    if (!house) {
         if (shot) {
             shot->savePng(road::artifactFolder() / "command-crawl-house-moved.png");
         }
-        report.failures.push_back("the house is not shown where it was when it opened: " + what + " is not clicked");
+        report.failures.push_back("the house's left wall is not found on the screen: " + what + " is not clicked");
         return;
     }
     const road::Point at = house->screenOf(planX, planY);
     const int x = static_cast<int>(at.x + 0.5);
     const int y = static_cast<int>(at.y + 0.5);
-    // A click on an object already selected selects the next one under the
-    // pointer (the room the wall, door or cabinet stands in): a click on
-    // the empty plan left of the house lets the selection go first.
+    // A click on the empty plan left of the house first lets go of what the
+    // command before left selected, so that each command meets the clicked
+    // object alone.
     const road::Point empty = house->screenOf(-40.0, 80.0);
     const int emptyX = static_cast<int>(empty.x + 0.5);
     const int emptyY = static_cast<int>(empty.y + 0.5);
@@ -1067,6 +1080,9 @@ void crawlFloorPlanPart(size_t part)
     CrawlReport report;
     FloorPlanCrawl crawl(session, channel, house, frame, title);
     crawl.crawl(commands, report);
+    // A click on the room's empty floor selects the room; its Cut asks
+    // first and is answered with Escape.
+    crawlWithAClickedObject(session, channel, crawl, commands, opened, "the room", 100.0, 40.0, report);
     // Known and not mended: Undo after Cut brings the cut object back under
     // a new id number (and renumbers the objects it was joined to), so the
     // plan saves other bytes.
