@@ -162,8 +162,9 @@ Location2 cabinet::getCentre() const
 {
     // A stale outline still stands where the cabinet stood before it moved
     // or changed (a pasted cabinet reads the original's): it is rebuilt
-    // first, as its other readers do.
-    if (mOutline != nullptr && isOutlineStale()) {
+    // first, as its other readers do. A stale one is not stored, so a
+    // cabinet read back marked stale builds its outline here too.
+    if (isOutlineStale()) {
         const_cast<cabinet*>(this)->getPlanOutline();
     }
     if (mOutline != nullptr) {

@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "cabinets/CabinetMembers.h"
+#include "cabinets/SymbolCabinet.h"
 #include "cabinets/cabFaceSpec.h"
+#include "cad/polyLine.h"
 #include "cabinets/cabinet.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -213,7 +215,13 @@ baseIOStream& cabinet::write(baseIOStream& stream)
         mBacksplashHeight = kDefault32;
     }
     stream.writeInt32(mBacksplashHeight);
-    writeCabinetTaggedOptional(stream, mOutline.get());
+    // A stale outline built from the box is thrown away at its next use:
+    // stored, it would make the saved bytes depend on whether the plan was
+    // drawn since the box last changed. An outline a cabinet was given is
+    // its own and always stored.
+    const auto* symbolCabinet = dynamic_cast<const SymbolCabinet*>(this);
+    const bool givenOutline = symbolCabinet != nullptr && symbolCabinet->hasCustomOutline();
+    writeCabinetTaggedOptional(stream, isOutlineStale() && !givenOutline ? nullptr : mOutline.get());
     stream.writeInt32(cPullCount);
     for (int16_t kind : mPullKinds) {
         stream.writeInt16(kind);

@@ -233,6 +233,53 @@ TEST(CabinetStream, AKindConstructedCabinetReadsBackAsWritten)
     }
 }
 
+// The plan outline a cabinet keeps is built from its box when first asked
+// for and thrown away once the box changes: a stale one is not stored, so
+// a plan saves the same bytes whether or not its cabinets were drawn since
+// the box last changed (an Undo reads the whole plan back from a snapshot
+// and drops such outlines). A current one is stored and reads back.
+TEST(CabinetStream, AStaleOutlineIsNotStoredAndACurrentOneIs)
+{
+    cabinet box(Location2(60, 120), 36 * 16, 24 * 16, 36 * 16, 0, nullptr);
+    box.invalidateOutline();
+    ASSERT_EQ(box.getOutline(), nullptr);
+    const std::vector<uint8_t> withoutOutline = cabinetBytes(box);
+
+    ASSERT_NE(box.getPlanOutline(), nullptr);
+    ASSERT_FALSE(box.isOutlineStale());
+    const std::vector<uint8_t> current = cabinetBytes(box);
+    EXPECT_TRUE(current != withoutOutline);
+    cabinet back;
+    readCabinet(back, current, kVersionNewest);
+    EXPECT_NE(back.getOutline(), nullptr) << "a current outline did not read back";
+    EXPECT_FALSE(back.isOutlineStale());
+
+    box.invalidateOutline();
+    ASSERT_NE(box.getOutline(), nullptr) << "the stale outline is expected to stay until its next use";
+    EXPECT_TRUE(cabinetBytes(box) == withoutOutline) << "a stale outline went into the stored cabinet";
+
+    // Read back marked stale and without its outline, a cabinet stands
+    // where the one that kept it stands (its centre is its outline's: a
+    // corner cabinet's and a shaped one's lie off the middle of its box).
+    for (const uint8_t shape : {uint8_t(0), uint8_t(4)}) {
+        for (const bool corner : {false, true}) {
+            cabinet shaped(Location2(60, 120), 36 * 16, 24 * 16, 36 * 16, 0, nullptr);
+            shaped.setShapeClass(shape);
+            shaped.setCorner(corner);
+            shaped.setCornerSize(12.0f);
+            ASSERT_NE(shaped.getPlanOutline(), nullptr);
+            shaped.invalidateOutline();
+            cabinet stale;
+            readCabinet(stale, cabinetBytes(shaped), kVersionNewest);
+            ASSERT_TRUE(stale.isOutlineStale());
+            const Location2 kept = shaped.getCentre();
+            const Location2 read = stale.getCentre();
+            EXPECT_NEAR(read.x, kept.x, 1e-9) << "shape " << int(shape) << (corner ? ", corner" : "");
+            EXPECT_NEAR(read.y, kept.y, 1e-9) << "shape " << int(shape) << (corner ? ", corner" : "");
+        }
+    }
+}
+
 TEST(CabinetStream, ABacksplashHeightOfTenThousandOrMoreIsStoredAsTheDefault)
 {
     cabinet box(0, nullptr);

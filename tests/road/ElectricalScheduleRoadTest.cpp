@@ -20,6 +20,7 @@
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "foundation/pvector.h"
+#include "road/ElectricalPlans.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -40,12 +41,7 @@ constexpr uint32_t kLightFlags = 0x80;
 
 Electrical* placeRoadItem(plan& floor, const std::string& name, uint32_t flags, double width, const Location2& at)
 {
-    baseSymbol symbol(nullptr);
-    symbol.setSymbolName(name);
-    symbol.setSymbolFlags(flags);
-    symbol.setDimension(0, width);
-    symbol.setDimension(1, width);
-    symbol.setDimension(2, 4.0);
+    const baseSymbol symbol = road::electricalSymbol(name, flags, width);
     return new Electrical(&symbol, at, &floor, Electrical::skNONE);
 }
 
