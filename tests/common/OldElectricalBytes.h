@@ -14,11 +14,19 @@
 namespace testing_support {
 
 // An empty materials-list component as version v stores it: without its row
-// vector before that came, nothing before components were stored.
+// vector before that came, nothing before components were stored. Files
+// before 900 laid out its extra rows otherwise: there the empty form is the
+// run of zeros its reader takes.
 inline std::vector<uint8_t> oldElectricalComponentAt(int32_t v)
 {
     if (v < kVersionElectricalListComponent) {
         return {};
+    }
+    if (v < kVersionElectricalWide) {
+        memoryBufferIOStream zeros(std::vector<uint8_t>(256, 0));
+        zeros.setVersion(v);
+        materialListComponentObj().read(zeros);
+        return std::vector<uint8_t>(size_t(256 - zeros.remaining()), 0);
     }
     memoryBufferIOStream stream;
     materialListComponentObj().write(stream);
@@ -143,13 +151,14 @@ inline ByteBuilder oldElectricalItem(int32_t v, int16_t height, int32_t wallNumb
     return b;
 }
 
-// A spot light as a 938 file stores it: at (10, 20), 44 high, the colour
-// still has its fourth byte and no layer follows.
-inline std::vector<uint8_t> oldSpotLight938(uint8_t flags)
+// A spot light as a file of 900 to 955 stores it: at (10, 20), 44 high,
+// the colour still has its fourth byte and no layer follows.
+inline std::vector<uint8_t> oldSpotLight(uint8_t flags)
 {
     ByteBuilder b;
     b.f64(10.0).f64(20.0).f64(1.0).f64(0.0).f64(1.0);
-    b.u8(plight::kSpotLight).u8(flags).i16(-1).f64(44.0).f32(25.0f);
+    b.u8(plight::kSpotLight).u8(flags).i16(-1).f64(44.0);
+    b.f32(25.0f);
     for (const float value : {7.5f, 90.0f, 60.0f, 0.6f, 0.0001f, 0.00001f}) {
         b.f32(value);
     }

@@ -1577,7 +1577,7 @@ TEST(LegacyPlanFile, APictureRecordJoinsTheFloorsBillboardsAndThePassGoesOn)
 // the floor kept.
 TEST(LegacyPlanFile, ALightRecordJoinsTheDocumentsLightList)
 {
-    const std::vector<uint8_t> whole = testing_support::oldSpotLight938(plight::kLightOn | plight::kLightAttenuated);
+    const std::vector<uint8_t> whole = testing_support::oldSpotLight(plight::kLightOn | plight::kLightAttenuated);
     const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() / 2));
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "damaged" : "whole");

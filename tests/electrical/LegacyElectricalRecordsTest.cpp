@@ -69,15 +69,18 @@ OldItem oldItemOf(int16_t kind, int32_t number, Location2 at, int16_t height, bo
 }
 
 // The outlet is a chain of its own; the switch's chain leads on to the
-// light and back, which makes one wire between them.
-std::vector<OldItem> outletSwitchAndLight()
+// light and back, which makes one wire between them. From 900 the light
+// fixture holds a spot light of its own.
+std::vector<OldItem> outletSwitchAndLight(int32_t version = 938)
 {
     OldItem outlet = oldItemOf(1, 1, {30.0, 2.0}, 192, true);
     OldItem wallSwitch = oldItemOf(5, 2, {60.0, 10.0}, 768, true);
     wallSwitch.expected.wiredTo = {3};
     OldItem light = oldItemOf(10, 3, {120.0, 90.0}, 1536, false);
-    light.fields.lights = {testing_support::oldSpotLight938(plight::kLightOn)};
-    light.expected.lights = 1;
+    if (version >= kVersionElectricalWide) {
+        light.fields.lights = {testing_support::oldSpotLight(plight::kLightOn)};
+        light.expected.lights = 1;
+    }
     light.expected.wiredTo = {2};
     return {outlet, wallSwitch, light};
 }
@@ -87,12 +90,13 @@ std::vector<uint8_t> itemRecordOf(const OldItem& item, int32_t version = 938)
     return testing_support::oldElectricalItem(version, item.height, 0, 0, {}, item.fields).get();
 }
 
-// A floor file of version 938: the floor's header and no body, then the
-// records given.
-std::vector<uint8_t> floorFile(const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
+// A floor file of the version (938 unless told): the floor's header and its
+// empty body, then the records given.
+std::vector<uint8_t> floorFile(const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records,
+                               int16_t version = 938)
 {
     ByteBuilder file;
-    file.append(testing_support::legacyFloorRecord(938, {}));
+    file.append(testing_support::legacyFloorRecord(version, testing_support::emptyLegacyFloorBody(version)));
     for (const auto& [type, payload] : records) {
         testing_support::addLegacyRecord(file, type, payload);
     }
@@ -168,37 +172,39 @@ std::vector<ExpectedItem> expectedOf(const std::vector<OldItem>& items)
 
 // A small old plan holding an outlet, a switch and a ceiling light opens
 // with all three at their places, with their kinds, heights and the light's
-// own light; saved as a plan of today and reopened, it keeps them.
+// own light, and the switch wired to the light as their chain joined them;
+// saved as a plan of today and reopened, it keeps them. From 693 the floor's
+// picture follows the items.
 TEST(LegacyElectricalRecords, AnOldPlansOutletSwitchAndCeilingLightOpenAndStayThroughASave)
 {
-    const std::vector<OldItem> items = outletSwitchAndLight();
-    // What the empty floor alone reports (it has no body).
-    int emptyFloorDamage = 0;
-    {
-        OldElectricalDesign empty;
+    for (const int16_t version : {650, 938}) {
+        SCOPED_TRACE(version);
+        const std::vector<OldItem> items = outletSwitchAndLight(version);
+        std::vector<std::pair<int16_t, std::vector<uint8_t>>> records;
+        for (const OldItem& item : items) {
+            records.emplace_back(kItemRecord, itemRecordOf(item, version));
+        }
+        const bool withPicture = version >= 693;
+        if (withPicture) {
+            records.emplace_back(kPictureRecord, std::vector<uint8_t>());
+        }
+        OldElectricalDesign f;
         ReportWatch watch(true);
-        ASSERT_TRUE(empty.open(floorFile({{kPictureRecord, {}}})));
-        emptyFloorDamage = watch.countCode(kDamagedRecord);
-    }
-    OldElectricalDesign f;
-    ReportWatch watch(true);
-    ASSERT_TRUE(f.open(floorFile({{kItemRecord, itemRecordOf(items[0])},
-                                  {kItemRecord, itemRecordOf(items[1])},
-                                  {kItemRecord, itemRecordOf(items[2])},
-                                  {kPictureRecord, {}}})));
-    expectItems(f.document, expectedOf(items), true);
-    EXPECT_EQ(watch.countCode(kDamagedRecord), emptyFloorDamage);
-    EXPECT_EQ(watch.countCode(kUnexpectedRecord), 0) << "the picture after the items is no surprise";
-    // The picture is met after the items, and told to be left out.
-    EXPECT_EQ(watch.countCode(kObjectsLeftOut), 1) << "the picture after the items was not met";
-    EXPECT_EQ(watch.countCode(kUnchainedItem), 0);
-    EXPECT_EQ(watch.count("314012225"), 0) << "the items were taken for unknown records";
+        ASSERT_TRUE(f.open(floorFile(records, version)));
+        expectItems(f.document, expectedOf(items), true);
+        EXPECT_EQ(watch.countCode(kDamagedRecord), 0);
+        EXPECT_EQ(watch.countCode(kUnexpectedRecord), 0) << "the picture after the items is no surprise";
+        // The picture is met after the items, and told to be left out.
+        EXPECT_EQ(watch.countCode(kObjectsLeftOut), withPicture ? 1 : 0) << "the picture after the items";
+        EXPECT_EQ(watch.countCode(kUnchainedItem), 0);
+        EXPECT_EQ(watch.count("314012225"), 0) << "the items were taken for unknown records";
 
-    const std::string saved = (f.folder / "resaved.plan").string();
-    ASSERT_EQ(f.document.saveToFile(saved, false), 0);
-    Document reopened;
-    ASSERT_TRUE(reopened.open(saved, false));
-    expectItems(reopened, expectedOf(items), true);
+        const std::string saved = (f.folder / "resaved.plan").string();
+        ASSERT_EQ(f.document.saveToFile(saved, false), 0);
+        Document reopened;
+        ASSERT_TRUE(reopened.open(saved, false));
+        expectItems(reopened, expectedOf(items), true);
+    }
 }
 
 // A damaged or cut item record is refused with a message; the items before
@@ -210,7 +216,7 @@ TEST(LegacyElectricalRecords, ADamagedOrCutItemRecordIsRefusedAndTheRestKept)
     const std::vector<uint8_t> middle = itemRecordOf(items[1]);
     // The light's record with a light count no record can hold.
     std::vector<uint8_t> damaged = itemRecordOf(items[2]);
-    const std::vector<uint8_t> lightBytes = testing_support::oldSpotLight938(plight::kLightOn);
+    const std::vector<uint8_t> lightBytes = testing_support::oldSpotLight(plight::kLightOn);
     const auto light = std::search(damaged.begin(), damaged.end(), lightBytes.begin(), lightBytes.end());
     ASSERT_NE(light, damaged.end());
     *(light - 1) = 0x7F;
@@ -257,19 +263,7 @@ TEST(LegacyElectricalRecords, TheOldSymbolArrayBeforeTheItemsIsSteppedOver)
         SCOPED_TRACE(testing::Message() << c.version << " " << c.symbols << " " << c.written);
         OldElectricalDesign f;
         ByteBuilder file;
-        ByteBuilder header;
-        header.zeros(12).i16(c.version).i16(48).zeros(c.version < 300 ? 28 : 2);
-        for (const double value : {1.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, 1.0}) {
-            header.f64(value);
-        }
-        if (c.version < 300) {
-            header.zeros(12);
-        }
-        header.f64(1.0).f64(-1.0).f32(-1.0f);
-        if (c.version < 300) {
-            header.zeros(32);
-        }
-        testing_support::addLegacyRecord(file, 30, header.get());
+        file.append(testing_support::legacyFloorRecord(int16_t(c.version), {}));
         if (c.version < 300) {
             // The cabinet settings of these files follow the floor.
             ByteBuilder settings;
