@@ -247,6 +247,33 @@ TEST(LegacyElectricalRecords, ADamagedOrCutItemRecordIsRefusedAndTheRestKept)
     EXPECT_EQ(watch.countCode(kUnexpectedRecord), 1);
 }
 
+// Any byte of an item record flipped, its header's among them: the design
+// opens, and the item before it is kept as it was.
+TEST(LegacyElectricalRecords, AnItemRecordWithAnyByteFlippedKeepsTheItemBeforeIt)
+{
+    const std::vector<OldItem> items = outletSwitchAndLight();
+    const std::vector<uint8_t> before = floorFile({{kItemRecord, itemRecordOf(items[0])}});
+    const std::vector<uint8_t> whole = floorFile({{kItemRecord, itemRecordOf(items[0])},
+                                                  {kItemRecord, itemRecordOf(items[1])},
+                                                  {kItemRecord, itemRecordOf(items[2])}});
+    const size_t middleEnd = before.size() + 4 + itemRecordOf(items[1]).size();
+    for (size_t at = before.size(); at < middleEnd; ++at) {
+        SCOPED_TRACE(at);
+        std::vector<uint8_t> flipped = whole;
+        flipped[at] ^= 0xFF;
+        OldElectricalDesign f;
+        ReportWatch watch(true);
+        ASSERT_TRUE(f.open(flipped));
+        // The flipped item may still read, with another number.
+        const std::vector<const Electrical*> read = itemsOf(f.document);
+        const auto outlet = std::find_if(read.begin(), read.end(), [](const Electrical* item) {
+            return item->getNumber() == 1 && item->getKind() == 1 && item->getHeight() == 192 &&
+                   item->getStoredPosition() == Location2(30.0, 2.0);
+        });
+        EXPECT_NE(outlet, read.end()) << "the item before the damage was lost";
+    }
+}
+
 // Files up to 342 keep an array of electrical symbols before the items,
 // counted in a record of its own (type 0 before 300): it is stepped over
 // and the items after it read; an array missing its symbols is told. A file
