@@ -84,13 +84,17 @@ std::optional<int16_t> nextElectricalRecordType(pictIO& file)
 }
 
 // Puts an item read from an old list where it belongs: on its wall, else in
-// its plan.
+// its plan. Its symbol keeps none of the material descriptions the record
+// carried: the item takes the plan's materials by their numbers.
 void placeReadItem(Electrical& item, plan& floor)
 {
     if (Wall* wall = item.getAttachedWall(); wall != nullptr) {
         item.setContainer(wall, nullptr);
     } else {
         item.setContainer(nullptr, &floor);
+    }
+    if (baseSymbol* symbol = item.getSymbol()) {
+        symbol->clearMaterials();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ByteBuilder.h"
+#include "common/ElectricalFloor.h"
 #include "common/LegacyFloorFiles.h"
 #include "common/OldElectricalBytes.h"
 #include "common/OldSymbolBytes.h"
@@ -17,6 +18,10 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
+#include "electrical/LegacyElectricalLists.h"
+#include "materials/matDesc.h"
+#include "model/privilegedObject.h"
+#include "symbols/baseSymbol.h"
 #include "foundation/Units.h"
 #include "view3d/plight.h"
 
@@ -322,4 +327,34 @@ TEST(LegacyElectricalRecords, TheOldSymbolArrayBeforeTheItemsIsSteppedOver)
         EXPECT_EQ(watch.countCode(kUnreadableSymbol), c.symbols > c.written ? 1 : 0);
         EXPECT_EQ(watch.count("314012225"), 0) << "a record was taken for an unknown one";
     }
+}
+
+// An old item's symbol keeps none of the material descriptions its record
+// carried: the materials of the plan are the ones that count.
+TEST(LegacyElectricalRecords, AnOldItemsSymbolKeepsNoMaterialDescriptionsOfItsRecord)
+{
+    constexpr int32_t v = 1318;
+    privilegedObject carrier;
+    matDesc material;
+    material.setName("Brass");
+    material.setNumber(0);
+    carrier.setPartMaterial(material);
+    memoryBufferIOStream attributes;
+    carrier.writePrivileged(attributes);
+    testing_support::OldSymbol symbol{v};
+    symbol.attributes = attributes.bytes();
+    ByteBuilder list;
+    list.i32(1).i16(0xABCD).i16(kItemRecord);
+    list.append(testing_support::oldElectricalItem(v, 48, 0, 0, symbol.bytes()).get());
+    ElectricalFloor f;
+    memoryBufferIOStream stream(list.get());
+    stream.setVersion(v);
+    stream.setDocument(&f.document);
+    stream.setCurrentPlan(f.floor);
+    readLegacyElectricalList(stream, *f.floor);
+    EXPECT_EQ(stream.tell(), list.get().size());
+    ASSERT_EQ(f.floor->getElectricals().size(), 1u);
+    const baseSymbol* read = f.floor->getElectricals().front()->getSymbol();
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->hasNoMaterials()) << read->getMaterialListSize() << " descriptions kept";
 }
