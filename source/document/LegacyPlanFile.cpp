@@ -19,6 +19,7 @@
 #include "document/legacyPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
+#include "electrical/LegacyElectricalLists.h"
 #include "images/BillBoard.h"
 #include "roof/trussFrameSpec.h"
 #include "stairs/StairLegacyRecords.h"
@@ -42,6 +43,12 @@ constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kCabinetRecord = 15;
 constexpr int16_t kLegacyLightRecord = 70; // a light of the document's light list
 constexpr int16_t kEndOfUnknownRecord = 86;
+// The floor's electrical records follow its other records: the items, and
+// in files up to 342 the count of an old symbol array before them (a record
+// of type 0 before 300).
+constexpr int16_t kElectricalItemRecord = 21;
+constexpr int16_t kElectricalSymbolCountRecord = 248;
+constexpr int32_t kLastVersionOfElectricalSymbols = 342;
 // The document defaults' table of file patterns.
 constexpr int16_t kFilePatternRecord = 224;
 // Wall types the document defaults append to theirs.
@@ -148,10 +155,25 @@ bool readLegacyCabinetRecord(pictIO& file, plan& floor, LegacyPass& pass)
 // Reads the next object record; false ends the pass.
 bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
 {
-    const int16_t type = nextRecordType(file);
+    bool found = false;
+    const int16_t type = nextRecordType(file, &found);
     switch (type) {
     case 0:
+        // In the oldest files a record of type 0 counts the electrical
+        // symbols that come before the items: it is theirs to read.
+        if (found && file.getVersion() < kVersionObjectUnpadded) {
+            file.pushBackRecord();
+        }
         return false;
+    case kElectricalItemRecord:
+        file.pushBackRecord();
+        return false;
+    case kElectricalSymbolCountRecord:
+        if (file.getVersion() >= kVersionObjectUnpadded && file.getVersion() <= kLastVersionOfElectricalSymbols) {
+            file.pushBackRecord();
+            return false;
+        }
+        break;
     case kVertexRecord:
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kVertexOutOfPlace);
         return false;
@@ -301,8 +323,11 @@ void emptyVertexTable(std::vector<WallVertex*>& table)
 
 // The next record of the file into its buffer, and its type: 0 for none, a
 // damaged one, or one too short to have a type.
-int16_t nextRecordType(pictIO& file)
+int16_t nextRecordType(pictIO& file, bool* found)
 {
+    if (found != nullptr) {
+        *found = false;
+    }
     int16_t length = 0;
     const uint8_t* record = nullptr;
     try {
@@ -312,6 +337,9 @@ int16_t nextRecordType(pictIO& file)
     }
     if (record == nullptr || length < pictIO::kHeaderSize) {
         return 0;
+    }
+    if (found != nullptr) {
+        *found = true;
     }
     return static_cast<int16_t>(record[2] | (record[3] << 8));
 }
@@ -557,6 +585,19 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
     floor.convertLegacyDefaultObjects(version);
     floor.fixLegacyCabinets(version);
     floor.checkDetailNumbers();
+    if (passed) {
+        // The floor's electrical items follow its other records.
+        try {
+            readLegacyElectricalRecordsAfterFloor(file, floor);
+        } catch (const baseIOStream::exception& error) {
+            if (error.getCode() == baseIOStream::kCancelled) {
+                file.setPlan(nullptr);
+                throw;
+            }
+            getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
+            passed = false;
+        }
+    }
     if (version < kVersionLegacyPlanPictureRecord) {
         floor.getPicture().setName(file.getPath());
         // The oldest plans keep the floor's CAD objects in a file of their own.

@@ -40,8 +40,9 @@ void applyLegacyHeader(const legacyPlanHeader& header, devTrans& device, double 
 plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber);
 
 // The next record of the file into its buffer, and its type: 0 for none, a
-// damaged one, or one too short to have a type.
-int16_t nextRecordType(pictIO& file);
+// damaged one, or one too short to have a type. found, when given, tells a
+// record of type 0 from none.
+int16_t nextRecordType(pictIO& file, bool* found = nullptr);
 
 // The object records after the floor record of files older than 939, and
 // the conversions after them; 0 at once for newer files. Answers how many

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -324,6 +325,11 @@ baseIOStream& Electrical::read(baseIOStream& stream)
     if (stream.hasRecordLength() && stream.bytesLeftInRecord() == 0) {
         return stream;
     }
+    // Where the item's record ends, when it carries a length: an item that
+    // reads past it has taken the next record's bytes for its own.
+    const std::optional<uint64_t> recordEnd =
+        stream.hasRecordLength() ? std::optional<uint64_t>(stream.quickTell() + stream.bytesLeftInRecord())
+                                 : std::nullopt;
     lobject::read(stream);
     if (v >= kVersionElectricalListComponent) {
         mListComponent.read(stream);
@@ -398,6 +404,9 @@ baseIOStream& Electrical::read(baseIOStream& stream)
     }
     if (v >= kVersionElectricalFlags) {
         mFlags = std::bitset<32>(stream.readUInt32());
+    }
+    if (recordEnd && stream.quickTell() > *recordEnd) {
+        throw baseIOStream::exception(baseIOStream::kBadData, "An electrical item is longer than its record.");
     }
     if (mLegacyType != kNoLegacyType) {
         const bool onWall = getAttachedWall() != nullptr || !mWall.getTargetID().isNone();

@@ -6,6 +6,7 @@
 
 class Electrical;
 class baseIOStream;
+class pictIO;
 class plan;
 
 // Every chain becomes a ring in reading order: an item that starts a chain
@@ -17,3 +18,15 @@ void linkLegacyChains(const std::vector<Electrical*>& items);
 // objects later) into the plan; an unreadable tagged item is told and left
 // out.
 void readLegacyElectricalList(baseIOStream& stream, plan& floor);
+
+// The electrical records after a floor's other records in the per-floor
+// record files of old designs: the old symbol array (files up to 342 stored
+// one, unused since) is stepped over, then every item record (type 21) is
+// read into the floor, put on its wall or into the plan and chained as the
+// list readers chain them. A damaged item record is told and left out, the
+// records after it read on; a record of another kind ends the items and is
+// left for the next reader.
+void skipLegacyElectricalSymbols(pictIO& file);
+void readLegacyElectricalRecords(pictIO& file, plan& floor);
+// Both, in that order.
+void readLegacyElectricalRecordsAfterFloor(pictIO& file, plan& floor);

@@ -27,19 +27,51 @@ inline void addLegacyRecord(ByteBuilder& file, int16_t type, const std::vector<u
 }
 
 // A floor record: the header of the version (scale 48, the view with y
-// growing down, the screen aspect) followed by the body bytes given.
+// growing down, the screen aspect; before 900 in the smaller fields, padded
+// before 300) followed by the body bytes given.
 inline std::vector<uint8_t> legacyFloorRecord(int16_t version, const std::vector<uint8_t>& body, double aspect = -1.0)
 {
+    const bool wide = version >= 900;
+    const bool padded = version < 300;
     ByteBuilder payload;
-    payload.zeros(12).i16(version).f64(48.0);
+    payload.zeros(12).i16(version);
+    if (wide) {
+        payload.f64(48.0);
+    } else {
+        payload.i16(48).zeros(padded ? 28 : 2);
+    }
     for (const double value : {1.0, 0.0, 0.0, 0.0, -1.0, 0.0, 0.0, 0.0, 1.0}) {
         payload.f64(value);
     }
-    payload.f64(1.0).f64(-1.0).f64(aspect);
+    if (padded) {
+        payload.zeros(12);
+    }
+    payload.f64(1.0).f64(-1.0);
+    if (wide) {
+        payload.f64(aspect);
+    } else {
+        payload.f32(float(aspect));
+    }
+    if (padded) {
+        payload.zeros(32);
+    }
     payload.append(body);
     ByteBuilder file;
     addLegacyRecord(file, 30, payload.get());
     return file.get();
+}
+
+// The body of an empty floor as a record file of the version (before 939)
+// stores it: the floor's parts and old settings, each in its empty form of
+// zeros, which its reader takes whole.
+inline std::vector<uint8_t> emptyLegacyFloorBody(int16_t version)
+{
+    memoryBufferIOStream zeros(std::vector<uint8_t>(4096, 0));
+    zeros.setVersion(version);
+    Document document;
+    plan body(&document);
+    body.read(zeros);
+    return std::vector<uint8_t>(size_t(4096 - zeros.remaining()), 0);
 }
 
 // The floor record of the floor, its body as this version writes it.

@@ -28,6 +28,8 @@ struct OldSymbol {
     std::array<uint8_t, 3> stretchCount{0, 0, 0};
     std::array<int16_t, 8> oldMaterials{-5, -32767, -32768, 3, 0, 0, 0, 0};
     double lightLength = 0.0;
+    // The attributes part as the version stores it; empty, the empty form.
+    std::vector<uint8_t> attributes;
 
     std::vector<uint8_t> bytes() const
     {
@@ -39,9 +41,12 @@ struct OldSymbol {
         b.zeros(zeroBytesReadAt(v, [](baseIOStream& in) {
             lobject plain;
             plain.read(in);
-            privilegedObject attributes;
-            attributes.readPrivileged(in);
         }));
+        if (attributes.empty()) {
+            b.zeros(zeroBytesReadAt(v, [](baseIOStream& in) { privilegedObject().readPrivileged(in); }));
+        } else {
+            b.append(attributes);
+        }
         if (v >= kVersionSymbolListComponent) {
             b.zeros(zeroBytesReadAt(v, [](baseIOStream& in) { materialListComponentObj().read(in); }));
         }

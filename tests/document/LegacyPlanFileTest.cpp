@@ -14,6 +14,7 @@
 #include "common/EmptyPartBytes.h"
 
 #include "common/ByteBuilder.h"
+#include "common/OldElectricalBytes.h"
 #include "common/ReportWatch.h"
 #include "common/ScheduleRecordBytes.h"
 #include "common/StateGuards.h"
@@ -1571,32 +1572,12 @@ TEST(LegacyPlanFile, APictureRecordJoinsTheFloorsBillboardsAndThePassGoesOn)
     }
 }
 
-namespace {
-
-// A spot light as a 938 file stores it: the colour still has its fourth
-// byte and no layer follows.
-std::vector<uint8_t> oldLightRecord(uint8_t flags)
-{
-    ByteBuilder b;
-    b.f64(10.0).f64(20.0).f64(1.0).f64(0.0).f64(1.0);
-    b.u8(plight::kSpotLight).u8(flags).i16(-1).f64(44.0).f32(25.0f);
-    for (const float value : {7.5f, 90.0f, 60.0f, 0.6f, 0.0001f, 0.00001f}) {
-        b.f32(value);
-    }
-    b.u8(200).u8(100).u8(50).u8(0);
-    b.i32(3).f32(1.5f).f64(1.0).f64(2.0).f64(3.0);
-    b.f64(1.0).f64(0.0).f64(1.0);
-    return b.get();
-}
-
-} // namespace
-
 // A light record joins the document's light list with every stored value
 // and the pass goes on after it; a damaged one is reported and left out,
 // the floor kept.
 TEST(LegacyPlanFile, ALightRecordJoinsTheDocumentsLightList)
 {
-    const std::vector<uint8_t> whole = oldLightRecord(plight::kLightOn | plight::kLightAttenuated);
+    const std::vector<uint8_t> whole = testing_support::oldSpotLight(plight::kLightOn | plight::kLightAttenuated);
     const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() / 2));
     for (const bool damaged : {false, true}) {
         SCOPED_TRACE(damaged ? "damaged" : "whole");

@@ -16,6 +16,7 @@
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "common/ByteBuilder.h"
+#include "common/OldElectricalBytes.h"
 #include "common/DimensionDefaultsBytes.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
@@ -131,7 +132,8 @@ void appendPicture(ByteBuilder& b, int32_t v)
 // The object lists, all empty, as version v stores them; the CAD plan part
 // is left to the caller when cadPart is given.
 void appendLists(ByteBuilder& b, int32_t v, const BodyValues& values, const std::vector<uint8_t>* cadPart = nullptr,
-                 const std::vector<uint8_t>* picturePart = nullptr)
+                 const std::vector<uint8_t>* picturePart = nullptr,
+                 const std::vector<uint8_t>* electricalPart = nullptr)
 {
     b.i32(0); // vertex table
     if (v < 974) {
@@ -151,7 +153,9 @@ void appendLists(ByteBuilder& b, int32_t v, const BodyValues& values, const std:
     } else {
         b.i32(0).i32(0);
     }
-    if (v >= 1319 || v < 1093) {
+    if (electricalPart != nullptr) {
+        b.append(*electricalPart);
+    } else if (v >= 1319 || v < 1093) {
         b.i32(0); // the electrical list (before 1093 the old list itself)
     } else {
         appendTag(b, 278);
@@ -997,4 +1001,89 @@ TEST(FloorPicture, EachOlderBodyReadsThePictureBetweenTheElectricalsAndTheDimens
         EXPECT_EQ(floor.getStoredFlag(), v >= 1024) << v;
     }
     EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch), 0);
+}
+
+namespace {
+
+// A tagged object as a file stores it: the marker, the type, the length
+// word (counting itself) and the data.
+void appendFramed(ByteBuilder& b, int16_t type, const std::vector<uint8_t>& data)
+{
+    appendTag(b, type);
+    b.i32(int64_t(data.size() + 4)).append(data);
+}
+
+} // namespace
+
+// A floor body of 1093 to 1318 holds its electrical items in a collection
+// object of its own: read from a file, the items join the floor. An item
+// whose record is damaged, or cut short within its length word, is stepped
+// over with its length and reported; the items after it and the rest of the
+// body read on.
+TEST(PlanBody, TheElectricalCollectionOfAnOlderFileBringsItsItemsIntoTheFloor)
+{
+    constexpr int32_t v = 1200;
+    auto itemAt = [](double x, int16_t kind, int32_t number) {
+        testing_support::OldElectricalFields fields;
+        fields.x = x;
+        fields.kind = kind;
+        fields.number = number;
+        return testing_support::oldElectricalItem(v, 768, 0, 0, {}, fields).get();
+    };
+    const std::vector<uint8_t> whole = itemAt(60.0, 5, 2);
+    struct Case {
+        std::string what;
+        std::vector<uint8_t> middle;
+    };
+    std::vector<Case> cases = {{"whole", whole}};
+    std::vector<uint8_t> damaged = whole;
+    // The light count's high byte: more lights than any record holds. After
+    // the count come the symbol and kind flags, the kind, the switch flag,
+    // the layer, the arc, the schedule and the label offset: 43 bytes.
+    damaged[whole.size() - 43 - 1] = 0x7F;
+    cases.push_back({"a light count too large", damaged});
+    // (An empty record is how earlier builds wrote an item: it keeps the
+    // values an item starts with, so the cuts start at one byte.)
+    for (size_t cut = 1; cut < whole.size(); ++cut) {
+        cases.push_back({"cut at " + std::to_string(cut), {whole.begin(), whole.begin() + long(cut)}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteBuilder items;
+        items.i32(3);
+        appendFramed(items, 21, itemAt(30.0, 1, 1));
+        appendFramed(items, 21, c.middle);
+        appendFramed(items, 21, itemAt(90.0, 10, 3));
+        ByteBuilder collection;
+        appendFramed(collection, 278, items.get());
+        const std::vector<uint8_t> electrical = collection.get();
+        ByteBuilder b;
+        appendHead(b, v, BodyValues());
+        appendLists(b, v, BodyValues(), nullptr, nullptr, &electrical);
+        const std::vector<uint8_t> bytes = b.get();
+
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        plan& floor = *document.getFloorPlan(1);
+        ReportWatch watch;
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(v);
+        stream.setDocument(&document);
+        stream.setFileLike(true);
+        EXPECT_EQ(errorCodeOf([&] { floor.read(stream); }), -1);
+        EXPECT_EQ(stream.tell(), bytes.size()) << "the body after the items was not read";
+        std::vector<std::pair<int32_t, int32_t>> read;
+        for (const Electrical* item : floor.getElectricals()) {
+            read.emplace_back(item->getNumber(), item->getKind());
+            EXPECT_EQ(item->getHeight(), 768);
+        }
+        std::sort(read.begin(), read.end());
+        const bool refused = c.middle != whole;
+        const std::vector<std::pair<int32_t, int32_t>> expected =
+            refused ? std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {3, 10}}
+                    : std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {2, 5}, {3, 10}};
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(countCodeInPlanBody(watch, kDataMismatch) > 0, refused) << "the damage is not told";
+    }
 }

@@ -13,6 +13,7 @@
 #include "common/ElectricalFloor.h"
 #include "common/StateGuards.h"
 #include "common/OldSymbolBytes.h"
+#include "common/OldElectricalBytes.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
@@ -160,22 +161,6 @@ TEST(ElectricalStoredForm, ARoundTripKeepsEveryStoredValueAndTheLights)
 
 // --- Older versions ------------------------------------------------------------------
 
-// An empty materials-list component as version v stores it: without its row
-// vector before that came, nothing before components were stored.
-std::vector<uint8_t> componentAt(int32_t v)
-{
-    if (v < kVersionElectricalListComponent) {
-        return {};
-    }
-    memoryBufferIOStream stream;
-    materialListComponentObj().write(stream);
-    std::vector<uint8_t> bytes = stream.bytes();
-    if (v < kVersionMatComponentRows) {
-        bytes.resize(bytes.size() - 4);
-    }
-    return bytes;
-}
-
 // A whole record of version v (up to 1318, where walls are still numbers):
 // side 1 at (30, 2), the height, the wall number, no link, angle code -2 or
 // the angle 0.5, number 4, no lights, no symbol and the legacy type 100 with
@@ -183,88 +168,7 @@ std::vector<uint8_t> componentAt(int32_t v)
 ElecBytes oldItem(int32_t v, int16_t height, int32_t wallNumber, int32_t lightNumber = 0,
                   const std::vector<uint8_t>& symbol = {})
 {
-    ElecBytes b;
-    if (v < kVersionObjectUnpadded) {
-        b.zeros(4);
-    }
-    b.append(componentAt(v));
-    if (v >= kVersionElectricalIdentity) {
-        b.i32(-1);
-    }
-    if (v < kVersionElectricalTypeMoved) {
-        b.i16(100).i16(0);
-    }
-    b.i16(1);
-    if (v >= kVersionElectricalWide) {
-        b.f64(30.0).f64(2.0);
-    } else {
-        b.f32(30.0f).f32(2.0f);
-    }
-    if (v >= kVersionElectricalHeightWide) {
-        b.i32(height);
-    } else {
-        b.i16(height);
-    }
-    b.i32(wallNumber);
-    if (v >= kVersionElectricalChainByte) {
-        b.u8(1);
-    } else {
-        b.i32(0);
-    }
-    if (v < kVersionElectricalLightList) {
-        b.u8(0);
-    }
-    b.u8(1);
-    if (v >= kVersionElectricalAngleDouble) {
-        b.f64(0.5);
-    } else {
-        b.i16(-2);
-    }
-    if (v >= kVersionElectricalWide) {
-        b.i32(4);
-    } else {
-        b.i16(4);
-    }
-    if (v >= kVersionElectricalLights) {
-        b.i32(v < kVersionElectricalLightList ? lightNumber : 0); // no lights, or a light number
-    }
-    if (v >= kVersionElectricalSymbol && !symbol.empty()) {
-        b.u8(1).append(symbol);
-    } else if (v >= kVersionElectricalSymbol) {
-        b.u8(0);
-        if (v >= kVersionElectricalKindFlag) {
-            b.u8(1).i16(2);
-        } else if (v >= kVersionElectricalStoredType) {
-            b.i16(100);
-        }
-    }
-    if (v >= kVersionElectricalAutoSwitch) {
-        b.u8(0);
-    }
-    if (v >= kVersionElectricalLayer) {
-        if (v >= kVersionLayerIdFourBytes) {
-            b.i32(-55);
-        } else if (v >= kVersionLayerIdTwoBytes) {
-            b.i16(-55);
-        } else {
-            b.i32(255);
-        }
-    }
-    if (v >= kVersionElectricalArc) {
-        b.f32(0.5f).f32(24.0f).f32(0.0f).i16(1);
-    }
-    if (v >= kVersionElectricalScheduleRef) {
-        b.i32(-1);
-        if (v < kVersionElectricalScheduleBare) {
-            b.str("");
-        }
-    } else if (v >= kVersionElectricalScheduleNamed) {
-        b.i16(-1).str("");
-    }
-    if (v >= kVersionElectricalLabelOffset) {
-        b.f64(0.0).f64(0.0);
-    }
-    return b;
+    return testing_support::oldElectricalItem(v, height, wallNumber, lightNumber, symbol);
 }
 
 struct OldHeightCase {

@@ -1,7 +1,9 @@
 // A design of an older release, one record file per floor, opened in the
 // real program through File > Open: a first floor file without a floor is
 // refused with a message and opens no window; the whole design opens as a
-// plan window showing its lines.
+// plan window showing its lines; a floor whose records hold an outlet, a
+// switch and a light fixture shows them, and saved as a plan keeps them.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -10,9 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "common/LegacyFloorFiles.h"
+#include "common/OldElectricalBytes.h"
 #include "common/TestSupport.h"
+#include "electrical/Electrical.h"
+#include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
+#include "road/SavedPlans.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -38,6 +44,55 @@ void openThroughTheMenu(road::RoadSession& session, const std::string& path)
     session.typeText(path);
     session.settle(500ms);
     session.keys({"Return"});
+}
+
+// When a design did not open: the screen kept under the name, the windows
+// shown and the program's message log.
+std::string whatIsShown(road::RoadSession& session, const std::string& png)
+{
+    if (const auto seen = session.screenshotWithMenus()) {
+        seen->savePng(road::artifactFolder() / png);
+    }
+    std::string names;
+    for (const std::string& name : session.visibleWindowNames()) {
+        names += "[" + name + "] ";
+    }
+    std::string logged;
+    for (const auto& entry : fs::recursive_directory_iterator(session.folder())) {
+        if (entry.path().filename() == "Message Log.txt") {
+            logged = testing_support::readFile(entry.path());
+        }
+    }
+    return "windows: " + names + "\n" + logged;
+}
+
+// The floor file of a design of 388 (a released version before the floor's
+// picture followed its records): an empty floor, then its electrical
+// records: an outlet, a switch and a light fixture 100 apart on the x axis,
+// the switch's chain leading to the light.
+std::vector<uint8_t> floorWithElectricalItems()
+{
+    constexpr int16_t version = 388;
+    testing_support::ByteBuilder file;
+    file.append(testing_support::legacyFloorRecord(version, testing_support::emptyLegacyFloorBody(version)));
+    struct Item {
+        int16_t kind;
+        double x;
+        bool chainStart;
+    };
+    int32_t number = 0;
+    for (const Item item : {Item{1, -100.0, true}, Item{5, 0.0, true}, Item{10, 100.0, false}}) {
+        testing_support::OldElectricalFields fields;
+        fields.kind = item.kind;
+        fields.x = item.x;
+        fields.y = 0.0;
+        fields.number = ++number;
+        fields.chainStart = item.chainStart;
+        fields.linkConverted = false;
+        testing_support::addLegacyRecord(file, 21,
+                                         testing_support::oldElectricalItem(version, 0, 0, 0, {}, fields).get());
+    }
+    return file.get();
 }
 
 } // namespace
@@ -122,20 +177,7 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     // The design with lines: the same window, and its lines on the canvas.
     openThroughTheMenu(session, design.floorPath(1).string());
     if (!session.waitForName(*frame, "Olvaro 9.0 - [house: Floor Plan]", 20s)) {
-        if (const auto seen = session.screenshotWithMenus()) {
-            seen->savePng(road::artifactFolder() / "legacy-not-opened.png");
-        }
-        std::string names;
-        for (const std::string& name : session.visibleWindowNames()) {
-            names += "[" + name + "] ";
-        }
-        std::string logged;
-        for (const auto& entry : fs::recursive_directory_iterator(session.folder())) {
-            if (entry.path().filename() == "Message Log.txt") {
-                logged = testing_support::readFile(entry.path());
-            }
-        }
-        FAIL() << "the design did not open; windows: " << names << "\n" << logged;
+        FAIL() << "the design did not open; " << whatIsShown(session, "legacy-not-opened.png");
     }
     session.moveOffWindow();
     session.settle();
@@ -152,4 +194,68 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     EXPECT_GT(changed, 2000) << "the lines of the old design are not drawn";
     // Lines, not a canvas painted over.
     EXPECT_LT(changed, (canvas.right - canvas.left) * (canvas.bottom - canvas.top) / 10);
+
+    // The design whose floor holds electrical records: the three items are
+    // drawn where the empty canvas was blank, and the plan saved from it
+    // holds them at their places.
+    session.keys({"alt+f"});
+    session.settle(1000ms);
+    session.keys({"c"});
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0", 10s)) << session.windowName(*frame);
+    session.settle();
+    const testing_support::LegacyDesign wired{folder / "wired"};
+    wired.writeBytes(1, floorWithElectricalItems());
+    openThroughTheMenu(session, wired.floorPath(1).string());
+    // Floors of record files bring no room defaults of their own: the upper
+    // floor the opening adds tells of it, and is answered.
+    road::answerMessages(session, 3000ms);
+    if (!session.waitForName(*frame, "Olvaro 9.0 - [wired: Floor Plan]", 20s)) {
+        FAIL() << "the design with electrical items did not open; "
+               << whatIsShown(session, "legacy-electrical-not-opened.png");
+    }
+    session.moveOffWindow();
+    session.settle();
+    // The items draw in the electrical layer's red, which nothing else on
+    // the floor shows.
+    auto redPixels = [](const road::Screenshot& shot) {
+        const road::Box canvas = canvasOf(shot);
+        int red = 0;
+        for (int y = canvas.top; y < canvas.bottom; ++y) {
+            for (int x = canvas.left; x < canvas.right; ++x) {
+                const uint32_t pixel = shot.at(x, y);
+                red += ((pixel >> 16) & 0xFF) >= 180 && ((pixel >> 8) & 0xFF) <= 90 && (pixel & 0xFF) <= 90 ? 1 : 0;
+            }
+        }
+        return red;
+    };
+    const auto items = session.screenshotWhen([&](const road::Screenshot& shot) { return redPixels(shot) > 150; },
+                                              std::chrono::milliseconds(15000));
+    if (const auto seen = session.screenshotWithMenus()) {
+        EXPECT_TRUE(seen->savePng(road::artifactFolder() / "legacy-electrical.png"));
+    }
+    ASSERT_TRUE(items.has_value());
+    EXPECT_GT(redPixels(*items), 150) << "the electrical items are not drawn";
+    EXPECT_EQ(redPixels(*blank), 0);
+    // Three small symbols, not a canvas painted over.
+    const road::Box itemsCanvas = canvasOf(*items);
+    EXPECT_LT(redPixels(*items), (itemsCanvas.right - itemsCanvas.left) * (itemsCanvas.bottom - itemsCanvas.top) / 100);
+
+    const fs::path saved = folder / "wired-saved.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    std::vector<double> places;
+    std::vector<int32_t> wiredTo;
+    EXPECT_EQ(road::visitSavedFirstFloor(saved,
+                                         [&](plan& floor) {
+                                             for (const Electrical* item : floor.getElectricals()) {
+                                                 places.push_back(item->getStoredPosition().x);
+                                                 std::vector<Electrical*> others;
+                                                 item->collectWiredItems(others);
+                                                 wiredTo.push_back(int32_t(others.size()));
+                                             }
+                                         }),
+              "");
+    std::vector<double> sorted = places;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<double>{-100.0, 0.0, 100.0})) << "the saved plan lost the old items";
+    EXPECT_EQ(std::count(wiredTo.begin(), wiredTo.end(), 1), 2) << "the switch and the light are not wired";
 }
