@@ -51,9 +51,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReportWatch;
 
-// What a member is, as far as a user sees it: where it lies, how big it is
-// and what kind of member it is.
-using MemberShape = std::tuple<double, double, double, double, double, double, bool, bool>;
+// What a member is, as far as a user sees it: where it lies, how big it is,
+// what kind of member it is and what the wall framing made it for (a plate,
+// a stud against one face of the wall ...).
+using MemberShape = std::tuple<double, double, double, double, double, double, bool, bool, frameBox::WallRoles>;
 
 std::vector<MemberShape> shapesOf(cadDetail& detail)
 {
@@ -62,9 +63,17 @@ std::vector<MemberShape> shapesOf(cadDetail& detail)
         const pvector& axis = member->getAxis();
         shapes.emplace_back(axis.getStart().x, axis.getStart().y, axis.getEndPoint(ENDV).x, axis.getEndPoint(ENDV).y, member->getWidth(),
                             member->getDepth(), member->getKind(frameBox::Kind::isWallFraming),
-                            member->getKind(frameBox::Kind::isBlocking));
+                            member->getKind(frameBox::Kind::isBlocking), member->getWallRoles());
     }
     return shapes;
+}
+
+// How many of the members carry the role.
+size_t countWithRole(const std::vector<MemberShape>& shapes, FramingRole role)
+{
+    return size_t(std::count_if(shapes.begin(), shapes.end(), [role](const MemberShape& shape) {
+        return std::get<8>(shape)[static_cast<size_t>(role)] != 0;
+    }));
 }
 
 // A detail with every field set apart from its default, a dimension line,
@@ -267,6 +276,18 @@ TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAg
         EXPECT_FALSE(framed.back().second.empty());
     }
     ASSERT_EQ(framed.size(), 4u) << "every wall of the house is framed";
+    // Each wall has its plates, its end studs and, where a wall meets it
+    // end on, studs against one of its faces.
+    for (const auto& [id, shapes] : framed) {
+        EXPECT_EQ(countWithRole(shapes, FramingRole::plate), 3u) << "wall " << id;
+        EXPECT_EQ(countWithRole(shapes, FramingRole::outerPlate), 1u) << "the top of the two top plates, wall " << id;
+        EXPECT_GE(countWithRole(shapes, FramingRole::endStud), 2u) << "wall " << id;
+    }
+    size_t faceStuds = 0;
+    for (const auto& [id, shapes] : framed) {
+        faceStuds += countWithRole(shapes, FramingRole::onFirstFace) + countWithRole(shapes, FramingRole::onSecondFace);
+    }
+    EXPECT_GT(faceStuds, 0u);
 
     const fs::path first = folder / "framed.plan";
     ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
@@ -286,7 +307,7 @@ TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAg
         read.emplace_back(wall->getID().value(), shapesOf(*detail));
         readNames.push_back(detail->getTypeName());
     }
-    EXPECT_EQ(read, framed) << "every wall finds its own framing again";
+    EXPECT_EQ(read, framed) << "every wall finds its own framing again, each member with its roles";
     EXPECT_EQ(readNames, names);
 
     // Saved from the opened plan, the framing writes the bytes of the first

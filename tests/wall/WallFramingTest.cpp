@@ -876,6 +876,69 @@ TEST_F(FramingFloor, AThinCoreGetsOneFullDepthHeaderAThickerOneGetsPliesOnAltern
     }
 }
 
+// A header of two plies over a window: each ply stands flush with its own
+// face of the core, as deep as a ply, the two side by side with the rest of
+// the core between them; its corners in plan and its faces in 3D lie on
+// those two faces of its own, the elevation drawn either way.
+TEST_F(FramingFloor, TheTwoPliesOfAHeaderStandSideBySideInTheCoreEachAgainstItsOwnFace)
+{
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "mirrored " << mirrored);
+        deleteFloorCadDetails(document);
+        spec().options = static_cast<uint16_t>(mirrored ? spec().options | wallFrameSpec::kMirrorElevation
+                                                        : spec().options & ~wallFrameSpec::kMirrorElevation);
+        Wall* wall = addWall({0, 0}, {120, 0}, 96.0, 3.5);
+        addOpening<nwindow>(*wall, 60.0, 30.0, 36 * 16, 72 * 16);
+        const auto plies = where(membersOf(frameWallPart(*wall, spec())),
+                                 [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+        ASSERT_EQ(plies.size(), 2u);
+        const double f0 = wall->getLayerLineOffset(0, 0, 0);
+        const double f1 = wall->getLayerLineOffset(1, 0, 0);
+        ASSERT_NEAR(f1 - f0, 3.5, 1e-9);
+        // How far a plan point lies off the wall's line offset by the
+        // given amount.
+        const auto offLine = [wall](double offset, double x, double y) {
+            const std::unique_ptr<Line> line = wall->makeOffsetLine(offset);
+            const Location2 a = line->getStart();
+            const Location2 b = line->getEndPoint(ENDV);
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            return std::fabs((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / length;
+        };
+        frameBox::WallFaceLines faces(*wall);
+        std::array<int, 2> onFace{};
+        std::vector<std::pair<double, double>> spans;
+        for (frameBox* ply : plies) {
+            const bool first = has(*ply, FramingRole::onFirstFace);
+            ASSERT_NE(first, has(*ply, FramingRole::onSecondFace)) << "a ply stands on one face";
+            ++onFace[first ? 0 : 1];
+            EXPECT_DOUBLE_EQ(ply->getDepth(), 1.5);
+            std::array<Location3, frameBox::kMaxWallCorners> side0{};
+            std::array<Location3, frameBox::kMaxWallCorners> side1{};
+            frameBox::WallPlacement placed;
+            ASSERT_EQ(ply->getWallCorners(faces, side0, side1, placed), 4);
+            EXPECT_NEAR(placed.face0, first ? f0 : f1 - 1.5, 1e-9);
+            EXPECT_NEAR(placed.face1, first ? f0 + 1.5 : f1, 1e-9);
+            spans.emplace_back(placed.face0, placed.face1);
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_NEAR(offLine(placed.face0, side0[i].x, side0[i].y), 0.0, 1e-9) << "corner " << i;
+                EXPECT_NEAR(offLine(placed.face1, side1[i].x, side1[i].y), 0.0, 1e-9) << "corner " << i;
+            }
+            plan3D model(nullptr, nullptr);
+            ASSERT_EQ(ply->buildFaces(model), 6);
+            for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                for (const Location3& v : face->getVertices()) {
+                    EXPECT_TRUE(offLine(placed.face0, v.x, v.y) < 1e-9 || offLine(placed.face1, v.x, v.y) < 1e-9)
+                        << "a vertex at " << v.x << "," << v.y << " off the ply's faces";
+                }
+            }
+        }
+        EXPECT_EQ(onFace, (std::array<int, 2>{1, 1})) << "one ply on each face";
+        ASSERT_EQ(spans.size(), 2u);
+        std::sort(spans.begin(), spans.end());
+        EXPECT_NEAR(spans[1].first - spans[0].second, 0.5, 1e-9) << "the rest of the core between the plies";
+    }
+}
+
 TEST_F(FramingFloor, ADoorGetsJacksAndKingsButNoSillOrCripplesBelow)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
