@@ -22,6 +22,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "HouseOnANewPlan.h"
 #include "ReadBackOptions.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -249,14 +250,10 @@ TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAg
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(false);
     const fs::path folder = testing_support::makeTempFolder("framing-detail");
-    std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false);
-    ASSERT_NE(drawn, nullptr);
-    plan* floor = drawn->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    rooms_test::WallPlan walls;
-    walls.floor = floor;
-    walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    document_test::HouseOnANewPlan house;
+    ASSERT_NO_FATAL_FAILURE(document_test::drawHouse(house, document_test::smallHouseOutline()));
+    const std::shared_ptr<Document>& drawn = house.document;
+    plan* floor = house.floor;
     drawn->rebuildIfNeeded(nullptr);
     drawn->getGenInfo()->ensureWallFrameSpec();
     drawn->getGenInfo()->getWallFrameSpec()->buildRequested = true;
@@ -917,14 +914,10 @@ TEST(FramingDetailFile, TheFramingOfABaysWallsIsSavedAndOpenedWhereItStands)
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(false);
     const fs::path folder = testing_support::makeTempFolder("framing-bay");
-    std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false);
-    ASSERT_NE(drawn, nullptr);
-    plan* floor = drawn->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    rooms_test::WallPlan walls;
-    walls.floor = floor;
-    const std::vector<Wall*> house = walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    document_test::HouseOnANewPlan drawnHouse;
+    ASSERT_NO_FATAL_FAILURE(document_test::drawHouse(drawnHouse, document_test::smallHouseOutline()));
+    const std::shared_ptr<Document>& drawn = drawnHouse.document;
+    const std::vector<Wall*>& house = drawnHouse.loop;
     // Placed as the bay window tool places it: the host wall updated, so
     // that its room takes in the bay's floor.
     auto* bay = new bayWindow(drawn.get(), 96.0, 48.0, 0, house[0]);

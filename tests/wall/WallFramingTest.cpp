@@ -3224,8 +3224,69 @@ TEST_F(FramingJunctions, AGridStudACornerStudWouldOverlapMovesBesideItWhenItNeed
         } else {
             EXPECT_EQ(face.size(), 2u) << "the grid stud is the corner stud's partner on the other face";
             EXPECT_TRUE(plain.empty());
+            // The two stand side by side across the wall, each a stud deep
+            // against its own face of the core.
+            const double f0 = butting->getLayerLineOffset(0, 0, 0);
+            const double f1 = butting->getLayerLineOffset(1, 0, 0);
+            std::array<int, 2> faces{};
+            for (const frameBox* m : face) {
+                const bool first = has(*m, FramingRole::onFirstFace);
+                ++faces[first ? 0 : 1];
+                EXPECT_DOUBLE_EQ(m->getDepth(), 1.5) << (first ? "first face" : "second face");
+                frameBox::WallPlacement placed;
+                ASSERT_EQ(m->getWallPlacement(placed), 1);
+                EXPECT_NEAR(placed.face0, first ? f0 : f1 - 1.5, 1e-9);
+                EXPECT_NEAR(placed.face1, first ? f0 + 1.5 : f1, 1e-9);
+            }
+            EXPECT_EQ(faces, (std::array<int, 2>{1, 1}));
         }
     }
+}
+
+// A window beside a T: the king stud at its side stands where a stud
+// flanking the ending wall stands on the face it touches, and becomes that
+// stud's partner on the other face, a stud deep like it: the two stand side
+// by side across the wall, each against its own face, neither as thin as
+// nothing.
+TEST_F(FramingJunctions, AKingStudAtAFlankingStudOfATStandsAgainstTheOtherFaceAsDeepAsIt)
+{
+    const double x = 1024.0;
+    floorAndCeilingAround(x);
+    Wall* passing = joinWall(vertexAt({x, 0}), vertexAt({x + 240, 0}));
+    const Location2 P(x + 104, 0);
+    WallVertexPtr mid = splitAt(*passing, P);
+    Wall* branch = joinWall(mid, vertexAt({P.x, 60.0}));
+    // The window's right king stud, 14 1/4 past its middle, stands on the
+    // flanking stud 2 1/2 before the T.
+    auto* window = new nwindow(&document);
+    window->setPositionAlong(104.0 - 2.5 - 14.25);
+    window->setWidth(24.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(72 * 16);
+    passing->addOpening(window, Wall::kAddQuiet, false);
+    FloorWallIntersections junctions = search();
+    WallFramingInfo info;
+    WallFramingInfo branchInfo;
+    ASSERT_TRUE(frameBoth(*passing, info, *branch, branchInfo, junctions));
+    const auto members = membersOf(floor->getLinkedCadDetail(*passing));
+    const auto there = where(members, [&info](const frameBox& m) {
+        return isVertical(m) && std::fabs(info.alongX(xOf(m)) - (104.0 - 2.5)) < 0.01;
+    });
+    ASSERT_EQ(there.size(), 2u) << "the flanking stud and the king stud";
+    const double f0 = passing->getLayerLineOffset(0, 0, 0);
+    const double f1 = passing->getLayerLineOffset(1, 0, 0);
+    std::array<int, 2> faces{};
+    for (const frameBox* m : there) {
+        const bool first = has(*m, FramingRole::onFirstFace);
+        ASSERT_NE(first, has(*m, FramingRole::onSecondFace)) << "each on one face";
+        ++faces[first ? 0 : 1];
+        EXPECT_DOUBLE_EQ(m->getDepth(), 1.5) << (first ? "first face" : "second face");
+        frameBox::WallPlacement placed;
+        ASSERT_EQ(m->getWallPlacement(placed), 1);
+        EXPECT_NEAR(placed.face0, first ? f0 : f1 - 1.5, 1e-9);
+        EXPECT_NEAR(placed.face1, first ? f0 + 1.5 : f1, 1e-9);
+    }
+    EXPECT_EQ(faces, (std::array<int, 2>{1, 1}));
 }
 
 TEST_F(FramingJunctions, TheDetailIsFoundByTheKeyItWasLinkedWithSoASecondPassReusesIt)
