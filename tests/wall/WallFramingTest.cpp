@@ -1783,6 +1783,78 @@ TEST_F(FramingFloor, AWindowReachingPastAWallEndHasItsHeaderAndSillEndAtTheWallE
     }
 }
 
+// A window reaching past a wall end that is cut at an angle across the core
+// (the end edge's offset, as a corner join leaves it): the sill, as deep as
+// the core, runs to the end and is mitred to it, and each header ply, on its
+// own face, ends on the same line: the middle of its end on it exactly, its
+// corners within the one stored unit its whole-unit mitre may miss by.
+TEST_F(FramingFloor, TheHeaderPliesOfAWindowReachingPastAnAngledWallEndEndOnTheLineItsSillEndsOn)
+{
+    constexpr double kUnitStep = 0.0625;
+    struct Case {
+        double centre;
+        double endX;
+        double offset;
+    };
+    for (const Case c : {Case{14.0, 0.0, 2.0}, Case{14.0, 0.0, -2.0}, Case{106.0, 120.0, 2.0}, Case{106.0, 120.0, -1.0}}) {
+        SCOPED_TRACE(::testing::Message() << "window at " << c.centre << ", end offset " << c.offset);
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<nwindow>(*wall, c.centre, 36.0, 36 * 16, 80 * 16);
+        cadDetail* detail = createWallFramingDetail(*wall);
+        ASSERT_NE(detail, nullptr);
+        WallFramingInfo info;
+        info.memberType = spec().memberType;
+        FramingLoop outline = buildFramingOutline(*wall, 0, info);
+        size_t angled = 0;
+        for (FramingEdge& edge : outline) {
+            if (std::fabs(edge.dx()) < 1e-9 && std::fabs(edge.a.x - c.endX) < 1e-9) {
+                edge.endOffset = c.offset;
+                ++angled;
+            }
+        }
+        ASSERT_EQ(angled, 1u) << "the wall's end edge";
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, std::move(outline), panels);
+        cutRoughOpenings(*wall, panels, info, spec());
+        ASSERT_EQ(panels.size(), 1u);
+        ASSERT_EQ(info.openings.size(), 1u);
+        info.fwall = info.hostWall = wall;
+        frameOpening(detail->getPicture(), info.openings.front(), panels[0], spec(), info);
+        // A member's corners on its two faces at the end nearer the wall's
+        // end, in plan.
+        frameBox::WallFaceLines faces(*wall);
+        const auto endCorners = [&](frameBox& member) {
+            std::array<Location3, frameBox::kMaxWallCorners> side0{};
+            std::array<Location3, frameBox::kMaxWallCorners> side1{};
+            frameBox::WallPlacement placed;
+            EXPECT_EQ(member.getWallCorners(faces, side0, side1, placed), 4);
+            const size_t i = std::fabs(side0[0].x - c.endX) < std::fabs(side0[1].x - c.endX) ? 0 : 1;
+            return std::pair{Location2(side0[i].x, side0[i].y), Location2(side1[i].x, side1[i].y)};
+        };
+        const auto members = membersOf(detail);
+        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
+        const auto plies = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+        ASSERT_EQ(sills.size(), 1u);
+        ASSERT_EQ(plies.size(), 2u);
+        const auto [s0, s1] = endCorners(*sills[0]);
+        ASSERT_GT(std::fabs(s0.x - s1.x), 1.0) << "the end runs at an angle across the wall";
+        // How far a point lies off the line through the sill's end corners.
+        const double length = std::hypot(s1.x - s0.x, s1.y - s0.y);
+        const auto offEnd = [&](const Location2& p) {
+            return std::fabs((s1.x - s0.x) * (p.y - s0.y) - (s1.y - s0.y) * (p.x - s0.x)) / length;
+        };
+        for (frameBox* ply : plies) {
+            const auto [p0, p1] = endCorners(*ply);
+            const Location2 middle((p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0);
+            EXPECT_LT(offEnd(middle), 1e-6) << (has(*ply, FramingRole::onFirstFace) ? "first face" : "second face");
+            EXPECT_LT(offEnd(p0), kUnitStep);
+            EXPECT_LT(offEnd(p1), kUnitStep);
+            EXPECT_GT(std::fabs(p1.y - p0.y), 1.5 - 1e-9) << "a ply's depth across";
+            EXPECT_LT(std::fabs(p1.y - p0.y), 1.5 + 1e-9);
+        }
+    }
+}
+
 // A rectangular panel from x0 to x1 and y0 to y1, counter-clockwise.
 FramingPanel rectanglePanel(double x0, double x1, double y0, double y1)
 {
