@@ -167,7 +167,6 @@ void frameBox::copyStored(const frameBox& other)
     mConcrete = other.mConcrete;
     mPlatformIndex = other.mPlatformIndex;
     mTrussSpecNumber = other.mTrussSpecNumber;
-    mWallRoles = other.mWallRoles;
     mFinished = other.mFinished;
     mRaisedHeader = other.mRaisedHeader;
     mTurnedSteel = other.mTurnedSteel;

@@ -168,29 +168,49 @@ public:
     bool isPost() const { return getKind(Kind::isPost); }
     // A floor member laid as a deck plank.
     bool isDeckPlank() const { return getKind(Kind::isFloor) && getKind(Kind::isPlank); }
-    bool isWallPlate() const
+    // A wall framing member flush with one face of its wall's core.
+    bool isOnWallFace() const
     {
         return getKind(Kind::isWallFraming) && (getKind(Kind::atWallSide0) || getKind(Kind::atWallSide1));
     }
     // Steel-I, Steel-Box and concrete members have sections of their own.
     bool hasPlainSection() const { return mMemberType != 5 && mMemberType != 6 && mMemberType != 7; }
 
-    // --- Wall framing roles (not stored) ---------------------------------------------
+    // --- Wall framing roles -----------------------------------------------------------
     // What wall framing made the member for, one byte a role (the indexes of
-    // FramingRole in source/wall/WallFraming.h); a finished member is left
-    // alone by later framing steps; a raised header was grown up to a sill
-    // above it and waits for the studs to be stretched to it.
+    // FramingRole in source/wall/WallFraming.h). The roles are the twelve
+    // wall framing kind flags from wallDrawSide on, so that a saved member
+    // keeps them: a member of a mirrored elevation is drawn from its other
+    // side, and one on its wall's first or second face stands flush with
+    // that face of the core, as deep as its depth (atWallSide0, atWallSide1).
     static constexpr size_t kWallRoleCount = 12;
+    static constexpr size_t kFirstWallRoleKind = static_cast<size_t>(Kind::wallDrawSide);
+    static_assert(kFirstWallRoleKind + kWallRoleCount <= static_cast<size_t>(Kind::centredInWall));
     using WallRoles = std::array<uint8_t, kWallRoleCount>;
-    const WallRoles& getWallRoles() const { return mWallRoles; }
-    void setWallRoles(const WallRoles& roles) { mWallRoles = roles; }
-    bool hasWallRole(size_t index) const { return index < kWallRoleCount && mWallRoles[index] != 0; }
+    WallRoles getWallRoles() const
+    {
+        WallRoles roles{};
+        for (size_t i = 0; i < kWallRoleCount; ++i) {
+            roles[i] = mKinds[kFirstWallRoleKind + i];
+        }
+        return roles;
+    }
+    void setWallRoles(const WallRoles& roles)
+    {
+        for (size_t i = 0; i < kWallRoleCount; ++i) {
+            mKinds[kFirstWallRoleKind + i] = roles[i] != 0 ? 1 : 0;
+        }
+    }
+    bool hasWallRole(size_t index) const { return index < kWallRoleCount && mKinds[kFirstWallRoleKind + index] != 0; }
     void setWallRole(size_t index, bool on)
     {
         if (index < kWallRoleCount) {
-            mWallRoles[index] = on ? 1 : 0;
+            mKinds[kFirstWallRoleKind + index] = on ? 1 : 0;
         }
     }
+    // A finished member is left alone by later framing steps; a raised
+    // header was grown up to a sill above it and waits for the studs to be
+    // stretched to it (neither is stored).
     bool isFinished() const { return mFinished; }
     void setFinished(bool on) { mFinished = on; }
     bool isRaisedHeader() const { return mRaisedHeader; }
@@ -678,7 +698,6 @@ private:
 
     int16_t mPlatformIndex = -1;
     int16_t mTrussSpecNumber = 0;
-    WallRoles mWallRoles{};
     bool mFinished = false;
     bool mRaisedHeader = false;
     bool mTurnedSteel = false;

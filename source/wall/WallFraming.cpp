@@ -74,6 +74,16 @@ std::vector<std::string>& framingReports()
     return reports;
 }
 
+// The roles a member keeps are its wall framing kind flags: a member of a
+// mirrored elevation is drawn from its other side, and one on a face of the
+// wall is placed flush with that face.
+static_assert(frameBox::kFirstWallRoleKind + static_cast<size_t>(FramingRole::mirrored) ==
+              static_cast<size_t>(frameBox::Kind::wallDrawSide));
+static_assert(frameBox::kFirstWallRoleKind + static_cast<size_t>(FramingRole::onFirstFace) ==
+              static_cast<size_t>(frameBox::Kind::atWallSide0));
+static_assert(frameBox::kFirstWallRoleKind + static_cast<size_t>(FramingRole::onSecondFace) ==
+              static_cast<size_t>(frameBox::Kind::atWallSide1));
+
 FramingRoleFlags framingRolesOf(const frameBox& member)
 {
     FramingRoleFlags flags;

@@ -153,8 +153,8 @@ bool isFaceMember(const FramingRoleFlags& flags)
 }
 
 // A plain stud and a face member at the same place become two face members
-// side by side across the wall.
-bool pairFaceMembers(pvector& axis, frameBox& existing, FramingRoleFlags& flags, double& width, double depth,
+// side by side across the wall, the plain one as deep as the face member.
+bool pairFaceMembers(pvector& axis, frameBox& existing, FramingRoleFlags& flags, double& width, double& depth,
                      WallFramingInfo& info)
 {
     FramingRoleFlags other = framingRolesOf(existing);
@@ -180,6 +180,9 @@ bool pairFaceMembers(pvector& axis, frameBox& existing, FramingRoleFlags& flags,
         const bool first = other.has(FramingRole::onFirstFace);
         axis.setEnds(Location2(memberX(existing), axis.getStart().y), Location2(memberX(existing), axis.getEndPoint(ENDV).y));
         width = existing.getWidth();
+        // As deep as its partner: a face member stands its depth off its
+        // face, and one made as deep as the core (depth 0) would have none.
+        depth = existing.getDepth();
         flags.set(FramingRole::onFirstFace, !first).set(FramingRole::onSecondFace, first);
     }
     return true;
@@ -412,6 +415,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
         pvector axis(Location2(x, y0), Location2(x, y1));
         FramingRoleFlags memberFlags = flags;
         double memberWidth = width;
+        double memberDepth = depth / double(framingDivisions());
         bool conflict = false;
         bool paired = false;
         frameBox* conflicting = nullptr;
@@ -434,7 +438,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
                     ++it;
                     continue;
                 }
-                if (collected.size() == 1 && pairFaceMembers(axis, *m, memberFlags, memberWidth, depth / double(framingDivisions()), info)) {
+                if (collected.size() == 1 && pairFaceMembers(axis, *m, memberFlags, memberWidth, memberDepth, info)) {
                     paired = true;
                     ++it;
                     continue;
@@ -457,7 +461,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
                 shiftBesideNewMember(x, width, leftEnd, rightEnd, *conflicting, info)) {
                 conflict = false;
             } else if (axis.getLength() > T && collected.size() == 1 &&
-                pairFaceMembers(axis, *collected.front(), memberFlags, memberWidth, depth / double(framingDivisions()), info)) {
+                pairFaceMembers(axis, *collected.front(), memberFlags, memberWidth, memberDepth, info)) {
                 conflict = false;
             } else if (mode != kOpeningMember) {
                 continue;
@@ -470,7 +474,7 @@ frameBox* placeVerticalMember(const FramingPanel& zone, WallFramingInfo& info, c
             memberFlags.set(FramingRole::cripple);
         }
         made = makeWallFramingMember(axis, memberWidth, where, memberFlags, useWallTypeMaterial, info);
-        made->setDepth(depth / double(framingDivisions()));
+        made->setDepth(memberDepth);
         made->setRotation(rotation);
         const FramingEdge* lowEdge = crossings[i].edge;
         const FramingEdge* highEdge = crossings[i + 1].edge;

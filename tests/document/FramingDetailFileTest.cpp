@@ -22,6 +22,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "HouseOnANewPlan.h"
 #include "ReadBackOptions.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
@@ -51,9 +52,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ReportWatch;
 
-// What a member is, as far as a user sees it: where it lies, how big it is
-// and what kind of member it is.
-using MemberShape = std::tuple<double, double, double, double, double, double, bool, bool>;
+// What a member is, as far as a user sees it: where it lies, how big it is,
+// what kind of member it is and what the wall framing made it for (a plate,
+// a stud against one face of the wall ...).
+using MemberShape = std::tuple<double, double, double, double, double, double, bool, bool, frameBox::WallRoles>;
 
 std::vector<MemberShape> shapesOf(cadDetail& detail)
 {
@@ -62,9 +64,17 @@ std::vector<MemberShape> shapesOf(cadDetail& detail)
         const pvector& axis = member->getAxis();
         shapes.emplace_back(axis.getStart().x, axis.getStart().y, axis.getEndPoint(ENDV).x, axis.getEndPoint(ENDV).y, member->getWidth(),
                             member->getDepth(), member->getKind(frameBox::Kind::isWallFraming),
-                            member->getKind(frameBox::Kind::isBlocking));
+                            member->getKind(frameBox::Kind::isBlocking), member->getWallRoles());
     }
     return shapes;
+}
+
+// How many of the members carry the role.
+size_t countWithRole(const std::vector<MemberShape>& shapes, FramingRole role)
+{
+    return size_t(std::count_if(shapes.begin(), shapes.end(), [role](const MemberShape& shape) {
+        return std::get<8>(shape)[static_cast<size_t>(role)] != 0;
+    }));
 }
 
 // A detail with every field set apart from its default, a dimension line,
@@ -240,14 +250,10 @@ TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAg
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(false);
     const fs::path folder = testing_support::makeTempFolder("framing-detail");
-    std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false);
-    ASSERT_NE(drawn, nullptr);
-    plan* floor = drawn->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    rooms_test::WallPlan walls;
-    walls.floor = floor;
-    walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    document_test::HouseOnANewPlan house;
+    ASSERT_NO_FATAL_FAILURE(document_test::drawHouse(house, document_test::smallHouseOutline()));
+    const std::shared_ptr<Document>& drawn = house.document;
+    plan* floor = house.floor;
     drawn->rebuildIfNeeded(nullptr);
     drawn->getGenInfo()->ensureWallFrameSpec();
     drawn->getGenInfo()->getWallFrameSpec()->buildRequested = true;
@@ -267,6 +273,18 @@ TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAg
         EXPECT_FALSE(framed.back().second.empty());
     }
     ASSERT_EQ(framed.size(), 4u) << "every wall of the house is framed";
+    // Each wall has its plates, its end studs and, where a wall meets it
+    // end on, studs against one of its faces.
+    for (const auto& [id, shapes] : framed) {
+        EXPECT_EQ(countWithRole(shapes, FramingRole::plate), 3u) << "wall " << id;
+        EXPECT_EQ(countWithRole(shapes, FramingRole::outerPlate), 1u) << "the top of the two top plates, wall " << id;
+        EXPECT_GE(countWithRole(shapes, FramingRole::endStud), 2u) << "wall " << id;
+    }
+    size_t faceStuds = 0;
+    for (const auto& [id, shapes] : framed) {
+        faceStuds += countWithRole(shapes, FramingRole::onFirstFace) + countWithRole(shapes, FramingRole::onSecondFace);
+    }
+    EXPECT_GT(faceStuds, 0u);
 
     const fs::path first = folder / "framed.plan";
     ASSERT_EQ(drawn->saveToFile(first.string(), true), 0);
@@ -286,7 +304,7 @@ TEST(FramingDetailFile, AFramedHouseIsSavedOpenedWithEveryWallsFramingAndSavedAg
         read.emplace_back(wall->getID().value(), shapesOf(*detail));
         readNames.push_back(detail->getTypeName());
     }
-    EXPECT_EQ(read, framed) << "every wall finds its own framing again";
+    EXPECT_EQ(read, framed) << "every wall finds its own framing again, each member with its roles";
     EXPECT_EQ(readNames, names);
 
     // Saved from the opened plan, the framing writes the bytes of the first
@@ -896,14 +914,10 @@ TEST(FramingDetailFile, TheFramingOfABaysWallsIsSavedAndOpenedWhereItStands)
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(false);
     const fs::path folder = testing_support::makeTempFolder("framing-bay");
-    std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false);
-    ASSERT_NE(drawn, nullptr);
-    plan* floor = drawn->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    rooms_test::WallPlan walls;
-    walls.floor = floor;
-    const std::vector<Wall*> house = walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    document_test::HouseOnANewPlan drawnHouse;
+    ASSERT_NO_FATAL_FAILURE(document_test::drawHouse(drawnHouse, document_test::smallHouseOutline()));
+    const std::shared_ptr<Document>& drawn = drawnHouse.document;
+    const std::vector<Wall*>& house = drawnHouse.loop;
     // Placed as the bay window tool places it: the host wall updated, so
     // that its room takes in the bay's floor.
     auto* bay = new bayWindow(drawn.get(), 96.0, 48.0, 0, house[0]);

@@ -12,6 +12,7 @@
 
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
+#include "HouseOnANewPlan.h"
 #include "ReadBackOptions.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
@@ -60,22 +61,9 @@ std::vector<uint32_t> reopenedWallIDs(plan& floor)
     return ids;
 }
 
-// A new plan holding a loop of walls on its first floor.
-struct HouseOnANewPlan {
-    std::shared_ptr<Document> document;
-    plan* floor = nullptr;
-    rooms_test::WallPlan walls;
-};
-
-void drawHouse(HouseOnANewPlan& house, const std::vector<Location2>& corners)
-{
-    newBlankDocument(house.document, false);
-    ASSERT_NE(house.document, nullptr);
-    house.floor = house.document->getFloorPlan(1);
-    ASSERT_NE(house.floor, nullptr);
-    house.walls.floor = house.floor;
-    house.walls.loop(corners);
-}
+using document_test::drawHouse;
+using document_test::HouseOnANewPlan;
+using document_test::smallHouseOutline;
 
 // The document saved in the folder, then opened and saved unchanged the
 // given number of times: every save writes the first one's bytes.
@@ -110,15 +98,12 @@ TEST_P(ReopenedPlanBytes, AHouseOpenedAndSavedUnchangedWritesTheSameBytes)
     UnitSystemGuard units(false);
     const fs::path folder = testing_support::makeTempFolder("reopened-plan");
     const auto [palette, rebuilds] = GetParam();
-    std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false, palette);
-    ASSERT_NE(drawn, nullptr);
-    plan* floor = drawn->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
     // Walls drawn as the wall tool leaves them, on the new plan's floor.
-    rooms_test::WallPlan walls;
-    walls.floor = floor;
-    walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    HouseOnANewPlan house;
+    ASSERT_NO_FATAL_FAILURE(drawHouse(house, smallHouseOutline(), palette));
+    const std::shared_ptr<Document>& drawn = house.document;
+    plan* floor = house.floor;
+    rooms_test::WallPlan& walls = house.walls;
     Wall* scrap = walls.wall(Location2(400, 400), Location2(500, 400));
     scrap->deleteFromPlan();
     walls.splitAt(96, 144);
@@ -173,14 +158,11 @@ TEST(ReopenedPlanBytesHeights, FixedWallHeightsOutlastARebuildOfTheReopenedPlan)
     testing_support::PreferencesGuard preferences;
     UnitSystemGuard units(false);
     const fs::path folder = testing_support::makeTempFolder("reopened-heights");
-    std::shared_ptr<Document> drawn;
-    newBlankDocument(drawn, false);
-    ASSERT_NE(drawn, nullptr);
-    plan* floor = drawn->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    rooms_test::WallPlan walls;
-    walls.floor = floor;
-    walls.loop({Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)});
+    HouseOnANewPlan house;
+    ASSERT_NO_FATAL_FAILURE(drawHouse(house, smallHouseOutline()));
+    const std::shared_ptr<Document>& drawn = house.document;
+    plan* floor = house.floor;
+    rooms_test::WallPlan& walls = house.walls;
     // Two free-standing walls in the room: one's top fixed above the
     // ceiling, the other's bottom below the floor.
     Wall* inner[] = {walls.wall(Location2(40, 48), Location2(150, 48)),
@@ -317,7 +299,7 @@ TEST_P(ReopenedBumpOutBytes, AHouseWithABumpOutWindowOpenedAndSavedUnchangedWrit
     UnitSystemGuard units(false);
     const fs::path folder = testing_support::makeTempFolder("reopened-bump-out");
     HouseOnANewPlan house;
-    ASSERT_NO_FATAL_FAILURE(drawHouse(house, {Location2(0, 0), Location2(192, 0), Location2(192, 144), Location2(0, 144)}));
+    ASSERT_NO_FATAL_FAILURE(drawHouse(house, smallHouseOutline()));
     Document& drawn = *house.document;
     plan* floor = house.floor;
     drawn.rebuildIfNeeded(nullptr);

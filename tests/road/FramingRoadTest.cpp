@@ -309,6 +309,22 @@ std::optional<road::Box> trussBoxAround(const road::Screenshot& shot, int x, int
     return box;
 }
 
+// File > Save writes the plan over itself (waited for until the file is
+// written again); then the program is stopped.
+void saveFramedPlanAndStop(road::RoadSession& session, const fs::path& path)
+{
+    const auto writtenAt = fs::last_write_time(path);
+    road::menu(session, "f", "s");
+    bool saved = false;
+    for (int i = 0; i < 50 && !saved; ++i) {
+        session.settle(300ms);
+        saved = fs::last_write_time(path) != writtenAt;
+    }
+    ASSERT_TRUE(saved) << "File > Save did not write the plan; shown:" << road::otherWindows(session);
+    session.settle();
+    session.stopProgram();
+}
+
 } // namespace
 
 TEST(FramingRoad, BlocksAndTrussLabelShowAndTheTrussMovesByItsHandle)
@@ -457,17 +473,7 @@ TEST(FramingRoad, BlocksAndTrussLabelShowAndTheTrussMovesByItsHandle)
               sideLength * 9 / 10)
         << "the truss's top side is not where the drag took it";
 
-    // File > Save writes the plan over itself.
-    const auto writtenAt = fs::last_write_time(path);
-    road::menu(session, "f", "s");
-    bool saved = false;
-    for (int i = 0; i < 50 && !saved; ++i) {
-        session.settle(300ms);
-        saved = fs::last_write_time(path) != writtenAt;
-    }
-    ASSERT_TRUE(saved) << "File > Save did not write the plan; shown:" << road::otherWindows(session);
-    session.settle();
-    session.stopProgram();
+    ASSERT_NO_FATAL_FAILURE(saveFramedPlanAndStop(session, path));
 
     std::vector<MemberSeen> read;
     const std::string why =
@@ -703,17 +709,7 @@ TEST(FramingRoad, TwoStoreysAskingForAllFloorFramingAreSavedFramedAfterAWallDrag
     EXPECT_TRUE(after->savePng(road::artifactFolder() / "floor-framing-dragged.png"));
     const double dragged = (dragTo - handleX) / scale;
 
-    // File > Save writes the plan over itself.
-    const auto writtenAt = fs::last_write_time(path);
-    road::menu(session, "f", "s");
-    bool saved = false;
-    for (int i = 0; i < 50 && !saved; ++i) {
-        session.settle(300ms);
-        saved = fs::last_write_time(path) != writtenAt;
-    }
-    ASSERT_TRUE(saved) << "File > Save did not write the plan; shown:" << road::otherWindows(session);
-    session.settle();
-    session.stopProgram();
+    ASSERT_NO_FATAL_FAILURE(saveFramedPlanAndStop(session, path));
 
     const std::string why = road::visitSavedPlan(path, [&](Document& document, plan& first) {
         EXPECT_EQ(document.getRoofParms().getAuxByte2(), 1);
@@ -847,16 +843,7 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
     EXPECT_TRUE(opened->savePng(road::artifactFolder() / "bay-framing-opened.png"));
     ASSERT_FALSE(road::drawnBox(*opened).empty()) << "the plan shows no walls";
 
-    const auto writtenAt = fs::last_write_time(path);
-    road::menu(session, "f", "s");
-    bool saved = false;
-    for (int i = 0; i < 50 && !saved; ++i) {
-        session.settle(300ms);
-        saved = fs::last_write_time(path) != writtenAt;
-    }
-    ASSERT_TRUE(saved) << "File > Save did not write the plan; shown:" << road::otherWindows(session);
-    session.settle();
-    session.stopProgram();
+    ASSERT_NO_FATAL_FAILURE(saveFramedPlanAndStop(session, path));
 
     const std::string why = road::visitSavedPlan(path, [](Document&, plan& floor) {
         std::vector<std::pair<Wall*, bayWindow*>> bays;
@@ -873,11 +860,14 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
             SCOPED_TRACE(::testing::Message() << "bay in the wall at y " << host->getEndPoint(0).y);
             cadDetail* detail = floor.getLinkedCadDetail(*host);
             ASSERT_NE(detail, nullptr) << "the bay's wall was not framed";
-            // The roles of members are not kept in files: what is read is
-            // where each member lies. Across the small wall (level in the
-            // detail) lie its plates, header and sill; up it its studs.
+            // Across the small wall (level in the detail) lie its plates,
+            // header and sill; up it its studs. The file keeps what each
+            // member was made for: its plates say so, and the plies of its
+            // header say which face of the wall each stands against.
             std::array<int, 3> across{};
             std::array<int, 3> upright{};
+            std::array<int, 3> plates{};
+            std::array<std::array<int, 2>, 3> plies{};
             for (const frameBox* member : framingMembersOf(detail->getPicture())) {
                 if (member->getMemberNumber() < 0) {
                     continue;
@@ -887,15 +877,31 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
                 ASSERT_TRUE(k >= 0 && k < 3) << k;
                 const Vector2 d = member->getAxis().getDirection(STARTV);
                 ++(std::fabs(d.dy) < 1e-9 ? across : upright)[size_t(k)];
-                // Each member stands in its own small wall, its corners on the
-                // faces of that wall's core.
+                const FramingRoleFlags roles = framingRolesOf(*member);
+                plates[size_t(k)] += roles.has(FramingRole::plate) ? 1 : 0;
+                const bool first = roles.has(FramingRole::onFirstFace);
+                const bool second = roles.has(FramingRole::onSecondFace);
+                EXPECT_FALSE(first && second) << "small wall " << k;
+                if (member->getKind(frameBox::Kind::isHeader) && (first || second)) {
+                    EXPECT_DOUBLE_EQ(member->getDepth(), 1.5) << "a ply, small wall " << k;
+                    ++plies[size_t(k)][first ? 0 : 1];
+                }
+                // Each member stands in its own small wall, its corners on its
+                // faces there: those of that wall's core, or for a member
+                // against one of them that face and its depth from it.
                 Wall* own = bay->getSideWall(k);
+                const double f0 = own->getLayerLineOffset(0, 0, 0);
+                const double f1 = own->getLayerLineOffset(1, 0, 0);
+                const std::array<double, 2> expected = {second ? f1 - member->getDepth() : f0,
+                                                        first ? f0 + member->getDepth() : f1};
                 std::array<Location3, frameBox::kMaxWallCorners> c0;
                 std::array<Location3, frameBox::kMaxWallCorners> c1;
                 frameBox::WallPlacement record;
                 frameBox::WallFaceLines faces(*host);
                 ASSERT_EQ(member->getWallCorners(faces, c0, c1, record), 4);
                 EXPECT_EQ(record.wall, own);
+                EXPECT_NEAR(record.face0, expected[0], 1e-9) << "small wall " << k;
+                EXPECT_NEAR(record.face1, expected[1], 1e-9) << "small wall " << k;
                 const Location2 a = own->getEndPoint(0);
                 const Location2 b = own->getEndPoint(1);
                 const double length = std::hypot(b.x - a.x, b.y - a.y);
@@ -903,8 +909,7 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
                     for (size_t i = 0; i < 4; ++i) {
                         const Location3& p = (*corners)[i];
                         const double off = (-(p.x - a.x) * (b.y - a.y) + (p.y - a.y) * (b.x - a.x)) / length;
-                        EXPECT_NEAR(std::fabs(off), std::fabs(own->getLayerLineOffset(int16_t(side), 0, 0)), 1e-6)
-                            << "small wall " << k;
+                        EXPECT_NEAR(std::fabs(off), std::fabs(expected[size_t(side)]), 1e-6) << "small wall " << k;
                     }
                 }
             }
@@ -915,6 +920,10 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
                 // beside its unit: its end studs stand alone there.
                 const bool narrowFront = host->getEndPoint(0).y > 0.0 && k == 2;
                 EXPECT_GE(upright[k], narrowFront ? 2 : 4) << "end studs and jacks in small wall " << k;
+                EXPECT_EQ(plates[k], 3) << "two top plates and a bottom plate in small wall " << k;
+                if (!narrowFront) {
+                    EXPECT_EQ(plies[k], (std::array<int, 2>{1, 1})) << "a header ply on each face of small wall " << k;
+                }
             }
         }
     });

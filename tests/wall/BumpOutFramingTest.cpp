@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -435,6 +437,110 @@ TEST(BumpOutFraming, TheSillsOfABaysAndABowsWallsReachTheJointsAndMeetThereOnThe
     }
 }
 
+namespace {
+
+// The plies of the header over the unit in each wall of a bay.
+std::vector<frameBox*> headerPliesOf(cadDetail* detail, int32_t index)
+{
+    std::vector<frameBox*> plies;
+    for (frameBox* member : tiedTo(detail, 1, index, false)) {
+        if (member->getKind(frameBox::Kind::isHeader) && member->getDepth() > 0.0) {
+            plies.push_back(member);
+        }
+    }
+    return plies;
+}
+
+// A footprint's two corners at the end nearer the point: on the member's
+// first face, then on its second.
+std::pair<Location2, Location2> cornersNear(const Footprint& footprint, const Location2& point)
+{
+    const auto distance = [&point](const Location2& a, const Location2& b) {
+        return std::hypot((a.x + b.x) / 2.0 - point.x, (a.y + b.y) / 2.0 - point.y);
+    };
+    const std::array<Location2, 4>& c = footprint.corners;
+    return distance(c[0], c[3]) < distance(c[1], c[2]) ? std::pair{c[0], c[3]} : std::pair{c[1], c[2]};
+}
+
+} // namespace
+
+// A header of plies in a bay's walls: each ply flush with its face of its
+// small wall's core, as deep as it is, and at each joint between two walls
+// the plies on one face meet there: the middle of one wall's ply at the
+// joint is that of the other wall's ply on the same face, and their corners
+// lie as close as mitres in whole stored units allow.
+TEST(BumpOutFraming, TheHeaderPliesOfABaysWallsStandOnTheirFacesAndMeetTheirNeighboursOnTheMitre)
+{
+    // One stored unit: 1/16 in.
+    constexpr double kUnitStep = 0.0625;
+    struct Case {
+        double angle;
+        int16_t side;
+        bool mirrored;
+    };
+    for (const Case c : {Case{45.0, 0, false}, Case{45.0, 1, false}, Case{60.0, 0, false}, Case{30.0, 1, false},
+                         Case{45.0, 0, true}, Case{60.0, 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << "angle " << c.angle << " side " << c.side << " mirrored " << c.mirrored);
+        BumpOutPlan p;
+        if (c.mirrored) {
+            p.spec().options = static_cast<uint16_t>(p.spec().options | wallFrameSpec::kMirrorElevation);
+        }
+        bayWindow* bay = p.placeBay(c.angle, c.side);
+        cadDetail* detail = p.frame();
+        ASSERT_NE(detail, nullptr);
+        for (const auto& [ia, ib] : {std::pair{bayWindow::STARTV, bayWindow::CENTRAL}, std::pair{bayWindow::CENTRAL, bayWindow::ENDV}}) {
+            SCOPED_TRACE(::testing::Message() << "joint of walls " << ia << " and " << ib);
+            const Wall& a = *bay->getSideWall(ia);
+            const Location2 vertex = a.getEndPoint(1);
+            const std::vector<frameBox*> pliesA = headerPliesOf(detail, ia);
+            const std::vector<frameBox*> pliesB = headerPliesOf(detail, ib);
+            ASSERT_EQ(pliesA.size(), 2u);
+            ASSERT_EQ(pliesB.size(), 2u);
+            std::set<const frameBox*> met;
+            for (const frameBox* plyA : pliesA) {
+                const auto [a0, a1] = cornersNear(footprintOf(*plyA, *p.wall), vertex);
+                const Location2 middleA((a0.x + a1.x) / 2.0, (a0.y + a1.y) / 2.0);
+                const frameBox* partner = nullptr;
+                for (const frameBox* plyB : pliesB) {
+                    const auto [b0, b1] = cornersNear(footprintOf(*plyB, *p.wall), vertex);
+                    const Location2 middleB((b0.x + b1.x) / 2.0, (b0.y + b1.y) / 2.0);
+                    if (std::hypot(middleA.x - middleB.x, middleA.y - middleB.y) < 1e-6) {
+                        EXPECT_EQ(partner, nullptr) << "two plies end where one does";
+                        partner = plyB;
+                        // The mitre is kept in whole stored units, so each
+                        // corner lies within one unit of the other's.
+                        EXPECT_LT(std::hypot(a0.x - b0.x, a0.y - b0.y), kUnitStep) << "first face";
+                        EXPECT_LT(std::hypot(a1.x - b1.x, a1.y - b1.y), kUnitStep) << "second face";
+                    }
+                }
+                ASSERT_NE(partner, nullptr) << "a ply of wall " << ia << " meets no ply of wall " << ib << " at "
+                                            << middleA.x << "," << middleA.y;
+                EXPECT_EQ(framingRolesOf(*plyA).has(FramingRole::onFirstFace),
+                          framingRolesOf(*partner).has(FramingRole::onFirstFace));
+                met.insert(partner);
+            }
+            EXPECT_EQ(met.size(), 2u);
+        }
+        // Every ply flush with its face of its own wall's core, its depth
+        // across it.
+        for (int k = 0; k < 3; ++k) {
+            const Wall& own = *bay->getSideWall(k);
+            for (const frameBox* ply : headerPliesOf(detail, k)) {
+                EXPECT_DOUBLE_EQ(ply->getDepth(), 1.5);
+                const bool first = framingRolesOf(*ply).has(FramingRole::onFirstFace);
+                EXPECT_NE(first, framingRolesOf(*ply).has(FramingRole::onSecondFace)) << "one face, wall " << k;
+                frameBox::WallPlacement placed;
+                ASSERT_EQ(ply->getWallPlacement(frameBox::WallFaceLines(*p.wall), placed), 1);
+                EXPECT_EQ(placed.wall, &own);
+                const double f0 = own.getLayerLineOffset(0, 0, 0);
+                const double f1 = own.getLayerLineOffset(1, 0, 0);
+                EXPECT_NEAR(placed.face0, first ? f0 : f1 - 1.5, 1e-9) << "wall " << k;
+                EXPECT_NEAR(placed.face1, first ? f0 + 1.5 : f1, 1e-9) << "wall " << k;
+            }
+        }
+    }
+}
+
 TEST(BumpOutFraming, InThreeDimensionsEachMemberOfABayStandsBetweenTheFacesOfItsOwnWall)
 {
     BumpOutPlan p;
@@ -443,6 +549,7 @@ TEST(BumpOutFraming, InThreeDimensionsEachMemberOfABayStandsBetweenTheFacesOfIts
     cadDetail* detail = p.frame();
     ASSERT_NE(detail, nullptr);
     size_t built = 0;
+    size_t plies = 0;
     for (int k = 0; k < 3; ++k) {
         const Wall& own = *bay->getSideWall(k);
         const Location2 a = own.getEndPoint(0);
@@ -450,15 +557,26 @@ TEST(BumpOutFraming, InThreeDimensionsEachMemberOfABayStandsBetweenTheFacesOfIts
         const double f0 = own.getLayerLineOffset(0, 0, 0);
         const double f1 = own.getLayerLineOffset(1, 0, 0);
         for (frameBox* member : tiedTo(detail, 1, k, false)) {
+            // The member's own faces: those of the core, or for a header
+            // ply the core's face it stands against and the ply's depth
+            // from it.
+            frameBox::WallPlacement placed;
+            ASSERT_EQ(member->getWallPlacement(frameBox::WallFaceLines(*p.wall), placed), 1);
+            const bool ply = member->getKind(frameBox::Kind::isHeader) && member->getDepth() > 0.0;
+            plies += ply ? 1 : 0;
+            EXPECT_NEAR(placed.face0, ply && !framingRolesOf(*member).has(FramingRole::onFirstFace) ? f1 - member->getDepth() : f0, 1e-9)
+                << "wall " << k;
+            EXPECT_NEAR(placed.face1, ply && !framingRolesOf(*member).has(FramingRole::onSecondFace) ? f0 + member->getDepth() : f1, 1e-9)
+                << "wall " << k;
             plan3D model(nullptr, nullptr);
             ASSERT_EQ(member->buildFaces(model), 6) << "wall " << k;
             ++built;
             for (const std::unique_ptr<Face>& face : model.getFaces()) {
                 for (const Location3& v : face->getVertices()) {
-                    // Across the small wall: on one face of its core.
+                    // Across the small wall: on one of the member's faces.
                     const double across = (v.x - a.x) * u.dy - (v.y - a.y) * u.dx;
-                    EXPECT_TRUE(std::fabs(std::fabs(across) - std::fabs(f0)) < 1e-6 ||
-                                std::fabs(std::fabs(across) - std::fabs(f1)) < 1e-6)
+                    EXPECT_TRUE(std::fabs(std::fabs(across) - std::fabs(placed.face0)) < 1e-6 ||
+                                std::fabs(std::fabs(across) - std::fabs(placed.face1)) < 1e-6)
                         << "wall " << k << " at " << across;
                     EXPECT_GE(v.z, -1e-9);
                     EXPECT_LE(v.z, 96.0 + 1e-9);
@@ -467,6 +585,7 @@ TEST(BumpOutFraming, InThreeDimensionsEachMemberOfABayStandsBetweenTheFacesOfIts
         }
     }
     EXPECT_GT(built, 20u);
+    EXPECT_EQ(plies, 6u) << "two header plies in each small wall";
 }
 
 TEST(BumpOutFraming, AWindowItsWallDoesNotHoldIsReportedAndMitringNoWindowChangesNothing)

@@ -876,6 +876,69 @@ TEST_F(FramingFloor, AThinCoreGetsOneFullDepthHeaderAThickerOneGetsPliesOnAltern
     }
 }
 
+// A header of two plies over a window: each ply stands flush with its own
+// face of the core, as deep as a ply, the two side by side with the rest of
+// the core between them; its corners in plan and its faces in 3D lie on
+// those two faces of its own, the elevation drawn either way.
+TEST_F(FramingFloor, TheTwoPliesOfAHeaderStandSideBySideInTheCoreEachAgainstItsOwnFace)
+{
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "mirrored " << mirrored);
+        deleteFloorCadDetails(document);
+        spec().options = static_cast<uint16_t>(mirrored ? spec().options | wallFrameSpec::kMirrorElevation
+                                                        : spec().options & ~wallFrameSpec::kMirrorElevation);
+        Wall* wall = addWall({0, 0}, {120, 0}, 96.0, 3.5);
+        addOpening<nwindow>(*wall, 60.0, 30.0, 36 * 16, 72 * 16);
+        const auto plies = where(membersOf(frameWallPart(*wall, spec())),
+                                 [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+        ASSERT_EQ(plies.size(), 2u);
+        const double f0 = wall->getLayerLineOffset(0, 0, 0);
+        const double f1 = wall->getLayerLineOffset(1, 0, 0);
+        ASSERT_NEAR(f1 - f0, 3.5, 1e-9);
+        // How far a plan point lies off the wall's line offset by the
+        // given amount.
+        const auto offLine = [wall](double offset, double x, double y) {
+            const std::unique_ptr<Line> line = wall->makeOffsetLine(offset);
+            const Location2 a = line->getStart();
+            const Location2 b = line->getEndPoint(ENDV);
+            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            return std::fabs((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / length;
+        };
+        frameBox::WallFaceLines faces(*wall);
+        std::array<int, 2> onFace{};
+        std::vector<std::pair<double, double>> spans;
+        for (frameBox* ply : plies) {
+            const bool first = has(*ply, FramingRole::onFirstFace);
+            ASSERT_NE(first, has(*ply, FramingRole::onSecondFace)) << "a ply stands on one face";
+            ++onFace[first ? 0 : 1];
+            EXPECT_DOUBLE_EQ(ply->getDepth(), 1.5);
+            std::array<Location3, frameBox::kMaxWallCorners> side0{};
+            std::array<Location3, frameBox::kMaxWallCorners> side1{};
+            frameBox::WallPlacement placed;
+            ASSERT_EQ(ply->getWallCorners(faces, side0, side1, placed), 4);
+            EXPECT_NEAR(placed.face0, first ? f0 : f1 - 1.5, 1e-9);
+            EXPECT_NEAR(placed.face1, first ? f0 + 1.5 : f1, 1e-9);
+            spans.emplace_back(placed.face0, placed.face1);
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_NEAR(offLine(placed.face0, side0[i].x, side0[i].y), 0.0, 1e-9) << "corner " << i;
+                EXPECT_NEAR(offLine(placed.face1, side1[i].x, side1[i].y), 0.0, 1e-9) << "corner " << i;
+            }
+            plan3D model(nullptr, nullptr);
+            ASSERT_EQ(ply->buildFaces(model), 6);
+            for (const std::unique_ptr<Face>& face : model.getFaces()) {
+                for (const Location3& v : face->getVertices()) {
+                    EXPECT_TRUE(offLine(placed.face0, v.x, v.y) < 1e-9 || offLine(placed.face1, v.x, v.y) < 1e-9)
+                        << "a vertex at " << v.x << "," << v.y << " off the ply's faces";
+                }
+            }
+        }
+        EXPECT_EQ(onFace, (std::array<int, 2>{1, 1})) << "one ply on each face";
+        ASSERT_EQ(spans.size(), 2u);
+        std::sort(spans.begin(), spans.end());
+        EXPECT_NEAR(spans[1].first - spans[0].second, 0.5, 1e-9) << "the rest of the core between the plies";
+    }
+}
+
 TEST_F(FramingFloor, ADoorGetsJacksAndKingsButNoSillOrCripplesBelow)
 {
     Wall* wall = addWall({0, 0}, {120, 0});
@@ -1716,6 +1779,78 @@ TEST_F(FramingFloor, AWindowReachingPastAWallEndHasItsHeaderAndSillEndAtTheWallE
             const pvector& axis = m->getAxis();
             EXPECT_GE(std::min(axis.getStart().x, axis.getEndPoint(ENDV).x), -1e-9) << "nothing stands out of the wall";
             EXPECT_LE(std::max(axis.getStart().x, axis.getEndPoint(ENDV).x), 120.0 + 1e-9);
+        }
+    }
+}
+
+// A window reaching past a wall end that is cut at an angle across the core
+// (the end edge's offset, as a corner join leaves it): the sill, as deep as
+// the core, runs to the end and is mitred to it, and each header ply, on its
+// own face, ends on the same line: the middle of its end on it exactly, its
+// corners within the one stored unit its whole-unit mitre may miss by.
+TEST_F(FramingFloor, TheHeaderPliesOfAWindowReachingPastAnAngledWallEndEndOnTheLineItsSillEndsOn)
+{
+    constexpr double kUnitStep = 0.0625;
+    struct Case {
+        double centre;
+        double endX;
+        double offset;
+    };
+    for (const Case c : {Case{14.0, 0.0, 2.0}, Case{14.0, 0.0, -2.0}, Case{106.0, 120.0, 2.0}, Case{106.0, 120.0, -1.0}}) {
+        SCOPED_TRACE(::testing::Message() << "window at " << c.centre << ", end offset " << c.offset);
+        Wall* wall = addWall({0, 0}, {120, 0});
+        addOpening<nwindow>(*wall, c.centre, 36.0, 36 * 16, 80 * 16);
+        cadDetail* detail = createWallFramingDetail(*wall);
+        ASSERT_NE(detail, nullptr);
+        WallFramingInfo info;
+        info.memberType = spec().memberType;
+        FramingLoop outline = buildFramingOutline(*wall, 0, info);
+        size_t angled = 0;
+        for (FramingEdge& edge : outline) {
+            if (std::fabs(edge.dx()) < 1e-9 && std::fabs(edge.a.x - c.endX) < 1e-9) {
+                edge.endOffset = c.offset;
+                ++angled;
+            }
+        }
+        ASSERT_EQ(angled, 1u) << "the wall's end edge";
+        std::vector<FramingPanel> panels;
+        prepareFramingPanels(info, std::move(outline), panels);
+        cutRoughOpenings(*wall, panels, info, spec());
+        ASSERT_EQ(panels.size(), 1u);
+        ASSERT_EQ(info.openings.size(), 1u);
+        info.fwall = info.hostWall = wall;
+        frameOpening(detail->getPicture(), info.openings.front(), panels[0], spec(), info);
+        // A member's corners on its two faces at the end nearer the wall's
+        // end, in plan.
+        frameBox::WallFaceLines faces(*wall);
+        const auto endCorners = [&](frameBox& member) {
+            std::array<Location3, frameBox::kMaxWallCorners> side0{};
+            std::array<Location3, frameBox::kMaxWallCorners> side1{};
+            frameBox::WallPlacement placed;
+            EXPECT_EQ(member.getWallCorners(faces, side0, side1, placed), 4);
+            const size_t i = std::fabs(side0[0].x - c.endX) < std::fabs(side0[1].x - c.endX) ? 0 : 1;
+            return std::pair{Location2(side0[i].x, side0[i].y), Location2(side1[i].x, side1[i].y)};
+        };
+        const auto members = membersOf(detail);
+        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
+        const auto plies = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+        ASSERT_EQ(sills.size(), 1u);
+        ASSERT_EQ(plies.size(), 2u);
+        const auto [s0, s1] = endCorners(*sills[0]);
+        ASSERT_GT(std::fabs(s0.x - s1.x), 1.0) << "the end runs at an angle across the wall";
+        // How far a point lies off the line through the sill's end corners.
+        const double length = std::hypot(s1.x - s0.x, s1.y - s0.y);
+        const auto offEnd = [&](const Location2& p) {
+            return std::fabs((s1.x - s0.x) * (p.y - s0.y) - (s1.y - s0.y) * (p.x - s0.x)) / length;
+        };
+        for (frameBox* ply : plies) {
+            const auto [p0, p1] = endCorners(*ply);
+            const Location2 middle((p0.x + p1.x) / 2.0, (p0.y + p1.y) / 2.0);
+            EXPECT_LT(offEnd(middle), 1e-6) << (has(*ply, FramingRole::onFirstFace) ? "first face" : "second face");
+            EXPECT_LT(offEnd(p0), kUnitStep);
+            EXPECT_LT(offEnd(p1), kUnitStep);
+            EXPECT_GT(std::fabs(p1.y - p0.y), 1.5 - 1e-9) << "a ply's depth across";
+            EXPECT_LT(std::fabs(p1.y - p0.y), 1.5 + 1e-9);
         }
     }
 }
@@ -3161,8 +3296,69 @@ TEST_F(FramingJunctions, AGridStudACornerStudWouldOverlapMovesBesideItWhenItNeed
         } else {
             EXPECT_EQ(face.size(), 2u) << "the grid stud is the corner stud's partner on the other face";
             EXPECT_TRUE(plain.empty());
+            // The two stand side by side across the wall, each a stud deep
+            // against its own face of the core.
+            const double f0 = butting->getLayerLineOffset(0, 0, 0);
+            const double f1 = butting->getLayerLineOffset(1, 0, 0);
+            std::array<int, 2> faces{};
+            for (const frameBox* m : face) {
+                const bool first = has(*m, FramingRole::onFirstFace);
+                ++faces[first ? 0 : 1];
+                EXPECT_DOUBLE_EQ(m->getDepth(), 1.5) << (first ? "first face" : "second face");
+                frameBox::WallPlacement placed;
+                ASSERT_EQ(m->getWallPlacement(placed), 1);
+                EXPECT_NEAR(placed.face0, first ? f0 : f1 - 1.5, 1e-9);
+                EXPECT_NEAR(placed.face1, first ? f0 + 1.5 : f1, 1e-9);
+            }
+            EXPECT_EQ(faces, (std::array<int, 2>{1, 1}));
         }
     }
+}
+
+// A window beside a T: the king stud at its side stands where a stud
+// flanking the ending wall stands on the face it touches, and becomes that
+// stud's partner on the other face, a stud deep like it: the two stand side
+// by side across the wall, each against its own face, neither as thin as
+// nothing.
+TEST_F(FramingJunctions, AKingStudAtAFlankingStudOfATStandsAgainstTheOtherFaceAsDeepAsIt)
+{
+    const double x = 1024.0;
+    floorAndCeilingAround(x);
+    Wall* passing = joinWall(vertexAt({x, 0}), vertexAt({x + 240, 0}));
+    const Location2 P(x + 104, 0);
+    WallVertexPtr mid = splitAt(*passing, P);
+    Wall* branch = joinWall(mid, vertexAt({P.x, 60.0}));
+    // The window's right king stud, 14 1/4 past its middle, stands on the
+    // flanking stud 2 1/2 before the T.
+    auto* window = new nwindow(&document);
+    window->setPositionAlong(104.0 - 2.5 - 14.25);
+    window->setWidth(24.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(72 * 16);
+    passing->addOpening(window, Wall::kAddQuiet, false);
+    FloorWallIntersections junctions = search();
+    WallFramingInfo info;
+    WallFramingInfo branchInfo;
+    ASSERT_TRUE(frameBoth(*passing, info, *branch, branchInfo, junctions));
+    const auto members = membersOf(floor->getLinkedCadDetail(*passing));
+    const auto there = where(members, [&info](const frameBox& m) {
+        return isVertical(m) && std::fabs(info.alongX(xOf(m)) - (104.0 - 2.5)) < 0.01;
+    });
+    ASSERT_EQ(there.size(), 2u) << "the flanking stud and the king stud";
+    const double f0 = passing->getLayerLineOffset(0, 0, 0);
+    const double f1 = passing->getLayerLineOffset(1, 0, 0);
+    std::array<int, 2> faces{};
+    for (const frameBox* m : there) {
+        const bool first = has(*m, FramingRole::onFirstFace);
+        ASSERT_NE(first, has(*m, FramingRole::onSecondFace)) << "each on one face";
+        ++faces[first ? 0 : 1];
+        EXPECT_DOUBLE_EQ(m->getDepth(), 1.5) << (first ? "first face" : "second face");
+        frameBox::WallPlacement placed;
+        ASSERT_EQ(m->getWallPlacement(placed), 1);
+        EXPECT_NEAR(placed.face0, first ? f0 : f1 - 1.5, 1e-9);
+        EXPECT_NEAR(placed.face1, first ? f0 + 1.5 : f1, 1e-9);
+    }
+    EXPECT_EQ(faces, (std::array<int, 2>{1, 1}));
 }
 
 TEST_F(FramingJunctions, TheDetailIsFoundByTheKeyItWasLinkedWithSoASecondPassReusesIt)
