@@ -424,6 +424,10 @@ void Document::takeUndoSnapshot(bool force)
 
 void Document::releaseForSnapshot()
 {
+    // What deletions kept alive belongs to the state being released and is
+    // deleted with it, while its floors still stand; the objects the read
+    // brings back then take their own numbers again.
+    getIDManager().deleteKeptOut();
     release(true);
     // The pairs of reference targets and holders are numbered by the state
     // just released: the snapshot read brings its own.
@@ -442,6 +446,10 @@ void Document::releaseForSnapshot()
             owner->forgetTies();
         }
     }
+    // Nor does the read bring them back: the objects it reads take their
+    // numbers from them (they move to free ones), so that an undone deletion
+    // gives the plan back under the ids it had, and its file the same bytes.
+    ids.setYieldingToRead(std::vector<uint32_t>(held.begin(), held.end()));
 }
 
 void Document::undoRedo(TovelView* view, bool undo)
@@ -517,6 +525,7 @@ void Document::undoRedo(TovelView* view, bool undo)
         mOldestSnapshot = oldestSnapshot;
     }
     mWritingUndo = false;
+    getIDManager().setYieldingToRead({});
     setFileName(path);
     mDeviceTransform = keptView;
     if (complete) {
