@@ -82,8 +82,6 @@ void Document::releaseContents()
 {
     // Super rooms are linked into the floors' walls: they go first.
     clearSuperRooms();
-    // Objects deletions kept alive go while the floors they came from stand.
-    getIDManager().deleteKeptOut();
     deleteCadPlans();
     for (std::unique_ptr<plan>& floor : mFloors) {
         floor.reset();

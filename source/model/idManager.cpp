@@ -356,19 +356,20 @@ void idManager::noteKeptOut(const ManagedObject& object)
     }
 }
 
-void idManager::deleteKeptOut()
+void idManager::deleteKeptOut(const std::function<bool(const ManagedObject&)>& stillOut)
 {
     std::vector<std::pair<uint32_t, const ManagedObject*>> kept;
     kept.swap(idmKeptOut);
     for (const auto& [index, object] : kept) {
         // One deleted meanwhile (its number free, or given to another) is
-        // passed over, and so is one that others hold or that lives inside
-        // another.
+        // passed over, and so is one that others hold, one that lives inside
+        // another, and one that is back in its plan (a deletion the plan
+        // made good again: a ceiling rebuilt with its room).
         if (!holdsObject(simpleID(index), object)) {
             continue;
         }
         const ObjectPointer* entry = entryIfMade(index);
-        if (entry->use_count() != 1 || (*entry)->isHeldInside()) {
+        if (entry->use_count() != 1 || (*entry)->isHeldInside() || !stillOut(**entry)) {
             continue;
         }
         emptyEntry(index, false);

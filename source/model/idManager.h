@@ -4,6 +4,7 @@
 // document under new numbers (reading a file, pasting, copying a CAD block).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -59,10 +60,12 @@ public:
     // goes.
     void noteKeptOut(const ManagedObject& object);
     // Deletes the objects noted kept out that nobody but the table holds,
-    // each still at its id, and forgets the notes; one someone else keeps is
-    // left as it is. Called while the plans they were taken from still
-    // stand: an object deleted after its plan would reach back into it.
-    void deleteKeptOut();
+    // each still at its id, and that are still out (the document reaches
+    // them no more: stillOut answers true), and forgets the notes; the others
+    // are left as they are. Called while the plans they were taken from
+    // still stand: an object deleted after its plan would reach back into it.
+    void deleteKeptOut(const std::function<bool(const ManagedObject&)>& stillOut);
+    bool hasKeptOut() const { return !idmKeptOut.empty(); }
     // While a document reads back a state of its own (an undo or redo step):
     // the objects at these ids (in increasing order) belong to no state being
     // read (what a deletion kept alive outside the plan, say), and each gives

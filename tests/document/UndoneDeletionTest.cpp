@@ -366,21 +366,28 @@ TEST_F(UndoneDeletion, AnObjectTakenOutOfItsPlanOtherwiseGivesItsNumberUpToTheOn
 }
 
 
-TEST_F(UndoneDeletion, WallsDeletedAndNeverUndoneGoWithTheirDocument)
+TEST_F(UndoneDeletion, ADeletedObjectThePlanTookBackLivesOnInItsPlan)
 {
-    // Kept alive for Undo, the deleted walls are deleted when their document
-    // goes, before the floor they were taken from: deleted after it, a wall
-    // would reach back into the floor's memory.
-    auto other = std::make_unique<Document>();
-    ASSERT_TRUE(other->open(mSettings.file("house.plan"), false));
-    plan& otherFloor = *other->getFloorPlan(1);
-    for (Wall* wall : {backWall(otherFloor), frontWall(otherFloor)}) {
-        ASSERT_NE(wall, nullptr);
-        deleteThroughAnEdit(otherFloor, *wall);
-    }
-    ASSERT_EQ(backWall(otherFloor), nullptr);
-    ASSERT_EQ(frontWall(otherFloor), nullptr);
-    other.reset();
+    // A deletion that the plan makes good again (as a room's ceiling comes
+    // back when its room is rebuilt): the object kept for Undo is listed in
+    // its floor once more, and the Undo after a later edit leaves it to its
+    // floor rather than deleting it as one left out.
+    Line* line = firstOf<Line>(*floor());
+    ASSERT_NE(line, nullptr);
+    const simpleID id = numberOf(*line);
+    deleteThroughAnEdit(*floor(), *line);
+    ASSERT_EQ(firstOf<Line>(*floor()), nullptr);
+    floor()->addObject(line);
+    document().changedWithSnapshot();
+    floor()->addObject(new Line(pvector(Location2(400, 0), Location2(400, 50))));
+    document().changedWithSnapshot();
+
+    undo();
+    Line* back = firstOf<Line>(*floor());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(numberOf(*back), id);
+    EXPECT_EQ(back->getPvector().getStart(), Location2(300, 0));
+    expectEveryObjectAtItsOwnID(document());
 }
 
 } // namespace
