@@ -869,6 +869,12 @@ private:
     // Empties the document ahead of reading a snapshot; what the id table
     // still holds then lets go of its ties.
     void releaseForSnapshot();
+    // Deletes the objects deletions took out of the plans and kept alive for
+    // whoever still refers to them, when nobody else holds them and none of
+    // the floors reaches them again: before an undo or redo step releases
+    // the floors they came from (deleted after its floor, an object would
+    // reach back into it).
+    void deleteObjectsKeptOut();
 
     SparsePtrArray<lobject*> mObjectList;
     std::unique_ptr<materialsListBuilder> mAuxObject;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -422,8 +423,27 @@ void Document::takeUndoSnapshot(bool force)
     }
 }
 
+void Document::deleteObjectsKeptOut()
+{
+    // The walk over the document is spared when no deletion kept anything.
+    if (!getIDManager().hasKeptOut()) {
+        return;
+    }
+    std::unordered_set<const ManagedObject*> reached;
+    forEachObject([&reached](lobject& object) {
+        if (const auto* managed = dynamic_cast<const ManagedObject*>(&object)) {
+            reached.insert(managed);
+        }
+    });
+    getIDManager().deleteKeptOut([&reached](const ManagedObject& object) { return reached.count(&object) == 0; });
+}
+
 void Document::releaseForSnapshot()
 {
+    // What deletions kept alive belongs to the state being released and is
+    // deleted with it, while its floors still stand; the objects the read
+    // brings back then take their own numbers again.
+    deleteObjectsKeptOut();
     release(true);
     // The pairs of reference targets and holders are numbered by the state
     // just released: the snapshot read brings its own.
@@ -442,6 +462,10 @@ void Document::releaseForSnapshot()
             owner->forgetTies();
         }
     }
+    // Nor does the read bring them back: the objects it reads take their
+    // numbers from them (they move to free ones), so that an undone deletion
+    // gives the plan back under the ids it had, and its file the same bytes.
+    ids.setYieldingToRead(std::vector<uint32_t>(held.begin(), held.end()));
 }
 
 void Document::undoRedo(TovelView* view, bool undo)
@@ -517,6 +541,7 @@ void Document::undoRedo(TovelView* view, bool undo)
         mOldestSnapshot = oldestSnapshot;
     }
     mWritingUndo = false;
+    getIDManager().setYieldingToRead({});
     setFileName(path);
     mDeviceTransform = keptView;
     if (complete) {

@@ -32,6 +32,7 @@
 #include "foundation/GetObjectOwnerVisitor.h"
 #include "foundation/pvector.h"
 #include "model/FindInfo.h"
+#include "model/idManager.h"
 #include "model/lobject.h"
 #include "shape/ShapeObject.h"
 
@@ -631,6 +632,9 @@ bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
             object->detach();
             if (home != nullptr) {
                 home->removeObject(object);
+            }
+            if (const auto* managed = dynamic_cast<const ManagedObject*>(object); managed != nullptr && managed->hasManager()) {
+                managed->getManager().getIDManager().noteKeptOut(*managed);
             }
         } else {
             deleteHeldObject(*object, plan);

@@ -333,7 +333,12 @@ bool idManager::takeReadEntry(simpleID id, ManagedObject& object)
     if (entry == nullptr) {
         entry = &grownEntryAt(index);
     } else if (*entry) {
-        return false;
+        if (idmYieldingToRead.empty() || !moveAsideForRead(index)) {
+            return false;
+        }
+        // Looked up again: moving aside may have handed the emptied chunk
+        // to another place.
+        entry = &entryAt(index);
     }
     // An object that holds no ids is passed over when the document
     // translates them after the read.
@@ -341,6 +346,64 @@ bool idManager::takeReadEntry(simpleID id, ManagedObject& object)
     *entry = tablePointerTo(object);
     countTaken(index);
     notePlainEntry(index, plain);
+    return true;
+}
+
+void idManager::noteKeptOut(const ManagedObject& object)
+{
+    if (object.moOwner == idmOwner && holdsObject(object.moID, &object)) {
+        idmKeptOut.emplace_back(object.moID.value(), &object);
+    }
+}
+
+void idManager::deleteKeptOut(const std::function<bool(const ManagedObject&)>& stillOut)
+{
+    std::vector<std::pair<uint32_t, const ManagedObject*>> kept;
+    kept.swap(idmKeptOut);
+    for (const auto& [index, object] : kept) {
+        // One deleted meanwhile (its number free, or given to another) is
+        // passed over, and so is one that others hold, one that lives inside
+        // another, and one that is back in its plan (a deletion the plan
+        // made good again: a ceiling rebuilt with its room).
+        if (!holdsObject(simpleID(index), object)) {
+            continue;
+        }
+        const ObjectPointer* entry = entryIfMade(index);
+        if (entry->use_count() != 1 || (*entry)->isHeldInside() || !stillOut(**entry)) {
+            continue;
+        }
+        emptyEntry(index, false);
+    }
+}
+
+void idManager::setYieldingToRead(std::vector<uint32_t> ids)
+{
+    idmYieldingToRead = std::move(ids);
+}
+
+bool idManager::moveAsideForRead(uint32_t index)
+{
+    const auto found = std::lower_bound(idmYieldingToRead.begin(), idmYieldingToRead.end(), index);
+    if (found == idmYieldingToRead.end() || *found != index) {
+        return false;
+    }
+    idmYieldingToRead.erase(found);
+    ObjectPointer* entry = index < idmSize ? entryIfMade(index) : nullptr;
+    if (entry == nullptr || !*entry) {
+        return true;
+    }
+    // Moved as it is, with no new-id flag: nothing is to translate its ids
+    // again, since it belongs to no state of the document any more.
+    const uint32_t to = firstFreeFrom(idmNextID);
+    idmNextID = to + 1;
+    const bool plain = isPlainEntry(index);
+    ObjectPointer held = std::move(*entry);
+    countGivenUp(index);
+    ObjectPointer& target = entryAt(to);
+    target = std::move(held);
+    countTaken(to);
+    notePlainEntry(to, plain);
+    target->moID = simpleID(to);
     return true;
 }
 
@@ -609,6 +672,9 @@ void idManager::resetNextID()
 
 void idManager::purgeUnreferenced()
 {
+    // The objects kept out go with the rest (or stay with whoever holds
+    // them): the notes of them would outlive them.
+    idmKeptOut.clear();
     // Deleting an object frees the entries of the objects it holds. An
     // object that lives inside another is left to its holder.
     forEachTakenEntry([this](uint32_t index, ObjectPointer& entry) {

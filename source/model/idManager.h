@@ -4,8 +4,10 @@
 // document under new numbers (reading a file, pasting, copying a CAD block).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "model/managedObject.h"
@@ -53,6 +55,24 @@ public:
     // the answer is false. One lookup of the entry serves both the check and
     // the take: this runs for every object of a plan being opened.
     bool takeReadEntry(simpleID id, ManagedObject& object);
+    // An object a deletion took out of its plan and keeps alive under its
+    // id, for whoever still refers to it, until the state it was taken from
+    // goes.
+    void noteKeptOut(const ManagedObject& object);
+    // Deletes the objects noted kept out that nobody but the table holds,
+    // each still at its id, and that are still out (the document reaches
+    // them no more: stillOut answers true), and forgets the notes; the others
+    // are left as they are. Called while the plans they were taken from
+    // still stand: an object deleted after its plan would reach back into it.
+    void deleteKeptOut(const std::function<bool(const ManagedObject&)>& stillOut);
+    bool hasKeptOut() const { return !idmKeptOut.empty(); }
+    // While a document reads back a state of its own (an undo or redo step):
+    // the objects at these ids (in increasing order) belong to no state being
+    // read (what a deletion kept alive outside the plan, say), and each gives
+    // its number up to an object read under it, moving to a free number
+    // itself, so that the objects read back keep the numbers they were saved
+    // with. An empty list ends it.
+    void setYieldingToRead(std::vector<uint32_t> ids);
 
     // Lookups translate the id unless the manager records a copy or paste;
     // an id beyond the table gives an empty pointer.
@@ -128,6 +148,9 @@ private:
     using ObjectDeleter = managedObjectDeleter<ManagedObject>;
 
     bool reportNoneID(simpleID id) const;
+    // The object at the index, when it yields its number to a read one,
+    // moves to the first free number: whether the entry is now free.
+    bool moveAsideForRead(uint32_t index);
     // Empties the entry at the index; the object is deleted when the table
     // held its last pointer, unless the object itself gives the entry up.
     void emptyEntry(uint32_t index, bool objectGivesUp);
@@ -235,6 +258,11 @@ private:
     // that makes many objects mostly takes one id after another.
     std::vector<IDRun> idmNewIDs;
     bool idmRemapping = false;
+    // The ids whose objects give their numbers up to objects being read
+    // (setYieldingToRead), in increasing order.
+    std::vector<uint32_t> idmYieldingToRead;
+    // The objects deletions keep out of their plans, by id and address.
+    std::vector<std::pair<uint32_t, const ManagedObject*>> idmKeptOut;
 };
 
 // Records a copy or paste into a document: the copies translate their

@@ -17,6 +17,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "document/UndoRedo.h"
 #include "document/fileIOStream.h"
 
 namespace testing_support {
@@ -118,6 +119,19 @@ public:
 private:
     HookGuard<fileIOStream::WriteFaultHook> mGuard;
 };
+
+// Undo and redo of the document asked from the view and run at once, as the
+// main frame runs them when the posted message arrives.
+inline void undoNow(Document& document, TovelView& view)
+{
+    document.postUndo(&view);
+    processPostedUndoRedo();
+}
+inline void redoNow(Document& document, TovelView& view)
+{
+    document.postRedo(&view);
+    processPostedUndoRedo();
+}
 
 // A plan with a first floor and its defaults.
 inline std::unique_ptr<Document> makePlanDocument()

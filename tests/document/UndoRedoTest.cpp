@@ -61,16 +61,8 @@ protected:
         drawLineAt(document(), x);
         document().changedWithSnapshot();
     }
-    void undo()
-    {
-        document().postUndo(&view());
-        processPostedUndoRedo();
-    }
-    void redo()
-    {
-        document().postRedo(&view());
-        processPostedUndoRedo();
-    }
+    void undo() { testing_support::undoNow(document(), view()); }
+    void redo() { testing_support::redoNow(document(), view()); }
     bool snapshotFile(int32_t n) { return fileExists(document().makeUndoFileName(n, 2)); }
 
     FileSettings mSettings;

@@ -65,7 +65,6 @@ constexpr int kSaveCommand = 105;
 constexpr int kUndoCommand = 655;
 constexpr int kSelectObjectsCommand = 359;
 constexpr int kCopyCommand = 20195;
-constexpr int kCutCommand = 20194;
 constexpr int kFillWindowCommand = 404;
 constexpr int kZoomOutCommand = 403;
 constexpr int kDownOneFloorCommand = 240;
@@ -1352,12 +1351,6 @@ TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayout
                 (command.id >= kFirstWindowListCommand && command.id <= kLastWindowListCommand)) {
                 crawl.leaveOut(command.id, "brings another open window to the front: crawled in the plan window");
             }
-        }
-        if (window.layout) {
-            // Known and not mended: the line Cut takes out stays in the
-            // document's table for Undo and keeps its number there, so the
-            // line Undo brings back is saved under a new number.
-            crawl.leaveOut(kCutCommand, "Undo after it saves the line under a new id number");
         }
         crawl.crawl(commands, report);
         for (const auto& command : commands) {

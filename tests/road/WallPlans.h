@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cad/Line.h"
+#include "common/JoinedWalls.h"
 #include "common/WallHeights.h"
 #include "document/Document.h"
 #include "document/PlanFileCommands.h"
@@ -42,20 +43,7 @@ inline std::unique_ptr<Document> documentWithFirstFloor()
 inline void addFourJoinedWalls(Document& document, double thickness, int32_t floorNumber = 1, double width = 240.0,
                                double depth = 160.0)
 {
-    plan* floor = document.getFloorPlan(floorNumber);
-    const Location2 corners[] = {Location2(0, 0), Location2(width, 0), Location2(width, depth), Location2(0, depth)};
-    std::vector<Wall*> walls;
-    for (int i = 0; i < 4; ++i) {
-        auto* wall = new Wall();
-        WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
-        WallVertexPtr end = i == 3 ? walls.front()->getVertices().front() : WallVertexPtr();
-        wall->initFromLine(pvector(corners[i], corners[(i + 1) % 4]), start, end, thickness, floor, 8);
-        wall->setDocument(document);
-        walls.push_back(wall);
-    }
-    for (Wall* wall : walls) {
-        wall->update(Wall::kUpdateInPlan);
-    }
+    testing_support::addFourJoinedWalls(document, thickness, floorNumber, width, depth);
 }
 
 // A plan whose first floor holds four walls of the thickness round a 240 by
