@@ -1097,10 +1097,6 @@ void crawlFloorPlanPart(size_t part)
     // A click on the room's empty floor selects the room; its Cut asks
     // first and is answered with Escape.
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the room", 100.0, 40.0, report);
-    // Known and not mended: Undo after Cut brings the cut object back under
-    // a new id number (and renumbers the objects it was joined to), so the
-    // plan saves other bytes.
-    crawl.leaveOut(kCutCommand, "Undo after it saves the cut object under a new id number");
     // The left wall a little above its middle, the door at its middle in the
     // front wall, the cabinet at its middle.
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the left wall", 0.0, 90.0, report);
