@@ -2,12 +2,13 @@
 // ends of joins, the lower-line offsets of joined pairs, and the corners of
 // fascia edges with their cut values.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
-#include <boost/iterator/function_output_iterator.hpp>
 
 #include "cad/Line.h"
 #include "document/Document.h"
@@ -85,39 +86,169 @@ namespace roof_edges {
 std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::function<Segment3(size_t)>& segment,
                                                      double margin)
 {
-    namespace bg = boost::geometry;
-    namespace bgi = boost::geometry::index;
-    using Point = bg::model::point<double, 3, bg::cs::cartesian>;
-    using Box = bg::model::box<Point>;
-    using Entry = std::pair<Box, size_t>;
-    std::vector<Entry> entries;
-    entries.reserve(count);
+    // A plan grid of cells about as wide as most boxes over the ground the
+    // boxes cover: each box is listed in the cells it covers, in increasing
+    // order, and meets only the boxes listed there. A pair is looked at in
+    // one cell only, the lowest one both cover. Heights are left to the
+    // exact test. Boxes over very many cells are not listed: they are tried
+    // against every other box. Boxes out of the ground (infinite ones) share
+    // its outermost cells.
+    struct Box {
+        double lo[3];
+        double hi[3];
+    };
+    struct Cells {
+        int64_t x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes(count);
+    std::vector<uint8_t> kind(count, 0); // 0 undefined, 1 listed, 2 wide
+    std::vector<double> widths;
+    widths.reserve(count);
+    double groundLo[2] = {HUGE_VAL, HUGE_VAL};
+    double groundHi[2] = {-HUGE_VAL, -HUGE_VAL};
     for (size_t k = 0; k < count; ++k) {
         const Segment3 s = segment(k);
         const Vec3 e = s.end();
-        entries.emplace_back(Box(Point(std::min(s.start[0], e[0]) - margin, std::min(s.start[1], e[1]) - margin,
-                                       std::min(s.start[2], e[2]) - margin),
-                                 Point(std::max(s.start[0], e[0]) + margin, std::max(s.start[1], e[1]) + margin,
-                                       std::max(s.start[2], e[2]) + margin)),
-                             k);
+        Box& box = boxes[k];
+        bool defined = true;
+        bool finite = true;
+        for (size_t c = 0; c < 3; ++c) {
+            box.lo[c] = std::min(s.start[c], e[c]) - margin;
+            box.hi[c] = std::max(s.start[c], e[c]) + margin;
+            defined = defined && !std::isnan(box.lo[c]) && !std::isnan(box.hi[c]);
+            finite = finite && std::isfinite(box.lo[c]) && std::isfinite(box.hi[c]);
+        }
+        // A box with an undefined side meets nothing.
+        kind[k] = defined ? 1 : 0;
+        const double width = std::max(box.hi[0] - box.lo[0], box.hi[1] - box.lo[1]);
+        if (finite && std::isfinite(width)) {
+            widths.push_back(width);
+            for (size_t c = 0; c < 2; ++c) {
+                groundLo[c] = std::min(groundLo[c], box.lo[c]);
+                groundHi[c] = std::max(groundHi[c], box.hi[c]);
+            }
+        }
     }
-    bgi::rtree<Entry, bgi::rstar<16>> tree(entries.begin(), entries.end());
     std::vector<std::pair<size_t, size_t>> pairs;
     pairs.reserve(count * 4);
+    if (count < 2) {
+        return pairs;
+    }
+    // The cell: the median box width, or wider where the boxes are few for
+    // the ground; at most about four cells a box.
+    double span[2] = {0.0, 0.0};
+    double cell = 0.0;
+    if (!widths.empty()) {
+        span[0] = groundHi[0] - groundLo[0];
+        span[1] = groundHi[1] - groundLo[1];
+        auto at = widths.begin() + std::ptrdiff_t(widths.size() / 2);
+        std::nth_element(widths.begin(), at, widths.end());
+        cell = std::max(*at, std::sqrt(span[0] * span[1] / double(count)));
+    } else {
+        groundLo[0] = groundLo[1] = 0.0;
+    }
+    if (!(cell > 0.0)) {
+        cell = std::max({span[0], span[1], 1.0});
+    }
+    const double mostCells = 4.0 * double(count) + 16.0;
+    while ((span[0] / cell + 1.0) * (span[1] / cell + 1.0) > mostCells) {
+        cell *= 2.0;
+    }
+    // One cell over everything where the ground is too wide to part.
+    const bool parted = std::isfinite(cell) && std::isfinite(span[0]) && std::isfinite(span[1]);
+    const int64_t across[2] = {parted ? int64_t(span[0] / cell) + 1 : 1, parted ? int64_t(span[1] / cell) + 1 : 1};
+    const auto cellOf = [&](double v, size_t c) {
+        const double t = parted ? (v - groundLo[c]) / cell : 0.0;
+        if (!(t > 0.0)) {
+            return int64_t(0);
+        }
+        return t >= double(across[c] - 1) ? across[c] - 1 : int64_t(t);
+    };
+    constexpr int64_t kMostCovered = 64;
+    std::vector<Cells> covered(count);
+    std::vector<size_t> wide;
+    for (size_t k = 0; k < count; ++k) {
+        if (kind[k] == 0) {
+            continue;
+        }
+        Cells& c = covered[k];
+        c = {cellOf(boxes[k].lo[0], 0), cellOf(boxes[k].lo[1], 1), cellOf(boxes[k].hi[0], 0),
+             cellOf(boxes[k].hi[1], 1)};
+        if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMostCovered) {
+            kind[k] = 2;
+            wide.push_back(k);
+        }
+    }
+    const auto bucketOf = [&](int64_t x, int64_t y) { return size_t(y * across[0] + x); };
+    std::vector<uint32_t> starts(size_t(across[0] * across[1]) + 1, 0);
+    const auto eachBucket = [&](size_t k, auto&& visit) {
+        const Cells& c = covered[k];
+        for (int64_t y = c.y0; y <= c.y1; ++y) {
+            for (int64_t x = c.x0; x <= c.x1; ++x) {
+                visit(bucketOf(x, y));
+            }
+        }
+    };
+    for (size_t k = 0; k < count; ++k) {
+        if (kind[k] == 1) {
+            eachBucket(k, [&](size_t b) { ++starts[b + 1]; });
+        }
+    }
+    for (size_t i = 1; i < starts.size(); ++i) {
+        starts[i] += starts[i - 1];
+    }
+    std::vector<uint32_t> listed(starts.back());
+    std::vector<uint32_t> fill(starts.begin(), starts.end() - 1);
+    for (size_t k = 0; k < count; ++k) {
+        if (kind[k] == 1) {
+            eachBucket(k, [&](size_t b) { listed[fill[b]++] = uint32_t(k); });
+        }
+    }
+    const auto meet = [&](size_t a, size_t b) {
+        const Box& A = boxes[a];
+        const Box& B = boxes[b];
+        return A.lo[0] <= B.hi[0] && B.lo[0] <= A.hi[0] && A.lo[1] <= B.hi[1] && B.lo[1] <= A.hi[1] &&
+               A.lo[2] <= B.hi[2] && B.lo[2] <= A.hi[2];
+    };
     std::vector<size_t> later;
-    for (const Entry& entry : entries) {
-        // Only the numbers of the later segments are kept, in order, so that
-        // the pairs come out sorted without sorting them all.
+    for (size_t a = 0; a < count; ++a) {
+        if (kind[a] == 0) {
+            continue;
+        }
         later.clear();
-        const size_t own = entry.second;
-        tree.query(bgi::intersects(entry.first), boost::make_function_output_iterator([&later, own](const Entry& hit) {
-                       if (hit.second > own) {
-                           later.push_back(hit.second);
-                       }
-                   }));
-        std::sort(later.begin(), later.end());
+        if (kind[a] == 2) {
+            for (size_t b = a + 1; b < count; ++b) {
+                if (kind[b] != 0 && meet(a, b)) {
+                    later.push_back(b);
+                }
+            }
+        } else {
+            const Cells& ca = covered[a];
+            for (int64_t y = ca.y0; y <= ca.y1; ++y) {
+                for (int64_t x = ca.x0; x <= ca.x1; ++x) {
+                    const size_t at = bucketOf(x, y);
+                    const uint32_t* first = listed.data() + starts[at];
+                    const uint32_t* last = listed.data() + starts[at + 1];
+                    // A cell's list is in increasing order: only the later
+                    // boxes are looked at, each in the lowest cell both
+                    // cover.
+                    for (const uint32_t* b = std::upper_bound(first, last, uint32_t(a)); b != last; ++b) {
+                        const Cells& cb = covered[*b];
+                        if (std::max(ca.x0, cb.x0) == x && std::max(ca.y0, cb.y0) == y && meet(a, *b)) {
+                            later.push_back(*b);
+                        }
+                    }
+                }
+            }
+            for (auto w = std::upper_bound(wide.begin(), wide.end(), a); w != wide.end(); ++w) {
+                if (meet(a, *w)) {
+                    later.push_back(*w);
+                }
+            }
+            std::sort(later.begin(), later.end());
+        }
         for (const size_t other : later) {
-            pairs.emplace_back(own, other);
+            pairs.emplace_back(a, other);
         }
     }
     return pairs;
