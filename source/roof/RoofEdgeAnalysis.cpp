@@ -23,6 +23,7 @@
 #include "roof/RoofEdgeGeometry.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 
 using namespace roof_edges;
@@ -32,6 +33,10 @@ namespace {
 constexpr uint8_t kLineFreeSquareSides = 0x40;
 constexpr uint8_t kLineLowerOffsetSet = 0x80;
 constexpr int32_t kMostPartners = 50;
+
+// Plain walks over every pair of edges and every wall instead of the
+// indexes, to check the indexes against.
+bool rea_plainSearches = false;
 
 bool rea_isCurved(const Roof& plane, int32_t edge)
 {
@@ -257,10 +262,24 @@ void linkAdjacentEdges(Document& document, bool boxIndex)
 
 } // namespace roof_edges
 
+namespace roof_edges {
+
+void setPlainSearches(bool plain)
+{
+    rea_plainSearches = plain;
+}
+
+bool plainSearches()
+{
+    return rea_plainSearches;
+}
+
+} // namespace roof_edges
+
 void roofParms::linkAdjacentEdges()
 {
     if (mDocument != nullptr) {
-        roof_edges::linkAdjacentEdges(*mDocument, true);
+        roof_edges::linkAdjacentEdges(*mDocument, !rea_plainSearches);
     }
 }
 
@@ -667,14 +686,32 @@ Wall* findWallStretchUnderEdge(const Roof& plane, int32_t edge, double from, dou
     const Line& line = plane.getLine(edge);
     const Location2 s = line.getEndPoint(STARTV);
     const Vector2 d = rea_direction(line);
+    // Only the walls near the stretch can hold it: those the floor's wall
+    // index answers, in the order of the floor's list (the first one found
+    // is the same as in a walk over every wall).
+    const bool bounded = std::isfinite(from) && std::isfinite(to);
+    const Location2 near0(s.x + d.dx * from, s.y + d.dy * from);
+    const Location2 near1(s.x + d.dx * to, s.y + d.dy * to);
+    std::vector<Wall*> candidates;
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
-        const plan* floorPlan = const_cast<Document&>(document).getFloorPlan(f);
+        plan* floorPlan = const_cast<Document&>(document).getFloorPlan(f);
         if (floorPlan == nullptr) {
             continue;
         }
-        auto& walls = const_cast<plan*>(floorPlan)->getWalls();
-        for (int32_t w = 0; w < walls.size(); ++w) {
-            Wall* wall = walls.getAt(w);
+        auto& walls = floorPlan->getWalls();
+        if (walls.size() == 0) {
+            continue;
+        }
+        candidates.clear();
+        if (bounded && !rea_plainSearches) {
+            const FloorWallIndex& index = FloorWallIndex::of(*floorPlan);
+            candidates = index.wallsNear(near0, near1, 2.0 * (u + index.getLargestThickness()));
+        } else {
+            for (int32_t w = 0; w < walls.size(); ++w) {
+                candidates.push_back(walls.getAt(w));
+            }
+        }
+        for (Wall* wall : candidates) {
             if (wall == nullptr || !wall->isParallelToObject(line, 0.0001)) {
                 continue;
             }

@@ -27,6 +27,13 @@ void linkAdjacentEdges(Document& document, bool boxIndex);
 std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::function<Segment3(size_t)>& segment,
                                                      double margin);
 
+// Whether the analysis walks every pair of edges and every wall instead of
+// asking its indexes (the box grid of edges, the floors' wall indexes):
+// the same results, slowly; for checking the indexes. Process-wide, off
+// unless set.
+void setPlainSearches(bool plain);
+bool plainSearches();
+
 // Deletes the roof-return planes (those the document's roof updates leave
 // alone).
 void removeRoofReturnPlanes(Document& document);
