@@ -78,7 +78,7 @@ std::unordered_map<const Roof*, int32_t> rea_listIndices(Document& document)
         if (plan* floorPlan = document.getFloorPlan(f)) {
             const auto& objects = floorPlan->getPicture().getObjectList();
             for (int32_t i = 0; i < objects.size(); ++i) {
-                if (const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i))) {
+                if (const auto* plane = quickCast<const Roof>(objects.getAt(i))) {
                     indices.emplace(plane, i);
                 }
             }
@@ -91,7 +91,7 @@ int32_t rea_listIndex(const std::unordered_map<const Roof*, int32_t>& indices, c
 {
     const Roof* outer = &plane;
     if (plane.isContained()) {
-        if (const auto* container = dynamic_cast<const Roof*>(plane.getContainer())) {
+        if (const auto* container = quickCast<const Roof>(plane.getContainer())) {
             outer = container;
         }
     }
@@ -101,7 +101,7 @@ int32_t rea_listIndex(const std::unordered_map<const Roof*, int32_t>& indices, c
 
 Line* rea_resolve(const SmartIDPtr<ManagedObject>& entry)
 {
-    return dynamic_cast<Line*>(entry.getCachedObject());
+    return quickCast<Line>(entry.getCachedObject());
 }
 
 void rea_removeLink(roofEd& record, const Line* line)
@@ -204,8 +204,9 @@ void linkAdjacentEdges(Document& document, bool boxIndex)
     std::vector<Roof*> planes = rea_planes(document, RoofPlaneIterator::kAllPlanes);
     std::vector<EdgeKey> edges;
     for (int32_t p = 0; p < int32_t(planes.size()); ++p) {
+        const PlaneHeights heights(*planes[size_t(p)], Roof::kReferenceSurface);
         for (int32_t i = 0; i < planes[size_t(p)]->numEdges(); ++i) {
-            Segment3 segment = edgeSegment3(*planes[size_t(p)], i);
+            Segment3 segment = lineSegment3(heights, planes[size_t(p)]->getLine(i));
             if (segment.length() >= u && !rea_isCurved(*planes[size_t(p)], i)) {
                 edges.push_back(
                     {planes[size_t(p)], p, i, segment, vecUnit(segment.vector), planes[size_t(p)]->isContained()});
@@ -293,6 +294,7 @@ void roofParms::splitEdgesAtNeighbourEnds()
         if (plane->isContained()) {
             continue;
         }
+        const PlaneHeights heights(*plane, Roof::kReferenceSurface);
         for (int32_t k = 0; k < plane->numEdges(); ++k) {
             // An edge without partners has nothing to split at (most free
             // edges): asked first, as it is the cheaper question.
@@ -308,7 +310,7 @@ void roofParms::splitEdgesAtNeighbourEnds()
                 if (own == nullptr) {
                     break;
                 }
-                const Segment3 seg = lineSegment3(*plane, s);
+                const Segment3 seg = lineSegment3(heights, s);
                 const double length = seg.length();
                 const Vec3 d = vecUnit(seg.vector);
                 // Read in place: every change to the list ends the walk
@@ -365,11 +367,12 @@ void roofParms::splitEdgesOverWalls()
     const double u = unitScale();
     for (Roof* plane : rea_planes(*mDocument, RoofPlaneIterator::kAllPlanes)) {
         const Vec3 n = upNormal(*plane);
+        const PlaneHeights heights(*plane, Roof::kReferenceSurface);
         for (int32_t k = 0; k < plane->numEdges(); ++k) {
             if (rea_isCurved(*plane, k)) {
                 continue;
             }
-            const Segment3 seg = edgeSegment3(*plane, k);
+            const Segment3 seg = lineSegment3(heights, plane->getLine(k));
             if (vecUnit(vecCross(n, seg.vector))[2] < -0.01) {
                 continue;
             }
@@ -490,17 +493,18 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     for (Roof* outer : rea_planes(document, RoofPlaneIterator::kOuterPlanes)) {
         std::vector<Roof*> loops{outer};
         for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            if (auto* hole = dynamic_cast<Roof*>(loop)) {
+            if (auto* hole = quickCast<Roof>(loop)) {
                 loops.push_back(hole);
             }
         }
         const Vec3 n = upNormal(*outer);
         for (Roof* L : loops) {
-            const Roof* container = dynamic_cast<const Roof*>(L->getContainer());
+            const Roof* container = quickCast<const Roof>(L->getContainer());
+            const PlaneHeights heightsL(*L, Roof::kReferenceSurface);
             for (int32_t i = 0; i < L->numEdges(); ++i) {
                 Line& line = L->getLine(i);
                 roofEd* own = rea_record(line);
-                const Segment3 e = lineSegment3(*L, line);
+                const Segment3 e = lineSegment3(heightsL, line);
                 if (own == nullptr || e.length() < 0.1 * u) {
                     continue;
                 }
@@ -593,6 +597,7 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
         const Vector2 along = plane->getBaseline().getLength() > 0.0 ? plane->getBaseline().getDirection(STARTV)
                                                                      : plane->getLevelDirection();
         const double rafter = plane->getFramingSize(0, true);
+        const PlaneHeights heights(*plane, Roof::kReferenceSurface);
         for (int32_t i = 0; i < plane->numEdges(); ++i) {
             Line& line = plane->getLine(i);
             roofEd* record = rea_record(line);
@@ -616,16 +621,16 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
                     record->setFlag(roofEd::kFree, 1);
                     const Location2 a = line.getEndPoint(STARTV);
                     const Location2 b = line.getEndPoint(ENDV);
-                    const double hs = plane->getHeightAt(a.x, a.y, Roof::kReferenceSurface);
-                    const double hm = plane->getHeightAt((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, Roof::kReferenceSurface);
-                    const double he = plane->getHeightAt(b.x, b.y, Roof::kReferenceSurface);
+                    const double hs = heights.at(a.x, a.y);
+                    const double hm = heights.at((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+                    const double he = heights.at(b.x, b.y);
                     const bool flat = std::fabs(hs - he) < FLT_EPSILON && std::fabs(hs - hm) < FLT_EPSILON;
                     record->setFlag(roofEd::kLevel, flat || d.isParallelTo(along, 0.01) ? 1 : 0);
                 }
             }
             if (record->getJoinedPlane() < 0 && record->getFlag(roofEd::kWallJunction) != 0) {
                 plane->markWallJunction(i);
-                const Segment3 seg = edgeSegment3(*plane, i);
+                const Segment3 seg = lineSegment3(heights, line);
                 totals[std::fabs(vecUnit(seg.vector)[2]) < 0.01 ? 4 : 3] += seg.length();
             }
             if (record->getFlag(roofEd::kJoined) == 0) {

@@ -34,13 +34,18 @@ double loopTurnArea(const polyLineS& loop)
     return sum;
 }
 
-Segment3 lineSegment3(const Roof& plane, const Line& line)
+Segment3 lineSegment3(const PlaneHeights& heights, const Line& line)
 {
     const Location2 a = line.getEndPoint(STARTV);
     const Location2 b = line.getEndPoint(ENDV);
-    const double za = plane.getHeightAt(a.x, a.y, Roof::kReferenceSurface);
-    const double zb = plane.getHeightAt(b.x, b.y, Roof::kReferenceSurface);
+    const double za = heights.at(a.x, a.y);
+    const double zb = heights.at(b.x, b.y);
     return {{a.x, a.y, za}, {b.x - a.x, b.y - a.y, zb - za}};
+}
+
+Segment3 lineSegment3(const Roof& plane, const Line& line)
+{
+    return lineSegment3(PlaneHeights(plane, Roof::kReferenceSurface), line);
 }
 
 Segment3 edgeSegment3(const Roof& plane, int32_t edge)
@@ -74,7 +79,7 @@ picture* homePicture(Document& document, const Roof& plane, int32_t* index)
 {
     const Roof* outer = &plane;
     if (plane.isContained()) {
-        if (const auto* container = dynamic_cast<const Roof*>(plane.getContainer())) {
+        if (const auto* container = quickCast<const Roof>(plane.getContainer())) {
             outer = container;
         }
     }
@@ -186,7 +191,7 @@ std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double 
 
 Roof* ownerPlane(const Line& line)
 {
-    return dynamic_cast<Roof*>(line.getOwnerPolyLine());
+    return quickCast<Roof>(line.getOwnerPolyLine());
 }
 
 } // namespace roof_edges

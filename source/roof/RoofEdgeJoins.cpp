@@ -502,6 +502,7 @@ void roofParms::linkFasciaCorners()
     }
     const double u = unitScale();
     std::vector<RoofEdgeRef> fascia;
+    std::vector<Segment3> segments;
     RoofPlaneIterator walk(*mDocument, -1, RoofPlaneIterator::kOuterPlanes);
     while (Roof* outer = walk.next()) {
         if ((outer->getRoofFlags() & (Roof::kNoFaces | kTrussBaseFlag)) != 0) {
@@ -512,11 +513,12 @@ void roofParms::linkFasciaCorners()
             loops.push_back(outer);
         }
         for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            if (auto* hole = dynamic_cast<Roof*>(loop)) {
+            if (auto* hole = quickCast<Roof>(loop)) {
                 loops.push_back(hole);
             }
         }
         for (Roof* L : loops) {
+            const PlaneHeights heights(*L, Roof::kReferenceSurface);
             for (int32_t i = 0; i < L->numEdges(); ++i) {
                 roofEd* record = rej_record(*L, i);
                 if (record == nullptr) {
@@ -532,13 +534,10 @@ void roofParms::linkFasciaCorners()
                 record->setEndLink(1, nullptr, 0);
                 if (L->hasEdgeFace(i)) {
                     fascia.push_back({L, i, 0});
+                    segments.push_back(lineSegment3(heights, L->getLine(i)));
                 }
             }
         }
-    }
-    std::vector<Segment3> segments;
-    for (const RoofEdgeRef& ref : fascia) {
-        segments.push_back(edgeSegment3(*ref.plane, ref.edge));
     }
     const std::vector<EdgeMeeting> corners = meetingEnds(segments, u / 2.0);
     for (const EdgeMeeting& c : corners) {
