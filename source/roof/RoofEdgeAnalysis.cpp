@@ -35,7 +35,8 @@ constexpr uint8_t kLineLowerOffsetSet = 0x80;
 constexpr int32_t kMostPartners = 50;
 
 // Plain walks over every pair of edges and every wall instead of the
-// indexes, to check the indexes against.
+// indexes, and the free edges marked after the whole join walk: to check
+// the quick forms against.
 bool rea_plainSearches = false;
 
 bool rea_isCurved(const Roof& plane, int32_t edge)
@@ -364,7 +365,17 @@ void roofParms::splitEdgesOverWalls()
     if (mDocument == nullptr) {
         return;
     }
+    // Without walls no stretch of an edge lies over one.
+    bool walls = false;
+    for (int32_t f = 0; f < mDocument->getFloorCount() && !walls; ++f) {
+        const plan* floorPlan = mDocument->getFloorPlan(f);
+        walls = floorPlan != nullptr && const_cast<plan*>(floorPlan)->getWalls().size() > 0;
+    }
+    if (!walls) {
+        return;
+    }
     const double u = unitScale();
+    std::vector<double> marks;
     for (Roof* plane : rea_planes(*mDocument, RoofPlaneIterator::kAllPlanes)) {
         const Vec3 n = upNormal(*plane);
         const PlaneHeights heights(*plane, Roof::kReferenceSurface);
@@ -381,7 +392,7 @@ void roofParms::splitEdgesOverWalls()
                 continue;
             }
             // Stretches not yet found over a wall, two entries each.
-            std::vector<double> marks{0.0, length};
+            marks.assign({0.0, length});
             size_t at = 0;
             for (int guard = 0; at + 1 < marks.size() && guard < 1000; ++guard) {
                 const double a = marks[at];
@@ -488,9 +499,72 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     splitEdgesOverWalls();
 
     double totals[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    // The free edges of a plane, once its joins are all known: the planes
+    // walked before it have looked at it, and the walk passes it over from
+    // now on.
+    const std::vector<Roof*> outerPlanes = rea_planes(document, RoofPlaneIterator::kOuterPlanes);
+    const PlaneBoxes boxes(outerPlanes);
+    const auto markFreeEdges = [&](Roof* plane) {
+        plane->setOptionByte(3, 1);
+        if (plane->numEdges() < 3) {
+            return;
+        }
+        const Vec3 n = upNormal(*plane);
+        const Vector2 along = plane->getBaseline().getLength() > 0.0 ? plane->getBaseline().getDirection(STARTV)
+                                                                     : plane->getLevelDirection();
+        const double rafter = plane->getFramingSize(0, true);
+        const PlaneHeights heights(*plane, Roof::kReferenceSurface);
+        for (int32_t i = 0; i < plane->numEdges(); ++i) {
+            Line& line = plane->getLine(i);
+            roofEd* record = rea_record(line);
+            if (record == nullptr) {
+                continue;
+            }
+            if (record->getFlag(roofEd::kJoined) == 0 && edgeLiesOnPlanes(*plane, i, boxes.near(*plane, i))) {
+                record->setFlag(roofEd::kJoined, 1);
+                record->setFlag(roofEd::kPartialJoin, 1);
+            }
+            record->setFlag(roofEd::kFree, 0);
+            record->setFlag(roofEd::kLevel, 0);
+            const Vector2 d = rea_direction(line);
+            const bool returnPlane = (plane->getRoofFlags() & Roof::kNotUpdatedByDocument) != 0 && i > 0;
+            if (!returnPlane || d.isPerpendicularTo(along, 0.0001)) {
+                if (record->getFlag(roofEd::kJoined) != 0) {
+                    if (record->getJoinedPlane() == -1) {
+                        record->setJoinedPlane(1);
+                    }
+                } else {
+                    record->setFlag(roofEd::kFree, 1);
+                    const Location2 a = line.getEndPoint(STARTV);
+                    const Location2 b = line.getEndPoint(ENDV);
+                    const double hs = heights.at(a.x, a.y);
+                    const double hm = heights.at((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+                    const double he = heights.at(b.x, b.y);
+                    const bool flat = std::fabs(hs - he) < FLT_EPSILON && std::fabs(hs - hm) < FLT_EPSILON;
+                    record->setFlag(roofEd::kLevel, flat || d.isParallelTo(along, 0.01) ? 1 : 0);
+                }
+            }
+            if (record->getJoinedPlane() < 0 && record->getFlag(roofEd::kWallJunction) != 0) {
+                plane->markWallJunction(i);
+                const Segment3 seg = lineSegment3(heights, line);
+                totals[std::fabs(vecUnit(seg.vector)[2]) < 0.01 ? 4 : 3] += seg.length();
+            }
+            if (record->getFlag(roofEd::kJoined) == 0) {
+                if ((plane->getRoofFlags() & Roof::kSquareSides) != 0) {
+                    line.setLineFlags(uint8_t(line.getLineFlags() | kLineFreeSquareSides));
+                } else {
+                    double v = rafter * (n[1] * d.dx - n[0] * d.dy);
+                    v = v > 0.0 ? v - 0.02 : v < 0.0 ? v + 0.02 : 0.0;
+                    record->setLowerOffset(v);
+                    line.setLineFlags(uint8_t(line.getLineFlags() | kLineLowerOffsetSet));
+                }
+            }
+        }
+    };
+
     const std::unordered_map<const Roof*, int32_t> indices = rea_listIndices(document);
     std::unordered_set<const Roof*> finished;
-    for (Roof* outer : rea_planes(document, RoofPlaneIterator::kOuterPlanes)) {
+    for (Roof* outer : outerPlanes) {
         std::vector<Roof*> loops{outer};
         for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
             if (auto* hole = quickCast<Roof>(loop)) {
@@ -584,65 +658,15 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
             }
             finished.insert(L);
         }
-    }
-
-    const std::vector<Roof*> outerPlanes = rea_planes(document, RoofPlaneIterator::kOuterPlanes);
-    const PlaneBoxes boxes(outerPlanes);
-    for (Roof* plane : outerPlanes) {
-        plane->setOptionByte(3, 1);
-        if (plane->numEdges() < 3) {
-            continue;
+        // The framing of later joins may still change the plane: its free
+        // edges wait for the end of the walk then (and in the plain walks).
+        if (!makeFraming && !rea_plainSearches) {
+            markFreeEdges(outer);
         }
-        const Vec3 n = upNormal(*plane);
-        const Vector2 along = plane->getBaseline().getLength() > 0.0 ? plane->getBaseline().getDirection(STARTV)
-                                                                     : plane->getLevelDirection();
-        const double rafter = plane->getFramingSize(0, true);
-        const PlaneHeights heights(*plane, Roof::kReferenceSurface);
-        for (int32_t i = 0; i < plane->numEdges(); ++i) {
-            Line& line = plane->getLine(i);
-            roofEd* record = rea_record(line);
-            if (record == nullptr) {
-                continue;
-            }
-            if (record->getFlag(roofEd::kJoined) == 0 && edgeLiesOnPlanes(*plane, i, boxes.near(*plane, i))) {
-                record->setFlag(roofEd::kJoined, 1);
-                record->setFlag(roofEd::kPartialJoin, 1);
-            }
-            record->setFlag(roofEd::kFree, 0);
-            record->setFlag(roofEd::kLevel, 0);
-            const Vector2 d = rea_direction(line);
-            const bool returnPlane = (plane->getRoofFlags() & Roof::kNotUpdatedByDocument) != 0 && i > 0;
-            if (!returnPlane || d.isPerpendicularTo(along, 0.0001)) {
-                if (record->getFlag(roofEd::kJoined) != 0) {
-                    if (record->getJoinedPlane() == -1) {
-                        record->setJoinedPlane(1);
-                    }
-                } else {
-                    record->setFlag(roofEd::kFree, 1);
-                    const Location2 a = line.getEndPoint(STARTV);
-                    const Location2 b = line.getEndPoint(ENDV);
-                    const double hs = heights.at(a.x, a.y);
-                    const double hm = heights.at((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
-                    const double he = heights.at(b.x, b.y);
-                    const bool flat = std::fabs(hs - he) < FLT_EPSILON && std::fabs(hs - hm) < FLT_EPSILON;
-                    record->setFlag(roofEd::kLevel, flat || d.isParallelTo(along, 0.01) ? 1 : 0);
-                }
-            }
-            if (record->getJoinedPlane() < 0 && record->getFlag(roofEd::kWallJunction) != 0) {
-                plane->markWallJunction(i);
-                const Segment3 seg = lineSegment3(heights, line);
-                totals[std::fabs(vecUnit(seg.vector)[2]) < 0.01 ? 4 : 3] += seg.length();
-            }
-            if (record->getFlag(roofEd::kJoined) == 0) {
-                if ((plane->getRoofFlags() & Roof::kSquareSides) != 0) {
-                    line.setLineFlags(uint8_t(line.getLineFlags() | kLineFreeSquareSides));
-                } else {
-                    double v = rafter * (n[1] * d.dx - n[0] * d.dy);
-                    v = v > 0.0 ? v - 0.02 : v < 0.0 ? v + 0.02 : 0.0;
-                    record->setLowerOffset(v);
-                    line.setLineFlags(uint8_t(line.getLineFlags() | kLineLowerOffsetSet));
-                }
-            }
+    }
+    if (makeFraming || rea_plainSearches) {
+        for (Roof* plane : outerPlanes) {
+            markFreeEdges(plane);
         }
     }
 

@@ -28,9 +28,10 @@ std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::fu
                                                      double margin);
 
 // Whether the analysis walks every pair of edges and every wall instead of
-// asking its indexes (the box grid of edges, the floors' wall indexes):
-// the same results, slowly; for checking the indexes. Process-wide, off
-// unless set.
+// asking its indexes (the box grid of edges, the floors' wall indexes), and
+// marks the free edges after the whole join walk rather than plane by plane
+// as it goes: the same results, slowly; for checking the quick forms.
+// Process-wide, off unless set.
 void setPlainSearches(bool plain);
 bool plainSearches();
 
