@@ -562,6 +562,9 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
         }
     };
 
+    // The fascia corners gather each plane's edges then too.
+    const bool fused = !makeFraming && !rea_plainSearches;
+    FasciaCorners corners;
     const std::unordered_map<const Roof*, int32_t> indices = rea_listIndices(document);
     std::unordered_set<const Roof*> finished;
     for (Roof* outer : outerPlanes) {
@@ -659,18 +662,24 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
             finished.insert(L);
         }
         // The framing of later joins may still change the plane: its free
-        // edges wait for the end of the walk then (and in the plain walks).
-        if (!makeFraming && !rea_plainSearches) {
+        // and fascia edges wait for the end of the walk then (and in the
+        // plain walks).
+        if (fused) {
             markFreeEdges(outer);
+            corners.gather(*outer);
         }
     }
-    if (makeFraming || rea_plainSearches) {
+    if (!fused) {
         for (Roof* plane : outerPlanes) {
             markFreeEdges(plane);
         }
     }
 
-    linkFasciaCorners();
+    if (fused) {
+        corners.link();
+    } else {
+        linkFasciaCorners();
+    }
     for (int32_t k = 0; k < 5; ++k) {
         setEdgeLength(k, totals[k]);
     }

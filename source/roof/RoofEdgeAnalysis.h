@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "roof/Roof.h"
 #include "roof/RoofEdgeGeometry.h"
 
 class Document;
@@ -50,6 +51,20 @@ Wall* findWallStretchUnderEdge(const Roof& plane, int32_t edge, double from, dou
 // Whether the plane's edge lies on the surface of one of the other outer
 // planes (Roof::edgeLiesOnOtherPlane over the planes given).
 bool edgeLiesOnPlanes(const Roof& plane, int32_t edge, const std::vector<Roof*>& others);
+
+// The corners of fascia edges: each outer plane's edges with faces (its
+// own unless it is a ceiling plane, and its holes'), their corner flags,
+// cuts and end links cleared, gathered in the order of the walk over outer
+// planes; then the ends that meet are linked and cut.
+class FasciaCorners {
+public:
+    void gather(Roof& outer);
+    void link() const;
+
+private:
+    std::vector<RoofEdgeRef> mEdges;
+    std::vector<Segment3> mSegments;
+};
 
 // A box index of outer roof planes in plan: the planes whose boxes come
 // within a unit of an edge, in the order given.

@@ -495,64 +495,76 @@ void Roof::computeEndCut(int32_t edge, Roof& other, int32_t otherEdge, int end)
     store(0.0, 0.0);
 }
 
-void roofParms::linkFasciaCorners()
+namespace roof_edges {
+
+void FasciaCorners::gather(Roof& outer)
 {
-    if (mDocument == nullptr) {
+    if ((outer.getRoofFlags() & (Roof::kNoFaces | kTrussBaseFlag)) != 0) {
         return;
     }
-    const double u = unitScale();
-    std::vector<RoofEdgeRef> fascia;
-    std::vector<Segment3> segments;
-    RoofPlaneIterator walk(*mDocument, -1, RoofPlaneIterator::kOuterPlanes);
-    while (Roof* outer = walk.next()) {
-        if ((outer->getRoofFlags() & (Roof::kNoFaces | kTrussBaseFlag)) != 0) {
-            continue;
+    std::vector<Roof*> loops;
+    if ((outer.getRoofFlags() & kCeilingPlaneFlag) == 0) {
+        loops.push_back(&outer);
+    }
+    for (polyLineS* loop = outer.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        if (auto* hole = quickCast<Roof>(loop)) {
+            loops.push_back(hole);
         }
-        std::vector<Roof*> loops;
-        if ((outer->getRoofFlags() & kCeilingPlaneFlag) == 0) {
-            loops.push_back(outer);
-        }
-        for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            if (auto* hole = quickCast<Roof>(loop)) {
-                loops.push_back(hole);
+    }
+    for (Roof* L : loops) {
+        const PlaneHeights heights(*L, Roof::kReferenceSurface);
+        for (int32_t i = 0; i < L->numEdges(); ++i) {
+            roofEd* record = rej_record(*L, i);
+            if (record == nullptr) {
+                continue;
             }
-        }
-        for (Roof* L : loops) {
-            const PlaneHeights heights(*L, Roof::kReferenceSurface);
-            for (int32_t i = 0; i < L->numEdges(); ++i) {
-                roofEd* record = rej_record(*L, i);
-                if (record == nullptr) {
-                    continue;
-                }
-                record->setFlag(roofEd::kStartCorner, 0);
-                record->setFlag(roofEd::kEndCorner, 0);
-                if (L == outer) {
-                    record->setCut(0, roofEd::kNoCut);
-                    record->setCut(1, roofEd::kNoCut);
-                }
-                record->setEndLink(0, nullptr, 0);
-                record->setEndLink(1, nullptr, 0);
-                if (L->hasEdgeFace(i)) {
-                    fascia.push_back({L, i, 0});
-                    segments.push_back(lineSegment3(heights, L->getLine(i)));
-                }
+            record->setFlag(roofEd::kStartCorner, 0);
+            record->setFlag(roofEd::kEndCorner, 0);
+            if (L == &outer) {
+                record->setCut(0, roofEd::kNoCut);
+                record->setCut(1, roofEd::kNoCut);
+            }
+            record->setEndLink(0, nullptr, 0);
+            record->setEndLink(1, nullptr, 0);
+            if (L->hasEdgeFace(i)) {
+                mEdges.push_back({L, i, 0});
+                mSegments.push_back(lineSegment3(heights, L->getLine(i)));
             }
         }
     }
-    const std::vector<EdgeMeeting> corners = meetingEnds(segments, u / 2.0);
+}
+
+void FasciaCorners::link() const
+{
+    const std::vector<EdgeMeeting> corners = meetingEnds(mSegments, unitScale() / 2.0);
     for (const EdgeMeeting& c : corners) {
-        const RoofEdgeRef& m = fascia[c.m];
-        const RoofEdgeRef& n = fascia[c.n];
+        const RoofEdgeRef& m = mEdges[c.m];
+        const RoofEdgeRef& n = mEdges[c.n];
         if (m.plane == n.plane) {
             m.plane->setCornerFlag(m.edge, c.k, m.plane->isConvexCorner(m.edge, c.k) ? 1 : 0);
             n.plane->setCornerFlag(n.edge, 1 - c.k, n.plane->isConvexCorner(n.edge, 1 - c.k) ? 1 : 0);
         }
     }
     for (const EdgeMeeting& c : corners) {
-        const RoofEdgeRef& m = fascia[c.m];
-        const RoofEdgeRef& n = fascia[c.n];
+        const RoofEdgeRef& m = mEdges[c.m];
+        const RoofEdgeRef& n = mEdges[c.n];
         rej_record(*m.plane, m.edge)->setEndLink(c.k, &n.plane->getLine(n.edge), 0);
         rej_record(*n.plane, n.edge)->setEndLink(1 - c.k, &m.plane->getLine(m.edge), 0);
         m.plane->computeEndCut(m.edge, *n.plane, n.edge, c.k);
     }
+}
+
+} // namespace roof_edges
+
+void roofParms::linkFasciaCorners()
+{
+    if (mDocument == nullptr) {
+        return;
+    }
+    roof_edges::FasciaCorners corners;
+    RoofPlaneIterator walk(*mDocument, -1, RoofPlaneIterator::kOuterPlanes);
+    while (Roof* outer = walk.next()) {
+        corners.gather(*outer);
+    }
+    corners.link();
 }
