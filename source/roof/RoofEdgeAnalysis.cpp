@@ -199,7 +199,7 @@ bool rea_insideOrNear(const Roof& plane, const Location2& point, double toleranc
 
 namespace roof_edges {
 
-void linkAdjacentEdges(Document& document, bool boxIndex)
+bool linkAdjacentEdges(Document& document, bool boxIndex)
 {
     const double u = unitScale();
     std::vector<Roof*> planes = rea_planes(document, RoofPlaneIterator::kAllPlanes);
@@ -244,6 +244,20 @@ void linkAdjacentEdges(Document& document, bool boxIndex)
             }
         }
     }
+    // Whether an end of an edge's partner lies inside the edge, more than a
+    // unit from its ends, as the neighbour-end splits measure it.
+    const auto endInside = [u](const EdgeKey& s, const EdgeKey& t) {
+        if (s.contained || t.contained) {
+            return false;
+        }
+        const double length = s.segment.length();
+        const double t1 = vecDot(vecMinus(t.segment.start, s.segment.start), s.unit);
+        const double t2 = vecDot(vecMinus(t.segment.end(), s.segment.start), s.unit);
+        const double g = std::min(t1, t2);
+        const double e = std::max(t1, t2);
+        return (u < g && g < length - u) || (u < e && e < length - u);
+    };
+    bool splits = false;
     for (const auto& [a, b] : candidates) {
         const EdgeKey& s = edges[a];
         const EdgeKey& t = edges[b];
@@ -259,7 +273,9 @@ void linkAdjacentEdges(Document& document, bool boxIndex)
         }
         recordS->getAlongLines().emplace_back(&lineT);
         recordT->getAlongLines().emplace_back(&lineS);
+        splits = splits || endInside(s, t) || endInside(t, s);
     }
+    return splits;
 }
 
 } // namespace roof_edges
@@ -494,8 +510,10 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
         roof_framing::deleteRoofMembers(document);
     }
 
-    linkAdjacentEdges();
-    splitEdgesAtNeighbourEnds();
+    // Edges whose partners all cover them whole have nothing to split at.
+    if (roof_edges::linkAdjacentEdges(document, !rea_plainSearches) || rea_plainSearches) {
+        splitEdgesAtNeighbourEnds();
+    }
     splitEdgesOverWalls();
 
     double totals[5] = {0.0, 0.0, 0.0, 0.0, 0.0};

@@ -21,7 +21,10 @@ namespace roof_edges {
 // Links the edges of different planes (and of a plane's own loops) that lie
 // on each other, both ways. With boxIndex the candidate pairs come from a
 // box index of the edges; the links are those of the every-pair walk.
-void linkAdjacentEdges(Document& document, bool boxIndex);
+// Answers whether an end of a linked edge's partner lies inside the edge
+// (more than a unit from its ends), where the splits at neighbours' ends
+// have work to do.
+bool linkAdjacentEdges(Document& document, bool boxIndex);
 
 // The pairs (a < b) of segments whose 3D boxes, each widened by the margin,
 // meet, in increasing order (by a, then b).

@@ -33,20 +33,20 @@ struct PlainSearches {
     PlainSearches& operator=(const PlainSearches&) = delete;
 };
 
-// A plan of sites in rows, each seeded: a hip roof, a gable roof, a gable
+// A plan of sites in rows of six, each seeded: a hip roof, a gable roof, a gable
 // whose second plane stops short of the first's ridge (the longer ridge edge
 // is split at the shorter one's ends), or a lean-to whose upper edge lies
 // along the face of a wall standing under part of it, higher or lower than
 // the edge. Hip and gable houses stand on four walls under their eaves
 // (some of them higher than the eaves), the roofs of neighbouring sites
 // touch now and then.
-void seededPlan(rooms_test::WallPlan& plan, unsigned seed)
+void seededPlan(rooms_test::WallPlan& plan, unsigned seed, int sites)
 {
     std::mt19937 random(seed);
     const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     picture& objects = plan.floor->getPicture();
     const auto add = [&](Roof* plane) { objects.addObject(plane); };
-    for (int site = 0; site < 24; ++site) {
+    for (int site = 0; site < sites; ++site) {
         const double x = double(site % 6) * 130.0 + (pick(0, 3) == 0 ? -10.0 : 0.0);
         const double y = double(site / 6) * 100.0;
         const double w = 60.0 + 10.0 * pick(0, 4);
@@ -62,10 +62,15 @@ void seededPlan(rooms_test::WallPlan& plan, unsigned seed)
             add(planeOver({{x, y + d}, {x + h, y + h}, {x, y}}, {x, y}, {x, y + d}, pitch, base));
             add(planeOver({{x + w, y}, {x + w - h, y + h}, {x + w, y + d}}, {x + w, y + d}, {x + w, y}, pitch, base));
         } else if (kind == 1 || kind == 2) {
+            // Either plane first: the shorter ridge edge may come before
+            // the longer one it lies on or after it.
             const double cut = kind == 2 ? 10.0 * pick(1, 2) : 0.0;
-            add(planeOver({{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}}, {x + w, y}, {x, y}, pitch, base));
-            add(planeOver({{x + w - cut, y + d}, {x + w - cut, y + h}, {x + cut, y + h}, {x + cut, y + d}},
-                          {x + cut, y + d}, {x + w - cut, y + d}, pitch, base));
+            Roof* south = planeOver({{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}}, {x + w, y}, {x, y}, pitch, base);
+            Roof* north = planeOver({{x + w - cut, y + d}, {x + w - cut, y + h}, {x + cut, y + h}, {x + cut, y + d}},
+                                    {x + cut, y + d}, {x + w - cut, y + d}, pitch, base);
+            const bool northFirst = pick(0, 1) == 1;
+            add(northFirst ? north : south);
+            add(northFirst ? south : north);
         } else {
             // Rising towards y + d, its upper edge on the south face of a
             // wall along y + d + 3 under part of it.
@@ -156,31 +161,43 @@ int connectors(rooms_test::WallPlan& plan)
     return count;
 }
 
-TEST(EdgeSearches, TheIndexesGiveEveryResultOfThePlainWalksOnSeededPlans)
+// Both analyses of the seeded plan of the sites; every result the same.
+void expectSameResults(unsigned seed, int sites, bool many)
 {
-    for (const unsigned seed : {3u, 5u, 8u}) {
-        SCOPED_TRACE(testing::Message() << "seed " << seed);
-        rooms_test::WallPlan quick;
-        rooms_test::WallPlan plain;
-        seededPlan(quick, seed);
-        seededPlan(plain, seed);
-        std::vector<std::string> expected;
-        {
-            PlainSearches walking;
-            expected = analysed(plain);
-        }
-        ASSERT_FALSE(roof_edges::plainSearches());
-        const std::vector<std::string> found = analysed(quick);
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", sites " << sites);
+    rooms_test::WallPlan quick;
+    rooms_test::WallPlan plain;
+    seededPlan(quick, seed, sites);
+    seededPlan(plain, seed, sites);
+    std::vector<std::string> expected;
+    {
+        PlainSearches walking;
+        expected = analysed(plain);
+    }
+    ASSERT_FALSE(roof_edges::plainSearches());
+    const std::vector<std::string> found = analysed(quick);
+    if (many) {
         // The plans must show what is compared: ridges, hips, junctions
         // over walls, and splits.
         const std::string totals =
             expected[expected.size() - 4] + expected[expected.size() - 3] + expected[expected.size() - 1];
         EXPECT_EQ(totals.find("0x0p+0"), std::string::npos) << "ridges, hips and junctions: " << totals;
         EXPECT_GT(connectors(plain), 0) << "splits";
-        ASSERT_EQ(found.size(), expected.size());
-        for (size_t k = 0; k < found.size(); ++k) {
-            EXPECT_EQ(found[k], expected[k]) << k;
-        }
+    }
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t k = 0; k < found.size(); ++k) {
+        EXPECT_EQ(found[k], expected[k]) << k;
+    }
+}
+
+TEST(EdgeSearches, TheIndexesGiveEveryResultOfThePlainWalksOnSeededPlans)
+{
+    for (const unsigned seed : {3u, 5u, 8u}) {
+        expectSameResults(seed, 24, true);
+    }
+    // Single sites: one split or junction alone decides what is done.
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        expectSameResults(seed, 1, false);
     }
 }
 
