@@ -137,14 +137,7 @@ bool rea_edgesLieOnEachOther(const Segment3& a, const Vec3& da, const Segment3& 
     return signedOverlap(a, b) >= u;
 }
 
-struct EdgeKey {
-    Roof* plane = nullptr;
-    int32_t planeIndex = 0;
-    int32_t edge = 0;
-    Segment3 segment;
-    Vec3 unit{};
-    bool contained = false;
-};
+using EdgeKey = LinkedEdges::Edge;
 
 // Splits the edge at the distance along it: the edge keeps the part before
 // the point, a zero-length connector follows, then the returned piece.
@@ -201,19 +194,30 @@ namespace roof_edges {
 
 bool linkAdjacentEdges(Document& document, bool boxIndex)
 {
+    LinkedEdges links;
+    for (Roof* plane : rea_planes(document, RoofPlaneIterator::kAllPlanes)) {
+        links.gather(*plane);
+    }
+    return links.link(boxIndex);
+}
+
+void LinkedEdges::gather(Roof& plane)
+{
     const double u = unitScale();
-    std::vector<Roof*> planes = rea_planes(document, RoofPlaneIterator::kAllPlanes);
-    std::vector<EdgeKey> edges;
-    for (int32_t p = 0; p < int32_t(planes.size()); ++p) {
-        const PlaneHeights heights(*planes[size_t(p)], Roof::kReferenceSurface);
-        for (int32_t i = 0; i < planes[size_t(p)]->numEdges(); ++i) {
-            Segment3 segment = lineSegment3(heights, planes[size_t(p)]->getLine(i));
-            if (segment.length() >= u && !rea_isCurved(*planes[size_t(p)], i)) {
-                edges.push_back(
-                    {planes[size_t(p)], p, i, segment, vecUnit(segment.vector), planes[size_t(p)]->isContained()});
-            }
+    const int32_t p = mPlanes++;
+    const PlaneHeights heights(plane, Roof::kReferenceSurface);
+    for (int32_t i = 0; i < plane.numEdges(); ++i) {
+        Segment3 segment = lineSegment3(heights, plane.getLine(i));
+        if (segment.length() >= u && !rea_isCurved(plane, i)) {
+            mEdges.push_back({&plane, p, i, segment, vecUnit(segment.vector), plane.isContained()});
         }
     }
+}
+
+bool LinkedEdges::link(bool boxIndex)
+{
+    const double u = unitScale();
+    const std::vector<EdgeKey>& edges = mEdges;
     // The candidate pairs in the order of the every-pair walk: a plane S,
     // its edge i, a plane T not finished before S (S itself included), its
     // edge j.
@@ -481,8 +485,14 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     Document& document = *mDocument;
     const double u = unitScale();
 
-    // Everything the analysis owns starts again.
+    // Everything the analysis owns starts again. Where no plane goes before
+    // the links are made, the edges to link are gathered in the same walk.
+    const bool gatherFirst = !runReturnPass && !makeFraming && !rea_plainSearches;
+    LinkedEdges links;
     for (Roof* plane : rea_planes(document, RoofPlaneIterator::kAllPlanes)) {
+        if (gatherFirst) {
+            links.gather(*plane);
+        }
         for (int32_t i = 0; i < plane->numEdges(); ++i) {
             Line& line = plane->getLine(i);
             roofEd* record = rea_record(line);
@@ -511,7 +521,12 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     }
 
     // Edges whose partners all cover them whole have nothing to split at.
-    if (roof_edges::linkAdjacentEdges(document, !rea_plainSearches) || rea_plainSearches) {
+    if (!gatherFirst) {
+        for (Roof* plane : rea_planes(document, RoofPlaneIterator::kAllPlanes)) {
+            links.gather(*plane);
+        }
+    }
+    if (links.link(!rea_plainSearches) || rea_plainSearches) {
         splitEdgesAtNeighbourEnds();
     }
     splitEdgesOverWalls();
@@ -538,7 +553,8 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
             if (record == nullptr) {
                 continue;
             }
-            if (record->getFlag(roofEd::kJoined) == 0 && edgeLiesOnPlanes(*plane, i, boxes.near(*plane, i))) {
+            if (record->getFlag(roofEd::kJoined) == 0 &&
+                edgeLiesOnPlanes(*plane, i, rea_plainSearches ? outerPlanes : boxes.near(*plane, i))) {
                 record->setFlag(roofEd::kJoined, 1);
                 record->setFlag(roofEd::kPartialJoin, 1);
             }

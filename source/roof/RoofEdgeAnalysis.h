@@ -26,6 +26,26 @@ namespace roof_edges {
 // have work to do.
 bool linkAdjacentEdges(Document& document, bool boxIndex);
 
+// The same in two steps: the planes' edges gathered plane by plane in the
+// walk's order, then linked.
+class LinkedEdges {
+public:
+    struct Edge {
+        Roof* plane = nullptr;
+        int32_t planeIndex = 0;
+        int32_t edge = 0;
+        Segment3 segment;
+        Vec3 unit{};
+        bool contained = false;
+    };
+    void gather(Roof& plane);
+    bool link(bool boxIndex);
+
+private:
+    std::vector<Edge> mEdges;
+    int32_t mPlanes = 0;
+};
+
 // The pairs (a < b) of segments whose 3D boxes, each widened by the margin,
 // meet, in increasing order (by a, then b).
 std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::function<Segment3(size_t)>& segment,

@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include "cad/Line.h"
 #include "document/Document.h"
@@ -254,16 +252,54 @@ std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::fu
     return pairs;
 }
 
+// The planes' plan boxes in a grid of cells about as wide as most of them
+// over the ground they cover; each box is listed in the cells it covers,
+// and a query finds a box in the lowest cell it shares with the box asked
+// about. Boxes over very many cells are tried by every query.
 struct PlaneBoxes::Index {
-    using Point = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
-    using Box = boost::geometry::model::box<Point>;
-    using Entry = std::pair<Box, size_t>;
-    boost::geometry::index::rtree<Entry, boost::geometry::index::rstar<16>> tree;
+    struct Box {
+        double lo[2];
+        double hi[2];
+    };
+    struct Cells {
+        int64_t x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    std::vector<Cells> covered;
+    std::vector<uint32_t> starts;
+    std::vector<uint32_t> listed;
+    std::vector<uint32_t> everywhere;
+    double groundLo[2] = {0.0, 0.0};
+    double cell = 1.0;
+    int64_t across[2] = {1, 1};
+    bool parted = false;
+
+    int64_t cellOf(double v, size_t c) const
+    {
+        const double t = parted ? (v - groundLo[c]) / cell : 0.0;
+        if (!(t > 0.0)) {
+            return 0;
+        }
+        return t >= double(across[c] - 1) ? across[c] - 1 : int64_t(t);
+    }
+    Cells cellsOf(const Box& box) const
+    {
+        return {cellOf(box.lo[0], 0), cellOf(box.lo[1], 1), cellOf(box.hi[0], 0), cellOf(box.hi[1], 1)};
+    }
+    static bool meet(const Box& a, const Box& b)
+    {
+        return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1];
+    }
 };
 
 PlaneBoxes::PlaneBoxes(const std::vector<Roof*>& planes) : mPlanes(planes), mIndex(new Index)
 {
-    std::vector<Index::Entry> entries;
+    Index& index = *mIndex;
+    index.boxes.resize(planes.size());
+    std::vector<uint8_t> usable(planes.size(), 0);
+    std::vector<double> widths;
+    double groundHi[2] = {-HUGE_VAL, -HUGE_VAL};
+    index.groundLo[0] = index.groundLo[1] = HUGE_VAL;
     for (size_t k = 0; k < planes.size(); ++k) {
         const Roof& plane = *planes[k];
         if (plane.numEdges() == 0) {
@@ -280,9 +316,79 @@ PlaneBoxes::PlaneBoxes(const std::vector<Roof*>& planes) : mPlanes(planes), mInd
                 hi[1] = std::max(hi[1], p.y);
             }
         }
-        entries.emplace_back(Index::Box(Index::Point(lo[0], lo[1]), Index::Point(hi[0], hi[1])), k);
+        index.boxes[k] = {{lo[0], lo[1]}, {hi[0], hi[1]}};
+        // A plane without a corner in plan meets nothing.
+        if (!(lo[0] <= hi[0] && lo[1] <= hi[1])) {
+            continue;
+        }
+        usable[k] = 1;
+        const double width = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+        if (std::isfinite(width)) {
+            widths.push_back(width);
+            for (size_t c = 0; c < 2; ++c) {
+                index.groundLo[c] = std::min(index.groundLo[c], lo[c]);
+                groundHi[c] = std::max(groundHi[c], hi[c]);
+            }
+        }
     }
-    mIndex->tree = decltype(mIndex->tree)(entries.begin(), entries.end());
+    double span[2] = {0.0, 0.0};
+    if (!widths.empty()) {
+        span[0] = groundHi[0] - index.groundLo[0];
+        span[1] = groundHi[1] - index.groundLo[1];
+        auto at = widths.begin() + std::ptrdiff_t(widths.size() / 2);
+        std::nth_element(widths.begin(), at, widths.end());
+        index.cell = std::max(*at, std::sqrt(span[0] * span[1] / double(widths.size())));
+    } else {
+        index.groundLo[0] = index.groundLo[1] = 0.0;
+    }
+    if (!(index.cell > 0.0)) {
+        index.cell = std::max({span[0], span[1], 1.0});
+    }
+    const double mostCells = 4.0 * double(planes.size()) + 16.0;
+    while ((span[0] / index.cell + 1.0) * (span[1] / index.cell + 1.0) > mostCells) {
+        index.cell *= 2.0;
+    }
+    index.parted = std::isfinite(index.cell) && std::isfinite(span[0]) && std::isfinite(span[1]);
+    if (index.parted) {
+        index.across[0] = int64_t(span[0] / index.cell) + 1;
+        index.across[1] = int64_t(span[1] / index.cell) + 1;
+    }
+    constexpr int64_t kMostCovered = 64;
+    index.covered.resize(planes.size());
+    index.starts.assign(size_t(index.across[0] * index.across[1]) + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uint32_t> fill;
+        if (pass == 1) {
+            for (size_t i = 1; i < index.starts.size(); ++i) {
+                index.starts[i] += index.starts[i - 1];
+            }
+            index.listed.resize(index.starts.back());
+            fill.assign(index.starts.begin(), index.starts.end() - 1);
+        }
+        for (size_t k = 0; k < planes.size(); ++k) {
+            if (usable[k] == 0) {
+                continue;
+            }
+            const Index::Cells c = index.cellsOf(index.boxes[k]);
+            index.covered[k] = c;
+            if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMostCovered) {
+                if (pass == 0) {
+                    index.everywhere.push_back(uint32_t(k));
+                }
+                continue;
+            }
+            for (int64_t y = c.y0; y <= c.y1; ++y) {
+                for (int64_t x = c.x0; x <= c.x1; ++x) {
+                    const size_t at = size_t(y * index.across[0] + x);
+                    if (pass == 0) {
+                        ++index.starts[at + 1];
+                    } else {
+                        index.listed[fill[at]++] = uint32_t(k);
+                    }
+                }
+            }
+        }
+    }
 }
 
 PlaneBoxes::~PlaneBoxes()
@@ -296,19 +402,36 @@ std::vector<Roof*> PlaneBoxes::near(const Roof& plane, int32_t edge) const
     if (edge < 0 || edge >= plane.numEdges()) {
         return found;
     }
+    const Index& index = *mIndex;
     const double u = unitScale();
     const Location2 a = plane.getLine(edge).getEndPoint(STARTV);
     const Location2 b = plane.getLine(edge).getEndPoint(ENDV);
-    const Index::Box box(Index::Point(std::min(a.x, b.x) - u, std::min(a.y, b.y) - u),
-                         Index::Point(std::max(a.x, b.x) + u, std::max(a.y, b.y) + u));
-    std::vector<Index::Entry> hits;
-    mIndex->tree.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
-    std::vector<size_t> order;
-    for (const Index::Entry& hit : hits) {
-        order.push_back(hit.second);
+    const Index::Box box{{std::min(a.x, b.x) - u, std::min(a.y, b.y) - u},
+                         {std::max(a.x, b.x) + u, std::max(a.y, b.y) + u}};
+    if (!(box.lo[0] <= box.hi[0] && box.lo[1] <= box.hi[1])) {
+        return found;
+    }
+    std::vector<uint32_t> order;
+    const Index::Cells q = index.cellsOf(box);
+    for (int64_t y = q.y0; y <= q.y1; ++y) {
+        for (int64_t x = q.x0; x <= q.x1; ++x) {
+            const size_t at = size_t(y * index.across[0] + x);
+            for (uint32_t i = index.starts[at]; i < index.starts[at + 1]; ++i) {
+                const uint32_t k = index.listed[i];
+                const Index::Cells& c = index.covered[k];
+                if (std::max(q.x0, c.x0) == x && std::max(q.y0, c.y0) == y && Index::meet(box, index.boxes[k])) {
+                    order.push_back(k);
+                }
+            }
+        }
+    }
+    for (const uint32_t k : index.everywhere) {
+        if (Index::meet(box, index.boxes[k])) {
+            order.push_back(k);
+        }
     }
     std::sort(order.begin(), order.end());
-    for (const size_t k : order) {
+    for (const uint32_t k : order) {
         found.push_back(mPlanes[k]);
     }
     return found;

@@ -33,13 +33,14 @@ struct PlainSearches {
     PlainSearches& operator=(const PlainSearches&) = delete;
 };
 
-// A plan of sites in rows of six, each seeded: a hip roof, a gable roof, a gable
-// whose second plane stops short of the first's ridge (the longer ridge edge
-// is split at the shorter one's ends), or a lean-to whose upper edge lies
-// along the face of a wall standing under part of it, higher or lower than
-// the edge. Hip and gable houses stand on four walls under their eaves
-// (some of them higher than the eaves), the roofs of neighbouring sites
-// touch now and then.
+// A plan of sites in rows of six, each seeded: a hip roof, a gable roof
+// (with or without a patch lying in the surface of its south plane), a
+// gable whose second plane stops short of the first's ridge (the longer
+// ridge edge is split at the shorter one's ends), or a lean-to whose upper
+// edge lies along the face of a wall standing under part of it, higher or
+// lower than the edge. Hip and gable houses mostly stand on four walls
+// under their eaves and rakes; the roofs of neighbouring sites touch now
+// and then.
 void seededPlan(rooms_test::WallPlan& plan, unsigned seed, int sites)
 {
     std::mt19937 random(seed);
@@ -47,21 +48,21 @@ void seededPlan(rooms_test::WallPlan& plan, unsigned seed, int sites)
     picture& objects = plan.floor->getPicture();
     const auto add = [&](Roof* plane) { objects.addObject(plane); };
     for (int site = 0; site < sites; ++site) {
-        const double x = double(site % 6) * 130.0 + (pick(0, 3) == 0 ? -10.0 : 0.0);
+        const double x = double(site % 6) * 100.0 + (pick(0, 3) == 0 ? -10.0 : 0.0);
         const double y = double(site / 6) * 100.0;
         const double w = 60.0 + 10.0 * pick(0, 4);
         const double d = 40.0 + 10.0 * pick(0, 4);
         const double pitch = 20.0 + 5.0 * pick(0, 4);
         const double base = 90.0 + 10.0 * pick(0, 2);
         const double h = d / 2.0;
-        const int kind = pick(0, 3);
+        const int kind = pick(0, 4);
         if (kind == 0) {
             add(planeOver({{x, y}, {x + h, y + h}, {x + w - h, y + h}, {x + w, y}}, {x + w, y}, {x, y}, pitch, base));
             add(planeOver({{x + w, y + d}, {x + w - h, y + h}, {x + h, y + h}, {x, y + d}}, {x, y + d}, {x + w, y + d},
                           pitch, base));
             add(planeOver({{x, y + d}, {x + h, y + h}, {x, y}}, {x, y}, {x, y + d}, pitch, base));
             add(planeOver({{x + w, y}, {x + w - h, y + h}, {x + w, y + d}}, {x + w, y + d}, {x + w, y}, pitch, base));
-        } else if (kind == 1 || kind == 2) {
+        } else if (kind == 1 || kind == 2 || kind == 4) {
             // Either plane first: the shorter ridge edge may come before
             // the longer one it lies on or after it.
             const double cut = kind == 2 ? 10.0 * pick(1, 2) : 0.0;
@@ -71,6 +72,14 @@ void seededPlan(rooms_test::WallPlan& plan, unsigned seed, int sites)
             const bool northFirst = pick(0, 1) == 1;
             add(northFirst ? north : south);
             add(northFirst ? south : north);
+            if (kind == 4) {
+                // A patch in the south plane's surface: its edges lie on
+                // that plane, none on an edge of it.
+                const double px = x + 10.0 * pick(1, 3);
+                const double py = y + 5.0 * pick(1, 2);
+                add(planeOver({{px, py}, {px, py + 10.0}, {px + 20.0, py + 10.0}, {px + 20.0, py}}, {x + w, y}, {x, y},
+                              pitch, base));
+            }
         } else {
             // Rising towards y + d, its upper edge on the south face of a
             // wall along y + d + 3 under part of it.
