@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "RoofTestPlanes.h"
+#include "roof/Roof.h"
 #include "roof/RoofEdgeAnalysis.h"
 #include "roof/RoofEdgeGeometry.h"
 
@@ -196,6 +199,93 @@ TEST(EdgeBoxPairs, EndMeetingsAreThoseOfEveryPairOfEnds)
         << "an end a hair beyond the distance does not";
     EXPECT_NE(std::find(found.begin(), found.end(), std::make_tuple(last - 3, last - 2, 1)), found.end())
         << "far ends on each other meet";
+}
+
+// Planes of many sizes strewn over the ground (a few over most of it, one
+// far out, one whose corner is exactly a unit from another's edge): the
+// planes near each edge are those whose plan boxes meet the edge's box
+// grown by a unit, in the order given.
+TEST(EdgePlaneBoxes, ThePlanesNearAnEdgeAreThoseOfEveryPlanesBox)
+{
+    std::mt19937 random(31);
+    std::uniform_real_distribution<double> ground(0.0, 400.0);
+    std::uniform_int_distribution<int> size(1, 6);
+    std::vector<std::unique_ptr<Roof>> owned;
+    const auto add = [&](std::vector<Location2> corners) {
+        owned.emplace_back(roof_test::planeOver(corners, corners[0], corners[1], 30.0, 100.0));
+    };
+    for (int k = 0; k < 300; ++k) {
+        const double x = ground(random);
+        const double y = ground(random);
+        const double w = 4.0 * size(random);
+        const double h = 4.0 * size(random);
+        if (k % 3 == 0) {
+            add({{x, y}, {x + w / 2.0, y + h}, {x + w, y}});
+        } else {
+            add({{x, y}, {x, y + h}, {x + w, y + h}, {x + w, y}});
+        }
+    }
+    add({{-50.0, -50.0}, {-50.0, 450.0}, {450.0, 450.0}, {450.0, -50.0}});
+    add({{1e9, 1e9}, {1e9, 1e9 + 10.0}, {1e9 + 10.0, 1e9}});
+    add({{1000.0, 1000.0}, {1000.0, 1010.0}, {1010.0, 1010.0}, {1010.0, 1000.0}});
+    add({{1011.0, 1005.0}, {1011.0, 1020.0}, {1020.0, 1020.0}});
+    add({{1011.0 + 1e-9, 1000.0}, {1020.0, 1005.0}, {1020.0, 995.0}});
+    // The plan box of the edges from..to of the plane, grown.
+    const auto boxOf = [](const Roof& plane, int32_t from, int32_t to, double grow, double lo[2], double hi[2]) {
+        lo[0] = lo[1] = 1e300;
+        hi[0] = hi[1] = -1e300;
+        for (int32_t i = from; i < to; ++i) {
+            for (int16_t end = 0; end < 2; ++end) {
+                const Location2 p = plane.getLine(i).getEndPoint(end);
+                lo[0] = std::min(lo[0], p.x - grow);
+                lo[1] = std::min(lo[1], p.y - grow);
+                hi[0] = std::max(hi[0], p.x + grow);
+                hi[1] = std::max(hi[1], p.y + grow);
+            }
+        }
+    };
+    // Every edge's near planes against every plane's box; the count found.
+    const auto check = [&](const std::vector<Roof*>& planes) {
+        const roof_edges::PlaneBoxes boxes(planes);
+        size_t count = 0;
+        for (Roof* plane : planes) {
+            for (int32_t e = 0; e < plane->numEdges(); ++e) {
+                double lo[2];
+                double hi[2];
+                boxOf(*plane, e, e + 1, 1.0, lo, hi);
+                std::vector<Roof*> expected;
+                for (Roof* other : planes) {
+                    double olo[2];
+                    double ohi[2];
+                    boxOf(*other, 0, other->numEdges(), 0.0, olo, ohi);
+                    if (lo[0] <= ohi[0] && olo[0] <= hi[0] && lo[1] <= ohi[1] && olo[1] <= hi[1]) {
+                        expected.push_back(other);
+                    }
+                }
+                EXPECT_EQ(boxes.near(*plane, e), expected);
+                count += expected.size();
+            }
+        }
+        return count;
+    };
+    std::vector<Roof*> planes;
+    for (const auto& plane : owned) {
+        planes.push_back(plane.get());
+    }
+    const Roof* far = planes[planes.size() - 4];
+    std::vector<Roof*> nearby = planes;
+    nearby.erase(std::find(nearby.begin(), nearby.end(), far));
+    {
+        SCOPED_TRACE("without the far plane");
+        EXPECT_GT(check(nearby), 3000u);
+    }
+    const size_t found = check(planes);
+    const roof_edges::PlaneBoxes boxes(planes);
+    EXPECT_GT(found, 3000u);
+    // The corner a unit from the edge x = 1010 is near it; a hair further is not.
+    const std::vector<Roof*> nearSide = boxes.near(*planes[planes.size() - 3], 2);
+    EXPECT_NE(std::find(nearSide.begin(), nearSide.end(), planes[planes.size() - 2]), nearSide.end());
+    EXPECT_EQ(std::find(nearSide.begin(), nearSide.end(), planes[planes.size() - 1]), nearSide.end());
 }
 
 } // namespace
