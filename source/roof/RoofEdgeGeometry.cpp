@@ -138,16 +138,36 @@ std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double 
     const auto usable = [](const Vec3& p) {
         return !std::isnan(p[0]) && !std::isnan(p[1]) && !std::isnan(p[2]);
     };
-    std::vector<std::pair<uint64_t, size_t>> ends;
-    ends.reserve(edges.size());
+    // The ends by bucket of their cells' keys (counted, then filled in
+    // increasing order); a start looks in the buckets of the cells its
+    // reach touches, each once.
+    size_t buckets = 1;
+    while (buckets < 2 * edges.size() + 2) {
+        buckets *= 2;
+    }
+    const auto bucketOf = [buckets](uint64_t key) { return size_t(key & (buckets - 1)); };
+    std::vector<uint32_t> starts(buckets + 1, 0);
+    std::vector<size_t> endBucket(edges.size(), SIZE_MAX);
     for (size_t j = 0; j < edges.size(); ++j) {
         const Vec3 e = edges[j].end();
         if (usable(e)) {
-            ends.emplace_back(reg_cellKey(reg_cell(e[0], size), reg_cell(e[1], size), reg_cell(e[2], size)), j);
+            endBucket[j] = bucketOf(reg_cellKey(reg_cell(e[0], size), reg_cell(e[1], size), reg_cell(e[2], size)));
+            ++starts[endBucket[j] + 1];
         }
     }
-    std::sort(ends.begin(), ends.end());
-    std::vector<uint64_t> keys;
+    for (size_t b = 1; b < starts.size(); ++b) {
+        starts[b] += starts[b - 1];
+    }
+    std::vector<uint32_t> listed(starts.back());
+    {
+        std::vector<uint32_t> fill(starts.begin(), starts.end() - 1);
+        for (size_t j = 0; j < edges.size(); ++j) {
+            if (endBucket[j] != SIZE_MAX) {
+                listed[fill[endBucket[j]]++] = uint32_t(j);
+            }
+        }
+    }
+    std::vector<size_t> looked;
     for (size_t i = 0; i < edges.size(); ++i) {
         const Vec3& a = edges[i].start;
         if (!usable(a)) {
@@ -159,21 +179,20 @@ std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double 
             lo[c] = reg_cell(a[c] - within, size);
             hi[c] = reg_cell(a[c] + within, size);
         }
-        keys.clear();
+        looked.clear();
         for (int64_t x = lo[0]; x <= hi[0]; ++x) {
             for (int64_t y = lo[1]; y <= hi[1]; ++y) {
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    const uint64_t key = reg_cellKey(x, y, z);
-                    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                        keys.push_back(key);
+                    const size_t bucket = bucketOf(reg_cellKey(x, y, z));
+                    if (std::find(looked.begin(), looked.end(), bucket) == looked.end()) {
+                        looked.push_back(bucket);
                     }
                 }
             }
         }
-        for (const uint64_t key : keys) {
-            auto at = std::lower_bound(ends.begin(), ends.end(), std::make_pair(key, size_t(0)));
-            for (; at != ends.end() && at->first == key; ++at) {
-                const size_t j = at->second;
+        for (const size_t bucket : looked) {
+            for (uint32_t at = starts[bucket]; at < starts[bucket + 1]; ++at) {
+                const size_t j = listed[at];
                 if (j == i || !(vecNorm(vecMinus(a, edges[j].end())) <= within)) {
                     continue;
                 }

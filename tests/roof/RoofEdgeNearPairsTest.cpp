@@ -199,6 +199,18 @@ TEST(EdgeBoxPairs, EndMeetingsAreThoseOfEveryPairOfEnds)
         << "an end a hair beyond the distance does not";
     EXPECT_NE(std::find(found.begin(), found.end(), std::make_tuple(last - 3, last - 2, 1)), found.end())
         << "far ends on each other meet";
+    // Few edges, ends at the corners of the cells (a start's reach over
+    // eight of them): each meeting once.
+    for (const double at : {4.0, 8.0, 12.0, 16.0}) {
+        SCOPED_TRACE(at);
+        const std::vector<Segment3> few{{{0.0, 0.0, 0.0}, {at, at, at}}, {{at + 0.1, at + 0.1, at + 0.1}, {1.0, 0.0, 0.0}},
+                                        {{at - 0.1, at + 0.1, at - 0.1}, {0.0, 0.0, -5.0}}};
+        std::vector<std::tuple<size_t, size_t, int>> meetings;
+        for (const roof_edges::EdgeMeeting& meeting : roof_edges::meetingEnds(few, within)) {
+            meetings.emplace_back(meeting.m, meeting.n, meeting.k);
+        }
+        EXPECT_EQ(meetings, (std::vector<std::tuple<size_t, size_t, int>>{{0, 1, 1}, {0, 2, 1}}));
+    }
 }
 
 // Planes of many sizes strewn over the ground (a few over most of it, one
