@@ -91,12 +91,14 @@ std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::fu
     // exact test. Boxes over very many cells are not listed: they are tried
     // against every other box. Boxes out of the ground (infinite ones) share
     // its outermost cells.
+    struct Cells {
+        int64_t x0, y0, x1, y1;
+    };
+    // A box and the cells it covers, side by side for the walk over them.
     struct Box {
         double lo[3];
         double hi[3];
-    };
-    struct Cells {
-        int64_t x0, y0, x1, y1;
+        Cells cells;
     };
     std::vector<Box> boxes(count);
     std::vector<uint8_t> kind(count, 0); // 0 undefined, 1 listed, 2 wide
@@ -163,13 +165,12 @@ std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::fu
         return t >= double(across[c] - 1) ? across[c] - 1 : int64_t(t);
     };
     constexpr int64_t kMostCovered = 64;
-    std::vector<Cells> covered(count);
     std::vector<size_t> wide;
     for (size_t k = 0; k < count; ++k) {
         if (kind[k] == 0) {
             continue;
         }
-        Cells& c = covered[k];
+        Cells& c = boxes[k].cells;
         c = {cellOf(boxes[k].lo[0], 0), cellOf(boxes[k].lo[1], 1), cellOf(boxes[k].hi[0], 0),
              cellOf(boxes[k].hi[1], 1)};
         if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMostCovered) {
@@ -180,7 +181,7 @@ std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::fu
     const auto bucketOf = [&](int64_t x, int64_t y) { return size_t(y * across[0] + x); };
     std::vector<uint32_t> starts(size_t(across[0] * across[1]) + 1, 0);
     const auto eachBucket = [&](size_t k, auto&& visit) {
-        const Cells& c = covered[k];
+        const Cells& c = boxes[k].cells;
         for (int64_t y = c.y0; y <= c.y1; ++y) {
             for (int64_t x = c.x0; x <= c.x1; ++x) {
                 visit(bucketOf(x, y));
@@ -221,7 +222,7 @@ std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::fu
                 }
             }
         } else {
-            const Cells& ca = covered[a];
+            const Cells& ca = boxes[a].cells;
             for (int64_t y = ca.y0; y <= ca.y1; ++y) {
                 for (int64_t x = ca.x0; x <= ca.x1; ++x) {
                     const size_t at = bucketOf(x, y);
@@ -231,7 +232,7 @@ std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::fu
                     // boxes are looked at, each in the lowest cell both
                     // cover.
                     for (const uint32_t* b = std::upper_bound(first, last, uint32_t(a)); b != last; ++b) {
-                        const Cells& cb = covered[*b];
+                        const Cells& cb = boxes[*b].cells;
                         if (std::max(ca.x0, cb.x0) == x && std::max(ca.y0, cb.y0) == y && meet(a, *b)) {
                             later.push_back(*b);
                         }
