@@ -107,10 +107,12 @@ picture* homePicture(Document& document, const Roof& plane, int32_t* index)
 namespace {
 
 // The number of the grid cell holding a coordinate; far coordinates share
-// the outermost cells (the distance test that follows sorts them out).
+// the outermost cells (the distance test that follows sorts them out). The
+// cells' borders lie off the round numbers plans are drawn in, so that a
+// corner's reach most often stays in one cell.
 int64_t reg_cell(double v, double size)
 {
-    return int64_t(std::clamp(std::floor(v / size), -1e15, 1e15));
+    return int64_t(std::clamp(std::floor(v / size + 0.37), -1e15, 1e15));
 }
 
 uint64_t reg_cellKey(int64_t x, int64_t y, int64_t z)

@@ -199,9 +199,10 @@ TEST(EdgeBoxPairs, EndMeetingsAreThoseOfEveryPairOfEnds)
         << "an end a hair beyond the distance does not";
     EXPECT_NE(std::find(found.begin(), found.end(), std::make_tuple(last - 3, last - 2, 1)), found.end())
         << "far ends on each other meet";
-    // Few edges, ends at the corners of the cells (a start's reach over
-    // eight of them): each meeting once.
-    for (const double at : {4.0, 8.0, 12.0, 16.0}) {
+    // Few edges (so few buckets), their ends at a run of places, some of
+    // them where a start's reach crosses the borders of several cells: each
+    // meeting once.
+    for (double at = 2.0; at <= 18.0; at += 0.25) {
         SCOPED_TRACE(at);
         const std::vector<Segment3> few{{{0.0, 0.0, 0.0}, {at, at, at}}, {{at + 0.1, at + 0.1, at + 0.1}, {1.0, 0.0, 0.0}},
                                         {{at - 0.1, at + 0.1, at - 0.1}, {0.0, 0.0, -5.0}}};
