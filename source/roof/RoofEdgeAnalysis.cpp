@@ -222,29 +222,31 @@ bool LinkedEdges::link(bool boxIndex)
     // its edge i, a plane T not finished before S (S itself included), its
     // edge j.
     std::vector<std::pair<size_t, size_t>> candidates;
-    const auto consider = [&](size_t a, size_t b) {
+    const auto candidate = [&](size_t a, size_t b) {
         const EdgeKey& s = edges[a];
         const EdgeKey& t = edges[b];
         if (t.planeIndex < s.planeIndex || (t.plane == s.plane && t.edge <= s.edge)) {
-            return;
+            return false;
         }
-        if (s.contained && t.contained) {
-            return;
-        }
-        candidates.emplace_back(a, b);
+        return !(s.contained && t.contained);
     };
     if (boxIndex) {
         // The edges are listed plane by plane and edge by edge, the order of
         // the walk: of a near pair (a < b) only (a, b) can be a candidate,
-        // and the index hands the pairs over in that order already.
-        candidates.reserve(edges.size() * 4);
-        for (const auto& [a, b] : nearEdgePairs(edges.size(), [&](size_t k) { return edges[k].segment; }, u)) {
-            consider(a, b);
-        }
+        // and the index hands the pairs over in that order already (kept in
+        // place).
+        candidates = nearEdgePairs(edges.size(), [&](size_t k) { return edges[k].segment; }, u);
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [&](const std::pair<size_t, size_t>& pair) {
+                                            return !candidate(pair.first, pair.second);
+                                        }),
+                         candidates.end());
     } else {
         for (size_t a = 0; a < edges.size(); ++a) {
             for (size_t b = 0; b < edges.size(); ++b) {
-                consider(a, b);
+                if (candidate(a, b)) {
+                    candidates.emplace_back(a, b);
+                }
             }
         }
     }
