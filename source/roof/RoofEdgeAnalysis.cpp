@@ -871,8 +871,8 @@ bool edgeLiesOnPlanes(const Roof& plane, int32_t edge, const std::vector<Roof*>&
         if (other == &plane) {
             continue;
         }
-        if (!(std::fabs(other->getHeightAt(S[0], S[1], Roof::kReferenceSurface) - S[2]) < u) ||
-            !(std::fabs(other->getHeightAt(E[0], E[1], Roof::kReferenceSurface) - E[2]) < u)) {
+        const PlaneHeights heights(*other, Roof::kReferenceSurface);
+        if (!(std::fabs(heights.at(S[0], S[1]) - S[2]) < u) || !(std::fabs(heights.at(E[0], E[1]) - E[2]) < u)) {
             continue;
         }
         if (!rea_insideOrNear(*other, Location2(S[0], S[1]), u)) {
