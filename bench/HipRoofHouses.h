@@ -1,11 +1,14 @@
 #pragma once
 // Documents of many hip roofs for the roof benchmarks: houses of four
 // planes each (two trapezoids and two triangles over a 360 by 240 house,
-// pitched 6 in 12) on a grid on the first floor.
+// pitched 6 in 12) on a grid on the first floor, with or without the
+// house's walls.
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "HouseGrid.h"
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/Document.h"
@@ -44,8 +47,10 @@ inline Roof* hipRoofPlane(const std::vector<Location2>& corners, Location2 a, Lo
     return plane;
 }
 
-// A document whose first floor holds count planes in all.
-inline std::unique_ptr<Document> hipRoofDocument(int64_t count, bool layers)
+// A document whose first floor holds count planes in all; with walls, each
+// house stands on four walls (as the wall tool leaves them) whose outer
+// faces lie under its eaves.
+inline std::unique_ptr<Document> hipRoofDocument(int64_t count, bool layers, bool walls = false)
 {
     auto document = std::make_unique<Document>();
     document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
@@ -63,6 +68,15 @@ inline std::unique_ptr<Document> hipRoofDocument(int64_t count, bool layers)
         objects.addObject(hipRoofPlane({ne, re, rw, nw}, nw, ne, layers));
         objects.addObject(hipRoofPlane({nw, rw, sw}, sw, nw, layers));
         objects.addObject(hipRoofPlane({se, re, ne}, ne, se, layers));
+        if (walls) {
+            // Drawn on their middle lines, half their thickness inside.
+            const double in = WindUtilState::getDefaultWallThickness() / 2.0;
+            const Location2 a(x + in, y + in), b(x + kHouseWidth - in, y + in);
+            const Location2 c(x + kHouseWidth - in, y + kHouseDepth - in), d(x + in, y + kHouseDepth - in);
+            for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}}) {
+                bench_houses::commitWall(*document->getFloorPlan(1), pvector(from, to));
+            }
+        }
     }
     return document;
 }

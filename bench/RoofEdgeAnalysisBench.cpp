@@ -9,6 +9,9 @@
 // box for the candidate pairs, which is the least any analysis of edge
 // pairs must do.
 //
+// BM_RoofEdgeAnalysisOverWalls/N: the same houses, each on four walls
+// under its eaves: the analysis also looks for the walls under the edges.
+//
 // Each reports the planes ("planes"); the anchor the pairs it found.
 #include <iterator>
 #include <memory>
@@ -46,6 +49,17 @@ void BM_RoofEdgeAnalysis(benchmark::State& state)
         benchmark::DoNotOptimize(document->getRoofParms().getEdgeLength(2));
     }
     state.counters["planes"] = double(state.range(0));
+}
+
+void BM_RoofEdgeAnalysisOverWalls(benchmark::State& state)
+{
+    std::unique_ptr<Document> document = bench_roofs::hipRoofDocument(state.range(0), false, true);
+    for (auto _ : state) {
+        document->getRoofParms().analyseRoofEdges(false, false);
+        benchmark::DoNotOptimize(document->getRoofParms().getEdgeLength(2));
+    }
+    state.counters["planes"] = double(state.range(0));
+    state.counters["walls"] = double(document->getFloorPlan(1)->getWalls().size());
 }
 
 void BM_RoofEdgeBoxQuery(benchmark::State& state)
@@ -95,5 +109,6 @@ void BM_RoofEdgeBoxQuery(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_RoofEdgeAnalysis)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoofEdgeAnalysisOverWalls)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RoofEdgeBoxQuery)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

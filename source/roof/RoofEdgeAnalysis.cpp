@@ -23,6 +23,7 @@
 #include "roof/RoofEdgeGeometry.h"
 #include "roof/roofEd.h"
 #include "roof/roofParms.h"
+#include "wall/FloorWallIndex.h"
 #include "wall/Wall.h"
 
 using namespace roof_edges;
@@ -32,6 +33,11 @@ namespace {
 constexpr uint8_t kLineFreeSquareSides = 0x40;
 constexpr uint8_t kLineLowerOffsetSet = 0x80;
 constexpr int32_t kMostPartners = 50;
+
+// Plain walks over every pair of edges and every wall instead of the
+// indexes, and the free edges marked after the whole join walk: to check
+// the quick forms against.
+bool rea_plainSearches = false;
 
 bool rea_isCurved(const Roof& plane, int32_t edge)
 {
@@ -73,7 +79,7 @@ std::unordered_map<const Roof*, int32_t> rea_listIndices(Document& document)
         if (plan* floorPlan = document.getFloorPlan(f)) {
             const auto& objects = floorPlan->getPicture().getObjectList();
             for (int32_t i = 0; i < objects.size(); ++i) {
-                if (const auto* plane = dynamic_cast<const Roof*>(objects.getAt(i))) {
+                if (const auto* plane = quickCast<const Roof>(objects.getAt(i))) {
                     indices.emplace(plane, i);
                 }
             }
@@ -86,7 +92,7 @@ int32_t rea_listIndex(const std::unordered_map<const Roof*, int32_t>& indices, c
 {
     const Roof* outer = &plane;
     if (plane.isContained()) {
-        if (const auto* container = dynamic_cast<const Roof*>(plane.getContainer())) {
+        if (const auto* container = quickCast<const Roof>(plane.getContainer())) {
             outer = container;
         }
     }
@@ -96,7 +102,7 @@ int32_t rea_listIndex(const std::unordered_map<const Roof*, int32_t>& indices, c
 
 Line* rea_resolve(const SmartIDPtr<ManagedObject>& entry)
 {
-    return dynamic_cast<Line*>(entry.getCachedObject());
+    return quickCast<Line>(entry.getCachedObject());
 }
 
 void rea_removeLink(roofEd& record, const Line* line)
@@ -131,14 +137,7 @@ bool rea_edgesLieOnEachOther(const Segment3& a, const Vec3& da, const Segment3& 
     return signedOverlap(a, b) >= u;
 }
 
-struct EdgeKey {
-    Roof* plane = nullptr;
-    int32_t planeIndex = 0;
-    int32_t edge = 0;
-    Segment3 segment;
-    Vec3 unit{};
-    bool contained = false;
-};
+using EdgeKey = LinkedEdges::Edge;
 
 // Splits the edge at the distance along it: the edge keeps the part before
 // the point, a zero-length connector follows, then the returned piece.
@@ -193,50 +192,78 @@ bool rea_insideOrNear(const Roof& plane, const Location2& point, double toleranc
 
 namespace roof_edges {
 
-void linkAdjacentEdges(Document& document, bool boxIndex)
+bool linkAdjacentEdges(Document& document, bool boxIndex)
+{
+    LinkedEdges links;
+    for (Roof* plane : rea_planes(document, RoofPlaneIterator::kAllPlanes)) {
+        links.gather(*plane);
+    }
+    return links.link(boxIndex);
+}
+
+void LinkedEdges::gather(Roof& plane)
 {
     const double u = unitScale();
-    std::vector<Roof*> planes = rea_planes(document, RoofPlaneIterator::kAllPlanes);
-    std::vector<EdgeKey> edges;
-    for (int32_t p = 0; p < int32_t(planes.size()); ++p) {
-        for (int32_t i = 0; i < planes[size_t(p)]->numEdges(); ++i) {
-            Segment3 segment = edgeSegment3(*planes[size_t(p)], i);
-            if (segment.length() >= u && !rea_isCurved(*planes[size_t(p)], i)) {
-                edges.push_back(
-                    {planes[size_t(p)], p, i, segment, vecUnit(segment.vector), planes[size_t(p)]->isContained()});
-            }
+    const int32_t p = mPlanes++;
+    const PlaneHeights heights(plane, Roof::kReferenceSurface);
+    for (int32_t i = 0; i < plane.numEdges(); ++i) {
+        Segment3 segment = lineSegment3(heights, plane.getLine(i));
+        if (segment.length() >= u && !rea_isCurved(plane, i)) {
+            mEdges.push_back({&plane, p, i, segment, vecUnit(segment.vector), plane.isContained()});
         }
     }
+}
+
+bool LinkedEdges::link(bool boxIndex)
+{
+    const double u = unitScale();
+    const std::vector<EdgeKey>& edges = mEdges;
     // The candidate pairs in the order of the every-pair walk: a plane S,
     // its edge i, a plane T not finished before S (S itself included), its
     // edge j.
     std::vector<std::pair<size_t, size_t>> candidates;
-    const auto consider = [&](size_t a, size_t b) {
+    const auto candidate = [&](size_t a, size_t b) {
         const EdgeKey& s = edges[a];
         const EdgeKey& t = edges[b];
         if (t.planeIndex < s.planeIndex || (t.plane == s.plane && t.edge <= s.edge)) {
-            return;
+            return false;
         }
-        if (s.contained && t.contained) {
-            return;
-        }
-        candidates.emplace_back(a, b);
+        return !(s.contained && t.contained);
     };
     if (boxIndex) {
         // The edges are listed plane by plane and edge by edge, the order of
         // the walk: of a near pair (a < b) only (a, b) can be a candidate,
-        // and the index hands the pairs over in that order already.
-        candidates.reserve(edges.size() * 4);
-        for (const auto& [a, b] : nearEdgePairs(edges.size(), [&](size_t k) { return edges[k].segment; }, u)) {
-            consider(a, b);
-        }
+        // and the index hands the pairs over in that order already (kept in
+        // place).
+        candidates = nearEdgePairs(edges.size(), [&](size_t k) { return edges[k].segment; }, u);
+        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                        [&](const std::pair<size_t, size_t>& pair) {
+                                            return !candidate(pair.first, pair.second);
+                                        }),
+                         candidates.end());
     } else {
         for (size_t a = 0; a < edges.size(); ++a) {
             for (size_t b = 0; b < edges.size(); ++b) {
-                consider(a, b);
+                if (candidate(a, b)) {
+                    candidates.emplace_back(a, b);
+                }
             }
         }
     }
+    // Whether an end of an edge's partner lies inside the edge, more than a
+    // unit from its ends, as the neighbour-end splits measure it.
+    const auto endInside = [u](const EdgeKey& s, const EdgeKey& t) {
+        if (s.contained || t.contained) {
+            return false;
+        }
+        const double length = s.segment.length();
+        const double t1 = vecDot(vecMinus(t.segment.start, s.segment.start), s.unit);
+        const double t2 = vecDot(vecMinus(t.segment.end(), s.segment.start), s.unit);
+        const double g = std::min(t1, t2);
+        const double e = std::max(t1, t2);
+        return (u < g && g < length - u) || (u < e && e < length - u);
+    };
+    bool splits = false;
     for (const auto& [a, b] : candidates) {
         const EdgeKey& s = edges[a];
         const EdgeKey& t = edges[b];
@@ -252,7 +279,23 @@ void linkAdjacentEdges(Document& document, bool boxIndex)
         }
         recordS->getAlongLines().emplace_back(&lineT);
         recordT->getAlongLines().emplace_back(&lineS);
+        splits = splits || endInside(s, t) || endInside(t, s);
     }
+    return splits;
+}
+
+} // namespace roof_edges
+
+namespace roof_edges {
+
+void setPlainSearches(bool plain)
+{
+    rea_plainSearches = plain;
+}
+
+bool plainSearches()
+{
+    return rea_plainSearches;
 }
 
 } // namespace roof_edges
@@ -260,7 +303,7 @@ void linkAdjacentEdges(Document& document, bool boxIndex)
 void roofParms::linkAdjacentEdges()
 {
     if (mDocument != nullptr) {
-        roof_edges::linkAdjacentEdges(*mDocument, true);
+        roof_edges::linkAdjacentEdges(*mDocument, !rea_plainSearches);
     }
 }
 
@@ -274,6 +317,7 @@ void roofParms::splitEdgesAtNeighbourEnds()
         if (plane->isContained()) {
             continue;
         }
+        const PlaneHeights heights(*plane, Roof::kReferenceSurface);
         for (int32_t k = 0; k < plane->numEdges(); ++k) {
             // An edge without partners has nothing to split at (most free
             // edges): asked first, as it is the cheaper question.
@@ -289,7 +333,7 @@ void roofParms::splitEdgesAtNeighbourEnds()
                 if (own == nullptr) {
                     break;
                 }
-                const Segment3 seg = lineSegment3(*plane, s);
+                const Segment3 seg = lineSegment3(heights, s);
                 const double length = seg.length();
                 const Vec3 d = vecUnit(seg.vector);
                 // Read in place: every change to the list ends the walk
@@ -343,14 +387,25 @@ void roofParms::splitEdgesOverWalls()
     if (mDocument == nullptr) {
         return;
     }
+    // Without walls no stretch of an edge lies over one.
+    bool walls = false;
+    for (int32_t f = 0; f < mDocument->getFloorCount() && !walls; ++f) {
+        const plan* floorPlan = mDocument->getFloorPlan(f);
+        walls = floorPlan != nullptr && const_cast<plan*>(floorPlan)->getWalls().size() > 0;
+    }
+    if (!walls) {
+        return;
+    }
     const double u = unitScale();
+    std::vector<double> marks;
     for (Roof* plane : rea_planes(*mDocument, RoofPlaneIterator::kAllPlanes)) {
         const Vec3 n = upNormal(*plane);
+        const PlaneHeights heights(*plane, Roof::kReferenceSurface);
         for (int32_t k = 0; k < plane->numEdges(); ++k) {
             if (rea_isCurved(*plane, k)) {
                 continue;
             }
-            const Segment3 seg = edgeSegment3(*plane, k);
+            const Segment3 seg = lineSegment3(heights, plane->getLine(k));
             if (vecUnit(vecCross(n, seg.vector))[2] < -0.01) {
                 continue;
             }
@@ -359,7 +414,7 @@ void roofParms::splitEdgesOverWalls()
                 continue;
             }
             // Stretches not yet found over a wall, two entries each.
-            std::vector<double> marks{0.0, length};
+            marks.assign({0.0, length});
             size_t at = 0;
             for (int guard = 0; at + 1 < marks.size() && guard < 1000; ++guard) {
                 const double a = marks[at];
@@ -432,8 +487,14 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
     Document& document = *mDocument;
     const double u = unitScale();
 
-    // Everything the analysis owns starts again.
+    // Everything the analysis owns starts again. Where no plane goes before
+    // the links are made, the edges to link are gathered in the same walk.
+    const bool gatherFirst = !runReturnPass && !makeFraming && !rea_plainSearches;
+    LinkedEdges links;
     for (Roof* plane : rea_planes(document, RoofPlaneIterator::kAllPlanes)) {
+        if (gatherFirst) {
+            links.gather(*plane);
+        }
         for (int32_t i = 0; i < plane->numEdges(); ++i) {
             Line& line = plane->getLine(i);
             roofEd* record = rea_record(line);
@@ -461,27 +522,102 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
         roof_framing::deleteRoofMembers(document);
     }
 
-    linkAdjacentEdges();
-    splitEdgesAtNeighbourEnds();
+    // Edges whose partners all cover them whole have nothing to split at.
+    if (!gatherFirst) {
+        for (Roof* plane : rea_planes(document, RoofPlaneIterator::kAllPlanes)) {
+            links.gather(*plane);
+        }
+    }
+    if (links.link(!rea_plainSearches) || rea_plainSearches) {
+        splitEdgesAtNeighbourEnds();
+    }
     splitEdgesOverWalls();
 
     double totals[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    // The free edges of a plane, once its joins are all known: the planes
+    // walked before it have looked at it, and the walk passes it over from
+    // now on.
+    const std::vector<Roof*> outerPlanes = rea_planes(document, RoofPlaneIterator::kOuterPlanes);
+    const PlaneBoxes boxes(outerPlanes);
+    const auto markFreeEdges = [&](Roof* plane) {
+        plane->setOptionByte(3, 1);
+        if (plane->numEdges() < 3) {
+            return;
+        }
+        const Vec3 n = upNormal(*plane);
+        const Vector2 along = plane->getBaseline().getLength() > 0.0 ? plane->getBaseline().getDirection(STARTV)
+                                                                     : plane->getLevelDirection();
+        const double rafter = plane->getFramingSize(0, true);
+        const PlaneHeights heights(*plane, Roof::kReferenceSurface);
+        for (int32_t i = 0; i < plane->numEdges(); ++i) {
+            Line& line = plane->getLine(i);
+            roofEd* record = rea_record(line);
+            if (record == nullptr) {
+                continue;
+            }
+            if (record->getFlag(roofEd::kJoined) == 0 &&
+                edgeLiesOnPlanes(*plane, i, rea_plainSearches ? outerPlanes : boxes.near(*plane, i))) {
+                record->setFlag(roofEd::kJoined, 1);
+                record->setFlag(roofEd::kPartialJoin, 1);
+            }
+            record->setFlag(roofEd::kFree, 0);
+            record->setFlag(roofEd::kLevel, 0);
+            const Vector2 d = rea_direction(line);
+            const bool returnPlane = (plane->getRoofFlags() & Roof::kNotUpdatedByDocument) != 0 && i > 0;
+            if (!returnPlane || d.isPerpendicularTo(along, 0.0001)) {
+                if (record->getFlag(roofEd::kJoined) != 0) {
+                    if (record->getJoinedPlane() == -1) {
+                        record->setJoinedPlane(1);
+                    }
+                } else {
+                    record->setFlag(roofEd::kFree, 1);
+                    const Location2 a = line.getEndPoint(STARTV);
+                    const Location2 b = line.getEndPoint(ENDV);
+                    const double hs = heights.at(a.x, a.y);
+                    const double hm = heights.at((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
+                    const double he = heights.at(b.x, b.y);
+                    const bool flat = std::fabs(hs - he) < FLT_EPSILON && std::fabs(hs - hm) < FLT_EPSILON;
+                    record->setFlag(roofEd::kLevel, flat || d.isParallelTo(along, 0.01) ? 1 : 0);
+                }
+            }
+            if (record->getJoinedPlane() < 0 && record->getFlag(roofEd::kWallJunction) != 0) {
+                plane->markWallJunction(i);
+                const Segment3 seg = lineSegment3(heights, line);
+                totals[std::fabs(vecUnit(seg.vector)[2]) < 0.01 ? 4 : 3] += seg.length();
+            }
+            if (record->getFlag(roofEd::kJoined) == 0) {
+                if ((plane->getRoofFlags() & Roof::kSquareSides) != 0) {
+                    line.setLineFlags(uint8_t(line.getLineFlags() | kLineFreeSquareSides));
+                } else {
+                    double v = rafter * (n[1] * d.dx - n[0] * d.dy);
+                    v = v > 0.0 ? v - 0.02 : v < 0.0 ? v + 0.02 : 0.0;
+                    record->setLowerOffset(v);
+                    line.setLineFlags(uint8_t(line.getLineFlags() | kLineLowerOffsetSet));
+                }
+            }
+        }
+    };
+
+    // The fascia corners gather each plane's edges then too.
+    const bool fused = !makeFraming && !rea_plainSearches;
+    FasciaCorners corners;
     const std::unordered_map<const Roof*, int32_t> indices = rea_listIndices(document);
     std::unordered_set<const Roof*> finished;
-    for (Roof* outer : rea_planes(document, RoofPlaneIterator::kOuterPlanes)) {
+    for (Roof* outer : outerPlanes) {
         std::vector<Roof*> loops{outer};
         for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            if (auto* hole = dynamic_cast<Roof*>(loop)) {
+            if (auto* hole = quickCast<Roof>(loop)) {
                 loops.push_back(hole);
             }
         }
         const Vec3 n = upNormal(*outer);
         for (Roof* L : loops) {
-            const Roof* container = dynamic_cast<const Roof*>(L->getContainer());
+            const Roof* container = quickCast<const Roof>(L->getContainer());
+            const PlaneHeights heightsL(*L, Roof::kReferenceSurface);
             for (int32_t i = 0; i < L->numEdges(); ++i) {
                 Line& line = L->getLine(i);
                 roofEd* own = rea_record(line);
-                const Segment3 e = lineSegment3(*L, line);
+                const Segment3 e = lineSegment3(heightsL, line);
                 if (own == nullptr || e.length() < 0.1 * u) {
                     continue;
                 }
@@ -561,68 +697,25 @@ int32_t roofParms::analyseRoofEdges(bool makeFraming, bool runReturnPass)
             }
             finished.insert(L);
         }
-    }
-
-    const std::vector<Roof*> outerPlanes = rea_planes(document, RoofPlaneIterator::kOuterPlanes);
-    const PlaneBoxes boxes(outerPlanes);
-    for (Roof* plane : outerPlanes) {
-        plane->setOptionByte(3, 1);
-        if (plane->numEdges() < 3) {
-            continue;
+        // The framing of later joins may still change the plane: its free
+        // and fascia edges wait for the end of the walk then (and in the
+        // plain walks).
+        if (fused) {
+            markFreeEdges(outer);
+            corners.gather(*outer);
         }
-        const Vec3 n = upNormal(*plane);
-        const Vector2 along = plane->getBaseline().getLength() > 0.0 ? plane->getBaseline().getDirection(STARTV)
-                                                                     : plane->getLevelDirection();
-        const double rafter = plane->getFramingSize(0, true);
-        for (int32_t i = 0; i < plane->numEdges(); ++i) {
-            Line& line = plane->getLine(i);
-            roofEd* record = rea_record(line);
-            if (record == nullptr) {
-                continue;
-            }
-            if (record->getFlag(roofEd::kJoined) == 0 && edgeLiesOnPlanes(*plane, i, boxes.near(*plane, i))) {
-                record->setFlag(roofEd::kJoined, 1);
-                record->setFlag(roofEd::kPartialJoin, 1);
-            }
-            record->setFlag(roofEd::kFree, 0);
-            record->setFlag(roofEd::kLevel, 0);
-            const Vector2 d = rea_direction(line);
-            const bool returnPlane = (plane->getRoofFlags() & Roof::kNotUpdatedByDocument) != 0 && i > 0;
-            if (!returnPlane || d.isPerpendicularTo(along, 0.0001)) {
-                if (record->getFlag(roofEd::kJoined) != 0) {
-                    if (record->getJoinedPlane() == -1) {
-                        record->setJoinedPlane(1);
-                    }
-                } else {
-                    record->setFlag(roofEd::kFree, 1);
-                    const Location2 a = line.getEndPoint(STARTV);
-                    const Location2 b = line.getEndPoint(ENDV);
-                    const double hs = plane->getHeightAt(a.x, a.y, Roof::kReferenceSurface);
-                    const double hm = plane->getHeightAt((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, Roof::kReferenceSurface);
-                    const double he = plane->getHeightAt(b.x, b.y, Roof::kReferenceSurface);
-                    const bool flat = std::fabs(hs - he) < FLT_EPSILON && std::fabs(hs - hm) < FLT_EPSILON;
-                    record->setFlag(roofEd::kLevel, flat || d.isParallelTo(along, 0.01) ? 1 : 0);
-                }
-            }
-            if (record->getJoinedPlane() < 0 && record->getFlag(roofEd::kWallJunction) != 0) {
-                plane->markWallJunction(i);
-                const Segment3 seg = edgeSegment3(*plane, i);
-                totals[std::fabs(vecUnit(seg.vector)[2]) < 0.01 ? 4 : 3] += seg.length();
-            }
-            if (record->getFlag(roofEd::kJoined) == 0) {
-                if ((plane->getRoofFlags() & Roof::kSquareSides) != 0) {
-                    line.setLineFlags(uint8_t(line.getLineFlags() | kLineFreeSquareSides));
-                } else {
-                    double v = rafter * (n[1] * d.dx - n[0] * d.dy);
-                    v = v > 0.0 ? v - 0.02 : v < 0.0 ? v + 0.02 : 0.0;
-                    record->setLowerOffset(v);
-                    line.setLineFlags(uint8_t(line.getLineFlags() | kLineLowerOffsetSet));
-                }
-            }
+    }
+    if (!fused) {
+        for (Roof* plane : outerPlanes) {
+            markFreeEdges(plane);
         }
     }
 
-    linkFasciaCorners();
+    if (fused) {
+        corners.link();
+    } else {
+        linkFasciaCorners();
+    }
     for (int32_t k = 0; k < 5; ++k) {
         setEdgeLength(k, totals[k]);
     }
@@ -667,14 +760,32 @@ Wall* findWallStretchUnderEdge(const Roof& plane, int32_t edge, double from, dou
     const Line& line = plane.getLine(edge);
     const Location2 s = line.getEndPoint(STARTV);
     const Vector2 d = rea_direction(line);
+    // Only the walls near the stretch can hold it: those the floor's wall
+    // index answers, in the order of the floor's list (the first one found
+    // is the same as in a walk over every wall).
+    const bool bounded = std::isfinite(from) && std::isfinite(to);
+    const Location2 near0(s.x + d.dx * from, s.y + d.dy * from);
+    const Location2 near1(s.x + d.dx * to, s.y + d.dy * to);
+    std::vector<Wall*> candidates;
     for (int32_t f = 0; f < document.getFloorCount(); ++f) {
-        const plan* floorPlan = const_cast<Document&>(document).getFloorPlan(f);
+        plan* floorPlan = const_cast<Document&>(document).getFloorPlan(f);
         if (floorPlan == nullptr) {
             continue;
         }
-        auto& walls = const_cast<plan*>(floorPlan)->getWalls();
-        for (int32_t w = 0; w < walls.size(); ++w) {
-            Wall* wall = walls.getAt(w);
+        auto& walls = floorPlan->getWalls();
+        if (walls.size() == 0) {
+            continue;
+        }
+        candidates.clear();
+        if (bounded && !rea_plainSearches) {
+            const FloorWallIndex& index = FloorWallIndex::of(*floorPlan);
+            candidates = index.wallsNear(near0, near1, 2.0 * (u + index.getLargestThickness()));
+        } else {
+            for (int32_t w = 0; w < walls.size(); ++w) {
+                candidates.push_back(walls.getAt(w));
+            }
+        }
+        for (Wall* wall : candidates) {
             if (wall == nullptr || !wall->isParallelToObject(line, 0.0001)) {
                 continue;
             }
@@ -760,8 +871,8 @@ bool edgeLiesOnPlanes(const Roof& plane, int32_t edge, const std::vector<Roof*>&
         if (other == &plane) {
             continue;
         }
-        if (!(std::fabs(other->getHeightAt(S[0], S[1], Roof::kReferenceSurface) - S[2]) < u) ||
-            !(std::fabs(other->getHeightAt(E[0], E[1], Roof::kReferenceSurface) - E[2]) < u)) {
+        const PlaneHeights heights(*other, Roof::kReferenceSurface);
+        if (!(std::fabs(heights.at(S[0], S[1]) - S[2]) < u) || !(std::fabs(heights.at(E[0], E[1]) - E[2]) < u)) {
             continue;
         }
         if (!rea_insideOrNear(*other, Location2(S[0], S[1]), u)) {

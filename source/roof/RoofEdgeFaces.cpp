@@ -24,7 +24,7 @@ double edgeVectorLength(const Vec& v)
 // edge without a record simply has no edge face).
 const roofEd* recordOf(const Line& edge)
 {
-    return dynamic_cast<const roofEd*>(edge.getUtility());
+    return roofEd::of(edge.getUtility());
 }
 
 } // namespace

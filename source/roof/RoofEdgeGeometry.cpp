@@ -34,13 +34,18 @@ double loopTurnArea(const polyLineS& loop)
     return sum;
 }
 
-Segment3 lineSegment3(const Roof& plane, const Line& line)
+Segment3 lineSegment3(const PlaneHeights& heights, const Line& line)
 {
     const Location2 a = line.getEndPoint(STARTV);
     const Location2 b = line.getEndPoint(ENDV);
-    const double za = plane.getHeightAt(a.x, a.y, Roof::kReferenceSurface);
-    const double zb = plane.getHeightAt(b.x, b.y, Roof::kReferenceSurface);
+    const double za = heights.at(a.x, a.y);
+    const double zb = heights.at(b.x, b.y);
     return {{a.x, a.y, za}, {b.x - a.x, b.y - a.y, zb - za}};
+}
+
+Segment3 lineSegment3(const Roof& plane, const Line& line)
+{
+    return lineSegment3(PlaneHeights(plane, Roof::kReferenceSurface), line);
 }
 
 Segment3 edgeSegment3(const Roof& plane, int32_t edge)
@@ -74,7 +79,7 @@ picture* homePicture(Document& document, const Roof& plane, int32_t* index)
 {
     const Roof* outer = &plane;
     if (plane.isContained()) {
-        if (const auto* container = dynamic_cast<const Roof*>(plane.getContainer())) {
+        if (const auto* container = quickCast<const Roof>(plane.getContainer())) {
             outer = container;
         }
     }
@@ -102,10 +107,12 @@ picture* homePicture(Document& document, const Roof& plane, int32_t* index)
 namespace {
 
 // The number of the grid cell holding a coordinate; far coordinates share
-// the outermost cells (the distance test that follows sorts them out).
+// the outermost cells (the distance test that follows sorts them out). The
+// cells' borders lie off the round numbers plans are drawn in, so that a
+// corner's reach most often stays in one cell.
 int64_t reg_cell(double v, double size)
 {
-    return int64_t(std::clamp(std::floor(v / size), -1e15, 1e15));
+    return int64_t(std::clamp(std::floor(v / size + 0.37), -1e15, 1e15));
 }
 
 uint64_t reg_cellKey(int64_t x, int64_t y, int64_t z)
@@ -133,16 +140,36 @@ std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double 
     const auto usable = [](const Vec3& p) {
         return !std::isnan(p[0]) && !std::isnan(p[1]) && !std::isnan(p[2]);
     };
-    std::vector<std::pair<uint64_t, size_t>> ends;
-    ends.reserve(edges.size());
+    // The ends by bucket of their cells' keys (counted, then filled in
+    // increasing order); a start looks in the buckets of the cells its
+    // reach touches, each once.
+    size_t buckets = 1;
+    while (buckets < 2 * edges.size() + 2) {
+        buckets *= 2;
+    }
+    const auto bucketOf = [buckets](uint64_t key) { return size_t(key & (buckets - 1)); };
+    std::vector<uint32_t> starts(buckets + 1, 0);
+    std::vector<size_t> endBucket(edges.size(), SIZE_MAX);
     for (size_t j = 0; j < edges.size(); ++j) {
         const Vec3 e = edges[j].end();
         if (usable(e)) {
-            ends.emplace_back(reg_cellKey(reg_cell(e[0], size), reg_cell(e[1], size), reg_cell(e[2], size)), j);
+            endBucket[j] = bucketOf(reg_cellKey(reg_cell(e[0], size), reg_cell(e[1], size), reg_cell(e[2], size)));
+            ++starts[endBucket[j] + 1];
         }
     }
-    std::sort(ends.begin(), ends.end());
-    std::vector<uint64_t> keys;
+    for (size_t b = 1; b < starts.size(); ++b) {
+        starts[b] += starts[b - 1];
+    }
+    std::vector<uint32_t> listed(starts.back());
+    {
+        std::vector<uint32_t> fill(starts.begin(), starts.end() - 1);
+        for (size_t j = 0; j < edges.size(); ++j) {
+            if (endBucket[j] != SIZE_MAX) {
+                listed[fill[endBucket[j]]++] = uint32_t(j);
+            }
+        }
+    }
+    std::vector<size_t> looked;
     for (size_t i = 0; i < edges.size(); ++i) {
         const Vec3& a = edges[i].start;
         if (!usable(a)) {
@@ -154,21 +181,20 @@ std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double 
             lo[c] = reg_cell(a[c] - within, size);
             hi[c] = reg_cell(a[c] + within, size);
         }
-        keys.clear();
+        looked.clear();
         for (int64_t x = lo[0]; x <= hi[0]; ++x) {
             for (int64_t y = lo[1]; y <= hi[1]; ++y) {
                 for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                    const uint64_t key = reg_cellKey(x, y, z);
-                    if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                        keys.push_back(key);
+                    const size_t bucket = bucketOf(reg_cellKey(x, y, z));
+                    if (std::find(looked.begin(), looked.end(), bucket) == looked.end()) {
+                        looked.push_back(bucket);
                     }
                 }
             }
         }
-        for (const uint64_t key : keys) {
-            auto at = std::lower_bound(ends.begin(), ends.end(), std::make_pair(key, size_t(0)));
-            for (; at != ends.end() && at->first == key; ++at) {
-                const size_t j = at->second;
+        for (const size_t bucket : looked) {
+            for (uint32_t at = starts[bucket]; at < starts[bucket + 1]; ++at) {
+                const size_t j = listed[at];
                 if (j == i || !(vecNorm(vecMinus(a, edges[j].end())) <= within)) {
                     continue;
                 }
@@ -186,7 +212,7 @@ std::vector<EdgeMeeting> meetingEnds(const std::vector<Segment3>& edges, double 
 
 Roof* ownerPlane(const Line& line)
 {
-    return dynamic_cast<Roof*>(line.getOwnerPolyLine());
+    return quickCast<Roof>(line.getOwnerPolyLine());
 }
 
 } // namespace roof_edges

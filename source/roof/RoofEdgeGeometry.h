@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 class Document;
@@ -65,6 +66,21 @@ inline double Segment3::length() const
     return vecNorm(vector);
 }
 
+// The object as a T, or null: told by its exact type first, as nearly every
+// object the edge analysis asks about is of the class itself (cheaper than a
+// cast's search), then by a cast for classes derived from it.
+template <class T, class From>
+T* quickCast(From* object)
+{
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (typeid(*object) == typeid(T)) {
+        return static_cast<T*>(object);
+    }
+    return dynamic_cast<T*>(object);
+}
+
 // The unit scale of lengths: 1 in imperial plans, 2.5 in metric ones.
 double unitScale();
 
@@ -72,8 +88,38 @@ double unitScale();
 // counter-clockwise with x to the right and y up.
 double loopTurnArea(const polyLineS& loop);
 
+// The heights of a plane's surface of a kind (Roof's surface kinds) over
+// plan points, its terms worked out once for many points: Roof::getHeightAt
+// is one of these asked once.
+class PlaneHeights {
+public:
+    PlaneHeights(const Roof& plane, int32_t kind);
+    double at(double x, double y) const
+    {
+        if (mSloped) {
+            return (mConstant - mNormal[0] * x - mNormal[1] * y) / mNormal[2] + mLift;
+        }
+        const double d = (mStartY - y) * mDx - (mStartX - x) * mDy;
+        return mTan * d + mBase + mLift;
+    }
+
+private:
+    double mLift = 0.0;
+    bool mSloped = false;
+    double mNormal[3] = {0.0, 0.0, 0.0};
+    double mConstant = 0.0;
+    double mStartX = 0.0;
+    double mStartY = 0.0;
+    double mDx = 0.0;
+    double mDy = 0.0;
+    double mTan = 0.0;
+    double mBase = 0.0;
+};
+
 Segment3 edgeSegment3(const Roof& plane, int32_t edge);
 Segment3 lineSegment3(const Roof& plane, const Line& line);
+// The same with the plane's reference-surface heights at hand.
+Segment3 lineSegment3(const PlaneHeights& heights, const Line& line);
 // The plane's unit normal, turned to point up.
 Vec3 upNormal(const Roof& plane);
 // The overlap of the second segment with the first along the first's

@@ -2,12 +2,11 @@
 // ends of joins, the lower-line offsets of joined pairs, and the corners of
 // fascia edges with their cut values.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/index/rtree.hpp>
-#include <boost/iterator/function_output_iterator.hpp>
 
 #include "cad/Line.h"
 #include "document/Document.h"
@@ -85,54 +84,223 @@ namespace roof_edges {
 std::vector<std::pair<size_t, size_t>> nearEdgePairs(size_t count, const std::function<Segment3(size_t)>& segment,
                                                      double margin)
 {
-    namespace bg = boost::geometry;
-    namespace bgi = boost::geometry::index;
-    using Point = bg::model::point<double, 3, bg::cs::cartesian>;
-    using Box = bg::model::box<Point>;
-    using Entry = std::pair<Box, size_t>;
-    std::vector<Entry> entries;
-    entries.reserve(count);
+    // A plan grid of cells about as wide as most boxes over the ground the
+    // boxes cover: each box is listed in the cells it covers, in increasing
+    // order, and meets only the boxes listed there. A pair is looked at in
+    // one cell only, the lowest one both cover. Heights are left to the
+    // exact test. Boxes over very many cells are not listed: they are tried
+    // against every other box. Boxes out of the ground (infinite ones) share
+    // its outermost cells.
+    struct Cells {
+        int64_t x0, y0, x1, y1;
+    };
+    // A box and the cells it covers, side by side for the walk over them.
+    struct Box {
+        double lo[3];
+        double hi[3];
+        Cells cells;
+    };
+    std::vector<Box> boxes(count);
+    std::vector<uint8_t> kind(count, 0); // 0 undefined, 1 listed, 2 wide
+    std::vector<double> widths;
+    widths.reserve(count);
+    double groundLo[2] = {HUGE_VAL, HUGE_VAL};
+    double groundHi[2] = {-HUGE_VAL, -HUGE_VAL};
     for (size_t k = 0; k < count; ++k) {
         const Segment3 s = segment(k);
         const Vec3 e = s.end();
-        entries.emplace_back(Box(Point(std::min(s.start[0], e[0]) - margin, std::min(s.start[1], e[1]) - margin,
-                                       std::min(s.start[2], e[2]) - margin),
-                                 Point(std::max(s.start[0], e[0]) + margin, std::max(s.start[1], e[1]) + margin,
-                                       std::max(s.start[2], e[2]) + margin)),
-                             k);
+        Box& box = boxes[k];
+        bool defined = true;
+        bool finite = true;
+        for (size_t c = 0; c < 3; ++c) {
+            box.lo[c] = std::min(s.start[c], e[c]) - margin;
+            box.hi[c] = std::max(s.start[c], e[c]) + margin;
+            defined = defined && !std::isnan(box.lo[c]) && !std::isnan(box.hi[c]);
+            finite = finite && std::isfinite(box.lo[c]) && std::isfinite(box.hi[c]);
+        }
+        // A box with an undefined side meets nothing.
+        kind[k] = defined ? 1 : 0;
+        const double width = std::max(box.hi[0] - box.lo[0], box.hi[1] - box.lo[1]);
+        if (finite && std::isfinite(width)) {
+            widths.push_back(width);
+            for (size_t c = 0; c < 2; ++c) {
+                groundLo[c] = std::min(groundLo[c], box.lo[c]);
+                groundHi[c] = std::max(groundHi[c], box.hi[c]);
+            }
+        }
     }
-    bgi::rtree<Entry, bgi::rstar<16>> tree(entries.begin(), entries.end());
     std::vector<std::pair<size_t, size_t>> pairs;
     pairs.reserve(count * 4);
+    if (count < 2) {
+        return pairs;
+    }
+    // The cell: the median box width, or wider where the boxes are few for
+    // the ground; at most about four cells a box.
+    double span[2] = {0.0, 0.0};
+    double cell = 0.0;
+    if (!widths.empty()) {
+        span[0] = groundHi[0] - groundLo[0];
+        span[1] = groundHi[1] - groundLo[1];
+        auto at = widths.begin() + std::ptrdiff_t(widths.size() / 2);
+        std::nth_element(widths.begin(), at, widths.end());
+        cell = std::max(*at, std::sqrt(span[0] * span[1] / double(count)));
+    } else {
+        groundLo[0] = groundLo[1] = 0.0;
+    }
+    if (!(cell > 0.0)) {
+        cell = std::max({span[0], span[1], 1.0});
+    }
+    const double mostCells = 4.0 * double(count) + 16.0;
+    while ((span[0] / cell + 1.0) * (span[1] / cell + 1.0) > mostCells) {
+        cell *= 2.0;
+    }
+    // One cell over everything where the ground is too wide to part.
+    const bool parted = std::isfinite(cell) && std::isfinite(span[0]) && std::isfinite(span[1]);
+    const int64_t across[2] = {parted ? int64_t(span[0] / cell) + 1 : 1, parted ? int64_t(span[1] / cell) + 1 : 1};
+    const auto cellOf = [&](double v, size_t c) {
+        const double t = parted ? (v - groundLo[c]) / cell : 0.0;
+        if (!(t > 0.0)) {
+            return int64_t(0);
+        }
+        return t >= double(across[c] - 1) ? across[c] - 1 : int64_t(t);
+    };
+    constexpr int64_t kMostCovered = 64;
+    std::vector<size_t> wide;
+    for (size_t k = 0; k < count; ++k) {
+        if (kind[k] == 0) {
+            continue;
+        }
+        Cells& c = boxes[k].cells;
+        c = {cellOf(boxes[k].lo[0], 0), cellOf(boxes[k].lo[1], 1), cellOf(boxes[k].hi[0], 0),
+             cellOf(boxes[k].hi[1], 1)};
+        if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMostCovered) {
+            kind[k] = 2;
+            wide.push_back(k);
+        }
+    }
+    const auto bucketOf = [&](int64_t x, int64_t y) { return size_t(y * across[0] + x); };
+    std::vector<uint32_t> starts(size_t(across[0] * across[1]) + 1, 0);
+    const auto eachBucket = [&](size_t k, auto&& visit) {
+        const Cells& c = boxes[k].cells;
+        for (int64_t y = c.y0; y <= c.y1; ++y) {
+            for (int64_t x = c.x0; x <= c.x1; ++x) {
+                visit(bucketOf(x, y));
+            }
+        }
+    };
+    for (size_t k = 0; k < count; ++k) {
+        if (kind[k] == 1) {
+            eachBucket(k, [&](size_t b) { ++starts[b + 1]; });
+        }
+    }
+    for (size_t i = 1; i < starts.size(); ++i) {
+        starts[i] += starts[i - 1];
+    }
+    std::vector<uint32_t> listed(starts.back());
+    std::vector<uint32_t> fill(starts.begin(), starts.end() - 1);
+    for (size_t k = 0; k < count; ++k) {
+        if (kind[k] == 1) {
+            eachBucket(k, [&](size_t b) { listed[fill[b]++] = uint32_t(k); });
+        }
+    }
+    const auto meet = [&](size_t a, size_t b) {
+        const Box& A = boxes[a];
+        const Box& B = boxes[b];
+        return A.lo[0] <= B.hi[0] && B.lo[0] <= A.hi[0] && A.lo[1] <= B.hi[1] && B.lo[1] <= A.hi[1] &&
+               A.lo[2] <= B.hi[2] && B.lo[2] <= A.hi[2];
+    };
     std::vector<size_t> later;
-    for (const Entry& entry : entries) {
-        // Only the numbers of the later segments are kept, in order, so that
-        // the pairs come out sorted without sorting them all.
+    for (size_t a = 0; a < count; ++a) {
+        if (kind[a] == 0) {
+            continue;
+        }
         later.clear();
-        const size_t own = entry.second;
-        tree.query(bgi::intersects(entry.first), boost::make_function_output_iterator([&later, own](const Entry& hit) {
-                       if (hit.second > own) {
-                           later.push_back(hit.second);
-                       }
-                   }));
-        std::sort(later.begin(), later.end());
+        if (kind[a] == 2) {
+            for (size_t b = a + 1; b < count; ++b) {
+                if (kind[b] != 0 && meet(a, b)) {
+                    later.push_back(b);
+                }
+            }
+        } else {
+            const Cells& ca = boxes[a].cells;
+            for (int64_t y = ca.y0; y <= ca.y1; ++y) {
+                for (int64_t x = ca.x0; x <= ca.x1; ++x) {
+                    const size_t at = bucketOf(x, y);
+                    const uint32_t* first = listed.data() + starts[at];
+                    const uint32_t* last = listed.data() + starts[at + 1];
+                    // A cell's list is in increasing order: only the later
+                    // boxes are looked at, each in the lowest cell both
+                    // cover.
+                    for (const uint32_t* b = std::upper_bound(first, last, uint32_t(a)); b != last; ++b) {
+                        const Cells& cb = boxes[*b].cells;
+                        if (std::max(ca.x0, cb.x0) == x && std::max(ca.y0, cb.y0) == y && meet(a, *b)) {
+                            later.push_back(*b);
+                        }
+                    }
+                }
+            }
+            for (auto w = std::upper_bound(wide.begin(), wide.end(), a); w != wide.end(); ++w) {
+                if (meet(a, *w)) {
+                    later.push_back(*w);
+                }
+            }
+            std::sort(later.begin(), later.end());
+        }
         for (const size_t other : later) {
-            pairs.emplace_back(own, other);
+            pairs.emplace_back(a, other);
         }
     }
     return pairs;
 }
 
+// The planes' plan boxes in a grid of cells about as wide as most of them
+// over the ground they cover; each box is listed in the cells it covers,
+// and a query finds a box in the lowest cell it shares with the box asked
+// about. Boxes over very many cells are tried by every query.
 struct PlaneBoxes::Index {
-    using Point = boost::geometry::model::point<double, 2, boost::geometry::cs::cartesian>;
-    using Box = boost::geometry::model::box<Point>;
-    using Entry = std::pair<Box, size_t>;
-    boost::geometry::index::rtree<Entry, boost::geometry::index::rstar<16>> tree;
+    struct Box {
+        double lo[2];
+        double hi[2];
+    };
+    struct Cells {
+        int64_t x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    std::vector<Cells> covered;
+    std::vector<uint32_t> starts;
+    std::vector<uint32_t> listed;
+    std::vector<uint32_t> everywhere;
+    double groundLo[2] = {0.0, 0.0};
+    double cell = 1.0;
+    int64_t across[2] = {1, 1};
+    bool parted = false;
+
+    int64_t cellOf(double v, size_t c) const
+    {
+        const double t = parted ? (v - groundLo[c]) / cell : 0.0;
+        if (!(t > 0.0)) {
+            return 0;
+        }
+        return t >= double(across[c] - 1) ? across[c] - 1 : int64_t(t);
+    }
+    Cells cellsOf(const Box& box) const
+    {
+        return {cellOf(box.lo[0], 0), cellOf(box.lo[1], 1), cellOf(box.hi[0], 0), cellOf(box.hi[1], 1)};
+    }
+    static bool meet(const Box& a, const Box& b)
+    {
+        return a.lo[0] <= b.hi[0] && b.lo[0] <= a.hi[0] && a.lo[1] <= b.hi[1] && b.lo[1] <= a.hi[1];
+    }
 };
 
 PlaneBoxes::PlaneBoxes(const std::vector<Roof*>& planes) : mPlanes(planes), mIndex(new Index)
 {
-    std::vector<Index::Entry> entries;
+    Index& index = *mIndex;
+    index.boxes.resize(planes.size());
+    std::vector<uint8_t> usable(planes.size(), 0);
+    std::vector<double> widths;
+    double groundHi[2] = {-HUGE_VAL, -HUGE_VAL};
+    index.groundLo[0] = index.groundLo[1] = HUGE_VAL;
     for (size_t k = 0; k < planes.size(); ++k) {
         const Roof& plane = *planes[k];
         if (plane.numEdges() == 0) {
@@ -149,9 +317,79 @@ PlaneBoxes::PlaneBoxes(const std::vector<Roof*>& planes) : mPlanes(planes), mInd
                 hi[1] = std::max(hi[1], p.y);
             }
         }
-        entries.emplace_back(Index::Box(Index::Point(lo[0], lo[1]), Index::Point(hi[0], hi[1])), k);
+        index.boxes[k] = {{lo[0], lo[1]}, {hi[0], hi[1]}};
+        // A plane without a corner in plan meets nothing.
+        if (!(lo[0] <= hi[0] && lo[1] <= hi[1])) {
+            continue;
+        }
+        usable[k] = 1;
+        const double width = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+        if (std::isfinite(width)) {
+            widths.push_back(width);
+            for (size_t c = 0; c < 2; ++c) {
+                index.groundLo[c] = std::min(index.groundLo[c], lo[c]);
+                groundHi[c] = std::max(groundHi[c], hi[c]);
+            }
+        }
     }
-    mIndex->tree = decltype(mIndex->tree)(entries.begin(), entries.end());
+    double span[2] = {0.0, 0.0};
+    if (!widths.empty()) {
+        span[0] = groundHi[0] - index.groundLo[0];
+        span[1] = groundHi[1] - index.groundLo[1];
+        auto at = widths.begin() + std::ptrdiff_t(widths.size() / 2);
+        std::nth_element(widths.begin(), at, widths.end());
+        index.cell = std::max(*at, std::sqrt(span[0] * span[1] / double(widths.size())));
+    } else {
+        index.groundLo[0] = index.groundLo[1] = 0.0;
+    }
+    if (!(index.cell > 0.0)) {
+        index.cell = std::max({span[0], span[1], 1.0});
+    }
+    const double mostCells = 4.0 * double(planes.size()) + 16.0;
+    while ((span[0] / index.cell + 1.0) * (span[1] / index.cell + 1.0) > mostCells) {
+        index.cell *= 2.0;
+    }
+    index.parted = std::isfinite(index.cell) && std::isfinite(span[0]) && std::isfinite(span[1]);
+    if (index.parted) {
+        index.across[0] = int64_t(span[0] / index.cell) + 1;
+        index.across[1] = int64_t(span[1] / index.cell) + 1;
+    }
+    constexpr int64_t kMostCovered = 64;
+    index.covered.resize(planes.size());
+    index.starts.assign(size_t(index.across[0] * index.across[1]) + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<uint32_t> fill;
+        if (pass == 1) {
+            for (size_t i = 1; i < index.starts.size(); ++i) {
+                index.starts[i] += index.starts[i - 1];
+            }
+            index.listed.resize(index.starts.back());
+            fill.assign(index.starts.begin(), index.starts.end() - 1);
+        }
+        for (size_t k = 0; k < planes.size(); ++k) {
+            if (usable[k] == 0) {
+                continue;
+            }
+            const Index::Cells c = index.cellsOf(index.boxes[k]);
+            index.covered[k] = c;
+            if ((c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kMostCovered) {
+                if (pass == 0) {
+                    index.everywhere.push_back(uint32_t(k));
+                }
+                continue;
+            }
+            for (int64_t y = c.y0; y <= c.y1; ++y) {
+                for (int64_t x = c.x0; x <= c.x1; ++x) {
+                    const size_t at = size_t(y * index.across[0] + x);
+                    if (pass == 0) {
+                        ++index.starts[at + 1];
+                    } else {
+                        index.listed[fill[at]++] = uint32_t(k);
+                    }
+                }
+            }
+        }
+    }
 }
 
 PlaneBoxes::~PlaneBoxes()
@@ -165,19 +403,36 @@ std::vector<Roof*> PlaneBoxes::near(const Roof& plane, int32_t edge) const
     if (edge < 0 || edge >= plane.numEdges()) {
         return found;
     }
+    const Index& index = *mIndex;
     const double u = unitScale();
     const Location2 a = plane.getLine(edge).getEndPoint(STARTV);
     const Location2 b = plane.getLine(edge).getEndPoint(ENDV);
-    const Index::Box box(Index::Point(std::min(a.x, b.x) - u, std::min(a.y, b.y) - u),
-                         Index::Point(std::max(a.x, b.x) + u, std::max(a.y, b.y) + u));
-    std::vector<Index::Entry> hits;
-    mIndex->tree.query(boost::geometry::index::intersects(box), std::back_inserter(hits));
-    std::vector<size_t> order;
-    for (const Index::Entry& hit : hits) {
-        order.push_back(hit.second);
+    const Index::Box box{{std::min(a.x, b.x) - u, std::min(a.y, b.y) - u},
+                         {std::max(a.x, b.x) + u, std::max(a.y, b.y) + u}};
+    if (!(box.lo[0] <= box.hi[0] && box.lo[1] <= box.hi[1])) {
+        return found;
+    }
+    std::vector<uint32_t> order;
+    const Index::Cells q = index.cellsOf(box);
+    for (int64_t y = q.y0; y <= q.y1; ++y) {
+        for (int64_t x = q.x0; x <= q.x1; ++x) {
+            const size_t at = size_t(y * index.across[0] + x);
+            for (uint32_t i = index.starts[at]; i < index.starts[at + 1]; ++i) {
+                const uint32_t k = index.listed[i];
+                const Index::Cells& c = index.covered[k];
+                if (std::max(q.x0, c.x0) == x && std::max(q.y0, c.y0) == y && Index::meet(box, index.boxes[k])) {
+                    order.push_back(k);
+                }
+            }
+        }
+    }
+    for (const uint32_t k : index.everywhere) {
+        if (Index::meet(box, index.boxes[k])) {
+            order.push_back(k);
+        }
     }
     std::sort(order.begin(), order.end());
-    for (const size_t k : order) {
+    for (const uint32_t k : order) {
         found.push_back(mPlanes[k]);
     }
     return found;
@@ -364,65 +619,76 @@ void Roof::computeEndCut(int32_t edge, Roof& other, int32_t otherEdge, int end)
     store(0.0, 0.0);
 }
 
-void roofParms::linkFasciaCorners()
+namespace roof_edges {
+
+void FasciaCorners::gather(Roof& outer)
 {
-    if (mDocument == nullptr) {
+    if ((outer.getRoofFlags() & (Roof::kNoFaces | kTrussBaseFlag)) != 0) {
         return;
     }
-    const double u = unitScale();
-    std::vector<RoofEdgeRef> fascia;
-    RoofPlaneIterator walk(*mDocument, -1, RoofPlaneIterator::kOuterPlanes);
-    while (Roof* outer = walk.next()) {
-        if ((outer->getRoofFlags() & (Roof::kNoFaces | kTrussBaseFlag)) != 0) {
-            continue;
+    std::vector<Roof*> loops;
+    if ((outer.getRoofFlags() & kCeilingPlaneFlag) == 0) {
+        loops.push_back(&outer);
+    }
+    for (polyLineS* loop = outer.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        if (auto* hole = quickCast<Roof>(loop)) {
+            loops.push_back(hole);
         }
-        std::vector<Roof*> loops;
-        if ((outer->getRoofFlags() & kCeilingPlaneFlag) == 0) {
-            loops.push_back(outer);
-        }
-        for (polyLineS* loop = outer->getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            if (auto* hole = dynamic_cast<Roof*>(loop)) {
-                loops.push_back(hole);
+    }
+    for (Roof* L : loops) {
+        const PlaneHeights heights(*L, Roof::kReferenceSurface);
+        for (int32_t i = 0; i < L->numEdges(); ++i) {
+            roofEd* record = rej_record(*L, i);
+            if (record == nullptr) {
+                continue;
             }
-        }
-        for (Roof* L : loops) {
-            for (int32_t i = 0; i < L->numEdges(); ++i) {
-                roofEd* record = rej_record(*L, i);
-                if (record == nullptr) {
-                    continue;
-                }
-                record->setFlag(roofEd::kStartCorner, 0);
-                record->setFlag(roofEd::kEndCorner, 0);
-                if (L == outer) {
-                    record->setCut(0, roofEd::kNoCut);
-                    record->setCut(1, roofEd::kNoCut);
-                }
-                record->setEndLink(0, nullptr, 0);
-                record->setEndLink(1, nullptr, 0);
-                if (L->hasEdgeFace(i)) {
-                    fascia.push_back({L, i, 0});
-                }
+            record->setFlag(roofEd::kStartCorner, 0);
+            record->setFlag(roofEd::kEndCorner, 0);
+            if (L == &outer) {
+                record->setCut(0, roofEd::kNoCut);
+                record->setCut(1, roofEd::kNoCut);
+            }
+            record->setEndLink(0, nullptr, 0);
+            record->setEndLink(1, nullptr, 0);
+            if (L->hasEdgeFace(i)) {
+                mEdges.push_back({L, i, 0});
+                mSegments.push_back(lineSegment3(heights, L->getLine(i)));
             }
         }
     }
-    std::vector<Segment3> segments;
-    for (const RoofEdgeRef& ref : fascia) {
-        segments.push_back(edgeSegment3(*ref.plane, ref.edge));
-    }
-    const std::vector<EdgeMeeting> corners = meetingEnds(segments, u / 2.0);
+}
+
+void FasciaCorners::link() const
+{
+    const std::vector<EdgeMeeting> corners = meetingEnds(mSegments, unitScale() / 2.0);
     for (const EdgeMeeting& c : corners) {
-        const RoofEdgeRef& m = fascia[c.m];
-        const RoofEdgeRef& n = fascia[c.n];
+        const RoofEdgeRef& m = mEdges[c.m];
+        const RoofEdgeRef& n = mEdges[c.n];
         if (m.plane == n.plane) {
             m.plane->setCornerFlag(m.edge, c.k, m.plane->isConvexCorner(m.edge, c.k) ? 1 : 0);
             n.plane->setCornerFlag(n.edge, 1 - c.k, n.plane->isConvexCorner(n.edge, 1 - c.k) ? 1 : 0);
         }
     }
     for (const EdgeMeeting& c : corners) {
-        const RoofEdgeRef& m = fascia[c.m];
-        const RoofEdgeRef& n = fascia[c.n];
+        const RoofEdgeRef& m = mEdges[c.m];
+        const RoofEdgeRef& n = mEdges[c.n];
         rej_record(*m.plane, m.edge)->setEndLink(c.k, &n.plane->getLine(n.edge), 0);
         rej_record(*n.plane, n.edge)->setEndLink(1 - c.k, &m.plane->getLine(m.edge), 0);
         m.plane->computeEndCut(m.edge, *n.plane, n.edge, c.k);
     }
+}
+
+} // namespace roof_edges
+
+void roofParms::linkFasciaCorners()
+{
+    if (mDocument == nullptr) {
+        return;
+    }
+    roof_edges::FasciaCorners corners;
+    RoofPlaneIterator walk(*mDocument, -1, RoofPlaneIterator::kOuterPlanes);
+    while (Roof* outer = walk.next()) {
+        corners.gather(*outer);
+    }
+    corners.link();
 }

@@ -19,6 +19,7 @@
 #include "foundation/Units.h"
 #include "foundation/transform.h"
 #include "roof/Roof.h"
+#include "roof/RoofEdgeGeometry.h"
 #include "roof/dormerBox.h"
 #include "roof/rCurveData.h"
 #include "roof/roofEd.h"
@@ -175,18 +176,37 @@ const PitchTrig& rg_pitchTrig(double pitch)
 
 double Roof::getHeightAt(double x, double y, int32_t kind) const
 {
-    const PitchTrig& trig = rg_pitchTrig(getPlanePitch() * kPlaneDegrees);
-    const double lift = getLayerOffset(kind, false) / trig.cos;
-    if (mBaselineSlope != 0.0 && std::fabs(mNormal[2]) > std::numeric_limits<double>::min()) {
+    return roof_edges::PlaneHeights(*this, kind).at(x, y);
+}
+
+namespace roof_edges {
+
+PlaneHeights::PlaneHeights(const Roof& plane, int32_t kind)
+{
+    const PitchTrig& trig = rg_pitchTrig(plane.getPlanePitch() * kPlaneDegrees);
+    mLift = plane.getLayerOffset(kind, false) / trig.cos;
+    const Roof::Normal& n = plane.getNormal();
+    mSloped = plane.getBaselineSlope() != 0.0 && std::fabs(n[2]) > std::numeric_limits<double>::min();
+    if (mSloped) {
         // A sloped baseline: the height changes along it too, which the
         // plane itself holds.
-        return (mPlaneD - mNormal[0] * x - mNormal[1] * y) / mNormal[2] + lift;
+        mNormal[0] = n[0];
+        mNormal[1] = n[1];
+        mNormal[2] = n[2];
+        mConstant = plane.getPlaneConstant();
+        return;
     }
-    const Location2 start = mBaseline.getEndPoint(STARTV);
-    const Vector2 direction = mBaseline.getDirection(STARTV);
-    const double d = (start.y - y) * direction.dx - (start.x - x) * direction.dy;
-    return trig.tan * d + mBaseHeight + lift;
+    const Location2 start = plane.getBaseline().getEndPoint(STARTV);
+    const Vector2 direction = plane.getBaseline().getDirection(STARTV);
+    mStartX = start.x;
+    mStartY = start.y;
+    mDx = direction.dx;
+    mDy = direction.dy;
+    mTan = trig.tan;
+    mBase = plane.getBaseHeight();
 }
+
+} // namespace roof_edges
 
 double Roof::getRoofingOffset() const
 {

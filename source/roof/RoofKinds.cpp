@@ -10,6 +10,7 @@
 #include "foundation/Units.h"
 #include "model/LayerID.h"
 #include "roof/Roof.h"
+#include "roof/RoofEdgeGeometry.h"
 #include "roof/RoofSoffit.h"
 #include "roof/rCurveData.h"
 #include "shape/moldingObject.h"
@@ -289,7 +290,7 @@ roofEd* Roof::getEdgeRecord(int32_t edge) const
 {
     roofEd* record = nullptr;
     if (edge >= 0 && edge < numEdges()) {
-        record = dynamic_cast<roofEd*>(getLine(edge).getUtility());
+        record = roofEd::of(getLine(edge).getUtility());
     }
     if (record == nullptr) {
         getMessagingSystem().assertionFailed("roof", __LINE__, -1, "cline != NULL && cline->getUtilPtr() != NULL");
@@ -330,8 +331,13 @@ double Roof::getEdgeLength3D(int32_t edge) const
     // The plane's own surface once it has one; before, the rise of its
     // pitch across the first edge.
     const bool hasPlane = std::fabs(mNormal[2]) > std::numeric_limits<double>::min();
-    const double rise = hasPlane ? getHeightAt(b.x, b.y, kReferenceSurface) - getHeightAt(a.x, a.y, kReferenceSurface)
-                                 : getSurfaceHeightAt(b, 0, -1) - getSurfaceHeightAt(a, 0, -1);
+    double rise = 0.0;
+    if (hasPlane) {
+        const roof_edges::PlaneHeights heights(*this, kReferenceSurface);
+        rise = heights.at(b.x, b.y) - heights.at(a.x, a.y);
+    } else {
+        rise = getSurfaceHeightAt(b, 0, -1) - getSurfaceHeightAt(a, 0, -1);
+    }
     return std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + rise * rise);
 }
 
