@@ -657,10 +657,53 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     EXPECT_TRUE(session.programRunning());
 }
 
+namespace {
+
+// How many points sampled in a 3D window's picture (the box of its sky) are
+// not sky: the faces of the house where it stands; 0 when no sky shows.
+int houseSamples(const road::Screenshot& shot)
+{
+    const road::Box picture = road::skyBox(shot);
+    int house = 0;
+    for (int y = picture.top + 2; y <= picture.bottom - 2; y += 5) {
+        for (int x = picture.left + 2; x <= picture.right - 2; x += 5) {
+            house += road::isSky(shot.at(x, y)) ? 0 : 1;
+        }
+    }
+    return house;
+}
+
+// The tabs labelled with the text, from the left. The text is found where
+// it matches best, so the search goes on to both sides of each label found.
+std::vector<road::TextMatch> tabsLabelled(const road::Screenshot& shot, const std::string& label)
+{
+    std::vector<road::TextMatch> tabs;
+    std::vector<road::Rect> areas{road::tabStrip(shot)};
+    while (!areas.empty()) {
+        const road::Rect area = areas.back();
+        areas.pop_back();
+        const auto found = area.right > area.left ? road::findText(shot, label, area) : std::nullopt;
+        if (!found.has_value()) {
+            continue;
+        }
+        tabs.push_back(*found);
+        areas.push_back({area.left, area.top, found->x, area.bottom});
+        areas.push_back({found->x + found->width, area.top, area.right, area.bottom});
+    }
+    std::sort(tabs.begin(), tabs.end(), [](const road::TextMatch& a, const road::TextMatch& b) { return a.x < b.x; });
+    return tabs;
+}
+
+} // namespace
+
 // One wall drawn with the wall tool and seen in the Full Overview, which
 // aims at the wall's centre: the middle of the picture is the wall, not the
-// sky; 3D > Orbit Camera > Orbit Camera Left turns the view round it.
-TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewAndOrbitingLeftTurnsIt)
+// sky; 3D > Orbit Camera > Orbit Camera Left turns the view round it. A
+// second Full Overview of the plan opened beside it shows the wall too; a
+// wall drawn in the plan afterwards shows in both, each brought to the
+// front by its tab; the second closed with File > Close and another opened,
+// that one and the first show the walls as well.
+TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewOrbitingLeftTurnsItAndEveryOverviewOfThePlanShowsIt)
 {
     road::RoadSession session("road-one-wall-overview");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -712,6 +755,80 @@ TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewAndOrbitingLeftTurn
     EXPECT_GT(changedSamples(*shown, *turned, canvas), samples / 200) << "Orbit Camera Left did not change the picture";
     std::set<uint32_t> colours;
     EXPECT_GT(colouredSamples(*turned, canvas, colours), 0) << "the turned view lost the wall";
+
+    // The overviews of the plan share one title; they are told apart by
+    // their tabs' places, from the left.
+    const std::string planTitle = "Untitled 1: Floor Plan";
+    const std::string title = "Untitled 1: Orthographic Full Overview";
+    const auto toPlan = [&] {
+        EXPECT_TRUE(road::clickTab(session, planTitle));
+        EXPECT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [" + planTitle + "]", 10s)) << session.windowName(*frame);
+        session.settle();
+    };
+    // A new overview from the plan: its picture once there are as many
+    // overview tabs as asked and the house's faces show.
+    const auto openOverview = [&](size_t tabs, const std::string& artifact) {
+        toPlan();
+        road::chooseCreateCameraView(session, "o");
+        session.moveOffWindow();
+        const auto shown = session.screenshotWhen(
+            [&](const road::Screenshot& s) { return tabsLabelled(s, title).size() == tabs && houseSamples(s) > 20; });
+        if (shown.has_value()) {
+            shown->savePng(road::artifactFolder() / artifact);
+        }
+        return shown;
+    };
+    // The overview of the tab at the index brought to the front by a click.
+    const auto showOverview = [&](size_t index, const std::string& artifact) -> std::optional<road::Screenshot> {
+        session.moveOffWindow();
+        session.settle();
+        const auto before = session.screenshot();
+        if (!before.has_value()) {
+            return std::nullopt;
+        }
+        const std::vector<road::TextMatch> tabs = tabsLabelled(*before, title);
+        if (tabs.size() <= index) {
+            ADD_FAILURE() << "no overview tab " << index << " of " << tabs.size();
+            return std::nullopt;
+        }
+        session.click(tabs[index].x + tabs[index].width / 2, tabs[index].y + tabs[index].height / 2);
+        session.moveOffWindow();
+        session.settle();
+        const auto shown = session.screenshotWhen([](const road::Screenshot& s) { return houseSamples(s) > 20; });
+        if (shown.has_value()) {
+            shown->savePng(road::artifactFolder() / artifact);
+        }
+        return shown;
+    };
+    const auto second = openOverview(2, "one-wall-second-overview.png");
+    ASSERT_TRUE(second.has_value());
+    EXPECT_GT(houseSamples(*second), 20) << "the second overview of the plan shows no wall";
+    EXPECT_GT(changedSamples(*turned, *second, canvas), samples / 200) << "the second overview is the turned one";
+
+    // An edit in the plan: a second wall behind the first.
+    toPlan();
+    road::drawStraightWalls(session, {{cx - 200, cy - 150, cx + 200, cy - 150}});
+    const auto firstEdited = showOverview(0, "one-wall-first-overview-edited.png");
+    ASSERT_TRUE(firstEdited.has_value());
+    EXPECT_GT(houseSamples(*firstEdited), 20) << "the first overview shows no wall after the edit";
+    EXPECT_GT(changedSamples(*turned, *firstEdited, canvas), samples / 200) << "the first overview lacks the new wall";
+    const auto secondEdited = showOverview(1, "one-wall-second-overview-edited.png");
+    ASSERT_TRUE(secondEdited.has_value());
+    EXPECT_GT(houseSamples(*secondEdited), 20) << "the second overview shows no wall after the edit";
+    EXPECT_GT(changedSamples(*second, *secondEdited, canvas), samples / 200) << "the second overview lacks the new wall";
+    EXPECT_GT(changedSamples(*firstEdited, *secondEdited, canvas), samples / 200) << "the tab did not bring the second up";
+
+    // File > Close of the second, then another overview from the plan.
+    road::menu(session, "f", "c");
+    session.moveOffWindow();
+    const auto closed = session.screenshotWhen([&](const road::Screenshot& s) { return tabsLabelled(s, title).size() == 1; });
+    ASSERT_TRUE(closed.has_value() && tabsLabelled(*closed, title).size() == 1) << "File > Close left the overview";
+    const auto third = openOverview(2, "one-wall-third-overview.png");
+    ASSERT_TRUE(third.has_value());
+    EXPECT_GT(houseSamples(*third), 20) << "an overview opened after another closed shows no wall";
+    const auto firstAgain = showOverview(0, "one-wall-first-overview-again.png");
+    ASSERT_TRUE(firstAgain.has_value());
+    EXPECT_GT(houseSamples(*firstAgain), 20) << "the first overview lost its walls";
 }
 
 // The lighting commands as a person meets them in the same overview: 3D >
