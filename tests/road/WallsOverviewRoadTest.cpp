@@ -673,27 +673,6 @@ int houseSamples(const road::Screenshot& shot)
     return house;
 }
 
-// The tabs labelled with the text, from the left. The text is found where
-// it matches best, so the search goes on to both sides of each label found.
-std::vector<road::TextMatch> tabsLabelled(const road::Screenshot& shot, const std::string& label)
-{
-    std::vector<road::TextMatch> tabs;
-    std::vector<road::Rect> areas{road::tabStrip(shot)};
-    while (!areas.empty()) {
-        const road::Rect area = areas.back();
-        areas.pop_back();
-        const auto found = area.right > area.left ? road::findText(shot, label, area) : std::nullopt;
-        if (!found.has_value()) {
-            continue;
-        }
-        tabs.push_back(*found);
-        areas.push_back({area.left, area.top, found->x, area.bottom});
-        areas.push_back({found->x + found->width, area.top, area.right, area.bottom});
-    }
-    std::sort(tabs.begin(), tabs.end(), [](const road::TextMatch& a, const road::TextMatch& b) { return a.x < b.x; });
-    return tabs;
-}
-
 } // namespace
 
 // One wall drawn with the wall tool and seen in the Full Overview, which
@@ -756,42 +735,14 @@ TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewOrbitingLeftTurnsIt
     std::set<uint32_t> colours;
     EXPECT_GT(colouredSamples(*turned, canvas, colours), 0) << "the turned view lost the wall";
 
-    // The overviews of the plan share one title; they are told apart by
-    // their tabs' places, from the left.
+    // Each overview of the plan has its own title: the second is numbered.
     const std::string planTitle = "Untitled 1: Floor Plan";
-    const std::string title = "Untitled 1: Orthographic Full Overview";
-    const auto toPlan = [&] {
-        EXPECT_TRUE(road::clickTab(session, planTitle));
-        EXPECT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [" + planTitle + "]", 10s)) << session.windowName(*frame);
-        session.settle();
-    };
-    // A new overview from the plan: its picture once there are as many
-    // overview tabs as asked and the house's faces show.
-    const auto openOverview = [&](size_t tabs, const std::string& artifact) {
-        toPlan();
-        road::chooseCreateCameraView(session, "o");
-        session.moveOffWindow();
-        const auto shown = session.screenshotWhen(
-            [&](const road::Screenshot& s) { return tabsLabelled(s, title).size() == tabs && houseSamples(s) > 20; });
-        if (shown.has_value()) {
-            shown->savePng(road::artifactFolder() / artifact);
-        }
-        return shown;
-    };
-    // The overview of the tab at the index brought to the front by a click.
-    const auto showOverview = [&](size_t index, const std::string& artifact) -> std::optional<road::Screenshot> {
-        session.moveOffWindow();
-        session.settle();
-        const auto before = session.screenshot();
-        if (!before.has_value()) {
-            return std::nullopt;
-        }
-        const std::vector<road::TextMatch> tabs = tabsLabelled(*before, title);
-        if (tabs.size() <= index) {
-            ADD_FAILURE() << "no overview tab " << index << " of " << tabs.size();
-            return std::nullopt;
-        }
-        session.click(tabs[index].x + tabs[index].width / 2, tabs[index].y + tabs[index].height / 2);
+    const std::string first = "Untitled 1: Orthographic Full Overview";
+    const std::string second = first + " - 2";
+    // The window named in front, and its picture once the house's faces
+    // show, kept as the artifact named (the last one taken either way).
+    const auto inFront = [&](const std::string& title, const std::string& artifact) {
+        EXPECT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [" + title + "]", 15s)) << session.windowName(*frame);
         session.moveOffWindow();
         session.settle();
         const auto shown = session.screenshotWhen([](const road::Screenshot& s) { return houseSamples(s) > 20; });
@@ -800,33 +751,46 @@ TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewOrbitingLeftTurnsIt
         }
         return shown;
     };
-    const auto second = openOverview(2, "one-wall-second-overview.png");
-    ASSERT_TRUE(second.has_value());
-    EXPECT_GT(houseSamples(*second), 20) << "the second overview of the plan shows no wall";
-    EXPECT_GT(changedSamples(*turned, *second, canvas), samples / 200) << "the second overview is the turned one";
+    const auto toPlan = [&] {
+        EXPECT_TRUE(road::clickTab(session, planTitle));
+        EXPECT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [" + planTitle + "]", 10s)) << session.windowName(*frame);
+        session.settle();
+    };
+    const auto openOverview = [&](const std::string& title, const std::string& artifact) {
+        toPlan();
+        road::chooseCreateCameraView(session, "o");
+        return inFront(title, artifact);
+    };
+    const auto showOverview = [&](const std::string& title, const std::string& artifact) {
+        EXPECT_TRUE(road::clickTab(session, title)) << "no tab " << title;
+        return inFront(title, artifact);
+    };
+    const auto two = openOverview(second, "one-wall-second-overview.png");
+    ASSERT_TRUE(two.has_value());
+    EXPECT_TRUE(road::tabShows(*two, canvas, second)) << "the second overview's tab is not numbered";
+    EXPECT_GT(houseSamples(*two), 20) << "the second overview of the plan shows no wall";
+    EXPECT_GT(changedSamples(*turned, *two, canvas), samples / 200) << "the second overview is the turned one";
 
     // An edit in the plan: a second wall behind the first.
     toPlan();
     road::drawStraightWalls(session, {{cx - 200, cy - 150, cx + 200, cy - 150}});
-    const auto firstEdited = showOverview(0, "one-wall-first-overview-edited.png");
+    const auto firstEdited = showOverview(first, "one-wall-first-overview-edited.png");
     ASSERT_TRUE(firstEdited.has_value());
     EXPECT_GT(houseSamples(*firstEdited), 20) << "the first overview shows no wall after the edit";
     EXPECT_GT(changedSamples(*turned, *firstEdited, canvas), samples / 200) << "the first overview lacks the new wall";
-    const auto secondEdited = showOverview(1, "one-wall-second-overview-edited.png");
+    const auto secondEdited = showOverview(second, "one-wall-second-overview-edited.png");
     ASSERT_TRUE(secondEdited.has_value());
     EXPECT_GT(houseSamples(*secondEdited), 20) << "the second overview shows no wall after the edit";
-    EXPECT_GT(changedSamples(*second, *secondEdited, canvas), samples / 200) << "the second overview lacks the new wall";
-    EXPECT_GT(changedSamples(*firstEdited, *secondEdited, canvas), samples / 200) << "the tab did not bring the second up";
+    EXPECT_GT(changedSamples(*two, *secondEdited, canvas), samples / 200) << "the second overview lacks the new wall";
 
-    // File > Close of the second, then another overview from the plan.
+    // File > Close of the second, then another overview from the plan: it
+    // takes the number the second gave back.
     road::menu(session, "f", "c");
-    session.moveOffWindow();
-    const auto closed = session.screenshotWhen([&](const road::Screenshot& s) { return tabsLabelled(s, title).size() == 1; });
-    ASSERT_TRUE(closed.has_value() && tabsLabelled(*closed, title).size() == 1) << "File > Close left the overview";
-    const auto third = openOverview(2, "one-wall-third-overview.png");
+    session.settle();
+    const auto third = openOverview(second, "one-wall-third-overview.png");
     ASSERT_TRUE(third.has_value());
     EXPECT_GT(houseSamples(*third), 20) << "an overview opened after another closed shows no wall";
-    const auto firstAgain = showOverview(0, "one-wall-first-overview-again.png");
+    const auto firstAgain = showOverview(first, "one-wall-first-overview-again.png");
     ASSERT_TRUE(firstAgain.has_value());
     EXPECT_GT(houseSamples(*firstAgain), 20) << "the first overview lost its walls";
 }
