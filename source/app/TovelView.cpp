@@ -262,6 +262,13 @@ std::string TovelView::makeWindowTitle()
         title += " - " + sceneCamera->getName();
     }
     const int32_t number = assignWindowNumber(title);
+    // A 3D window is made before its scene has its camera, and the camera
+    // says how an overview projects: the number is kept only for the title
+    // the window has with it, so that a second overview of a plan is told
+    // apart from the first.
+    if ((mViewType == 3 || mViewType == 5) && (mScene == nullptr || mScene->getCamera() == nullptr)) {
+        mWindowNumber = kUnassignedNumber;
+    }
     if (number > 0) {
         title += " - " + std::to_string(number + 1);
     }

@@ -48,6 +48,10 @@ public:
 
     const std::set<Face*>& getFaces() const { return mFaces; }
     bool areFacesValid() const { return mFacesValid != 0; }
+    // Which model's build made the current faces (its face-set number):
+    // faces marked current are current only in that model.
+    uint64_t getFacesModel() const { return mFacesModel; }
+    void setFacesModel(uint64_t model) { mFacesModel = model; }
 
     // Membership: only Face::setOwner calls these.
     void addFace(Face* face);
@@ -70,5 +74,6 @@ private:
     // Users that need a stable order sort by the faces' list indices.
     std::set<Face*> mFaces;
     uint8_t mFacesValid = 0;
+    uint64_t mFacesModel = 0;
     std::vector<std::shared_ptr<DisplayList>> mDisplayLists;
 };

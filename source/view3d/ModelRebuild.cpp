@@ -141,6 +141,9 @@ void plan3D::freeFaces()
     mBuildList.clear();
     mWallFaceIndices.clear();
     mBuilt = false;
+    // The objects' faces went with the list: none of them is this model's
+    // any more, so the next build makes them all again.
+    mFaceSet = newFaceSet();
 }
 
 void viewScene::rebuildModels(Document& document, uint8_t value, bool force)

@@ -3,6 +3,7 @@
 #include "wall/WallFooting.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -148,8 +149,21 @@ int32_t defaultFacePart(int32_t kind, const lobject* owner, int32_t subIndex, bo
     return 0;
 }
 
+uint64_t plan3D::newFaceSet()
+{
+    // Never 0 (the number of an object no model has built) and never the
+    // number of another model, alive or gone.
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+bool plan3D::ownsFacesOf(const FaceObject& object) const
+{
+    return object.areFacesValid() && object.getFacesModel() == mFaceSet;
+}
+
 plan3D::plan3D(plan* floorPlan, genPlanInfo* defaults)
-    : mPlan(floorPlan), mDefaults(defaults), mWallRoom(std::make_unique<wallRoomObject>())
+    : mFaceSet(newFaceSet()), mPlan(floorPlan), mDefaults(defaults), mWallRoom(std::make_unique<wallRoomObject>())
 {
     mFaces.reserve(400);
     if (floorPlan != nullptr) {
@@ -956,8 +970,23 @@ void plan3D::build(Plan3DBuildProgress* progress)
     // Only objects on layers some view of the floor shows are built, and of
     // those only the ones whose faces are stale and are made here.
     std::vector<lobject*> objects;
+    std::vector<lobject*> shown;
     if (mPlan != nullptr) {
         mPlan->collectObjectsInLayers(objects, getLayerUnion());
+        // Faces marked current that another model made are not in this
+        // one: those objects build again here, and what they held of this
+        // model's faces goes.
+        bool foreign = false;
+        for (lobject* object : objects) {
+            if (object->areFacesValid() && !object->facesBuiltElsewhere() && !ownsFacesOf(*object)) {
+                object->setFacesValid(false);
+                foreign = true;
+            }
+        }
+        if (foreign) {
+            purgeOwnerlessFaces();
+        }
+        shown = objects;
         std::erase_if(objects, [](lobject* object) {
             return object->areFacesValid() || object->facesBuiltElsewhere();
         });
@@ -993,6 +1022,13 @@ void plan3D::build(Plan3DBuildProgress* progress)
         restoreFoundationWallRefs(*mPlan);
     }
     clearCabinetParts();
+    // What is current now was made here (or stayed here from an earlier
+    // build of this model).
+    for (lobject* object : shown) {
+        if (object->areFacesValid() && !object->facesBuiltElsewhere()) {
+            object->setFacesModel(mFaceSet);
+        }
+    }
     stage(7298); // "Finalization"
     mBuildState = 2;
     mBuilt = true;

@@ -163,6 +163,10 @@ public:
     // use it drop what they drew from it.
     void invalidateBuild();
     bool isBuilt() const { return mBuilt; }
+    // Whether the object's current faces are faces of this model: an
+    // object keeps one face set, and faces another model made (a model
+    // since gone, or this one before it let its faces go) are not here.
+    bool ownsFacesOf(const FaceObject& object) const;
     int16_t getBuildState() const { return mBuildState; }
     std::vector<int32_t>& getWallFaceIndices() { return mWallFaceIndices; }
 
@@ -307,6 +311,9 @@ private:
     uint8_t mModeFlags = kModeHideSeams;
     bool mBuilding = false;
     bool mBuilt = false;
+    // This model's face-set number, new whenever the model lets every face
+    // go; objects note the number of the model whose build made their faces.
+    uint64_t mFaceSet = 0;
     int16_t mBuildState = 0;
     int32_t mFloorNumber = 0;
     std::vector<Face*> mBuildList;
@@ -320,6 +327,7 @@ private:
     std::vector<std::unique_ptr<CabinetPartRecord>> mCabinetParts;
 
     void mergeFaces();
+    static uint64_t newFaceSet();
     plan* mPlan;
     genPlanInfo* mDefaults;
     std::vector<std::unique_ptr<Face>> mFaces;

@@ -9,6 +9,7 @@
 // floor or the foundation goes only where it may and after the question.
 // Change Floor/Reference, Backdrop import, Restore Position/Size Defaults
 // and Show Hardiness Zones do what their menu items say.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <filesystem>
@@ -590,6 +591,49 @@ TEST_F(PlanCommands, TheFullOverviewLooksDownAtTheWholeHouseAndAnArrowKeyTurnsIt
     const Location3 centreAfter = view.getDevTrans3().planToDevice3(centre);
     EXPECT_LT(std::hypot(centreAfter.x - centreBefore.x, centreAfter.y - centreBefore.y), 0.1 * width);
     ASSERT_TRUE(shown->closeWindow());
+    pumpEventsUntil([] { return false; }, 200);
+}
+
+// Two Full Overviews of one plan are told apart by their titles: the
+// second is numbered as a second window of the same kind is, and closing it
+// frees its number for the next.
+TEST_F(PlanCommands, ASecondFullOverviewOfThePlanIsNumberedInItsTitle)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    addOverviewBoxOfWalls(*document, *floor);
+    std::vector<Base3DWindow*> overviews;
+    const auto openOverview = [&] {
+        const size_t before = getChildWindows().size();
+        EXPECT_TRUE(window->onOverview().has_value());
+        for (mdiWindow* child : getChildWindows()) {
+            auto* shown = dynamic_cast<Base3DWindow*>(child);
+            if (shown != nullptr && std::find(overviews.begin(), overviews.end(), shown) == overviews.end()) {
+                overviews.push_back(shown);
+            }
+        }
+        EXPECT_EQ(getChildWindows().size(), before + 1);
+    };
+    const auto titleOf = [](Base3DWindow* shown) { return shown->getNativeFrame()->GetTitle().utf8_string(); };
+    const std::string kind = document->getTitle(false) + ": Orthographic Full Overview";
+    openOverview();
+    openOverview();
+    ASSERT_EQ(overviews.size(), 2u);
+    EXPECT_EQ(titleOf(overviews[0]), kind);
+    EXPECT_EQ(titleOf(overviews[1]), kind + " - 2");
+    ASSERT_TRUE(overviews[1]->closeWindow());
+    pumpEventsUntil([] { return false; }, 200);
+    overviews.pop_back();
+    openOverview();
+    ASSERT_EQ(overviews.size(), 2u);
+    EXPECT_EQ(titleOf(overviews[1]), kind + " - 2");
+    EXPECT_EQ(titleOf(overviews[0]), kind);
+    for (Base3DWindow* shown : overviews) {
+        EXPECT_TRUE(shown->closeWindow());
+    }
     pumpEventsUntil([] { return false; }, 200);
 }
 

@@ -657,10 +657,32 @@ TEST(WallsOverviewRoad, FourDrawnWallsShowTheirShadedFacesInTheFullOverviewAndTh
     EXPECT_TRUE(session.programRunning());
 }
 
+namespace {
+
+// How many points sampled in a 3D window's picture (the box of its sky) are
+// not sky: the faces of the house where it stands; 0 when no sky shows.
+int houseSamples(const road::Screenshot& shot)
+{
+    const road::Box picture = road::skyBox(shot);
+    int house = 0;
+    for (int y = picture.top + 2; y <= picture.bottom - 2; y += 5) {
+        for (int x = picture.left + 2; x <= picture.right - 2; x += 5) {
+            house += road::isSky(shot.at(x, y)) ? 0 : 1;
+        }
+    }
+    return house;
+}
+
+} // namespace
+
 // One wall drawn with the wall tool and seen in the Full Overview, which
 // aims at the wall's centre: the middle of the picture is the wall, not the
-// sky; 3D > Orbit Camera > Orbit Camera Left turns the view round it.
-TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewAndOrbitingLeftTurnsIt)
+// sky; 3D > Orbit Camera > Orbit Camera Left turns the view round it. A
+// second Full Overview of the plan opened beside it shows the wall too; a
+// wall drawn in the plan afterwards shows in both, each brought to the
+// front by its tab; the second closed with File > Close and another opened,
+// that one and the first show the walls as well.
+TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewOrbitingLeftTurnsItAndEveryOverviewOfThePlanShowsIt)
 {
     road::RoadSession session("road-one-wall-overview");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -712,6 +734,65 @@ TEST(WallsOverviewRoad, OneWallStandsInTheMiddleOfTheOverviewAndOrbitingLeftTurn
     EXPECT_GT(changedSamples(*shown, *turned, canvas), samples / 200) << "Orbit Camera Left did not change the picture";
     std::set<uint32_t> colours;
     EXPECT_GT(colouredSamples(*turned, canvas, colours), 0) << "the turned view lost the wall";
+
+    // Each overview of the plan has its own title: the second is numbered.
+    const std::string planTitle = "Untitled 1: Floor Plan";
+    const std::string first = "Untitled 1: Orthographic Full Overview";
+    const std::string second = first + " - 2";
+    // The window named in front, and its picture once the house's faces
+    // show, kept as the artifact named (the last one taken either way).
+    const auto inFront = [&](const std::string& title, const std::string& artifact) {
+        EXPECT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [" + title + "]", 15s)) << session.windowName(*frame);
+        session.moveOffWindow();
+        session.settle();
+        const auto shown = session.screenshotWhen([](const road::Screenshot& s) { return houseSamples(s) > 20; });
+        if (shown.has_value()) {
+            shown->savePng(road::artifactFolder() / artifact);
+        }
+        return shown;
+    };
+    const auto toPlan = [&] {
+        EXPECT_TRUE(road::clickTab(session, planTitle));
+        EXPECT_TRUE(session.waitForName(*frame, "Olvaro 9.0 - [" + planTitle + "]", 10s)) << session.windowName(*frame);
+        session.settle();
+    };
+    const auto openOverview = [&](const std::string& title, const std::string& artifact) {
+        toPlan();
+        road::chooseCreateCameraView(session, "o");
+        return inFront(title, artifact);
+    };
+    const auto showOverview = [&](const std::string& title, const std::string& artifact) {
+        EXPECT_TRUE(road::clickTab(session, title)) << "no tab " << title;
+        return inFront(title, artifact);
+    };
+    const auto two = openOverview(second, "one-wall-second-overview.png");
+    ASSERT_TRUE(two.has_value());
+    EXPECT_TRUE(road::tabShows(*two, canvas, second)) << "the second overview's tab is not numbered";
+    EXPECT_GT(houseSamples(*two), 20) << "the second overview of the plan shows no wall";
+    EXPECT_GT(changedSamples(*turned, *two, canvas), samples / 200) << "the second overview is the turned one";
+
+    // An edit in the plan: a second wall behind the first.
+    toPlan();
+    road::drawStraightWalls(session, {{cx - 200, cy - 150, cx + 200, cy - 150}});
+    const auto firstEdited = showOverview(first, "one-wall-first-overview-edited.png");
+    ASSERT_TRUE(firstEdited.has_value());
+    EXPECT_GT(houseSamples(*firstEdited), 20) << "the first overview shows no wall after the edit";
+    EXPECT_GT(changedSamples(*turned, *firstEdited, canvas), samples / 200) << "the first overview lacks the new wall";
+    const auto secondEdited = showOverview(second, "one-wall-second-overview-edited.png");
+    ASSERT_TRUE(secondEdited.has_value());
+    EXPECT_GT(houseSamples(*secondEdited), 20) << "the second overview shows no wall after the edit";
+    EXPECT_GT(changedSamples(*two, *secondEdited, canvas), samples / 200) << "the second overview lacks the new wall";
+
+    // File > Close of the second, then another overview from the plan: it
+    // takes the number the second gave back.
+    road::menu(session, "f", "c");
+    session.settle();
+    const auto third = openOverview(second, "one-wall-third-overview.png");
+    ASSERT_TRUE(third.has_value());
+    EXPECT_GT(houseSamples(*third), 20) << "an overview opened after another closed shows no wall";
+    const auto firstAgain = showOverview(first, "one-wall-first-overview-again.png");
+    ASSERT_TRUE(firstAgain.has_value());
+    EXPECT_GT(houseSamples(*firstAgain), 20) << "the first overview lost its walls";
 }
 
 // The lighting commands as a person meets them in the same overview: 3D >

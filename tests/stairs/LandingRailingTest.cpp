@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "cad/cirArc.h"
@@ -199,6 +200,12 @@ TEST(LandingRailing, ABuiltSceneDropsTheRailPiecesOfAFlightLeavingTheLandingEven
 {
     const UnitSystemGuard imperial(false);
     RailedLanding run;
+    // The landing's faces stand from an earlier build of the model; the
+    // flight that leaves it comes afterwards, and only the flights build.
+    plan3D model(run.floor, run.document.getGenInfo());
+    model.build(nullptr);
+    const std::set<Face*> landingFaces = run.platform->getFaces();
+    ASSERT_FALSE(landingFaces.empty());
     auto* leaving = flightThrough({{140, 60}, {220, 60}}).release();
     run.floor->getPicture().addObject(leaving, -1, 0);
     leaving->connectEnd(0, run.platform, 2);
@@ -207,10 +214,10 @@ TEST(LandingRailing, ABuiltSceneDropsTheRailPiecesOfAFlightLeavingTheLandingEven
     new RailTransition(leaving, 0, 1, bend, 2);
     ASSERT_NE(leaving->getRailTransitions().get(RailTransition::tableIndex(0, 1)), nullptr);
     leaving->fields().railingSide = {5, 7};
-    // The landing's faces stand from before; only the flights are built.
-    run.platform->setFacesValid(true);
-    plan3D model(run.floor, run.document.getGenInfo());
+    run.flight->setFacesValid(false);
+    model.invalidateBuild();
     model.build(nullptr);
+    ASSERT_EQ(run.platform->getFaces(), landingFaces) << "the landing was built again";
     EXPECT_EQ(leaving->getRailTransitions().get(RailTransition::tableIndex(0, 1)), nullptr);
     EXPECT_EQ(leaving->fields().railingSide[0], 0);
     EXPECT_EQ(leaving->fields().railingSide[1], 0);

@@ -272,4 +272,84 @@ TEST(Plan3DBuildTest, ScenesOfAFloorShareItsOneModelAndEditsInvalidateIt)
     EXPECT_TRUE(body->getFaces().empty());
 }
 
+// The faces of the model that the object owns.
+size_t facesOfIn(const plan3D& model, const lobject* object)
+{
+    size_t count = 0;
+    for (const std::unique_ptr<Face>& face : const_cast<plan3D&>(model).getFaces()) {
+        count += face != nullptr && face->getOwnerObject() == object ? 1 : 0;
+    }
+    return count;
+}
+
+// A floor of two bodies, one face each per build.
+struct TwoBodies {
+    TwoBodies()
+    {
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floorPlan = document.getFloorPlan(1);
+        for (Body*& body : bodies) {
+            body = new Body();
+            body->home = floorPlan;
+            floorPlan->addAnnotation(body);
+        }
+    }
+    // Whether the model holds one face of each body.
+    bool holdsEach(const plan3D& model) const
+    {
+        return facesOfIn(model, bodies[0]) == 1 && facesOfIn(model, bodies[1]) == 1;
+    }
+    Document document;
+    plan* floorPlan = nullptr;
+    Body* bodies[2] = {};
+};
+
+TEST(Plan3DBuildTest, AModelBuiltAfterAnotherOnTheSameFloorHoldsEveryObjectsFaces)
+{
+    {
+        // The first model goes; a new one on the floor builds every body.
+        TwoBodies floor;
+        {
+            plan3D first(floor.floorPlan, floor.floorPlan->getGenInfo());
+            first.build(nullptr);
+            ASSERT_TRUE(floor.holdsEach(first));
+        }
+        EXPECT_TRUE(floor.bodies[0]->getFaces().empty()) << "the faces went with their model";
+        plan3D second(floor.floorPlan, floor.floorPlan->getGenInfo());
+        second.build(nullptr);
+        EXPECT_TRUE(floor.holdsEach(second)) << "the second model skipped the bodies as built";
+        EXPECT_EQ(floor.bodies[0]->builds, 2);
+        // Built again, the model keeps its own faces and builds nothing.
+        second.invalidateBuild();
+        second.build(nullptr);
+        EXPECT_EQ(floor.bodies[0]->builds, 2);
+        EXPECT_EQ(floor.bodies[1]->builds, 2);
+        EXPECT_TRUE(floor.holdsEach(second));
+    }
+    {
+        // A model that let every face go builds them all again.
+        TwoBodies floor;
+        plan3D model(floor.floorPlan, floor.floorPlan->getGenInfo());
+        model.build(nullptr);
+        model.freeFaces();
+        EXPECT_TRUE(model.getFaces().empty());
+        model.build(nullptr);
+        EXPECT_TRUE(floor.holdsEach(model)) << "the freed model came back empty";
+        EXPECT_EQ(floor.bodies[1]->builds, 2);
+    }
+    {
+        // Two models alive one after the other: each build takes the faces
+        // into the model that builds, and none is held twice.
+        TwoBodies floor;
+        plan3D first(floor.floorPlan, floor.floorPlan->getGenInfo());
+        plan3D second(floor.floorPlan, floor.floorPlan->getGenInfo());
+        first.build(nullptr);
+        second.build(nullptr);
+        EXPECT_TRUE(floor.holdsEach(second));
+        EXPECT_EQ(floor.bodies[0]->getFaces().size(), 1u);
+        EXPECT_TRUE(second.ownsFacesOf(*floor.bodies[0]));
+        EXPECT_FALSE(first.ownsFacesOf(*floor.bodies[0]));
+    }
+}
+
 } // namespace
