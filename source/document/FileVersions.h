@@ -480,6 +480,9 @@ constexpr int32_t kVersionCadPlanIdsUnique = 1483;  // CAD plan ids of older fil
 constexpr int32_t kVersionNextCadPlanId = 1505;     // plan files store the next CAD plan id
 constexpr int32_t kVersionBodyOldCabinetBytes = 184;  // old floor bodies carry 14 bytes of cabinet settings
 constexpr int32_t kVersionBodyUnpadded = 300;        // floor bodies lost the padding between their old fields
+constexpr int32_t kVersionBodyRoomDefaultsRecord = 192; // before it floor bodies carry the floor's room defaults as the 30-byte room record
+constexpr int32_t kVersionBodyRoomDefaultsStem = 165;   // before it the old room defaults' stem wall height is taken as 24 inches
+constexpr int32_t kVersionBodyRoomDefaultsMarks = 234;  // from here the old room defaults' place holds 13 values, all 2989 only when damaged
 constexpr int32_t kVersionBodyCabinetDefaults = 300; // floor bodies store the cabinet defaults as an object
 constexpr int32_t kVersionBodyFlagBytes = 324;       // floor bodies store their display flags as bytes, not three words
 constexpr int32_t kVersionBodyFieldsWide = 900;      // floor bodies store counts and settings wider and their reals as doubles
@@ -970,6 +973,7 @@ constexpr int32_t kVersionArcSegmentAngle = 1536;     // arcs store their segmen
 // Plan files of the old record format.
 constexpr int32_t kVersionLegacyPlanFoundationPerFloor = 169;    // floors below 1 kept their own foundation defaults
 constexpr int32_t kVersionLegacyPlanEarlyWalls = 179;             // before this version foundation openings are held to their wall's height
+constexpr int32_t kVersionLegacyRoomTypeAfterRoom = 192;   // from here a room's type parameters follow its record in old floor files
 constexpr int32_t kVersionLegacyPlanRebuildAfterRead = 234;       // before this version the document is rebuilt after reading
 constexpr int32_t kVersionLegacyPlanPaddedHeader = 300;           // versions below this padded their header
 constexpr int32_t kVersionLegacyPlanCabinetDefaultsRecord = 300;  // before this version the cabinet settings followed the floor record

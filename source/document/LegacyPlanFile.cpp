@@ -41,6 +41,8 @@ constexpr int16_t kFloorRecord = 30;
 constexpr int16_t kVertexRecord = 4;
 constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kCabinetRecord = 15;
+constexpr int16_t kRoomRecord = 23;
+constexpr int16_t kRoomTypeParamsRecord = 59;
 constexpr int16_t kLegacyLightRecord = 70; // a light of the document's light list
 constexpr int16_t kEndOfUnknownRecord = 86;
 // The floor's electrical records follow its other records: the items, and
@@ -107,6 +109,8 @@ struct LegacyPass {
     // Set when a record could not be read whole: the pass ends and the
     // floor keeps what was read before it.
     bool damaged = false;
+    // From 192 a room's type parameters follow its record.
+    bool roomWaiting = false;
 };
 
 // Tells the user once per kind and pass that records of the type were
@@ -290,6 +294,14 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
             ++pass.objects;
         }
         return true;
+    case kRoomTypeParamsRecord: {
+        const bool forRoom = pass.roomWaiting;
+        pass.roomWaiting = false;
+        return readLegacyRoomTypeRecord(file, floor, forRoom);
+    }
+    case kRoomRecord:
+        pass.roomWaiting = file.getVersion() >= kVersionLegacyRoomTypeAfterRoom;
+        break;
     case kEndOfUnknownRecord:
         if (pass.unknownRecords == 0) {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kUnknownRecord);
@@ -499,6 +511,9 @@ plan* readPlanRecord(pictIO& file, Document& document, int32_t floorNumber)
         return nullptr;
     }
     file.setPlan(nullptr);
+    if (header.version >= kVersionLegacyPlanObjectsInBody) {
+        giveMissingRoomDefaults(*floor);
+    }
     if (floorNumber != 1 && document.getFloorPlan(1) == nullptr) {
         getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kFirstFloorMissing);
         return nullptr;
@@ -567,6 +582,7 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
     if (version < kVersionLegacyPlanEarlyWalls) {
         floor.adjustEarlyWalls();
     }
+    giveMissingRoomDefaults(floor);
     if (document != nullptr && document->getGenInfo() == nullptr) {
         floor.setGenInfo(std::make_unique<genPlanInfo>(document));
     }

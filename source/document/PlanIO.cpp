@@ -1,6 +1,7 @@
 // The body of a floor in plan files, undo snapshots and copies: written in the
 // newest layout, read from every layout since the oldest per-floor files.
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -43,6 +44,14 @@ namespace {
 constexpr int kBodyDataMismatch = 272030113;
 // The check byte after the cameras was not 0 (shown with internal errors on).
 constexpr long long kCheckByteTrace = 314009787;
+// The unused place of the old room defaults holds 13 values of this mark
+// only in a damaged body (shown with internal errors on).
+constexpr int16_t kOldRoomDefaultsMark = 2989;
+constexpr long long kOldRoomDefaultsMarked = 314009786;
+// Places in the old 30-byte room record: the stem wall height (int16) and
+// the design's casing size (byte).
+constexpr size_t kOldRoomStemOffset = 26;
+constexpr size_t kOldRoomCasingOffset = 8;
 
 // A tagged object as the class the reader expects; see readTypedObject.
 template <class T>
@@ -263,6 +272,26 @@ void plan::numberElectricals()
     }
 }
 
+void plan::readOldFloorRoomDefaults(baseIOStream& stream)
+{
+    const int32_t v = stream.getVersion();
+    LegacyRoomParams legacy;
+    legacy.read(stream);
+    // The stem wall height: the oldest files hold none of their own and
+    // take 24 inches; it was stored with the 12-inch allowance added.
+    int32_t stem = legacy.int16At(kOldRoomStemOffset);
+    if (v < kVersionBodyRoomDefaultsStem) {
+        stem = 24 * gStepsPerInch;
+    }
+    stem = std::abs(stem) - 12 * gStepsPerInch;
+    const auto stored = static_cast<uint16_t>(static_cast<int16_t>(stem));
+    legacy.bytes[kOldRoomStemOffset] = static_cast<uint8_t>(stored & 0xFF);
+    legacy.bytes[kOldRoomStemOffset + 1] = static_cast<uint8_t>(stored >> 8);
+    mRoomPar = roomParam::fromLegacy(&legacy, true);
+    // The casing size of the whole design, kept with the floor's old settings.
+    setLegacyPlanByte1(legacy.bytes[kOldRoomCasingOffset]);
+}
+
 void plan::readLegacySettings(baseIOStream& stream)
 {
     const int32_t v = stream.getVersion();
@@ -401,10 +430,21 @@ void plan::readLegacySettings(baseIOStream& stream)
     }
     // The room parameters start from their defaults.
     mRoomPar.reset();
-    // The old room defaults belong to the old-file reader; these bodies
-    // come only as records of old per-floor files.
-    if (v < kVersionBodyUnpadded) {
-        skip(0);
+    // The oldest bodies carry the floor's room defaults in the 30 bytes of
+    // the old room records; later ones keep the place, unused.
+    if (v < kVersionBodyRoomDefaultsRecord) {
+        readOldFloorRoomDefaults(stream);
+    } else if (v < kVersionBodyRoomDefaultsMarks) {
+        skip(30);
+    } else if (v < kVersionBodyUnpadded) {
+        skip(4);
+        bool allMarked = true;
+        for (int i = 0; i < 13; ++i) {
+            allMarked = stream.readInt16() == kOldRoomDefaultsMark && allMarked;
+        }
+        if (allMarked) {
+            reportInternalErrorCode(__FILE_NAME__, __LINE__, kOldRoomDefaultsMarked);
+        }
     }
     // Whether the rooms are to be found again.
     mRoomsDirty = stream.readInt8();

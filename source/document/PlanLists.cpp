@@ -196,6 +196,11 @@ roomParam* plan::createRoomParams()
     return mRoomPar.get();
 }
 
+void plan::setRoomParams(std::unique_ptr<roomParam> params)
+{
+    mRoomPar = std::move(params);
+}
+
 void plan::resetRoomParams()
 {
     mRoomPar = std::make_unique<roomParam>(1);

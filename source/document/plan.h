@@ -305,6 +305,8 @@ public:
     void copySettingsFromFloor(const plan* oldPlan);
     // Fresh room defaults; existing ones are reported and replaced.
     roomParam* createRoomParams();
+    // The floor's room defaults become these, the old ones deleted.
+    void setRoomParams(std::unique_ptr<roomParam> params);
     // Resets the room defaults of a foundation floor.
     void resetRoomParams();
     // Deletes the objects the room defaults own and zeroes their counters.
@@ -754,6 +756,8 @@ private:
     void numberElectricals();
     // The pieces of the body reader.
     void readLegacySettings(baseIOStream& stream);
+    // The floor's room defaults as the oldest bodies carry them.
+    void readOldFloorRoomDefaults(baseIOStream& stream);
     void readLists(baseIOStream& stream);
     void readCadPlansAndDetails(baseIOStream& stream);
     void runAfterReadSteps(int32_t version);

@@ -2,12 +2,14 @@
 // real program through File > Open: a first floor file without a floor is
 // refused with a message and opens no window; the whole design opens as a
 // plan window showing its lines; a floor whose records hold an outlet, a
-// switch and a light fixture shows them, and saved as a plan keeps them.
+// switch and a light fixture shows them without a message, and saved as a
+// plan keeps them.
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,18 @@ void openThroughTheMenu(road::RoadSession& session, const std::string& path)
     session.keys({"Return"});
 }
 
+// The program's message log; empty before it logs anything.
+std::string messageLogOf(road::RoadSession& session)
+{
+    std::string logged;
+    for (const auto& entry : fs::recursive_directory_iterator(session.folder())) {
+        if (entry.path().filename() == "Message Log.txt") {
+            logged = testing_support::readFile(entry.path());
+        }
+    }
+    return logged;
+}
+
 // When a design did not open: the screen kept under the name, the windows
 // shown and the program's message log.
 std::string whatIsShown(road::RoadSession& session, const std::string& png)
@@ -57,13 +71,7 @@ std::string whatIsShown(road::RoadSession& session, const std::string& png)
     for (const std::string& name : session.visibleWindowNames()) {
         names += "[" + name + "] ";
     }
-    std::string logged;
-    for (const auto& entry : fs::recursive_directory_iterator(session.folder())) {
-        if (entry.path().filename() == "Message Log.txt") {
-            logged = testing_support::readFile(entry.path());
-        }
-    }
-    return "windows: " + names + "\n" + logged;
+    return "windows: " + names + "\n" + messageLogOf(session);
 }
 
 // The floor file of a design of 388 (a released version before the floor's
@@ -206,9 +214,11 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     const testing_support::LegacyDesign wired{folder / "wired"};
     wired.writeBytes(1, floorWithElectricalItems());
     openThroughTheMenu(session, wired.floorPath(1).string());
-    // Floors of record files bring no room defaults of their own: the upper
-    // floor the opening adds tells of it, and is answered.
-    road::answerMessages(session, 3000ms);
+    // Its floor file brings no room defaults: the floor takes a new floor's,
+    // and the upper floor the opening adds copies them without a message.
+    const std::vector<std::string> answered = road::answerMessages(session, 3000ms);
+    EXPECT_TRUE(answered.empty()) << "the opening showed a message; " << whatIsShown(session, "legacy-electrical-told.png");
+    EXPECT_EQ(messageLogOf(session).find("Assertion failed"), std::string::npos) << messageLogOf(session);
     if (!session.waitForName(*frame, "Olvaro 9.0 - [wired: Floor Plan]", 20s)) {
         FAIL() << "the design with electrical items did not open; "
                << whatIsShown(session, "legacy-electrical-not-opened.png");
