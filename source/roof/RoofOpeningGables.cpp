@@ -39,7 +39,7 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
     double bottom = 0.0;
     double top = 0.0;
     range.hole->getRoomHeightLimits(floor, ceiling, bottom, top);
-    const double height = edge.getBaseHeight() - (ceiling - top);
+    const double height = edge.getBaseHeight() - (ceiling - (top + range.rise));
     const Wall* wall = range.hole->getWall();
     auto section = std::make_unique<roofSec>();
     section->setFloor(host.getFloor());
@@ -54,7 +54,7 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
         side->setFloor(host.getFloor());
         side->setPitchAngle(pitch);
         // The front, across from the wall, is the gable end.
-        if (n == 4 && i == 1) {
+        if (n == 4 && i == 1 && !range.hipped) {
             side->setSurfFlags(side->getSurfFlags() | roofSurf::kVertical | roofSurf::kCornerBreaks);
             side->setPitchAngle(90.0);
         }
@@ -131,10 +131,21 @@ roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const s
         if (first >= end) {
             continue;
         }
-        const roofSurf* s = pieces[first];
+        roofSurf* s = pieces[first];
         roofSurf* p = end < pieces.size() ? pieces[end] : nullptr;
+        roofSurf* lastOfStretch = pieces[end - 1];
+        // A full gable's bump: the stretch's one piece runs round it.
+        if (range.bump.size() >= 3 && first + 1 == end) {
+            s->setPvector(pvector(range.bump[0], range.bump[1]));
+            for (size_t k = 1; k + 1 < range.bump.size(); ++k) {
+                auto* round = new roofSurf(*s);
+                round->setPvector(pvector(range.bump[k], range.bump[k + 1]));
+                section->insertEdge(round, lastOfStretch->edgeIndexInSection() + 1);
+                lastOfStretch = round;
+            }
+        }
         const auto indexOfP = [&] {
-            return p != nullptr ? p->edgeIndexInSection() : pieces[end - 1]->edgeIndexInSection() + 1;
+            return p != nullptr ? p->edgeIndexInSection() : lastOfStretch->edgeIndexInSection() + 1;
         };
         if (kind == 1 && (range.options & kOpeningFullGable) != 0) {
             const int32_t si = s->edgeIndexInSection();
