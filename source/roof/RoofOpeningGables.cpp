@@ -72,9 +72,20 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
 
 } // namespace
 
-roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& ranges,
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& given,
                              std::vector<roofSec*>& gableSections)
 {
+    // Under a gable end (a vertical edge) no slope comes down to carry on
+    // over a bump: a unit there gets a small roof of its own over it.
+    std::vector<OpeningGableRange> ranges = given;
+    for (OpeningGableRange& range : ranges) {
+        if (kind != 1 && !range.bump.empty()) {
+            range.gable = std::move(range.bump);
+            range.bump.clear();
+            range.hipped = true;
+            range.options &= ~kOpeningFullGable;
+        }
+    }
     auto* section = dynamic_cast<roofSec*>(edge.getOwnerPolyLine());
     const double length = edge.getPvector().getLength();
     if (section == nullptr || ranges.empty() || edge.edgeIndexInSection() < 0 || length <= 0.0) {

@@ -1416,3 +1416,50 @@ TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
         EXPECT_EQ(house.build().size(), 4u);
     }
 }
+
+// The same house with its right wall (x = 360, outer face 363) a "Full
+// Gable Wall" and a bay as tall as the room in its middle: no slope comes
+// down to that wall to carry on over the bay, so the bay gets a small
+// roof of three hipped planes of its own, bearing at the ceiling on its
+// outer faces, and the house keeps its roof of two slopes and a hip.
+TEST(GeneratedBayRoof, ABayAsTallAsTheRoomUnderAGableEndGetsASmallRoofOfItsOwn)
+{
+    UnitSystemGuard units(false);
+    RoofHouse house;
+    const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    walls[1]->setWallFlags(walls[1]->getWallFlags() | 0x2);
+    const std::vector<Location3> plain = house.corners(house.build());
+    ASSERT_EQ(house.planes().size(), 3u);
+    std::unique_ptr<opening> made(walls[1]->createOpening(Location2(360.0, 120.0), 0, 342, nullptr, nullptr, false));
+    auto* bay = dynamic_cast<bayWindow*>(made.get());
+    ASSERT_NE(bay, nullptr);
+    walls[1]->addOpening(made.release(), 0, true);
+    walls[1]->update(Wall::kUpdateInPlan);
+    bay->setTopHeight(int32_t(std::lround(97.125 * 16.0)));
+    bay->updateWallHeights();
+    ASSERT_GT(bay->getSideWall(bayWindow::CENTRAL)->getEndPoint(0).x, 365.0) << "the bay stands inside";
+
+    const std::vector<Roof*> found = house.build();
+    ASSERT_EQ(found.size(), 6u);
+    std::vector<Roof*> over;
+    std::vector<Roof*> main;
+    for (Roof* plane : found) {
+        const std::vector<Location3> c = house.corners({plane});
+        const bool out = std::all_of(c.begin(), c.end(), [](const Location3& p) { return p.x > 362.0; });
+        (out ? over : main).push_back(plane);
+    }
+    const std::vector<Location3> kept = house.corners(main);
+    ASSERT_EQ(kept.size(), plain.size());
+    for (const Location3& p : plain) {
+        EXPECT_TRUE(hasPoint(kept, p)) << p.x << "," << p.y << "," << p.z;
+    }
+    // The bay's front's outer face at x = 375: the eaves 18 out and 9 under
+    // the ceiling, the hips meeting the wall's face 6 over it.
+    ASSERT_EQ(over.size(), 3u);
+    for (const Location3& p : house.corners(over)) {
+        EXPECT_TRUE(std::fabs(p.z - 88.125) < 1e-6 || (std::fabs(p.x - 363.0) < 1e-6 && p.z > 97.125))
+            << p.x << "," << p.y << "," << p.z;
+    }
+    EXPECT_TRUE(hasPoint(house.corners(over), Location3(393.0, 77.0, 88.125)));
+    EXPECT_TRUE(hasPoint(house.corners(over), Location3(363.0, 107.0, 103.125), 0.05));
+}
