@@ -126,6 +126,24 @@ struct RoofHouse : rooms_test::WallPlan {
         }
         return all;
     }
+    // The planes wholly outside (every corner), the others kept; the kept
+    // ones are the roof whose corners were plain.
+    std::vector<Roof*> planesOutside(const std::vector<Roof*>& found, const std::function<bool(const Location3&)>& outside,
+                                     const std::vector<Location3>& plain)
+    {
+        std::vector<Roof*> out;
+        std::vector<Roof*> kept;
+        for (Roof* plane : found) {
+            const std::vector<Location3> c = corners({plane});
+            (std::all_of(c.begin(), c.end(), outside) ? out : kept).push_back(plane);
+        }
+        const std::vector<Location3> left = corners(kept);
+        EXPECT_EQ(left.size(), plain.size()) << "the house's roof changed";
+        for (const Location3& p : plain) {
+            EXPECT_TRUE(hasPoint(left, p)) << p.x << "," << p.y << "," << p.z;
+        }
+        return out;
+    }
 };
 
 struct GeneratedRoof : ::testing::Test, RoofHouse {
@@ -1356,18 +1374,8 @@ TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
         ReportWatch watch;
         const std::vector<Roof*> found = house.build();
         EXPECT_TRUE(watch.added().empty());
-        std::vector<Roof*> over;
-        std::vector<Roof*> main;
-        for (Roof* plane : found) {
-            const std::vector<Location3> c = house.corners({plane});
-            const bool out = std::all_of(c.begin(), c.end(), [](const Location3& p) { return p.y < -2.0; });
-            (out ? over : main).push_back(plane);
-        }
-        const std::vector<Location3> kept = house.corners(main);
-        ASSERT_EQ(kept.size(), plain.size());
-        for (const Location3& p : plain) {
-            EXPECT_TRUE(hasPoint(kept, p)) << p.x << "," << p.y << "," << p.z;
-        }
+        const std::vector<Roof*> over =
+            house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
         std::vector<Location3> corners = house.corners(over);
         if (bayTop < 90.0) {
             // Three planes: the front and two hips, bearing at 84 on the
@@ -1441,18 +1449,7 @@ TEST(GeneratedBayRoof, ABayAsTallAsTheRoomUnderAGableEndGetsASmallRoofOfItsOwn)
 
     const std::vector<Roof*> found = house.build();
     ASSERT_EQ(found.size(), 6u);
-    std::vector<Roof*> over;
-    std::vector<Roof*> main;
-    for (Roof* plane : found) {
-        const std::vector<Location3> c = house.corners({plane});
-        const bool out = std::all_of(c.begin(), c.end(), [](const Location3& p) { return p.x > 362.0; });
-        (out ? over : main).push_back(plane);
-    }
-    const std::vector<Location3> kept = house.corners(main);
-    ASSERT_EQ(kept.size(), plain.size());
-    for (const Location3& p : plain) {
-        EXPECT_TRUE(hasPoint(kept, p)) << p.x << "," << p.y << "," << p.z;
-    }
+    const std::vector<Roof*> over = house.planesOutside(found, [](const Location3& p) { return p.x > 362.0; }, plain);
     // The bay's front's outer face at x = 375: the eaves 18 out and 9 under
     // the ceiling, the hips meeting the wall's face 6 over it.
     ASSERT_EQ(over.size(), 3u);
