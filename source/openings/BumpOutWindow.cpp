@@ -320,13 +320,63 @@ Vector2 BumpOutWindow::getLayerCornerOffset(int16_t end, int16_t side, int32_t l
     return Vector2(right.dx * d - along.dx * m * s, right.dy * d - along.dy * m * s);
 }
 
-void BumpOutWindow::refreshFootprint()
+std::vector<Location2> BumpOutWindow::faceOutline(const Location2& lineStart, const Vector2& lineDirection,
+                                                 bool outer) const
 {
     const Wall* host = getWall();
     const std::vector<Wall*> walls = getWallChain();
     std::vector<Location2> points;
     if (host == nullptr || walls.empty() || getWidth() <= 0.0) {
-        setFootprint(points);
+        return points;
+    }
+    // Each small wall's face toward the opening's middle on the host wall
+    // (its inner face), or the one away from it.
+    const Location2 middle = host->getPointAlong(getPositionAlong());
+    struct FaceLine {
+        Location2 point;
+        Vector2 direction;
+    };
+    std::vector<FaceLine> lines;
+    for (const Wall* wall : walls) {
+        if (wall == nullptr || !(wall->getLength() > 0.0)) {
+            continue;
+        }
+        const Vector2 u = wall->getUnitDirection();
+        const Location2 a = wall->getReferenceLine().getStart();
+        const Vector2 n(-u.dy, u.dx, 1.0);
+        const double toMiddle = (middle.x - a.x) * n.dx + (middle.y - a.y) * n.dy;
+        const double shift = ((toMiddle < 0.0) != outer ? -1.0 : 1.0) * wall->getThickness() / 2.0;
+        lines.push_back({Location2(a.x + n.dx * shift, a.y + n.dy * shift), Vector2(u.dx, u.dy, 1.0)});
+    }
+    if (lines.empty()) {
+        return points;
+    }
+    const Vector2 along(lineDirection.dx, lineDirection.dy, 1.0);
+    Location2 at;
+    if (intersectLines(lineStart, along, lines.front().point, lines.front().direction, at)) {
+        points.push_back(at);
+    }
+    for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (intersectLines(lines[i].point, lines[i].direction, lines[i + 1].point, lines[i + 1].direction, at)) {
+            points.push_back(at);
+        }
+    }
+    if (intersectLines(lineStart, along, lines.back().point, lines.back().direction, at)) {
+        points.push_back(at);
+    }
+    return points;
+}
+
+std::vector<Location2> BumpOutWindow::getOuterOutline(const Location2& lineStart, const Vector2& lineDirection) const
+{
+    return faceOutline(lineStart, lineDirection, true);
+}
+
+void BumpOutWindow::refreshFootprint()
+{
+    const Wall* host = getWall();
+    if (host == nullptr) {
+        setFootprint({});
         return;
     }
     // The room lies on the host wall's other side; its face there closes the
@@ -338,45 +388,13 @@ void BumpOutWindow::refreshFootprint()
     // outlines that follow another face line of the wall carry them on to
     // it (footprintOnLine).
     const double roomOffset = host->getSurfaceOffset(roomSide, 1);
-    const Location2 middle = host->getPointAlong(getPositionAlong());
     const Location2 faceStart(host->getReferenceLine().getStart().x + right.dx * roomOffset,
                               host->getReferenceLine().getStart().y + right.dy * roomOffset);
-    const Vector2 hostDirection = host->getUnitDirection();
-    struct InnerLine {
-        Location2 point;
-        Vector2 direction;
-    };
-    std::vector<InnerLine> lines;
-    for (const Wall* wall : walls) {
-        if (wall == nullptr || !(wall->getLength() > 0.0)) {
-            continue;
-        }
-        const Vector2 u = wall->getUnitDirection();
-        const Location2 a = wall->getReferenceLine().getStart();
-        const Vector2 n(-u.dy, u.dx, 1.0);
-        const double toMiddle = (middle.x - a.x) * n.dx + (middle.y - a.y) * n.dy;
-        const double shift = (toMiddle < 0.0 ? -1.0 : 1.0) * wall->getThickness() / 2.0;
-        lines.push_back({Location2(a.x + n.dx * shift, a.y + n.dy * shift), Vector2(u.dx, u.dy, 1.0)});
-    }
-    if (lines.empty()) {
-        setFootprint(points);
-        return;
-    }
-    const Vector2 hostUnit(hostDirection.dx, hostDirection.dy, 1.0);
-    Location2 at;
-    if (intersectLines(faceStart, hostUnit, lines.front().point, lines.front().direction, at)) {
-        points.push_back(at);
-    }
-    for (size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (intersectLines(lines[i].point, lines[i].direction, lines[i + 1].point, lines[i + 1].direction, at)) {
-            points.push_back(at);
-        }
-    }
-    if (intersectLines(faceStart, hostUnit, lines.back().point, lines.back().direction, at)) {
-        points.push_back(at);
-    }
+    const std::vector<Location2> points = faceOutline(faceStart, host->getUnitDirection(), false);
     setFootprint(points);
-    setFootprintSide(roomSide);
+    if (!points.empty()) {
+        setFootprintSide(roomSide);
+    }
 }
 
 void BumpOutWindow::takeHostSettings(Wall& wall) const

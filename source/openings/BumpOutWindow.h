@@ -181,6 +181,11 @@ public:
     // The footprint the rooms read, from the small walls' inner faces and
     // the host wall's face on the room's side.
     void refreshFootprint();
+    // The unit's outline outside: the small walls' outer faces in the
+    // order of the chain, its first and last points where the first and
+    // last wall's outer face meets the line (a face line of the host wall,
+    // as a roof edge follows it). Empty for a unit of width 0.
+    std::vector<Location2> getOuterOutline(const Location2& lineStart, const Vector2& lineDirection) const;
 
     // The small walls' tops under a roof (in the order of getWalls): when
     // the top reaches the ceiling (within 1.0), each wall's top at its ends
@@ -203,6 +208,9 @@ protected:
     // roof over each wall (getRoofHeights); a pony host wall's split height
     // along each wall.
     void fillWallHeights();
+    // The small walls' inner (or outer) faces met in turn, closed at each
+    // end on the line.
+    std::vector<Location2> faceOutline(const Location2& lineStart, const Vector2& lineDirection, bool outer) const;
 
 
 private:

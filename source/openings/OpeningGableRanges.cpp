@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/BumpOutWindow.h"
 #include "openings/opening.h"
 #include "wall/Wall.h"
 
@@ -19,6 +21,78 @@ constexpr double kRangeParallel = 0.0001;
 // nominal inches.
 constexpr double kRangeMarkerReach = 24.0;
 constexpr double kRangeShortest = 6.0;
+
+// How far off the edge's line the face a unit stands out of may lie, and
+// how far outside it the outline must reach, in nominal inches.
+constexpr double kUnitFaceReach = 1.0;
+constexpr double kUnitLeastDepth = 1.0;
+
+// The stretch of the edge a bay or bow window stands out over, when the
+// edge follows the outer face of the unit's host wall.
+std::optional<OpeningGableRange> unitRange(const BumpOutWindow& unit, const pvector& edge)
+{
+    const double u = gRoundUnitsPerInch;
+    const Wall* host = unit.getWall();
+    if (host == nullptr || !(unit.getWidth() > 0.0)) {
+        return std::nullopt;
+    }
+    const double length = edge.getLength();
+    const Vector2& d = edge.getVector();
+    const Location2& s = edge.getStart();
+    const Vector2 h = host->getUnitDirection();
+    if (std::fabs(h.dx * d.dy - h.dy * d.dx) > kRangeParallel) {
+        return std::nullopt;
+    }
+    const auto left = [&](const Location2& p) { return -((p.x - s.x) * d.dy - (p.y - s.y) * d.dx); };
+    const auto along = [&](const Location2& p) { return (p.x - s.x) * d.dx + (p.y - s.y) * d.dy; };
+    // The face the unit stands out of lies on the edge's line.
+    const Vector2 right = host->getRightNormal();
+    const double offset = host->getSurfaceOffset(unit.getOutFace(), 1);
+    const Location2 face(host->getReferenceLine().getStart().x + right.dx * offset,
+                         host->getReferenceLine().getStart().y + right.dy * offset);
+    if (std::fabs(left(face)) > kUnitFaceReach * u) {
+        return std::nullopt;
+    }
+    std::vector<Location2> outline = unit.getOuterOutline(s, Vector2(d.dx, d.dy, 1.0));
+    if (outline.size() < 3) {
+        return std::nullopt;
+    }
+    // The unit stands outside the edge (to its left).
+    for (size_t i = 1; i + 1 < outline.size(); ++i) {
+        if (left(outline[i]) < kUnitLeastDepth * u) {
+            return std::nullopt;
+        }
+    }
+    if (along(outline.front()) > along(outline.back())) {
+        std::reverse(outline.begin(), outline.end());
+    }
+    const double from = along(outline.front());
+    const double to = along(outline.back());
+    if (from < -1e-6 || to > length + 1e-6 || to - from < kRangeShortest * u) {
+        return std::nullopt;
+    }
+    OpeningGableRange range;
+    range.from = std::max(from, 0.0);
+    range.to = std::min(to, length);
+    range.hole = &unit;
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    unit.getRoomHeightLimits(floor, ceiling, bottom, top);
+    if (top > ceiling - 1.0) {
+        // As tall as the room: the roof over the wall comes on down over it.
+        range.options = kOpeningFullGable;
+        range.bump = std::move(outline);
+    } else {
+        // Under the ceiling: its small walls stand a third of a foot over
+        // its top, and its own roof on them.
+        range.hipped = true;
+        range.rise = top < ceiling - u ? gUnitsPerFoot / 3.0 : 0.0;
+        range.gable = std::move(outline);
+    }
+    return range;
+}
 
 } // namespace
 
@@ -40,6 +114,13 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
             continue;
         }
         for (lobject* object : wall->getOpeningList()) {
+            if (footprintOfWindow(object) != nullptr) {
+                if (std::optional<OpeningGableRange> unit =
+                        unitRange(*static_cast<const BumpOutWindow*>(footprintOfWindow(object)), edge)) {
+                    ranges.push_back(std::move(*unit));
+                }
+                continue;
+            }
             const auto* hole = dynamic_cast<const opening*>(object);
             const int32_t slot = hole != nullptr ? hole->findGableLine() : -1;
             const auto* marker = slot >= 0 ? dynamic_cast<const Line*>(cad.getAt(slot)) : nullptr;
@@ -70,7 +151,7 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
             if (length - to < kRangeShortest * u) {
                 to = length;
             }
-            ranges.push_back({from, to, hole, 0u, {}});
+            ranges.push_back({from, to, hole, 0u, {}, false, 0.0, {}});
         }
     }
     std::stable_sort(ranges.begin(), ranges.end(),
@@ -81,6 +162,11 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
     std::vector<OpeningGableRange> kept;
     for (OpeningGableRange& range : ranges) {
         if (!kept.empty() && range.from < kept.back().to) {
+            // A unit's stretch is its outline's: it shares with nothing.
+            const bool unit = !range.bump.empty() || range.hipped;
+            if (unit || !kept.back().bump.empty() || kept.back().hipped) {
+                continue;
+            }
             if (range.to <= kept.back().to) {
                 continue;
             }
@@ -97,6 +183,9 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
     // along the edge last.
     const Vector2 out(-d.dy, d.dx, 1.0);
     for (OpeningGableRange& range : kept) {
+        if (!range.bump.empty() || range.hipped) {
+            continue;
+        }
         const double depth = 0.5 * (range.to - range.from);
         const Location2 a(s.x + d.dx * range.from, s.y + d.dy * range.from);
         const Location2 b(s.x + d.dx * range.to, s.y + d.dy * range.to);

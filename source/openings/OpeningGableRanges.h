@@ -21,6 +21,15 @@ struct OpeningGableRange {
     const opening* hole = nullptr;
     uint32_t options = 0;
     std::vector<Location2> gable;
+    // A bay or bow window's: its small roof slopes down on every side but
+    // the wall's, and bears on its small walls, which stand this much over
+    // the unit's top.
+    bool hipped = false;
+    double rise = 0.0;
+    // A full gable's bump: the points the roof edge runs round instead of
+    // along the stretch, from its start to its end (a bay or bow window as
+    // tall as the room, the roof's slope carried on down over it).
+    std::vector<Location2> bump;
 };
 
 // The option bit of a range whose whole stretch rises as a gable in the
@@ -38,4 +47,9 @@ constexpr size_t kMostOpeningGables = 20;
 // markers overlap share the overlap at its middle. The gable roof over a
 // stretch reaches out from the edge by half the stretch's length. In order
 // along the edge, at most kMostOpeningGables.
+// A bay or bow window standing out of a wall whose outer face the edge
+// follows gives the stretch between its small walls' outer faces: one
+// under the ceiling a small roof over its outline, one as tall as the room
+// a full gable whose bump is that outline. A unit reaching past the edge's
+// ends, or one overlapping another range, gives none.
 std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& floor);

@@ -39,7 +39,7 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
     double bottom = 0.0;
     double top = 0.0;
     range.hole->getRoomHeightLimits(floor, ceiling, bottom, top);
-    const double height = edge.getBaseHeight() - (ceiling - top);
+    const double height = edge.getBaseHeight() - (ceiling - (top + range.rise));
     const Wall* wall = range.hole->getWall();
     auto section = std::make_unique<roofSec>();
     section->setFloor(host.getFloor());
@@ -54,7 +54,7 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
         side->setFloor(host.getFloor());
         side->setPitchAngle(pitch);
         // The front, across from the wall, is the gable end.
-        if (n == 4 && i == 1) {
+        if (n == 4 && i == 1 && !range.hipped) {
             side->setSurfFlags(side->getSurfFlags() | roofSurf::kVertical | roofSurf::kCornerBreaks);
             side->setPitchAngle(90.0);
         }
@@ -72,9 +72,20 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
 
 } // namespace
 
-roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& ranges,
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& given,
                              std::vector<roofSec*>& gableSections)
 {
+    // Under a gable end (a vertical edge) no slope comes down to carry on
+    // over a bump: a unit there gets a small roof of its own over it.
+    std::vector<OpeningGableRange> ranges = given;
+    for (OpeningGableRange& range : ranges) {
+        if (kind != 1 && !range.bump.empty()) {
+            range.gable = std::move(range.bump);
+            range.bump.clear();
+            range.hipped = true;
+            range.options &= ~kOpeningFullGable;
+        }
+    }
     auto* section = dynamic_cast<roofSec*>(edge.getOwnerPolyLine());
     const double length = edge.getPvector().getLength();
     if (section == nullptr || ranges.empty() || edge.edgeIndexInSection() < 0 || length <= 0.0) {
@@ -131,10 +142,21 @@ roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const s
         if (first >= end) {
             continue;
         }
-        const roofSurf* s = pieces[first];
+        roofSurf* s = pieces[first];
         roofSurf* p = end < pieces.size() ? pieces[end] : nullptr;
+        roofSurf* lastOfStretch = pieces[end - 1];
+        // A full gable's bump: the stretch's one piece runs round it.
+        if (range.bump.size() >= 3 && first + 1 == end) {
+            s->setPvector(pvector(range.bump[0], range.bump[1]));
+            for (size_t k = 1; k + 1 < range.bump.size(); ++k) {
+                auto* round = new roofSurf(*s);
+                round->setPvector(pvector(range.bump[k], range.bump[k + 1]));
+                section->insertEdge(round, lastOfStretch->edgeIndexInSection() + 1);
+                lastOfStretch = round;
+            }
+        }
         const auto indexOfP = [&] {
-            return p != nullptr ? p->edgeIndexInSection() : pieces[end - 1]->edgeIndexInSection() + 1;
+            return p != nullptr ? p->edgeIndexInSection() : lastOfStretch->edgeIndexInSection() + 1;
         };
         if (kind == 1 && (range.options & kOpeningFullGable) != 0) {
             const int32_t si = s->edgeIndexInSection();

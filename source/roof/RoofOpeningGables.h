@@ -23,6 +23,11 @@ class roofSurf;
 // the opening's top, its sides at the pitch, its last side (along the
 // wall) and the side opposite it (a gable) vertical, roof group 101 in a
 // "Full Gable Wall" and the edge's section's otherwise.
+// A full gable's bump (a bay or bow window) makes the stretch run round
+// the unit, its sides rising and its front carrying the slope on down; on
+// a vertical edge the unit gets a small roof of its own over the bump
+// instead. A small roof of a unit (hipped) slopes down on every side but
+// the wall's, its baseline raised by the range's rise.
 // Answers the edge after the last stretch (null when the stretch ends the
 // edge) or the edge itself without ranges or section.
 roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& ranges,

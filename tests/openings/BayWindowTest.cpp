@@ -28,6 +28,7 @@
 #include "openings/bowWindow.h"
 #include "model/layerSet.h"
 #include "model/FindInfo.h"
+#include "openings/OpeningGableRanges.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "platform/platForm.h"
@@ -1505,5 +1506,96 @@ TEST(BayHeights, AValleyOverTheFrontWallsMiddleBringsItsTopDownThere)
     ASSERT_LT(valley, atEnds - 6.0);
     for (const int16_t end : {int16_t(0), int16_t(1)}) {
         EXPECT_NEAR(heightAtEnd(*front, end, 1), valley, 1e-6) << end;
+    }
+}
+
+namespace {
+
+// Whether the point lies on the face of the small wall away from the
+// unit's middle at (120, 0).
+bool onOuterFace(const Wall& small, const Location2& p)
+{
+    const Location2 a = small.getEndPoint(0);
+    const Vector2 u = small.getUnitDirection();
+    const double across = (p.x - a.x) * -u.dy + (p.y - a.y) * u.dx;
+    const double middle = (120.0 - a.x) * -u.dy + (0.0 - a.y) * u.dx;
+    return std::fabs(std::fabs(across) - small.getThickness() / 2.0) < 1e-6 && across * middle < 0.0;
+}
+
+} // namespace
+
+// The roof edge along the host wall's outer face (y = -3, running toward -x
+// so the outside lies on its left) is split where a bay's or bow's outer
+// faces meet it. A unit under the ceiling gets a small roof over its outer
+// outline, bearing on its small walls a third of a foot over its top; one as
+// tall as the room gets a full gable whose bump is that outline. An edge
+// with the unit on its right, along the other face, or too short to hold the
+// unit gives none.
+TEST(BayRoofRange, ABayOrBowGivesTheStretchBetweenItsOuterFacesAndItsOutline)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        const char* name;
+        int sections;  // 0 a box window
+        double top;
+        bool full;
+    };
+    for (const Case& c : {Case{"box under the ceiling", 0, 80.0, false}, Case{"box to the ceiling", 0, 108.0, true},
+                          Case{"bow under the ceiling", 5, 80.0, false}, Case{"bow to the ceiling", 5, 108.0, true}}) {
+        SCOPED_TRACE(c.name);
+        BayPlan home;
+        testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+        BumpOutWindow* unit = nullptr;
+        if (c.sections == 0) {
+            bayWindow* bay = home.place(60.0);
+            bay->setBoxStyle();
+            unit = bay;
+        } else {
+            auto* bow = new bowWindow(home.document.get(), 120.0, 100.0, 0, home.wall, c.sections);
+            home.wall->addOpening(bow, 0, true);
+            unit = bow;
+        }
+        home.wall->update(Wall::kUpdateInPlan);
+        testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+        unit->setTopHeight(int32_t(std::lround(c.top / gFineIncrement)));
+        unit->updateWallHeights();
+        const pvector edge(Location2(240, -3), Location2(0, -3));
+        const std::vector<OpeningGableRange> found = getOpeningGableRanges(edge, *home.floor);
+        ASSERT_EQ(found.size(), 1u);
+        const OpeningGableRange& range = found[0];
+        EXPECT_EQ(range.hole, unit);
+        EXPECT_EQ(range.options, c.full ? kOpeningFullGable : 0u);
+        EXPECT_EQ(range.hipped, !c.full);
+        EXPECT_NEAR(range.rise, c.full ? 0.0 : 4.0, 1e-9);
+        const std::vector<Location2>& outline = c.full ? range.bump : range.gable;
+        EXPECT_TRUE((c.full ? range.gable : range.bump).empty());
+        const std::vector<Wall*> chain = unit->getWallChain();
+        ASSERT_EQ(outline.size(), chain.size() + 1);
+        // From the stretch's start to its end along the edge, on the face
+        // line at both ends, each corner on the outer faces of the two walls
+        // that meet there, the walls' outer faces in the edge's order.
+        EXPECT_NEAR(outline.front().x, 240.0 - range.from, 1e-6);
+        EXPECT_NEAR(outline.back().x, 240.0 - range.to, 1e-6);
+        EXPECT_NEAR(outline.front().y, -3.0, 1e-6);
+        EXPECT_NEAR(outline.back().y, -3.0, 1e-6);
+        EXPECT_GT(range.to - range.from, 40.0);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const Wall& small = *chain[chain.size() - 1 - i];
+            EXPECT_TRUE(onOuterFace(small, outline[i])) << i;
+            EXPECT_TRUE(onOuterFace(small, outline[i + 1])) << i;
+        }
+        if (c.sections == 0) {
+            // The box's side walls stand half their thickness inside the
+            // opening's ends at 95 and 145, its front 18 out from the wall
+            // line: the outer faces on the ends and 21 out.
+            const Location2 box[] = {{145, -3}, {145, -21}, {95, -21}, {95, -3}};
+            for (size_t i = 0; i < 4; ++i) {
+                EXPECT_NEAR(outline[i].x, box[i].x, 1e-6) << i;
+                EXPECT_NEAR(outline[i].y, box[i].y, 1e-6) << i;
+            }
+        }
+        EXPECT_TRUE(getOpeningGableRanges(pvector(Location2(0, -3), Location2(240, -3)), *home.floor).empty());
+        EXPECT_TRUE(getOpeningGableRanges(pvector(Location2(0, 3), Location2(240, 3)), *home.floor).empty());
+        EXPECT_TRUE(getOpeningGableRanges(pvector(Location2(240, -3), Location2(130, -3)), *home.floor).empty());
     }
 }

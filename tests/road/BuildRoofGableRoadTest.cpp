@@ -237,6 +237,47 @@ TEST(BuildRoofGableRoad, FullGableWallOnOneShortWallGivesTwoSlopesAndAHipWithRak
         }
     }
     EXPECT_EQ(outside, 2) << "no gable of two planes over the door";
+
+    // Build > Window > Bay Window, a click on the middle of the wall at the
+    // top of the screen, and Build Roof again: the bay reaches the ceiling,
+    // so the house's slope is carried on down over it in one plane of its
+    // own, reaching out past the house's eave.
+    const int bayY = cy - hy;
+    session.chooseMenu({"alt+b", "n", "b"});
+    session.settle();
+    session.click(cx, bayY);
+    session.settle();
+    ASSERT_EQ(road::buildRoofWithReturn(session, *frame, cx), "");
+    const auto bayed = session.screenshot();
+    ASSERT_TRUE(bayed.has_value());
+    EXPECT_TRUE(bayed->savePng(road::artifactFolder() / "build-roof-bay.png"));
+    // Past the house's eave above the wall, where nothing was drawn before,
+    // the plane's outer eave and its sides.
+    EXPECT_LE(road::darkPixels(*gabled, cx - 150, bayY - 112, cx + 150, bayY - 76), 2)
+        << "lines past the top eave before";
+    EXPECT_GT(road::darkPixels(*bayed, cx - 150, bayY - 112, cx + 150, bayY - 76), 40)
+        << "no roof drawn out past the top eave over the bay";
+    const SavedGableEnd withBay = saveAndReadGableEnd(session, *frame, "gable-bay.plan", why);
+    ASSERT_EQ(why, "");
+    ASSERT_EQ(withBay.planes.size(), 6u) << "no plane of its own over the bay";
+    double eave = -std::numeric_limits<double>::max();
+    for (const GableEndPlane& plane : withGable.planes) {
+        for (const Location2& p : plane.corners) {
+            eave = std::max(eave, p.y);
+        }
+    }
+    int overBay = 0;
+    for (const GableEndPlane& plane : withBay.planes) {
+        double highest = -std::numeric_limits<double>::max();
+        for (const Location2& p : plane.corners) {
+            highest = std::max(highest, p.y);
+        }
+        if (highest > eave + 6.0) {
+            ++overBay;
+            EXPECT_LT(std::fabs(plane.baseline.getVector().dy), 1e-6) << "the bay's plane does not slope as the eave";
+        }
+    }
+    EXPECT_EQ(overBay, 1) << "not one plane out past the eave over the bay";
 }
 
 // The same house with a small shed standing just outside the gable wall,

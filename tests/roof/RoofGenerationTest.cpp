@@ -19,6 +19,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "materials/matList.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "cad/Line.h"
 #include "roof/Roof.h"
@@ -124,6 +125,24 @@ struct RoofHouse : rooms_test::WallPlan {
             }
         }
         return all;
+    }
+    // The planes wholly outside (every corner), the others kept; the kept
+    // ones are the roof whose corners were plain.
+    std::vector<Roof*> planesOutside(const std::vector<Roof*>& found, const std::function<bool(const Location3&)>& outside,
+                                     const std::vector<Location3>& plain)
+    {
+        std::vector<Roof*> out;
+        std::vector<Roof*> kept;
+        for (Roof* plane : found) {
+            const std::vector<Location3> c = corners({plane});
+            (std::all_of(c.begin(), c.end(), outside) ? out : kept).push_back(plane);
+        }
+        const std::vector<Location3> left = corners(kept);
+        EXPECT_EQ(left.size(), plain.size()) << "the house's roof changed";
+        for (const Location3& p : plain) {
+            EXPECT_TRUE(hasPoint(left, p)) << p.x << "," << p.y << "," << p.z;
+        }
+        return out;
     }
 };
 
@@ -1323,3 +1342,121 @@ TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEav
     }
 }
 
+
+// A 30 x 20 ft house with a bay window (45-degree sides, 50 wide, its
+// walls' centre lines 12 out) in the middle of its front wall (y = 0, 6
+// thick, its outer face at y = -3). Under the ceiling (97.125) the bay gets
+// a small roof of three hipped planes of its own on its small walls, which
+// stand a third of a foot over its top; the house keeps its four planes.
+// As tall as the room, the house's front slope is carried on down over the
+// bay in one plane of its own; the bay's small walls then come down to its
+// underside.
+TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
+{
+    UnitSystemGuard units(false);
+    for (const double bayTop : {80.0, 97.125}) {
+        SCOPED_TRACE(bayTop);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        const std::vector<Location3> plain = house.corners(house.build());
+        ASSERT_EQ(house.planes().size(), 4u);
+        std::unique_ptr<opening> made(
+            walls[0]->createOpening(Location2(180.0, 0.0), 0, 342, nullptr, nullptr, false));
+        auto* bay = dynamic_cast<bayWindow*>(made.get());
+        ASSERT_NE(bay, nullptr);
+        walls[0]->addOpening(made.release(), 0, true);
+        walls[0]->update(Wall::kUpdateInPlan);
+        bay->setTopHeight(int32_t(std::lround(bayTop * 16.0)));
+        bay->updateWallHeights();
+        ASSERT_NEAR(bay->getWidth(), 50.0, 1e-9);
+        ASSERT_NEAR(bay->getDepth(), 12.0, 1e-9);
+
+        ReportWatch watch;
+        const std::vector<Roof*> found = house.build();
+        EXPECT_TRUE(watch.added().empty());
+        const std::vector<Roof*> over =
+            house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
+        std::vector<Location3> corners = house.corners(over);
+        if (bayTop < 90.0) {
+            // Three planes: the front and two hips, bearing at 84 on the
+            // bay's outer faces, the eaves 18 out and 9 lower, the hips
+            // meeting the wall's face 12 higher than the front's eave line.
+            ASSERT_EQ(over.size(), 3u);
+            const double base = bayTop + 4.0;
+            for (const Location3& p : corners) {
+                EXPECT_TRUE(std::fabs(p.z - (base - 9.0)) < 1e-6 || (std::fabs(p.y + 3.0) < 1e-6 && p.z > base))
+                    << p.x << "," << p.y << "," << p.z;
+            }
+            EXPECT_TRUE(hasPoint(corners, Location3(137.0, -33.0, base - 9.0)));
+            EXPECT_TRUE(hasPoint(corners, Location3(180.0 - 13.0, -3.0, base + 6.0), 0.05));
+            // The small walls keep their tops: no roof comes down on them.
+            for (int element = 0; element < bay->getElementCount(); ++element) {
+                const Wall* small = bay->getSideWall(element);
+                for (const int16_t end : {int16_t(0), int16_t(1)}) {
+                    bool failed = false;
+                    EXPECT_NEAR(small->getHeightAt(small->getEndPoint(end), 1, 0, failed), base, 1e-6);
+                }
+            }
+        } else {
+            // One plane in the house's front slope, from the wall's face to
+            // 18 past the bay's front.
+            ASSERT_EQ(over.size(), 1u);
+            for (const Location3& p : corners) {
+                EXPECT_NEAR(p.z, bayTop - (-3.0 - p.y) * 0.5, 1e-6) << p.x << "," << p.y;
+            }
+            EXPECT_NEAR(std::min_element(corners.begin(), corners.end(), [](auto& a, auto& b) { return a.y < b.y; })->y,
+                        -33.0, 1e-6);
+            // The small walls' tops come down to its underside.
+            bay->updateWallHeights();
+            for (int element = 0; element < bay->getElementCount(); ++element) {
+                const Wall* small = bay->getSideWall(element);
+                for (const int16_t end : {int16_t(0), int16_t(1)}) {
+                    const Location2 at = small->getEndPoint(end);
+                    bool failed = false;
+                    EXPECT_NEAR(small->getHeightAt(at, 1, 0, failed),
+                                over[0]->getHeightAt(at.x, at.y, Roof::kBottomOfRafters), 1e-6)
+                        << element << " end " << end;
+                }
+            }
+        }
+        // The bay taken out, the next build has the house's roof alone.
+        walls[0]->deleteOpening(bay);
+        EXPECT_EQ(house.build().size(), 4u);
+    }
+}
+
+// The same house with its right wall (x = 360, outer face 363) a "Full
+// Gable Wall" and a bay as tall as the room in its middle: no slope comes
+// down to that wall to carry on over the bay, so the bay gets a small
+// roof of three hipped planes of its own, bearing at the ceiling on its
+// outer faces, and the house keeps its roof of two slopes and a hip.
+TEST(GeneratedBayRoof, ABayAsTallAsTheRoomUnderAGableEndGetsASmallRoofOfItsOwn)
+{
+    UnitSystemGuard units(false);
+    RoofHouse house;
+    const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+    walls[1]->setWallFlags(walls[1]->getWallFlags() | 0x2);
+    const std::vector<Location3> plain = house.corners(house.build());
+    ASSERT_EQ(house.planes().size(), 3u);
+    std::unique_ptr<opening> made(walls[1]->createOpening(Location2(360.0, 120.0), 0, 342, nullptr, nullptr, false));
+    auto* bay = dynamic_cast<bayWindow*>(made.get());
+    ASSERT_NE(bay, nullptr);
+    walls[1]->addOpening(made.release(), 0, true);
+    walls[1]->update(Wall::kUpdateInPlan);
+    bay->setTopHeight(int32_t(std::lround(97.125 * 16.0)));
+    bay->updateWallHeights();
+    ASSERT_GT(bay->getSideWall(bayWindow::CENTRAL)->getEndPoint(0).x, 365.0) << "the bay stands inside";
+
+    const std::vector<Roof*> found = house.build();
+    ASSERT_EQ(found.size(), 6u);
+    const std::vector<Roof*> over = house.planesOutside(found, [](const Location3& p) { return p.x > 362.0; }, plain);
+    // The bay's front's outer face at x = 375: the eaves 18 out and 9 under
+    // the ceiling, the hips meeting the wall's face 6 over it.
+    ASSERT_EQ(over.size(), 3u);
+    for (const Location3& p : house.corners(over)) {
+        EXPECT_TRUE(std::fabs(p.z - 88.125) < 1e-6 || (std::fabs(p.x - 363.0) < 1e-6 && p.z > 97.125))
+            << p.x << "," << p.y << "," << p.z;
+    }
+    EXPECT_TRUE(hasPoint(house.corners(over), Location3(393.0, 77.0, 88.125)));
+    EXPECT_TRUE(hasPoint(house.corners(over), Location3(363.0, 107.0, 103.125), 0.05));
+}
