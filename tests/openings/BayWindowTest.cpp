@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../draw/DrawFixture.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -324,6 +325,83 @@ TEST(BayGeometry, ANewSideAngleKeepsTheFrontWallLongEnoughForItsUnit)
             EXPECT_LE(window->getWidth(), available + 1e-9);
         }
     }
+}
+
+namespace {
+
+// A 30-degree bay 48 in wide in the plan, drawn 8 pixels to the inch: the
+// pixels it paints.
+struct DrawnShallowBay : draw_test::Scene {
+    DrawnShallowBay() : Scene(400, 300)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        devTrans eightToTheInch;
+        eightToTheInch.scaleBy(8.0, 8.0);
+        context.setTransform(eightToTheInch);
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(-20, 25), Location2(70, 25)), {}, {}, 6.0, floor, 8);
+        wall->initForPlan(floor, floor);
+        floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
+        bay = new bayWindow(&document, 45.0, 48.0, 0, wall);
+        wall->addOpening(bay, 0, true);
+        bay->setSideAngle(30.0);
+        std::vector<LayerID> layers = {bay->getEffectiveLayerId(), wall->getEffectiveLayerId()};
+        for (int i = 0; i < 3; ++i) {
+            layers.push_back(bay->getSideWall(i)->getEffectiveLayerId());
+            if (const nwindow* unit = bay->getElement(i)) {
+                layers.push_back(unit->getEffectiveLayerId());
+            }
+        }
+        // Walls shown by their outlines, without fills or layer lines.
+        layers.push_back(LayerID(-23));
+        layers.push_back(LayerID(-17));
+        for (const LayerID id : layers) {
+            context.getLayerSpec(id)->setColor(rgbColor(255, 0, 0));
+            context.setLayerDisplayed(id, true);
+        }
+        context.setLayerDisplayed(LayerID(-75), false);
+        context.setLayerDisplayed(LayerID(-21), false);
+    }
+    Document document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+    bayWindow* bay = nullptr;
+};
+
+} // namespace
+
+// In plan the shallow bay's front wall shows its unit: drawn with the unit,
+// the bay paints pixels across the front wall that it leaves white with the
+// unit made 0 wide.
+TEST(BayPlanDrawing, AShallowBaysFrontWallShowsItsUnit)
+{
+    UnitSystemGuard units(false);
+    draw_test::WindUtilGuard windUtil;
+    DrawnShallowBay shown;
+    EXPECT_GT(shown.bay->getElement(bayWindow::CENTRAL)->getWidth(), 0.5);
+    shown.bay->drawObject(shown.context);
+    DrawnShallowBay bare;
+    bare.bay->getElement(bayWindow::CENTRAL)->setWidth(0.0);
+    bare.bay->getElement(bayWindow::CENTRAL)->update();
+    bare.bay->drawObject(bare.context);
+    EXPECT_FALSE(shown.target.painted().empty()) << "the bay drew nothing";
+    // Where the two pictures differ: round the front wall's middle only.
+    const Wall& front = *shown.bay->getSideWall(bayWindow::CENTRAL);
+    const Location2 middle = front.getPointAlong(front.getLength() / 2.0);
+    int differing = 0;
+    for (int32_t y = 0; y < 300; ++y) {
+        for (int32_t x = 0; x < 400; ++x) {
+            if (shown.target.at(x, y) == bare.target.at(x, y)) {
+                continue;
+            }
+            ++differing;
+            const double px = x / 8.0;
+            EXPECT_LT(std::fabs(px - middle.x), front.getLength() / 2.0 + 0.5) << x << "," << y;
+        }
+    }
+    EXPECT_GT(differing, 20) << "the front unit is not drawn";
 }
 
 TEST(BayRecord, ABayWrittenTodayComesBackWithItsWallsWindowsAndOptions)
