@@ -40,6 +40,18 @@ double bayNominalInches(double inches)
     return inches * gRoundUnitsPerInch;
 }
 
+// The deepest a bay of this width may stand out at the side angle (cosine
+// c, sine's magnitude s) and keep a front wall: two side walls' spans along
+// the host wall and a nominal foot between them; at most four widths.
+double bayDepthLimitAt(double width, double c, double s)
+{
+    double limit = 32766.0;
+    if (c > 0.1) {
+        limit = (width - gUnitsPerFoot) * s / c / 2.0;
+    }
+    return std::min(limit, 4.0 * width);
+}
+
 } // namespace
 
 // --- Construction -------------------------------------------------------------------
@@ -459,15 +471,8 @@ void bayWindow::changeWidth(double width)
 
 void bayWindow::changeDepth(double depth)
 {
-    const double foot = gUnitsPerFoot;
-    double limit = 32766.0;
-    if (getSideCos() > 0.1) {
-        limit = (getWidth() - foot) * std::fabs(getSideSin()) / getSideCos() / 2.0;
-    }
-    if (4.0 * getWidth() < limit) {
-        limit = 4.0 * getWidth();
-    }
-    setDepth(std::max(2.0 * foot / 3.0, std::min(depth, limit)));
+    const double limit = bayDepthLimitAt(getWidth(), getSideCos(), std::fabs(getSideSin()));
+    setDepth(std::max(2.0 * gUnitsPerFoot / 3.0, std::min(depth, limit)));
     rebuild();
 }
 
@@ -477,10 +482,26 @@ void bayWindow::setSideAngle(double degrees)
     // strictly between 0 and 180 degrees.
     const double least = 0.5;
     const double clamped = std::clamp(degrees, least, 180.0 - least);
-    setSideCos(std::cos(clamped * Vector2::kPi / 180.0));
-    if (canBuild()) {
-        rebuild();
+    const double c = std::cos(clamped * Vector2::kPi / 180.0);
+    setSideCos(c);
+    const double s = std::sqrt(std::max(0.0, 1.0 - c * c));
+    setSideSin(getOutSide() == 1 ? -s : s);
+    if (!canBuild()) {
+        return;
     }
+    // At the new angle the depth stays within what the width allows, as a
+    // depth edit keeps it, so the side walls do not run past each other and
+    // the front keeps room for its unit; where even the shallowest depth is
+    // too deep, the bay widens as a width edit would.
+    const double foot = gUnitsPerFoot;
+    setDepth(std::max(2.0 * foot / 3.0, std::min(getDepth(), bayDepthLimitAt(getWidth(), c, s))));
+    if (s > 0.0) {
+        const double needed = 2.0 * getDepth() * c / s + foot;
+        if (getWidth() < needed) {
+            setWidth(needed);
+        }
+    }
+    rebuild();
 }
 
 void bayWindow::setBoxStyle()

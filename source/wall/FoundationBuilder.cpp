@@ -974,6 +974,11 @@ plan* buildFoundationFloor(plan& source, TovelView* view, const foundation* sett
     if (build.foundationFloor) {
         carryDownBumpOutsAndFireplaces(newFloor, &source);
         carryDownFreestandingFireplaces(newFloor, source);
+        // The rooms beside the walls that took a bay or bow window in take
+        // its floor in too.
+        if (newFloor.getRoomsDirty() != 0) {
+            newFloor.rebuildRooms(1, kVersionNewest);
+        }
     }
 
     SparsePtrArray<room*>& rooms = newFloor.getRooms();

@@ -229,6 +229,9 @@ void carryDownBumpOutsAndFireplaces(plan& newFloor, plan* firstFloor)
                 if (Wall* carrier = findCarryingWall(newFloor, *above, at, inch)) {
                     if (BumpOutWindow* made = makeCarriedBumpOut(*bumpOut, *carrier, at)) {
                         carrier->addOpening(made, 0, true);
+                        // The unit takes its floor into the room it opens
+                        // onto: the rooms beside the wall are traced again.
+                        carrier->invalidateRooms();
                     }
                 }
                 continue;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../draw/DrawFixture.h"
 #include "common/ByteBuilder.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -265,6 +266,143 @@ TEST(BayGeometry, WidthAndDepthEditsKeepWithinWhatTheAngleAllows)
     EXPECT_GT(available, narrow);
     EXPECT_NEAR(bay->getElement(bayWindow::CENTRAL)->getWidth(), available, 1e-9);
     EXPECT_NEAR(bay->getElement(bayWindow::CENTRAL)->getPositionAlong(), centre, 1e-9);
+}
+
+// A new side angle keeps the front wall as long as the width and depth
+// edits keep it (a foot less the two mitre shifts, or more): the depth comes
+// down to what the width allows at the angle, and where even the shallowest
+// depth does not fit the bay widens. The front unit keeps a width of its own.
+TEST(BayGeometry, ANewSideAngleKeepsTheFrontWallLongEnoughForItsUnit)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double degrees;
+        double requested;
+        int16_t side;
+        double depth;  // after the angle
+        double width;  // after the angle
+    };
+    const double tan30 = std::tan(30.0 * Vector2::kPi / 180.0);
+    const double tan20 = std::tan(20.0 * Vector2::kPi / 180.0);
+    const Case cases[] = {
+        // Too deep for 48 in at 30 degrees: the depth comes down, the width stays.
+        {30.0, 48.0, 0, (48.0 - 12.0) * tan30 / 2.0, 48.0},
+        {30.0, 48.0, 1, (48.0 - 12.0) * tan30 / 2.0, 48.0},
+        // Angles the depth fits at keep both.
+        {45.0, 48.0, 0, 12.0, 48.0},
+        {60.0, 48.0, 1, 12.0, 48.0},
+        {45.0, 60.0, 1, 12.0, 50.0},
+        // Even the shallowest depth (8 in) is too deep: the bay widens.
+        {20.0, 48.0, 0, 8.0, 2.0 * 8.0 / tan20 + 12.0},
+        {30.0, 36.0, 1, 8.0, 2.0 * 8.0 / tan30 + 12.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.degrees << " degrees, " << c.requested << " in, side " << c.side);
+        BayPlan home;
+        bayWindow* bay = home.place(c.requested, c.side);
+        bay->setSideAngle(c.degrees);
+        EXPECT_NEAR(bay->getDepth(), c.depth, 1e-9);
+        EXPECT_NEAR(bay->getWidth(), c.width, 1e-9);
+        const double half = c.degrees * Vector2::kPi / 360.0;
+        const double m = 3.0 * std::tan(half);
+        const Wall& front = *bay->getSideWall(bayWindow::CENTRAL);
+        const double expected = bay->getWidth() - 2.0 * m - 2.0 * bay->getDepth() / std::tan(2.0 * half);
+        EXPECT_NEAR(lengthOf(front), expected, 1e-6);
+        EXPECT_GE(lengthOf(front), 12.0 - 2.0 * m - 1e-6);
+        // The front stands parallel to the host wall, the depth out of it.
+        const double out = c.side == 0 ? -bay->getDepth() : bay->getDepth();
+        EXPECT_NEAR(front.getEndPoint(0).y, out, 1e-6);
+        EXPECT_NEAR(front.getEndPoint(1).y, out, 1e-6);
+        EXPECT_GT(front.getEndPoint(1).x, front.getEndPoint(0).x) << "the front wall runs backwards";
+        // Every unit, the front one too, is wider than 0 and within its span.
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            double centre = 0.0;
+            double available = 0.0;
+            ASSERT_TRUE(bay->getWallSpan(i, 0, centre, available));
+            const nwindow* window = bay->getElement(i);
+            ASSERT_NE(window, nullptr);
+            EXPECT_GT(window->getWidth(), 0.5);
+            EXPECT_LE(window->getWidth(), available + 1e-9);
+        }
+    }
+}
+
+namespace {
+
+// A 30-degree bay 48 in wide in the plan, drawn 8 pixels to the inch: the
+// pixels it paints.
+struct DrawnShallowBay : draw_test::Scene {
+    DrawnShallowBay() : Scene(400, 300)
+    {
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        document.setFloorPlan(1, std::make_unique<plan>(&document));
+        floor = document.getFloorPlan(1);
+        devTrans eightToTheInch;
+        eightToTheInch.scaleBy(8.0, 8.0);
+        context.setTransform(eightToTheInch);
+        wall = new Wall();
+        wall->initFromLine(pvector(Location2(-20, 25), Location2(70, 25)), {}, {}, 6.0, floor, 8);
+        wall->initForPlan(floor, floor);
+        floor->getWalls().setAt(floor->getWalls().getFirstFree(), wall);
+        bay = new bayWindow(&document, 45.0, 48.0, 0, wall);
+        wall->addOpening(bay, 0, true);
+        bay->setSideAngle(30.0);
+        std::vector<LayerID> layers = {bay->getEffectiveLayerId(), wall->getEffectiveLayerId()};
+        for (int i = 0; i < 3; ++i) {
+            layers.push_back(bay->getSideWall(i)->getEffectiveLayerId());
+            if (const nwindow* unit = bay->getElement(i)) {
+                layers.push_back(unit->getEffectiveLayerId());
+            }
+        }
+        // Walls shown by their outlines, without fills or layer lines.
+        layers.push_back(LayerID(-23));
+        layers.push_back(LayerID(-17));
+        for (const LayerID id : layers) {
+            context.getLayerSpec(id)->setColor(rgbColor(255, 0, 0));
+            context.setLayerDisplayed(id, true);
+        }
+        context.setLayerDisplayed(LayerID(-75), false);
+        context.setLayerDisplayed(LayerID(-21), false);
+    }
+    Document document;
+    plan* floor = nullptr;
+    Wall* wall = nullptr;
+    bayWindow* bay = nullptr;
+};
+
+} // namespace
+
+// In plan the shallow bay's front wall shows its unit: drawn with the unit,
+// the bay paints pixels across the front wall that it leaves white with the
+// unit made 0 wide.
+TEST(BayPlanDrawing, AShallowBaysFrontWallShowsItsUnit)
+{
+    UnitSystemGuard units(false);
+    draw_test::WindUtilGuard windUtil;
+    DrawnShallowBay shown;
+    EXPECT_GT(shown.bay->getElement(bayWindow::CENTRAL)->getWidth(), 0.5);
+    shown.bay->drawObject(shown.context);
+    DrawnShallowBay bare;
+    bare.bay->getElement(bayWindow::CENTRAL)->setWidth(0.0);
+    bare.bay->getElement(bayWindow::CENTRAL)->update();
+    bare.bay->drawObject(bare.context);
+    EXPECT_FALSE(shown.target.painted().empty()) << "the bay drew nothing";
+    // Where the two pictures differ: round the front wall's middle only.
+    const Wall& front = *shown.bay->getSideWall(bayWindow::CENTRAL);
+    const Location2 middle = front.getPointAlong(front.getLength() / 2.0);
+    int differing = 0;
+    for (int32_t y = 0; y < 300; ++y) {
+        for (int32_t x = 0; x < 400; ++x) {
+            if (shown.target.at(x, y) == bare.target.at(x, y)) {
+                continue;
+            }
+            ++differing;
+            const double px = x / 8.0;
+            EXPECT_LT(std::fabs(px - middle.x), front.getLength() / 2.0 + 0.5) << x << "," << y;
+        }
+    }
+    EXPECT_GT(differing, 20) << "the front unit is not drawn";
 }
 
 TEST(BayRecord, ABayWrittenTodayComesBackWithItsWallsWindowsAndOptions)

@@ -27,6 +27,7 @@
 #include "draw/DrawFixture.h"
 #include "foundation/drawTextAlongLine.h"
 #include "openings/bayWindow.h"
+#include "openings/nwindow.h"
 #include "platform/frameBox.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
@@ -914,6 +915,10 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
                 }
             }
             for (size_t k = 0; k < 3; ++k) {
+                // Each unit keeps a width, the shallow bay's front one too:
+                // its side angle left its front wall room for it.
+                ASSERT_NE(bay->getElement(int(k)), nullptr) << "small wall " << k;
+                EXPECT_GT(bay->getElement(int(k))->getWidth(), 0.5) << "the unit of small wall " << k;
                 // Two top plates, a bottom plate, a header and a sill.
                 EXPECT_GE(across[k], 5) << "small wall " << k;
                 // The shallow bay's front wall is too narrow for trimmers

@@ -678,3 +678,162 @@ TEST(BumpOutFraming, TheUnitsInABaysSideWallsGetTheTrimmersTheirWallHasRoomForAn
         }
     }
 }
+
+namespace {
+
+// Where a member of one of a bay's side walls stands, measured along that
+// wall from the host wall: the host end and the front end of a header or a
+// sill (the middle of its two corners at each end), the centre of a stud.
+struct SideWallMeasure {
+    const Wall& wall;
+    bool fromEnd; // the end side wall runs from the front to the host
+
+    double along(const Location2& p) const
+    {
+        const Vector2 u = unitAlong(wall);
+        const Location2 s = wall.getEndPoint(0);
+        const double a = (p.x - s.x) * u.dx + (p.y - s.y) * u.dy;
+        return fromEnd ? wall.getLength() - a : a;
+    }
+    // The host end and the front end of a horizontal member.
+    std::pair<double, double> ends(const Footprint& f) const
+    {
+        const double a = (along(f.corners[0]) + along(f.corners[3])) / 2.0;
+        const double b = (along(f.corners[1]) + along(f.corners[2])) / 2.0;
+        return {std::min(a, b), std::max(a, b)};
+    }
+};
+
+// The numbers a side wall's unit is framed with, from the host wall out.
+struct SideWallUnit {
+    std::vector<double> jackCentres;
+    double jackWidth = 0.0;
+    std::vector<std::pair<double, double>> headers;
+    std::vector<std::pair<double, double>> sills;
+    std::vector<int16_t> hostEndShifts;
+};
+
+SideWallUnit sideWallUnitOf(cadDetail* detail, Wall& host, const bayWindow& bay, int k)
+{
+    SideWallUnit out;
+    const SideWallMeasure measure{*bay.getSideWall(k), k == bayWindow::ENDV};
+    for (frameBox* member : tiedTo(detail, 1, k, false)) {
+        const FramingRoleFlags roles = framingRolesOf(*member);
+        const Footprint f = footprintOf(*member, host);
+        if (roles.has(FramingRole::jackStud)) {
+            // A stud's face outline: its width along the wall.
+            std::array<Location3, frameBox::kMaxWallCorners> c0;
+            std::array<Location3, frameBox::kMaxWallCorners> c1;
+            frameBox::WallPlacement record;
+            frameBox::WallFaceLines faces(host);
+            const int n = member->getWallCorners(faces, c0, c1, record);
+            EXPECT_EQ(n, 4);
+            double low = 1e9;
+            double high = -1e9;
+            for (int i = 0; i < n; ++i) {
+                const double a = measure.along(Location2(c0[size_t(i)].x, c0[size_t(i)].y));
+                low = std::min(low, a);
+                high = std::max(high, a);
+            }
+            EXPECT_NEAR(high - low, member->getWidth(), 1e-6);
+            out.jackCentres.push_back((low + high) / 2.0);
+            out.jackWidth = member->getWidth();
+            continue;
+        }
+        const bool header = member->getKind(frameBox::Kind::isHeader);
+        if (!header && !roles.has(FramingRole::roughSill)) {
+            continue;
+        }
+        (header ? out.headers : out.sills).push_back(measure.ends(f));
+        // The member's end at the host: the end whose corners lie nearer it.
+        const double a0 = measure.along(f.corners[0]);
+        const double a1 = measure.along(f.corners[1]);
+        out.hostEndShifts.push_back(member->getWallEndShift(int16_t(a0 < a1 ? 0 : 1)));
+    }
+    std::sort(out.jackCentres.begin(), out.jackCentres.end());
+    return out;
+}
+
+} // namespace
+
+// Both side walls of a bay frame their unit alike, each seen from the host
+// wall: at the host end a header rests on the whole trimmer (it ends at the
+// trimmer's outer edge) and a sill stands between the trimmers (it ends at
+// the inner edge), square cut; at the front end both run on to the joint
+// with the front wall. Without trimmers both end at the rough opening.
+TEST(BumpOutFraming, BothSideWallsOfABayEndTheirHeadersAndSillsAtTheTrimmersByTheHost)
+{
+    struct Case {
+        const char* name;
+        int16_t stud;
+        int16_t filler;
+        int16_t widthLimit;
+        size_t jacks;
+    };
+    const Case cases[] = {
+        {"trimmers", 24, 12, 0, 2},
+        {"fillers", 48, 8, 1600, 2},
+        {"no trimmers", 48, 12, 1600, 0},
+    };
+    constexpr double kDivision = 1.0 / 16.0;
+    for (const double angle : {30.0, 45.0, 60.0}) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            for (const bool mirrored : {false, true}) {
+                for (const Case& c : cases) {
+                    SCOPED_TRACE(::testing::Message() << angle << " degrees, side " << side
+                                                      << (mirrored ? ", mirrored" : "") << ", " << c.name);
+                    BumpOutPlan p;
+                    p.spec().studThickness = c.stud;
+                    p.spec().fillerThickness = c.filler;
+                    p.spec().trimmerWidthLimits = {c.widthLimit, c.widthLimit};
+                    if (mirrored) {
+                        p.spec().options = static_cast<uint16_t>(p.spec().options | wallFrameSpec::kMirrorElevation);
+                    }
+                    bayWindow* bay = p.placeBay(angle, side);
+                    cadDetail* detail = p.frame();
+                    ASSERT_NE(detail, nullptr);
+                    std::array<SideWallUnit, 2> units;
+                    for (const int k : {bayWindow::STARTV, bayWindow::ENDV}) {
+                        SCOPED_TRACE(::testing::Message() << "side wall " << k);
+                        const SideWallUnit& unit = units[size_t(k)] = sideWallUnitOf(detail, *p.wall, *bay, k);
+                        const double length = bay->getSideWall(k)->getLength();
+                        ASSERT_EQ(unit.jackCentres.size(), c.jacks);
+                        ASSERT_EQ(unit.headers.size(), 2u) << "a ply on each face";
+                        ASSERT_EQ(unit.sills.size(), 1u);
+                        const double sillHostEnd = unit.sills.front().first;
+                        for (const auto& [hostEnd, frontEnd] : unit.headers) {
+                            if (c.jacks > 0) {
+                                EXPECT_NEAR(hostEnd, unit.jackCentres.front() - unit.jackWidth / 2.0, 1e-6)
+                                    << "the header rests on the whole trimmer";
+                            } else {
+                                EXPECT_NEAR(hostEnd, sillHostEnd, 1e-6) << "the header spans the rough opening";
+                            }
+                            // On to the joint, past the far trimmer.
+                            EXPECT_GT(frontEnd, length - 2.0);
+                        }
+                        if (c.jacks > 0) {
+                            EXPECT_NEAR(sillHostEnd, unit.jackCentres.front() + unit.jackWidth / 2.0, 1e-6)
+                                << "the sill stands between the trimmers";
+                        }
+                        EXPECT_NEAR(unit.sills.front().second, length, 1e-6) << "the sill reaches the joint";
+                        for (const int16_t shift : unit.hostEndShifts) {
+                            EXPECT_EQ(shift, 0) << "square cut at the host";
+                        }
+                    }
+                    // The two side walls alike, to a division.
+                    for (size_t j = 0; j < units[0].jackCentres.size() && j < units[1].jackCentres.size(); ++j) {
+                        EXPECT_NEAR(units[0].jackCentres[j], units[1].jackCentres[j], kDivision) << "trimmer " << j;
+                    }
+                    if (units[0].headers.size() == units[1].headers.size()) {
+                        for (size_t j = 0; j < units[0].headers.size(); ++j) {
+                            EXPECT_NEAR(units[0].headers[j].first, units[1].headers[j].first, kDivision);
+                        }
+                    }
+                    if (!units[0].sills.empty() && !units[1].sills.empty()) {
+                        EXPECT_NEAR(units[0].sills.front().first, units[1].sills.front().first, kDivision);
+                    }
+                }
+            }
+        }
+    }
+}

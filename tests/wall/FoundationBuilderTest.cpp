@@ -668,3 +668,56 @@ TEST_F(FoundationPlatformWalls, TwoPlatformsBackToBackGetAWallMidwayBetweenThem)
 }
 
 } // namespace
+
+// A bay on the floor of a room goes down into the foundation wall under it,
+// and the foundation room under the room takes the bay's floor in too, as
+// the room above does: its area is the one a fresh trace of the foundation
+// floor with the bay in place gives.
+TEST_F(FoundationLevel, TheRoomUnderABayReachingTheFloorTakesTheBayIn)
+{
+    const std::vector<Wall*> walls = p.loop({{0, 0}, {240, 0}, {240, 192}, {0, 192}});
+    Wall* front = nullptr;
+    for (Wall* wall : walls) {
+        if (wall->getEndPoint(0).y == 0.0 && wall->getEndPoint(1).y == 0.0) {
+            front = wall;
+        }
+    }
+    ASSERT_NE(front, nullptr);
+    // Placed as the bay tool places it: out of the house, the wall updated.
+    auto* bay = new bayWindow(&p.document, front->getDistanceAlong(Location2(120.0, 0.0)), 48.0, 0, front);
+    front->addOpening(bay, 0, true);
+    if (bay->getSideWall(bayWindow::CENTRAL)->getEndPoint(0).y > 0.0) {
+        bay->setSide(1);
+        bay->rebuild();
+    }
+    front->update(Wall::kUpdateInPlan);
+    ASSERT_LT(bay->getSideWall(bayWindow::CENTRAL)->getEndPoint(0).y, 0.0) << "the bay stands out of the house";
+    ASSERT_EQ(bay->getBottomHeight(), 0);
+    p.floor->rebuildRooms(kVersionNewest);
+    const room* upstairs = firstTypedRoom(*p.floor);
+    ASSERT_NE(upstairs, nullptr);
+    const double plain = 234.0 * 186.0;
+    ASSERT_GT(upstairs->getInteriorArea(), plain + 100.0) << "the room above takes the bay in";
+
+    settings.setKind(foundation::kWallsWithFootings);
+    plan* below = buildFoundationFloor(*p.floor, nullptr, &settings, 0);
+    ASSERT_NE(below, nullptr);
+    Wall* carrier = nullptr;
+    for (Wall* wall : wallsOf(*below)) {
+        for (lobject* object : wall->getOpeningList()) {
+            if (dynamic_cast<bayWindow*>(object) != nullptr) {
+                carrier = wall;
+            }
+        }
+    }
+    ASSERT_NE(carrier, nullptr) << "the bay went down into the foundation wall";
+    const room* basement = firstTypedRoom(*below);
+    ASSERT_NE(basement, nullptr);
+    const double built = basement->getInteriorArea();
+    // The foundation floor traced again with the bay in place.
+    carrier->update(Wall::kUpdateInPlan);
+    const room* traced = firstTypedRoom(*below);
+    ASSERT_NE(traced, nullptr);
+    EXPECT_GT(traced->getInteriorArea(), built - 1e-6) << "the fresh trace is no smaller";
+    EXPECT_NEAR(built, traced->getInteriorArea(), 1e-6) << "the room under the bay was left without it";
+}
