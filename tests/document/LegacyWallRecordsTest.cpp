@@ -1,0 +1,272 @@
+// The walls of the oldest designs, one record file per floor: the wall
+// records after the floor's vertex table open as the floor's walls, joined
+// at the vertices they share; damaged wall records are refused and the rest
+// of the floor kept.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/ByteBuilder.h"
+#include "common/LegacyFloorFiles.h"
+#include "common/OldWallRecordBytes.h"
+#include "common/ReportWatch.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/baseIOStream.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "foundation/Clr2Matl.h"
+#include "foundation/Units.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
+
+namespace fs = std::filesystem;
+using testing_support::addLegacyRecord;
+using testing_support::ByteBuilder;
+using testing_support::ReportWatch;
+
+namespace {
+
+constexpr int16_t kOldVersion = 938;
+constexpr int16_t kVertexRecord = 4;
+constexpr int16_t kWallRecord = 6;
+// A record kind the pass still steps over, telling the user once.
+constexpr int16_t kSteppedOverRecord = 24;
+constexpr int16_t kPictureRecord = 98;
+constexpr int kWallRecordDamaged = 272030113;
+
+// A floor body of the version, zeros but for its wall vertex count: the
+// count's place is found by reading the body as the floor does, so that the
+// helper follows the body's layout.
+std::vector<uint8_t> oldFloorBody(int16_t v, uint8_t vertexCount)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    const auto countRead = [&](const std::vector<uint8_t>& bytes, size_t* used) {
+        plan probe(&document);
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(v);
+        stream.setDocument(&document);
+        probe.read(stream);
+        if (used != nullptr) {
+            *used = static_cast<size_t>(stream.tell());
+        }
+        return probe.getWallVertexCount();
+    };
+    size_t size = 0;
+    countRead(std::vector<uint8_t>(4096, 0), &size);
+    std::vector<uint8_t> body(size, 0);
+    for (size_t at = 0; at < size; ++at) {
+        std::vector<uint8_t> tried = body;
+        tried[at] = vertexCount;
+        if (countRead(tried, nullptr) == vertexCount) {
+            return tried;
+        }
+    }
+    ADD_FAILURE() << "no vertex count found in a body of version " << v;
+    return body;
+}
+
+std::vector<uint8_t> cornerVertexRecord(double x, double y, int32_t index)
+{
+    ByteBuilder bytes;
+    bytes.f64(x).f64(y).i32(index);
+    return bytes.get();
+}
+
+// A straight wall from vertex `from` to vertex `to` (numbered from 1) in the
+// floor's slot.
+std::vector<uint8_t> wallRecord(const Location2& start, const Location2& end, int32_t from, int32_t to, int32_t slot)
+{
+    old_wall_record::OldRecord record;
+    record.line = pvector(start, end);
+    record.vertices = {from, to};
+    record.planSlot = slot;
+    return record.bytes(kOldVersion);
+}
+
+// The corners of the room the four walls go round, y growing downwards.
+const Location2 kCorners[4] = {{0, 0}, {240, 0}, {240, 180}, {0, 180}};
+
+// A design of one floor: its vertex table of the room's four corners, then
+// the given wall records, then a record of a kind still stepped over and the
+// floor's drawing.
+struct OldWallDesign {
+    UnitSystemGuard units{gUseMetric != 0};
+    fs::path folder = testing_support::makeTempFolder("legacywalls");
+    testing_support::LegacyDesign design{folder / "house"};
+    Document document;
+
+    ~OldWallDesign() { getClr2Matl().reset(); }
+
+    // The four walls round the room, wall i from corner i to the next.
+    static std::vector<std::vector<uint8_t>> roomWalls()
+    {
+        std::vector<std::vector<uint8_t>> walls;
+        for (int32_t i = 0; i < 4; ++i) {
+            walls.push_back(wallRecord(kCorners[i], kCorners[(i + 1) % 4], i + 1, (i + 1) % 4 + 1, i));
+        }
+        return walls;
+    }
+
+    std::vector<uint8_t> fileBytes(const std::vector<std::vector<uint8_t>>& walls) const
+    {
+        ByteBuilder file;
+        file.append(testing_support::legacyFloorRecord(kOldVersion, oldFloorBody(kOldVersion, 4)));
+        for (int32_t i = 0; i < 4; ++i) {
+            addLegacyRecord(file, kVertexRecord, cornerVertexRecord(kCorners[i].x, kCorners[i].y, i));
+        }
+        for (const std::vector<uint8_t>& wall : walls) {
+            addLegacyRecord(file, kWallRecord, wall);
+        }
+        addLegacyRecord(file, kSteppedOverRecord, {1, 2, 3});
+        // The floor's drawing ends the floor's records from version 693.
+        addLegacyRecord(file, kPictureRecord, {});
+        return file.get();
+    }
+
+    // Writes the design and opens it as a user does; the first floor.
+    plan* open(const std::vector<std::vector<uint8_t>>& walls)
+    {
+        design.writeBytes(1, fileBytes(walls));
+        EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
+        return document.getFloorPlan(1);
+    }
+};
+
+std::vector<Wall*> floorWalls(plan& floor)
+{
+    std::vector<Wall*> walls;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        if (Wall* wall = floor.getWalls().getAt(i)) {
+            walls.push_back(wall);
+        }
+    }
+    return walls;
+}
+
+// The rooms of positive area: those the walls close.
+std::vector<room*> roomsInside(plan& floor)
+{
+    std::vector<room*> rooms;
+    for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
+        if (room* found = floor.getRooms().getAt(i); found != nullptr && found->getInteriorArea() > 0.0) {
+            rooms.push_back(found);
+        }
+    }
+    return rooms;
+}
+
+} // namespace
+
+TEST(LegacyWallRecords, FourWallsOpenAtTheirPlacesJoinedAtTheirCornersAndMakeARoom)
+{
+    OldWallDesign f;
+    ReportWatch watch(true);
+    plan* floor = f.open(OldWallDesign::roomWalls());
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(testing_support::leftOutRecordReports(watch, kWallRecord), 0) << "walls are no longer left out";
+    EXPECT_EQ(testing_support::leftOutRecordReports(watch, kSteppedOverRecord), 1) << "the pass goes on after the walls";
+    EXPECT_EQ(watch.countCode(kWallRecordDamaged), 0);
+    const std::vector<Wall*> walls = floorWalls(*floor);
+    ASSERT_EQ(walls.size(), 4u);
+    for (int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        Wall* wall = floor->getWalls().getAt(i);
+        ASSERT_NE(wall, nullptr) << "each wall stands in the slot it names";
+        EXPECT_EQ(wall->getPlanIndex(), i);
+        EXPECT_EQ(wall->getPlan(), floor);
+        EXPECT_EQ(wall->getEndPoint(0), kCorners[i]);
+        EXPECT_EQ(wall->getEndPoint(1), kCorners[(i + 1) % 4]);
+        ASSERT_EQ(wall->getVertices().size(), 2u);
+        // The wall's end vertex is the next wall's start vertex: one vertex
+        // of the table, shared by the two walls that meet there.
+        Wall* next = floor->getWalls().getAt((i + 1) % 4);
+        ASSERT_NE(next, nullptr);
+        ASSERT_FALSE(next->getVertices().empty());
+        EXPECT_EQ(wall->getVertices().back(), next->getVertices().front());
+        EXPECT_TRUE(wall->getVertices().back()->hasWall(wall));
+        EXPECT_TRUE(wall->getVertices().back()->hasWall(next));
+        EXPECT_EQ(wall->getVertices().back()->getLocation(), kCorners[(i + 1) % 4]);
+    }
+    // The walls close a room inside their faces (they are 6 in thick);
+    // the one room outside them bounds the building.
+    const std::vector<room*> inside = roomsInside(*floor);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_DOUBLE_EQ(inside[0]->getInteriorArea(), (240.0 - 6.0) * (180.0 - 6.0));
+    EXPECT_EQ(floor->getRooms().countObjects(), 2);
+}
+
+TEST(LegacyWallRecords, ADamagedOrCutWallIsRefusedAndTheRestOfTheFloorKept)
+{
+    const std::vector<uint8_t> whole = OldWallDesign::roomWalls()[1];
+    std::vector<uint8_t> beyondTable = wallRecord(kCorners[1], kCorners[2], 2, 9, 1);
+    std::vector<uint8_t> negativeCount = whole;
+    // The height segment count after the line and the thickness.
+    for (size_t at = 42; at < 46; ++at) {
+        negativeCount[at] = 0xFF;
+    }
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> second;
+    };
+    const Case cases[] = {
+        {"cut in half", std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2))},
+        {"cut by one byte", std::vector<uint8_t>(whole.begin(), whole.end() - 1)},
+        {"empty of all but its line", std::vector<uint8_t>(whole.begin(), whole.begin() + 40)},
+        {"a vertex beyond the table", beyondTable},
+        {"a negative count", negativeCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldWallDesign f;
+        std::vector<std::vector<uint8_t>> walls = OldWallDesign::roomWalls();
+        walls[1] = c.second;
+        ReportWatch watch(true);
+        plan* floor = f.open(walls);
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(watch.countCode(kWallRecordDamaged), 1) << "the damaged wall is told";
+        EXPECT_EQ(floor->getWalls().getAt(1), nullptr);
+        const std::vector<Wall*> kept = floorWalls(*floor);
+        ASSERT_EQ(kept.size(), 3u) << "the other walls are kept";
+        for (const int32_t i : {0, 2, 3}) {
+            Wall* wall = floor->getWalls().getAt(i);
+            ASSERT_NE(wall, nullptr) << i;
+            EXPECT_EQ(wall->getEndPoint(0), kCorners[i]) << i;
+            EXPECT_EQ(wall->getEndPoint(1), kCorners[(i + 1) % 4]) << i;
+            for (const WallVertexPtr& vertex : wall->getVertices()) {
+                for (const Wall* held : vertex->getWalls()) {
+                    EXPECT_TRUE(held == floor->getWalls().getAt(held->getPlanIndex()))
+                        << "a vertex names only the floor's walls";
+                }
+            }
+        }
+        EXPECT_EQ(floor->getWalls().getAt(2)->getVertices().back(), floor->getWalls().getAt(3)->getVertices().front());
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kSteppedOverRecord), 1) << "the records after it are read";
+        EXPECT_TRUE(roomsInside(*floor).empty()) << "three walls close no room";
+    }
+}
+
+TEST(LegacyWallRecords, AWallWithoutASlotOrInATakenOneIsNotLost)
+{
+    OldWallDesign f;
+    std::vector<std::vector<uint8_t>> walls = OldWallDesign::roomWalls();
+    // The third claims the first's slot; the fourth has none.
+    walls[2] = wallRecord(kCorners[2], kCorners[3], 3, 4, 0);
+    walls[3] = wallRecord(kCorners[3], kCorners[0], 4, 1, -1);
+    ReportWatch watch(true);
+    plan* floor = f.open(walls);
+    ASSERT_NE(floor, nullptr);
+    ASSERT_EQ(floorWalls(*floor).size(), 3u);
+    Wall* moved = floor->getWalls().getAt(2);
+    ASSERT_NE(moved, nullptr) << "the wall of the taken slot goes to the first free one";
+    EXPECT_EQ(moved->getPlanIndex(), 2);
+    EXPECT_EQ(moved->getEndPoint(0), kCorners[2]);
+    EXPECT_EQ(floor->getWalls().getAt(0)->getEndPoint(0), kCorners[0]) << "the first wall keeps its slot";
+}
