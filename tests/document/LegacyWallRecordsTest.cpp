@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -23,8 +24,10 @@
 #include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
 #include "rooms/room.h"
+#include "rooms/roomParam.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
+#include "wall/wallCorner.h"
 
 namespace fs = std::filesystem;
 using testing_support::addLegacyRecord;
@@ -39,6 +42,7 @@ constexpr int16_t kWallRecord = 6;
 // A record kind the pass still steps over, telling the user once.
 constexpr int16_t kSteppedOverRecord = 24;
 constexpr int16_t kPictureRecord = 98;
+constexpr int16_t kRoomDefaultsRecord = 59;
 constexpr int kWallRecordDamaged = 272030113;
 
 // A floor body of the version, zeros but for its wall vertex count: the
@@ -71,6 +75,17 @@ std::vector<uint8_t> oldFloorBody(int16_t v, uint8_t vertexCount)
     }
     ADD_FAILURE() << "no vertex count found in a body of version " << v;
     return body;
+}
+
+// A record of the version that the reader takes whole from zeros: the bytes
+// it reads, all zero.
+template <class Read>
+std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
+{
+    memoryBufferIOStream zeros(std::vector<uint8_t>(4096, 0));
+    zeros.setVersion(v);
+    read(zeros);
+    return std::vector<uint8_t>(static_cast<size_t>(zeros.tell()), 0);
 }
 
 std::vector<uint8_t> cornerVertexRecord(double x, double y, int32_t index)
@@ -115,7 +130,9 @@ struct OldWallDesign {
         return walls;
     }
 
-    std::vector<uint8_t> fileBytes(const std::vector<std::vector<uint8_t>>& walls) const
+    using Records = std::vector<std::pair<int16_t, std::vector<uint8_t>>>;
+
+    std::vector<uint8_t> fileBytes(const std::vector<std::vector<uint8_t>>& walls, const Records& after = {}) const
     {
         ByteBuilder file;
         file.append(testing_support::legacyFloorRecord(kOldVersion, oldFloorBody(kOldVersion, 4)));
@@ -125,6 +142,9 @@ struct OldWallDesign {
         for (const std::vector<uint8_t>& wall : walls) {
             addLegacyRecord(file, kWallRecord, wall);
         }
+        for (const auto& [type, payload] : after) {
+            addLegacyRecord(file, type, payload);
+        }
         addLegacyRecord(file, kSteppedOverRecord, {1, 2, 3});
         // The floor's drawing ends the floor's records from version 693.
         addLegacyRecord(file, kPictureRecord, {});
@@ -132,9 +152,9 @@ struct OldWallDesign {
     }
 
     // Writes the design and opens it as a user does; the first floor.
-    plan* open(const std::vector<std::vector<uint8_t>>& walls)
+    plan* open(const std::vector<std::vector<uint8_t>>& walls, const Records& after = {})
     {
-        design.writeBytes(1, fileBytes(walls));
+        design.writeBytes(1, fileBytes(walls, after));
         EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
         return document.getFloorPlan(1);
     }
@@ -269,4 +289,57 @@ TEST(LegacyWallRecords, AWallWithoutASlotOrInATakenOneIsNotLost)
     EXPECT_EQ(moved->getPlanIndex(), 2);
     EXPECT_EQ(moved->getEndPoint(0), kCorners[2]);
     EXPECT_EQ(floor->getWalls().getAt(0)->getEndPoint(0), kCorners[0]) << "the first wall keeps its slot";
+}
+
+TEST(LegacyWallRecords, TheFloorsRoomDefaultsRecordGivesItsRoomDefaults)
+{
+    const std::vector<uint8_t> whole =
+        zeroRecord(kOldVersion, [](baseIOStream& stream) { roomParam(true).read(stream); });
+    roomParam expected(true);
+    {
+        memoryBufferIOStream stream(whole);
+        stream.setVersion(kOldVersion);
+        expected.read(stream);
+    }
+    const roomParam fresh(true);
+    ASSERT_NE(expected.getCeilingHeight(), fresh.getCeilingHeight()) << "the record must differ from the defaults";
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "whole");
+        OldWallDesign f;
+        ReportWatch watch(true);
+        const std::vector<uint8_t> payload = cut ? std::vector<uint8_t>(whole.begin(), whole.end() - 2) : whole;
+        plan* floor = f.open(OldWallDesign::roomWalls(), {{kRoomDefaultsRecord, payload}});
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kRoomDefaultsRecord), 0);
+        EXPECT_EQ(watch.countCode(kWallRecordDamaged), cut ? 1 : 0);
+        ASSERT_NE(floor->getRoomParam(), nullptr);
+        // A cut record leaves the defaults of a new floor.
+        const roomParam& want = cut ? fresh : expected;
+        EXPECT_EQ(floor->getRoomParam()->getCeilingHeight(), want.getCeilingHeight());
+        EXPECT_EQ(floor->getRoomParam()->getFloorHeight(), want.getFloorHeight());
+        EXPECT_EQ(floorWalls(*floor).size(), 4u);
+    }
+}
+
+TEST(LegacyWallRecords, WallCornersJoinTheFloorAtTheirSlotsAndADamagedOneIsLeftOut)
+{
+    const std::vector<uint8_t> corner =
+        zeroRecord(kOldVersion, [](baseIOStream& stream) { wallCorner(nullptr).read(stream); });
+    const std::vector<uint8_t> cut(corner.begin(), corner.begin() + long(corner.size() / 2));
+    OldWallDesign f;
+    ReportWatch watch(true);
+    // Two corners claim slot 0; a third is cut short.
+    plan* floor = f.open(OldWallDesign::roomWalls(),
+                         {{wallCorner::kType, corner}, {wallCorner::kType, corner}, {wallCorner::kType, cut}});
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(testing_support::leftOutRecordReports(watch, wallCorner::kType), 0);
+    EXPECT_EQ(watch.countCode(kWallRecordDamaged), 1) << "the cut corner is told";
+    EXPECT_EQ(testing_support::leftOutRecordReports(watch, kSteppedOverRecord), 1) << "the records after it are read";
+    SparsePtrArray<wallCorner*>& corners = floor->getWallCorners();
+    EXPECT_EQ(corners.countObjects(), 2);
+    for (const int32_t slot : {0, 1}) {
+        wallCorner* held = corners.getAt(slot);
+        ASSERT_NE(held, nullptr) << slot;
+        EXPECT_EQ(held->getBasePlanPtr(), floor) << slot;
+    }
 }
