@@ -2,6 +2,7 @@
 // records after the floor's vertex table open as the floor's walls, joined
 // at the vertices they share; damaged wall records are refused and the rest
 // of the floor kept.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "common/ByteBuilder.h"
 #include "common/LegacyFloorFiles.h"
+#include "common/OldWallFloorFile.h"
 #include "common/OldWallRecordBytes.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -36,46 +38,12 @@ using testing_support::ReportWatch;
 
 namespace {
 
-constexpr int16_t kOldVersion = 938;
-constexpr int16_t kVertexRecord = 4;
-constexpr int16_t kWallRecord = 6;
+constexpr int16_t kOldVersion = old_wall_record::kRecordFileVersion;
+constexpr int16_t kWallRecord = old_wall_record::kWallRecordType;
 // A record kind the pass still steps over, telling the user once.
 constexpr int16_t kSteppedOverRecord = 24;
-constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kRoomDefaultsRecord = 59;
 constexpr int kWallRecordDamaged = 272030113;
-
-// A floor body of the version, zeros but for its wall vertex count: the
-// count's place is found by reading the body as the floor does, so that the
-// helper follows the body's layout.
-std::vector<uint8_t> oldFloorBody(int16_t v, uint8_t vertexCount)
-{
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    const auto countRead = [&](const std::vector<uint8_t>& bytes, size_t* used) {
-        plan probe(&document);
-        memoryBufferIOStream stream(bytes);
-        stream.setVersion(v);
-        stream.setDocument(&document);
-        probe.read(stream);
-        if (used != nullptr) {
-            *used = static_cast<size_t>(stream.tell());
-        }
-        return probe.getWallVertexCount();
-    };
-    size_t size = 0;
-    countRead(std::vector<uint8_t>(4096, 0), &size);
-    std::vector<uint8_t> body(size, 0);
-    for (size_t at = 0; at < size; ++at) {
-        std::vector<uint8_t> tried = body;
-        tried[at] = vertexCount;
-        if (countRead(tried, nullptr) == vertexCount) {
-            return tried;
-        }
-    }
-    ADD_FAILURE() << "no vertex count found in a body of version " << v;
-    return body;
-}
 
 // A record of the version that the reader takes whole from zeros: the bytes
 // it reads, all zero.
@@ -88,26 +56,8 @@ std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
     return std::vector<uint8_t>(static_cast<size_t>(zeros.tell()), 0);
 }
 
-std::vector<uint8_t> cornerVertexRecord(double x, double y, int32_t index)
-{
-    ByteBuilder bytes;
-    bytes.f64(x).f64(y).i32(index);
-    return bytes.get();
-}
-
-// A straight wall from vertex `from` to vertex `to` (numbered from 1) in the
-// floor's slot.
-std::vector<uint8_t> wallRecord(const Location2& start, const Location2& end, int32_t from, int32_t to, int32_t slot)
-{
-    old_wall_record::OldRecord record;
-    record.line = pvector(start, end);
-    record.vertices = {from, to};
-    record.planSlot = slot;
-    return record.bytes(kOldVersion);
-}
-
 // The corners of the room the four walls go round, y growing downwards.
-const Location2 kCorners[4] = {{0, 0}, {240, 0}, {240, 180}, {0, 180}};
+const std::array<Location2, 4> kCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};
 
 // A design of one floor: its vertex table of the room's four corners, then
 // the given wall records, then a record of a kind still stepped over and the
@@ -120,41 +70,17 @@ struct OldWallDesign {
 
     ~OldWallDesign() { getClr2Matl().reset(); }
 
-    // The four walls round the room, wall i from corner i to the next.
-    static std::vector<std::vector<uint8_t>> roomWalls()
-    {
-        std::vector<std::vector<uint8_t>> walls;
-        for (int32_t i = 0; i < 4; ++i) {
-            walls.push_back(wallRecord(kCorners[i], kCorners[(i + 1) % 4], i + 1, (i + 1) % 4 + 1, i));
-        }
-        return walls;
-    }
-
     using Records = std::vector<std::pair<int16_t, std::vector<uint8_t>>>;
 
-    std::vector<uint8_t> fileBytes(const std::vector<std::vector<uint8_t>>& walls, const Records& after = {}) const
-    {
-        ByteBuilder file;
-        file.append(testing_support::legacyFloorRecord(kOldVersion, oldFloorBody(kOldVersion, 4)));
-        for (int32_t i = 0; i < 4; ++i) {
-            addLegacyRecord(file, kVertexRecord, cornerVertexRecord(kCorners[i].x, kCorners[i].y, i));
-        }
-        for (const std::vector<uint8_t>& wall : walls) {
-            addLegacyRecord(file, kWallRecord, wall);
-        }
-        for (const auto& [type, payload] : after) {
-            addLegacyRecord(file, type, payload);
-        }
-        addLegacyRecord(file, kSteppedOverRecord, {1, 2, 3});
-        // The floor's drawing ends the floor's records from version 693.
-        addLegacyRecord(file, kPictureRecord, {});
-        return file.get();
-    }
+    // The four walls round the room, wall i from corner i to the next.
+    static std::vector<std::vector<uint8_t>> roomWalls() { return old_wall_record::wallsRound(kCorners); }
 
     // Writes the design and opens it as a user does; the first floor.
     plan* open(const std::vector<std::vector<uint8_t>>& walls, const Records& after = {})
     {
-        design.writeBytes(1, fileBytes(walls, after));
+        Records records = after;
+        records.emplace_back(kSteppedOverRecord, std::vector<uint8_t>{1, 2, 3});
+        design.writeBytes(1, old_wall_record::floorFileWithWalls(kCorners, walls, records));
         EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
         return document.getFloorPlan(1);
     }
@@ -226,7 +152,7 @@ TEST(LegacyWallRecords, FourWallsOpenAtTheirPlacesJoinedAtTheirCornersAndMakeARo
 TEST(LegacyWallRecords, ADamagedOrCutWallIsRefusedAndTheRestOfTheFloorKept)
 {
     const std::vector<uint8_t> whole = OldWallDesign::roomWalls()[1];
-    std::vector<uint8_t> beyondTable = wallRecord(kCorners[1], kCorners[2], 2, 9, 1);
+    std::vector<uint8_t> beyondTable = old_wall_record::wallRecord(kCorners[1], kCorners[2], 2, 9, 1);
     std::vector<uint8_t> negativeCount = whole;
     // The height segment count after the line and the thickness.
     for (size_t at = 42; at < 46; ++at) {
@@ -278,8 +204,8 @@ TEST(LegacyWallRecords, AWallWithoutASlotOrInATakenOneIsNotLost)
     OldWallDesign f;
     std::vector<std::vector<uint8_t>> walls = OldWallDesign::roomWalls();
     // The third claims the first's slot; the fourth has none.
-    walls[2] = wallRecord(kCorners[2], kCorners[3], 3, 4, 0);
-    walls[3] = wallRecord(kCorners[3], kCorners[0], 4, 1, -1);
+    walls[2] = old_wall_record::wallRecord(kCorners[2], kCorners[3], 3, 4, 0);
+    walls[3] = old_wall_record::wallRecord(kCorners[3], kCorners[0], 4, 1, -1);
     ReportWatch watch(true);
     plan* floor = f.open(walls);
     ASSERT_NE(floor, nullptr);
