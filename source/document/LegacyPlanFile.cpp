@@ -20,6 +20,7 @@
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "images/BillBoard.h"
+#include "openings/OpeningLegacyRecords.h"
 #include "roof/trussFrameSpec.h"
 #include "rooms/roomParam.h"
 #include "stairs/StairLegacyRecords.h"
@@ -213,6 +214,14 @@ bool readLegacyWallCornerRecord(pictIO& file, plan& floor, LegacyPass& pass)
 bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
 {
     const int16_t type = nextRecordType(file);
+    if (legacy_openings::isOpeningRecord(type)) {
+        // A door or window stands in the wall read before it; a damaged
+        // one is reported by the record reader and left out.
+        if (legacy_openings::readOpeningRecord(file, type, pass.currentWall, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    }
     switch (type) {
     case 0:
         return false;

@@ -61,6 +61,7 @@ constexpr int kViewMirrored = 272011629;
 constexpr int kVertexRecordMissing = 272011610;
 // A kind of object record the pass still steps over, telling the user once.
 constexpr int16_t kUnreadRecord = 24;
+constexpr int16_t kOtherUnreadRecord = 11;
 constexpr int kVertexOutOfOrder = 272011611;
 
 // One record: its length (header included), its type and the payload.
@@ -270,14 +271,14 @@ TEST(LegacyPlanFile, OlderFilesReadTheObjectRecordsAfterTheFloor)
         addRecord(file, 30, floorRecord(version));
         addRecord(file, kUnreadRecord, {1, 2, 3});
         addRecord(file, kUnreadRecord, {4, 5, 6});
-        addRecord(file, 9, {7});
+        addRecord(file, kOtherUnreadRecord, {7});
         ReportWatch watch;
         int16_t next = -1;
         ASSERT_NE(f.read(bytesOf(file), 1, &next), nullptr) << version;
         // A 938 file runs the pass over the records: each kind it cannot
         // read yet is told once, and the pass ends at the end of the file.
         EXPECT_EQ(leftOutReports(watch, kUnreadRecord), version == 938 ? 1 : 0) << version;
-        EXPECT_EQ(leftOutReports(watch, 9), version == 938 ? 1 : 0) << version;
+        EXPECT_EQ(leftOutReports(watch, kOtherUnreadRecord), version == 938 ? 1 : 0) << version;
         EXPECT_EQ(next, version == 938 ? 0 : kUnreadRecord) << version;
     }
 }
@@ -300,12 +301,12 @@ TEST(LegacyPlanFile, TenUnknownRecordsAreSteppedOverTheEleventhEndsThePass)
         for (int i = 0; i < c.after; ++i) {
             addRecord(file, 600 + i, {});
         }
-        addRecord(file, 9, {});
+        addRecord(file, kOtherUnreadRecord, {});
         ReportWatch watch(true);
         ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
         EXPECT_EQ(watch.count("314012225"), 1) << c.before << "/" << c.after;
         EXPECT_EQ(leftOutReports(watch, kUnreadRecord), c.before <= 10 ? 1 : 0) << c.before << "/" << c.after;
-        EXPECT_EQ(leftOutReports(watch, 9), c.reachesEnd ? 1 : 0) << c.before << "/" << c.after;
+        EXPECT_EQ(leftOutReports(watch, kOtherUnreadRecord), c.reachesEnd ? 1 : 0) << c.before << "/" << c.after;
     }
 }
 

@@ -2,6 +2,7 @@
 // records after the floor's vertex table open as the floor's walls, joined
 // at the vertices they share; damaged wall records are refused and the rest
 // of the floor kept.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -25,6 +26,8 @@
 #include "document/plan.h"
 #include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
+#include "openings/door.h"
+#include "openings/nwindow.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "wall/Wall.h"
@@ -43,6 +46,8 @@ constexpr int16_t kWallRecord = old_wall_record::kWallRecordType;
 // A record kind the pass still steps over, telling the user once.
 constexpr int16_t kSteppedOverRecord = 24;
 constexpr int16_t kRoomDefaultsRecord = 59;
+constexpr int16_t kDoorRecord = 9;
+constexpr int16_t kWindowRecord = 10;
 constexpr int kWallRecordDamaged = 272030113;
 
 // A record of the version that the reader takes whole from zeros: the bytes
@@ -75,6 +80,30 @@ struct OldWallDesign {
     // The four walls round the room, wall i from corner i to the next.
     static std::vector<std::vector<uint8_t>> roomWalls() { return old_wall_record::wallsRound(kCorners); }
 
+    // As open, with records after some of the walls: each after the wall
+    // of its index.
+    plan* openWithOpenings(const std::vector<std::vector<uint8_t>>& walls,
+                           const std::vector<std::pair<size_t, std::pair<int16_t, std::vector<uint8_t>>>>& placed)
+    {
+        testing_support::ByteBuilder file;
+        const std::vector<uint8_t> whole = old_wall_record::floorFileWithWalls(kCorners, {});
+        // The floor and its vertex table: the file less its closing drawing.
+        file.append(std::vector<uint8_t>(whole.begin(), whole.end() - 4));
+        for (size_t i = 0; i < walls.size(); ++i) {
+            addLegacyRecord(file, kWallRecord, walls[i]);
+            for (const auto& [after, record] : placed) {
+                if (after == i) {
+                    addLegacyRecord(file, record.first, record.second);
+                }
+            }
+        }
+        addLegacyRecord(file, kSteppedOverRecord, {1, 2, 3});
+        addLegacyRecord(file, old_wall_record::kFloorPictureRecordType, {});
+        design.writeBytes(1, file.get());
+        EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
+        return document.getFloorPlan(1);
+    }
+
     // Writes the design and opens it as a user does; the first floor.
     plan* open(const std::vector<std::vector<uint8_t>>& walls, const Records& after = {})
     {
@@ -85,6 +114,83 @@ struct OldWallDesign {
         return document.getFloorPlan(1);
     }
 };
+
+// A door's or window's record of the oldest layout, standing in the wall
+// read before it at the distance along it: zeros but for its place, its
+// width and the flag that it stands in its wall, whose places are found by
+// reading the record as the opening does.
+template <class Kind>
+std::vector<uint8_t> openingRecord(double along, double width)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan floor(&document);
+    // What the opening reads from the bytes: its place and whether it went
+    // into the wall it was read for.
+    const auto readBack = [&](const std::vector<uint8_t>& bytes, double& place) {
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(500, 0)));
+        auto* made = new Kind(&document);
+        made->setWall(&wall);
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(kOldVersion);
+        stream.setDocument(&document);
+        stream.setCurrentPlan(&floor);
+        // Bytes that make another field impossible are no answer.
+        bool whole = true;
+        try {
+            made->read(stream);
+        } catch (const baseIOStream::exception&) {
+            whole = false;
+        }
+        place = whole ? made->getPositionAlong() : -1.0;
+        const bool inWall = wall.detachOpening(made) && whole;
+        delete made;
+        return inWall;
+    };
+    std::vector<uint8_t> bytes =
+        zeroRecord(kOldVersion, [&](baseIOStream& stream) { Kind(&document).read(stream); });
+    const auto putDouble = [](std::vector<uint8_t>& into, size_t at, double value) {
+        ByteBuilder b;
+        b.f64(value);
+        std::copy(b.get().begin(), b.get().end(), into.begin() + long(at));
+    };
+    for (size_t at = 0; at + 16 <= bytes.size(); ++at) {
+        std::vector<uint8_t> tried = bytes;
+        putDouble(tried, at, along);
+        double place = 0.0;
+        readBack(tried, place);
+        if (place != along) {
+            continue;
+        }
+        // The width follows the place; the flag comes after them.
+        putDouble(tried, at + 8, width);
+        for (size_t flag = at + 16; flag < tried.size(); ++flag) {
+            std::vector<uint8_t> placed = tried;
+            placed[flag] = 1;
+            if (readBack(placed, place)) {
+                return placed;
+            }
+        }
+        break;
+    }
+    ADD_FAILURE() << "no place found in an opening record of version " << kOldVersion;
+    return bytes;
+}
+
+// The wall's openings of the kind (the floor's platforms add openings of
+// their own to the walls round them).
+template <class Kind>
+std::vector<Kind*> openingsOf(Wall& wall)
+{
+    std::vector<Kind*> found;
+    for (lobject* held : wall.getOpeningList()) {
+        if (auto* kind = dynamic_cast<Kind*>(held)) {
+            found.push_back(kind);
+        }
+    }
+    return found;
+}
 
 std::vector<Wall*> floorWalls(plan& floor)
 {
@@ -267,5 +373,62 @@ TEST(LegacyWallRecords, WallCornersJoinTheFloorAtTheirSlotsAndADamagedOneIsLeftO
         wallCorner* held = corners.getAt(slot);
         ASSERT_NE(held, nullptr) << slot;
         EXPECT_EQ(held->getBasePlanPtr(), floor) << slot;
+    }
+}
+
+TEST(LegacyWallRecords, ADoorAndAWindowOpenInTheWallReadBeforeThem)
+{
+    const std::vector<uint8_t> doorBytes = openingRecord<door>(60.0, 32.0);
+    const std::vector<uint8_t> windowBytes = openingRecord<nwindow>(120.0, 36.0);
+    struct Case {
+        const char* what;
+        bool doorCut;
+        bool wallDamaged;
+    };
+    for (const Case& c : {Case{"whole", false, false}, Case{"the door cut short", true, false},
+                          Case{"the door's wall damaged", false, true}}) {
+        SCOPED_TRACE(c.what);
+        OldWallDesign f;
+        std::vector<std::vector<uint8_t>> walls = OldWallDesign::roomWalls();
+        if (c.wallDamaged) {
+            walls[3].resize(walls[3].size() / 2);
+        }
+        const std::vector<uint8_t> doorRecord =
+            c.doorCut ? std::vector<uint8_t>(doorBytes.begin(), doorBytes.end() - 3) : doorBytes;
+        ReportWatch watch(true);
+        // The window follows the second wall, the door the fourth.
+        plan* floor =
+            f.openWithOpenings(walls, {{1, {kWindowRecord, windowBytes}}, {3, {kDoorRecord, doorRecord}}});
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kDoorRecord), 0);
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kWindowRecord), 0);
+        EXPECT_EQ(watch.countCode(kWallRecordDamaged), c.doorCut || c.wallDamaged ? 1 : 0);
+        Wall* second = floor->getWalls().getAt(1);
+        ASSERT_NE(second, nullptr);
+        const std::vector<nwindow*> windows = openingsOf<nwindow>(*second);
+        ASSERT_EQ(windows.size(), 1u) << "the window is in the wall read before it";
+        const nwindow* window = windows.front();
+        EXPECT_EQ(window->getWall(), second);
+        EXPECT_DOUBLE_EQ(window->getPositionAlong(), 120.0);
+        EXPECT_DOUBLE_EQ(window->getWidth(), 36.0);
+        Wall* fourth = floor->getWalls().getAt(3);
+        if (c.wallDamaged) {
+            EXPECT_EQ(fourth, nullptr);
+            for (Wall* wall : floorWalls(*floor)) {
+                EXPECT_TRUE(openingsOf<door>(*wall).empty()) << "the door went into another wall";
+            }
+            continue;
+        }
+        ASSERT_NE(fourth, nullptr);
+        if (c.doorCut) {
+            EXPECT_TRUE(openingsOf<door>(*fourth).empty()) << "the cut door is left out";
+            continue;
+        }
+        const std::vector<door*> doors = openingsOf<door>(*fourth);
+        ASSERT_EQ(doors.size(), 1u);
+        const door* hinged = doors.front();
+        EXPECT_EQ(hinged->getWall(), fourth);
+        EXPECT_DOUBLE_EQ(hinged->getPositionAlong(), 60.0);
+        EXPECT_DOUBLE_EQ(hinged->getWidth(), 32.0);
     }
 }
