@@ -3,6 +3,7 @@
 // layout of version 938, for the tests that open such floors.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "wall/Wall.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
 
@@ -77,6 +79,80 @@ inline std::vector<uint8_t> wallRecord(const Location2& start, const Location2& 
     record.vertices = {from, to};
     record.planSlot = slot;
     return record.bytes(kRecordFileVersion);
+}
+
+// A record of the version that the reader takes whole from zeros: the bytes
+// it reads, all zero.
+template <class Read>
+inline std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
+{
+    memoryBufferIOStream zeros(std::vector<uint8_t>(4096, 0));
+    zeros.setVersion(v);
+    read(zeros);
+    return std::vector<uint8_t>(static_cast<size_t>(zeros.tell()), 0);
+}
+
+// A door's or window's record of the oldest layout, standing in the wall
+// read before it at the distance along it: zeros but for its place, its
+// width and the flag that it stands in its wall, whose places are found by
+// reading the record as the opening does.
+template <class Kind>
+std::vector<uint8_t> openingRecord(double along, double width)
+{
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    plan floor(&document);
+    // What the opening reads from the bytes: its place and whether it went
+    // into the wall it was read for.
+    const auto readBack = [&](const std::vector<uint8_t>& bytes, double& place) {
+        Wall wall;
+        wall.setReferenceLine(pvector(Location2(0, 0), Location2(500, 0)));
+        auto* made = new Kind(&document);
+        made->setWall(&wall);
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(kRecordFileVersion);
+        stream.setDocument(&document);
+        stream.setCurrentPlan(&floor);
+        // Bytes that make another field impossible are no answer.
+        bool whole = true;
+        try {
+            made->read(stream);
+        } catch (const baseIOStream::exception&) {
+            whole = false;
+        }
+        place = whole ? made->getPositionAlong() : -1.0;
+        const bool inWall = wall.detachOpening(made) && whole;
+        delete made;
+        return inWall;
+    };
+    std::vector<uint8_t> bytes =
+        zeroRecord(kRecordFileVersion, [&](baseIOStream& stream) { Kind(&document).read(stream); });
+    const auto putDouble = [](std::vector<uint8_t>& into, size_t at, double value) {
+        testing_support::ByteBuilder b;
+        b.f64(value);
+        std::copy(b.get().begin(), b.get().end(), into.begin() + long(at));
+    };
+    for (size_t at = 0; at + 16 <= bytes.size(); ++at) {
+        std::vector<uint8_t> tried = bytes;
+        putDouble(tried, at, along);
+        double place = 0.0;
+        readBack(tried, place);
+        if (place != along) {
+            continue;
+        }
+        // The width follows the place; the flag comes after them.
+        putDouble(tried, at + 8, width);
+        for (size_t flag = at + 16; flag < tried.size(); ++flag) {
+            std::vector<uint8_t> placed = tried;
+            placed[flag] = 1;
+            if (readBack(placed, place)) {
+                return placed;
+            }
+        }
+        break;
+    }
+    ADD_FAILURE() << "no place found in an opening record of version " << kRecordFileVersion;
+    return bytes;
 }
 
 // The walls round the four corners, wall i from corner i to the next.

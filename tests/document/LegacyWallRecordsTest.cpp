@@ -50,16 +50,6 @@ constexpr int16_t kDoorRecord = 9;
 constexpr int16_t kWindowRecord = 10;
 constexpr int kWallRecordDamaged = 272030113;
 
-// A record of the version that the reader takes whole from zeros: the bytes
-// it reads, all zero.
-template <class Read>
-std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
-{
-    memoryBufferIOStream zeros(std::vector<uint8_t>(4096, 0));
-    zeros.setVersion(v);
-    read(zeros);
-    return std::vector<uint8_t>(static_cast<size_t>(zeros.tell()), 0);
-}
 
 // The corners of the room the four walls go round, y growing downwards.
 const std::array<Location2, 4> kCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};
@@ -115,68 +105,6 @@ struct OldWallDesign {
     }
 };
 
-// A door's or window's record of the oldest layout, standing in the wall
-// read before it at the distance along it: zeros but for its place, its
-// width and the flag that it stands in its wall, whose places are found by
-// reading the record as the opening does.
-template <class Kind>
-std::vector<uint8_t> openingRecord(double along, double width)
-{
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    plan floor(&document);
-    // What the opening reads from the bytes: its place and whether it went
-    // into the wall it was read for.
-    const auto readBack = [&](const std::vector<uint8_t>& bytes, double& place) {
-        Wall wall;
-        wall.setReferenceLine(pvector(Location2(0, 0), Location2(500, 0)));
-        auto* made = new Kind(&document);
-        made->setWall(&wall);
-        memoryBufferIOStream stream(bytes);
-        stream.setVersion(kOldVersion);
-        stream.setDocument(&document);
-        stream.setCurrentPlan(&floor);
-        // Bytes that make another field impossible are no answer.
-        bool whole = true;
-        try {
-            made->read(stream);
-        } catch (const baseIOStream::exception&) {
-            whole = false;
-        }
-        place = whole ? made->getPositionAlong() : -1.0;
-        const bool inWall = wall.detachOpening(made) && whole;
-        delete made;
-        return inWall;
-    };
-    std::vector<uint8_t> bytes =
-        zeroRecord(kOldVersion, [&](baseIOStream& stream) { Kind(&document).read(stream); });
-    const auto putDouble = [](std::vector<uint8_t>& into, size_t at, double value) {
-        ByteBuilder b;
-        b.f64(value);
-        std::copy(b.get().begin(), b.get().end(), into.begin() + long(at));
-    };
-    for (size_t at = 0; at + 16 <= bytes.size(); ++at) {
-        std::vector<uint8_t> tried = bytes;
-        putDouble(tried, at, along);
-        double place = 0.0;
-        readBack(tried, place);
-        if (place != along) {
-            continue;
-        }
-        // The width follows the place; the flag comes after them.
-        putDouble(tried, at + 8, width);
-        for (size_t flag = at + 16; flag < tried.size(); ++flag) {
-            std::vector<uint8_t> placed = tried;
-            placed[flag] = 1;
-            if (readBack(placed, place)) {
-                return placed;
-            }
-        }
-        break;
-    }
-    ADD_FAILURE() << "no place found in an opening record of version " << kOldVersion;
-    return bytes;
-}
 
 // The wall's openings of the kind (the floor's platforms add openings of
 // their own to the walls round them).
@@ -326,7 +254,7 @@ TEST(LegacyWallRecords, AWallWithoutASlotOrInATakenOneIsNotLost)
 TEST(LegacyWallRecords, TheFloorsRoomDefaultsRecordGivesItsRoomDefaults)
 {
     const std::vector<uint8_t> whole =
-        zeroRecord(kOldVersion, [](baseIOStream& stream) { roomParam(true).read(stream); });
+        old_wall_record::zeroRecord(kOldVersion, [](baseIOStream& stream) { roomParam(true).read(stream); });
     roomParam expected(true);
     {
         memoryBufferIOStream stream(whole);
@@ -356,7 +284,7 @@ TEST(LegacyWallRecords, TheFloorsRoomDefaultsRecordGivesItsRoomDefaults)
 TEST(LegacyWallRecords, WallCornersJoinTheFloorAtTheirSlotsAndADamagedOneIsLeftOut)
 {
     const std::vector<uint8_t> corner =
-        zeroRecord(kOldVersion, [](baseIOStream& stream) { wallCorner(nullptr).read(stream); });
+        old_wall_record::zeroRecord(kOldVersion, [](baseIOStream& stream) { wallCorner(nullptr).read(stream); });
     const std::vector<uint8_t> cut(corner.begin(), corner.begin() + long(corner.size() / 2));
     OldWallDesign f;
     ReportWatch watch(true);
@@ -378,8 +306,8 @@ TEST(LegacyWallRecords, WallCornersJoinTheFloorAtTheirSlotsAndADamagedOneIsLeftO
 
 TEST(LegacyWallRecords, ADoorAndAWindowOpenInTheWallReadBeforeThem)
 {
-    const std::vector<uint8_t> doorBytes = openingRecord<door>(60.0, 32.0);
-    const std::vector<uint8_t> windowBytes = openingRecord<nwindow>(120.0, 36.0);
+    const std::vector<uint8_t> doorBytes = old_wall_record::openingRecord<door>(60.0, 32.0);
+    const std::vector<uint8_t> windowBytes = old_wall_record::openingRecord<nwindow>(120.0, 36.0);
     struct Case {
         const char* what;
         bool doorCut;

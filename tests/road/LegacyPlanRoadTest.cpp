@@ -2,13 +2,14 @@
 // real program through File > Open: a first floor file without a floor is
 // refused with a message and opens no window; the whole design opens as a
 // plan window showing its lines; a design of the oldest layout opens with
-// its walls.
+// its walls and the door in one of them.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "openings/door.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -175,7 +177,10 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     const std::array<Location2, 4> corners = {Location2(-200, -150), Location2(200, -150), Location2(200, 150),
                                               Location2(-200, 150)};
     const testing_support::LegacyDesign walled{folder / "walled"};
-    walled.writeBytes(1, old_wall_record::floorFileWithWalls(corners, old_wall_record::wallsRound(corners)));
+    // A door after the last wall stands in it, 60 in along it.
+    constexpr int16_t kDoorRecord = 9;
+    walled.writeBytes(1, old_wall_record::floorFileWithWalls(corners, old_wall_record::wallsRound(corners),
+                                                             {{kDoorRecord, old_wall_record::openingRecord<door>(60.0, 32.0)}}));
     ASSERT_TRUE(road::openPlan(session, *frame, walled.floorPath(1))) << session.windowName(*frame);
     const std::vector<std::string> answered = road::answerMessages(session, 3000ms);
     EXPECT_EQ(std::count(answered.begin(), answered.end(), "Error"), 0) << "the walls were read as damage";
@@ -203,6 +208,7 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
     int wallCount = 0;
     int joined = 0;
+    std::vector<double> doorsOfLastWall;
     int roomsInside = 0;
     const std::string why = road::visitSavedPlan(saved, [&](Document&, plan& floor) {
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
@@ -214,6 +220,12 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
             for (const WallVertexPtr& vertex : wall->getVertices()) {
                 joined += vertex->getWalls().size() == 2 ? 1 : 0;
             }
+            for (const lobject* held : wall->getOpeningList()) {
+                const auto* hinged = dynamic_cast<const door*>(held);
+                if (hinged != nullptr && wall->getEndPoint(0) == corners[3]) {
+                    doorsOfLastWall.push_back(hinged->getPositionAlong());
+                }
+            }
         }
         for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
             const room* found = floor.getRooms().getAt(i);
@@ -224,4 +236,5 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     EXPECT_EQ(wallCount, 4);
     EXPECT_EQ(joined, 8) << "each wall's two ends shared with its neighbours";
     EXPECT_EQ(roomsInside, 1);
+    EXPECT_EQ(doorsOfLastWall, std::vector<double>{60.0}) << "the door in the wall read before it";
 }
