@@ -21,6 +21,7 @@
 #include "document/plan.h"
 #include "electrical/LegacyElectricalLists.h"
 #include "images/BillBoard.h"
+#include "openings/OpeningLegacyRecords.h"
 #include "roof/trussFrameSpec.h"
 #include "stairs/StairLegacyRecords.h"
 #include "error/MessageKind.h"
@@ -32,13 +33,18 @@
 #include "text/schedule.h"
 #include "text/textObj.h"
 #include "view3d/plight.h"
+#include "wall/Wall.h"
 #include "wall/WallVertex.h"
+#include "wall/wallCorner.h"
 #include "wall/wallFrameSpec.h"
 
 namespace {
 
 constexpr int16_t kFloorRecord = 30;
 constexpr int16_t kVertexRecord = 4;
+constexpr int16_t kWallRecord = 6;
+// The curved walls of the oldest files, read by their own class.
+constexpr int16_t kCurvedWallRecord = 8;
 constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kCabinetRecord = 15;
 constexpr int16_t kRoomRecord = 23;
@@ -106,6 +112,8 @@ struct LegacyPass {
     // The kinds already told to be left out.
     std::set<int16_t> leftOut;
     int32_t objects = 0;
+    // The wall last read: the openings after it belong to it.
+    Wall* currentWall = nullptr;
     // Set when a record could not be read whole: the pass ends and the
     // floor keeps what was read before it.
     bool damaged = false;
@@ -156,11 +164,73 @@ bool readLegacyCabinetRecord(pictIO& file, plan& floor, LegacyPass& pass)
     return true;
 }
 
+// A wall from its record: with a slot of its own it joins the floor's walls
+// there, without one it is one of the floor's old default objects. It takes
+// its vertices from the floor's vertex table. A damaged record is reported
+// by the record reader and the wall left out; the records after it stand on
+// their own, but the openings after it have no wall to go into.
+bool readLegacyWallRecord(pictIO& file, plan& floor, int16_t type, LegacyPass& pass)
+{
+    pass.currentWall = nullptr;
+    std::unique_ptr<Wall> wall =
+        type == kCurvedWallRecord ? std::make_unique<cirWall_v11>() : std::make_unique<Wall>();
+    wall->setPlan(&floor);
+    if (!file.readObject(*wall)) {
+        return true;
+    }
+    Wall* read = wall.get();
+    const int32_t slot = read->getPlanIndex();
+    if (slot < 0) {
+        floor.addLegacyDefaultObject(wall.release(), false);
+    } else {
+        SparsePtrArray<Wall*>& walls = floor.getWalls();
+        // Two walls that claim one slot, or a slot no floor can have, come
+        // of damage: the wall takes the first free slot instead, so that no
+        // wall is lost or overwritten.
+        const bool taken = slot >= SparsePtrArray<Wall*>::kMaxSlots || walls.getAt(slot) != nullptr;
+        const int32_t at = taken ? walls.getFirstFree() : slot;
+        walls.setAt(at, wall.release());
+        read->setPlanIndex(at);
+    }
+    pass.currentWall = read;
+    ++pass.objects;
+    return true;
+}
+
+// A wall corner from its record joins the floor's corners at its own slot
+// (the first free one when that is taken or missing); a damaged record is
+// reported by the record reader and left out.
+bool readLegacyWallCornerRecord(pictIO& file, plan& floor, LegacyPass& pass)
+{
+    auto corner = std::make_unique<wallCorner>(floor.getDocument());
+    if (!file.readObject(*corner)) {
+        return true;
+    }
+    corner->joinPlan(&floor);
+    const int32_t slot = corner->getPlanSlot();
+    SparsePtrArray<wallCorner*>& corners = floor.getWallCorners();
+    if (slot >= 0 && slot < SparsePtrArray<wallCorner*>::kMaxSlots && corners.getAt(slot) == nullptr) {
+        floor.setWallCornerAt(slot, corner.release());
+    } else {
+        floor.addWallCorner(corner.release());
+    }
+    ++pass.objects;
+    return true;
+}
+
 // Reads the next object record; false ends the pass.
 bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
 {
     bool found = false;
     const int16_t type = nextRecordType(file, &found);
+    if (legacy_openings::isOpeningRecord(type)) {
+        // A door or window stands in the wall read before it; a damaged
+        // one is reported by the record reader and left out.
+        if (legacy_openings::readOpeningRecord(file, type, pass.currentWall, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    }
     switch (type) {
     case 0:
         // In the oldest files a record of type 0 counts the electrical
@@ -181,6 +251,11 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
     case kVertexRecord:
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kVertexOutOfPlace);
         return false;
+    case kWallRecord:
+    case kCurvedWallRecord:
+        return readLegacyWallRecord(file, floor, type, pass);
+    case wallCorner::kType:
+        return readLegacyWallCornerRecord(file, floor, pass);
     case 7:
         return true;
     case kCabinetRecord:
@@ -579,6 +654,7 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
     }
     // The walls have taken their vertices from the table by now.
     emptyVertexTable(vertices);
+    floor.releaseTableVertices();
     if (version < kVersionLegacyPlanEarlyWalls) {
         floor.adjustEarlyWalls();
     }

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "common/ByteBuilder.h"
+#include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "cad/Line.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "error/MessageRecord.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
 
@@ -24,6 +26,19 @@ namespace testing_support {
 inline void addLegacyRecord(ByteBuilder& file, int16_t type, const std::vector<uint8_t>& payload)
 {
     file.i16(static_cast<int>(payload.size() + 4)).i16(type).append(payload);
+}
+
+// How many reports since the watch began tell that object records of the
+// type were stepped over, their kind not read yet.
+inline int leftOutRecordReports(const ReportWatch& watch, int type)
+{
+    constexpr int kObjectsNotRead = 272011607;
+    const std::string text = "record type " + std::to_string(type) + " cannot be read";
+    int n = 0;
+    for (const MessageRecord& record : watch.added()) {
+        n += record.code == kObjectsNotRead && record.extra.find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
 }
 
 // A floor record: the header of the version (scale 48, the view with y

@@ -14,6 +14,7 @@
 #include "common/EmptyPartBytes.h"
 
 #include "common/ByteBuilder.h"
+#include "common/LegacyFloorFiles.h"
 #include "common/OldElectricalBytes.h"
 #include "common/ReportWatch.h"
 #include "common/ScheduleRecordBytes.h"
@@ -58,8 +59,10 @@ namespace {
 constexpr int kNoFloorRecord = 272030016;
 constexpr int kFirstFloorMissing = 272011628;
 constexpr int kViewMirrored = 272011629;
-constexpr int kObjectsNotRead = 272011607;
 constexpr int kVertexRecordMissing = 272011610;
+// A kind of object record the pass still steps over, telling the user once.
+constexpr int16_t kUnreadRecord = 24;
+constexpr int16_t kOtherUnreadRecord = 11;
 constexpr int kVertexOutOfOrder = 272011611;
 
 // One record: its length (header included), its type and the payload.
@@ -130,7 +133,7 @@ struct LegacyPlanFileLegacyFixture {
     }
 
     // A 938 floor followed by the records and one record of a kind not read
-    // yet (type 6), read with or without document defaults.
+    // yet, read with or without document defaults.
     plan* readWithRecords(bool withDefaults, const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records)
     {
         if (withDefaults) {
@@ -141,7 +144,7 @@ struct LegacyPlanFileLegacyFixture {
         for (const auto& [type, payload] : records) {
             addRecord(file, type, payload);
         }
-        addRecord(file, 6, {});
+        addRecord(file, kUnreadRecord, {});
         return read(file.get(), 1);
     }
 };
@@ -213,15 +216,7 @@ struct VertexFile {
 
 // How many reports since the watch began tell that records of the type were
 // left out.
-int leftOutReports(const ReportWatch& watch, int type)
-{
-    const std::string text = "record type " + std::to_string(type) + " cannot be read";
-    int n = 0;
-    for (const MessageRecord& record : watch.added()) {
-        n += record.code == kObjectsNotRead && record.extra.find(text) != std::string::npos ? 1 : 0;
-    }
-    return n;
-}
+int leftOutReports(const ReportWatch& watch, int type) { return testing_support::leftOutRecordReports(watch, type); }
 
 TEST(LegacyPlanFile, OnlyAFloorRecordMakesAFloor)
 {
@@ -275,17 +270,17 @@ TEST(LegacyPlanFile, OlderFilesReadTheObjectRecordsAfterTheFloor)
         LegacyPlanFileLegacyFixture f;
         ByteBuilder file;
         addRecord(file, 30, floorRecord(version));
-        addRecord(file, 6, {1, 2, 3});
-        addRecord(file, 6, {4, 5, 6});
-        addRecord(file, 9, {7});
+        addRecord(file, kUnreadRecord, {1, 2, 3});
+        addRecord(file, kUnreadRecord, {4, 5, 6});
+        addRecord(file, kOtherUnreadRecord, {7});
         ReportWatch watch;
         int16_t next = -1;
         ASSERT_NE(f.read(bytesOf(file), 1, &next), nullptr) << version;
         // A 938 file runs the pass over the records: each kind it cannot
         // read yet is told once, and the pass ends at the end of the file.
-        EXPECT_EQ(leftOutReports(watch, 6), version == 938 ? 1 : 0) << version;
-        EXPECT_EQ(leftOutReports(watch, 9), version == 938 ? 1 : 0) << version;
-        EXPECT_EQ(next, version == 938 ? 0 : 6) << version;
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), version == 938 ? 1 : 0) << version;
+        EXPECT_EQ(leftOutReports(watch, kOtherUnreadRecord), version == 938 ? 1 : 0) << version;
+        EXPECT_EQ(next, version == 938 ? 0 : kUnreadRecord) << version;
     }
 }
 
@@ -303,16 +298,16 @@ TEST(LegacyPlanFile, TenUnknownRecordsAreSteppedOverTheEleventhEndsThePass)
         for (int i = 0; i < c.before; ++i) {
             addRecord(file, 500 + i, {});
         }
-        addRecord(file, 6, {});
+        addRecord(file, kUnreadRecord, {});
         for (int i = 0; i < c.after; ++i) {
             addRecord(file, 600 + i, {});
         }
-        addRecord(file, 9, {});
+        addRecord(file, kOtherUnreadRecord, {});
         ReportWatch watch(true);
         ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
         EXPECT_EQ(watch.count("314012225"), 1) << c.before << "/" << c.after;
-        EXPECT_EQ(leftOutReports(watch, 6), c.before <= 10 ? 1 : 0) << c.before << "/" << c.after;
-        EXPECT_EQ(leftOutReports(watch, 9), c.reachesEnd ? 1 : 0) << c.before << "/" << c.after;
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), c.before <= 10 ? 1 : 0) << c.before << "/" << c.after;
+        EXPECT_EQ(leftOutReports(watch, kOtherUnreadRecord), c.reachesEnd ? 1 : 0) << c.before << "/" << c.after;
     }
 }
 
@@ -718,7 +713,7 @@ TEST(LegacyPlanFile, TheFilePatternRecordFillsTheDocumentDefaultsTable)
         ASSERT_NE(f.readWithRecords(withDefaults, {{224, table.get()}}), nullptr);
         EXPECT_EQ(leftOutReports(watch, 224), 0);
         // The pass goes on after the table either way.
-        EXPECT_EQ(leftOutReports(watch, 6), 1);
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1);
         EXPECT_EQ(watch.count("314002999"), withDefaults ? 0 : 1);
         genPlanInfo* defaults = f.document.getGenInfo();
         ASSERT_NE(defaults, nullptr);
@@ -744,7 +739,7 @@ TEST(LegacyPlanFile, AScheduleRecordJoinsTheFloorsPicture)
         plan* floor = f.readWithRecords(true, {{schedule::kType, damaged ? cut : fields}});
         ASSERT_NE(floor, nullptr);
         EXPECT_EQ(leftOutReports(watch, schedule::kType), 0);
-        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the pass goes on after the schedule";
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1) << "the pass goes on after the schedule";
         std::vector<schedule*> tables;
         const auto& objects = floor->getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
@@ -776,7 +771,7 @@ TEST(LegacyPlanFile, FontRecordsFillTheFontTableByNumber)
         ReportWatch watch(true);
         ASSERT_NE(f.readWithRecords(withDefaults, {{218, times.get()}, {218, courier.get()}}), nullptr);
         EXPECT_EQ(leftOutReports(watch, 218), 0);
-        EXPECT_EQ(leftOutReports(watch, 6), 1);
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1);
         EXPECT_EQ(watch.count("314002999"), withDefaults ? 0 : 2);
         genPlanInfo* defaults = f.document.getGenInfo();
         ASSERT_NE(defaults, nullptr);
@@ -823,7 +818,7 @@ TEST(LegacyPlanFile, TheOldestFontsTakeTheirFaceFromTheTextRecordAfterThem)
     face.push_back(0);
     addRecord(file, 18, face);
     addRecord(file, 218, oldFont("Courier New", 2));
-    addRecord(file, 6, {});
+    addRecord(file, kUnreadRecord, {});
     ASSERT_NE(f.read(file.get(), 1), nullptr);
     const fontTable* table = f.document.getGenInfo()->getLegacyFontTable();
     ASSERT_NE(table, nullptr);
@@ -833,7 +828,7 @@ TEST(LegacyPlanFile, TheOldestFontsTakeTheirFaceFromTheTextRecordAfterThem)
     EXPECT_EQ(table->fontAt(1).getFaceName(), "Courier New");
     EXPECT_TRUE(table->fontAt(1).isItalic());
     EXPECT_EQ(watch.count("314000611"), 1);
-    EXPECT_EQ(leftOutReports(watch, 6), 1) << "the record after the second font was not left to the plan's reader";
+    EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1) << "the record after the second font was not left to the plan's reader";
     EXPECT_EQ(leftOutReports(watch, 18), 0);
 }
 
@@ -903,7 +898,7 @@ int damageReportsOfTheBareFixture()
     f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
     ByteBuilder file;
     addRecord(file, 30, floorRecord(938));
-    addRecord(file, 6, {});
+    addRecord(file, kUnreadRecord, {});
     ReportWatch watch(true);
     f.read(bytesOf(file), 1);
     return watch.countCode(272030113);
@@ -933,12 +928,12 @@ TEST(LegacyPlanFile, WallTypeAndLabelRecordsFillTheDocumentDefaults)
         addRecord(file, 30, floorRecord(938));
         addRecord(file, 215, wallTypes);
         addRecord(file, 235, labels);
-        addRecord(file, 6, {});
+        addRecord(file, kUnreadRecord, {});
         ReportWatch watch(true);
         ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
         EXPECT_EQ(leftOutReports(watch, 215), 0);
         EXPECT_EQ(leftOutReports(watch, 235), 0);
-        EXPECT_EQ(leftOutReports(watch, 6), 1);
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1);
         EXPECT_EQ(watch.count("314002998"), withDefaults ? 0 : 1);
         EXPECT_EQ(watch.countCode(272030113), bareReports);
         genPlanInfo* defaults = f.document.getGenInfo();
@@ -989,11 +984,11 @@ TEST(LegacyPlanFile, DamagedWallTypeAndLabelRecordsKeepTheFloorAndWhatWasRead)
         ByteBuilder file;
         addRecord(file, 30, floorRecord(938));
         addRecord(file, 215, c.payload);
-        addRecord(file, 6, {});
+        addRecord(file, kUnreadRecord, {});
         ReportWatch watch(true);
         ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
         EXPECT_EQ(watch.countCode(272030113), bareReports + 1);
-        EXPECT_EQ(leftOutReports(watch, 6), 1);
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1);
         EXPECT_EQ(wallTypeNamesInLegacyPlanFile(*f.document.getGenInfo()), expected);
     }
 
@@ -1003,7 +998,7 @@ TEST(LegacyPlanFile, DamagedWallTypeAndLabelRecordsKeepTheFloorAndWhatWasRead)
     addRecord(whole, 30, floorRecord(938));
     addRecord(whole, 215, arrayOf(1, {oldWallType("Brick", 96)}));
     addRecord(whole, 235, arrayOf(2, {oldLabel("D"), oldLabel("W")}));
-    addRecord(whole, 6, {});
+    addRecord(whole, kUnreadRecord, {});
     const std::vector<uint8_t> bytes = whole.get();
     for (size_t at = 0; at <= bytes.size(); ++at) {
         LegacyPlanFileLegacyFixture f;
@@ -1034,11 +1029,11 @@ TEST(LegacyPlanFile, TheWallFramingRecordFillsTheDocumentsSettings)
         ByteBuilder file;
         addRecord(file, 30, floorRecord(938));
         addRecord(file, 227, cut ? std::vector<uint8_t>(payload.begin(), payload.end() - 30) : payload);
-        addRecord(file, 6, {});
+        addRecord(file, kUnreadRecord, {});
         ReportWatch watch(true);
         ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
         EXPECT_EQ(leftOutReports(watch, 227), 0);
-        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the pass goes on after the record";
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1) << "the pass goes on after the record";
         EXPECT_EQ(watch.countCode(272030113), bareReports + (cut ? 1 : 0));
         const wallFrameSpec* spec = f.document.getGenInfo()->getWallFrameSpec();
         ASSERT_NE(spec, nullptr);
@@ -1131,9 +1126,9 @@ TEST(LegacyPlanFile, TheFirstFloorTakesTheColourTableOfTheDocumentDefaults)
 
 namespace {
 
-// Cabinets among the object records: a wall before them and a dimension
+// Cabinets among the object records: a room before them and a dimension
 // after them, both of kinds the pass steps over and tells.
-constexpr int16_t kWallRecordType = 6;
+constexpr int16_t kRoomRecordType = 23;
 constexpr int16_t kDimensionRecordType = 24;
 // "A record of the cabinet that should follow it is missing."
 constexpr int kCabinetFaceMissing = 314000791;
@@ -1176,7 +1171,7 @@ struct OldFloorWithACabinet {
     explicit OldFloorWithACabinet(int16_t v = 560, bool withItems = false) : version(v)
     {
         addRecord(beforeCabinet, 30, v < 900 ? narrowFloorRecord(v) : floorRecord(v));
-        addRecord(beforeCabinet, kWallRecordType, {1, 2, 3});
+        addRecord(beforeCabinet, kRoomRecordType, {1, 2, 3});
         old_cabinet_record::OldCabinet record;
         record.width = 480;
         record.sequence = 2;
@@ -1251,7 +1246,7 @@ TEST(LegacyPlanFile, ACabinetRecordJoinsTheFloorWithItsFaceAndThePassGoesOn)
         ReportWatch watch(true);
         plan* floor = f.read(bytes, 1);
         ASSERT_NE(floor, nullptr);
-        EXPECT_EQ(leftOutReports(watch, kWallRecordType), 1);
+        EXPECT_EQ(leftOutReports(watch, kRoomRecordType), 1);
         EXPECT_EQ(leftOutReports(watch, cabinet::kType), 0);
         // The record after the cabinet's face, or the face out of place.
         EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), c.withCabinet ? 1 : 0);
@@ -1374,7 +1369,7 @@ TEST(LegacyPlanFile, ADamagedCabinetRecordEndsThePassAndIsTold)
         EXPECT_EQ(cabinetsOfLegacyFloor(*floor), c.cabinets);
         EXPECT_GE(watch.countCode(272030113), 1);
         EXPECT_EQ(watch.count(std::to_string(kCabinetFaceMissing)), c.faceMissing);
-        EXPECT_EQ(leftOutReports(watch, kWallRecordType), 1);
+        EXPECT_EQ(leftOutReports(watch, kRoomRecordType), 1);
         EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), 0);
         EXPECT_EQ(watch.count("314011619"), 0);
     }
@@ -1447,7 +1442,7 @@ TEST(LegacyPlanFile, OldTextRecordsBecomeTextsAndTakeTheStopRecordAfterThem)
         std::vector<int16_t> stops;
     };
     const std::vector<int16_t> three = {12, 24, 36};
-    for (const Case& c : {Case{350, 6, three}, Case{250, 240, three}, Case{250, 6, {}}}) {
+    for (const Case& c : {Case{350, kUnreadRecord, three}, Case{250, 240, three}, Case{250, kUnreadRecord, {}}}) {
         SCOPED_TRACE(c.version);
         SCOPED_TRACE(c.after);
         LegacyPlanFileLegacyFixture f;
@@ -1470,7 +1465,7 @@ TEST(LegacyPlanFile, OldTextRecordsBecomeTextsAndTakeTheStopRecordAfterThem)
             }
             addRecord(file, 240, stops.get());
         }
-        addRecord(file, 6, {});
+        addRecord(file, kUnreadRecord, {});
         int16_t next = 0;
         plan* floor = f.read(file.get(), 1, &next);
         ASSERT_NE(floor, nullptr);
@@ -1506,11 +1501,11 @@ TEST(LegacyPlanFile, TrussSettingsRecordsGoIntoTheRoofOrTheFloorEntryByTheirFlag
         addRecord(file, 30, floorRecord(938));
         addRecord(file, 228, payload(10, 0));
         addRecord(file, 228, cut ? std::vector<uint8_t>(floorTruss.begin(), floorTruss.end() - 6) : floorTruss);
-        addRecord(file, 6, {});
+        addRecord(file, kUnreadRecord, {});
         ReportWatch watch(true);
         ASSERT_NE(f.read(bytesOf(file), 1), nullptr);
         EXPECT_EQ(leftOutReports(watch, 228), 0);
-        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the pass goes on after the records";
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1) << "the pass goes on after the records";
         EXPECT_EQ(watch.countCode(272030113), bareReports + (cut ? 1 : 0));
         const trussFrameSpec* pair = f.document.getGenInfo()->getTrussFrameSpecs();
         ASSERT_NE(pair, nullptr);
@@ -1554,7 +1549,7 @@ TEST(LegacyPlanFile, APictureRecordJoinsTheFloorsBillboardsAndThePassGoesOn)
         plan* floor = f.readWithRecords(true, {{BillBoard::kType, payload}});
         ASSERT_NE(floor, nullptr);
         EXPECT_EQ(leftOutReports(watch, BillBoard::kType), 0);
-        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the record after the picture";
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1) << "the record after the picture";
         if (!whole) {
             EXPECT_TRUE(floor->getBillboards().empty());
             EXPECT_GE(watch.countCode(272030113), 1) << "the damage is not told";
@@ -1586,7 +1581,7 @@ TEST(LegacyPlanFile, ALightRecordJoinsTheDocumentsLightList)
         plan* floor = f.readWithRecords(true, {{70, damaged ? cut : whole}});
         ASSERT_NE(floor, nullptr);
         EXPECT_EQ(leftOutReports(watch, 70), 0);
-        EXPECT_EQ(leftOutReports(watch, 6), 1) << "the pass goes on after the light";
+        EXPECT_EQ(leftOutReports(watch, kUnreadRecord), 1) << "the pass goes on after the light";
         std::vector<const plight*> lights;
         for (const genPlanInfo::SharedObject& shared : f.document.getGenInfo()->getSharedObjects()) {
             if (const auto* light = dynamic_cast<const plight*>(shared.object)) {

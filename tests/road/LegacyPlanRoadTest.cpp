@@ -3,8 +3,10 @@
 // refused with a message and opens no window; the whole design opens as a
 // plan window showing its lines; a floor whose records hold an outlet, a
 // switch and a light fixture shows them without a message, and saved as a
-// plan keeps them.
+// plan keeps them; a design of the oldest layout opens with its walls and
+// the door in one of them.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -15,12 +17,19 @@
 
 #include "common/LegacyFloorFiles.h"
 #include "common/OldElectricalBytes.h"
+#include "common/OldWallFloorFile.h"
 #include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/plan.h"
 #include "electrical/Electrical.h"
+#include "openings/door.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
+#include "rooms/room.h"
+#include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -268,4 +277,76 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (std::vector<double>{-100.0, 0.0, 100.0})) << "the saved plan lost the old items";
     EXPECT_EQ(std::count(wiredTo.begin(), wiredTo.end(), 1), 2) << "the switch and the light are not wired";
+
+    // A design of the oldest layout, its floor four walls round a room: the
+    // walls are drawn, and the plan saved from the window holds them joined
+    // at their corners, with the room they close.
+    session.keys({"alt+f"});
+    session.settle(1000ms);
+    session.keys({"c"});
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0", 10s)) << session.windowName(*frame);
+    session.settle();
+    const std::array<Location2, 4> corners = {Location2(-200, -150), Location2(200, -150), Location2(200, 150),
+                                              Location2(-200, 150)};
+    const testing_support::LegacyDesign walled{folder / "walled"};
+    // A door after the last wall stands in it, 60 in along it.
+    constexpr int16_t kDoorRecord = 9;
+    walled.writeBytes(1, old_wall_record::floorFileWithWalls(corners, old_wall_record::wallsRound(corners),
+                                                             {{kDoorRecord, old_wall_record::openingRecord<door>(60.0, 32.0)}}));
+    ASSERT_TRUE(road::openPlan(session, *frame, walled.floorPath(1))) << session.windowName(*frame);
+    const std::vector<std::string> answeredWalls = road::answerMessages(session, 3000ms);
+    EXPECT_EQ(std::count(answeredWalls.begin(), answeredWalls.end(), "Error"), 0) << "the walls were read as damage";
+    session.moveOffWindow();
+    session.settle();
+    const auto walls = session.screenshotWhen(linesShown, std::chrono::milliseconds(15000));
+    ASSERT_TRUE(walls.has_value()) << "the old design's walls are not drawn";
+    EXPECT_TRUE(walls->savePng(road::artifactFolder() / "legacy-walls.png"));
+    // Across the middle of the room a wall shows both its faces: four dark
+    // runs, where the lines of a rectangle make two.
+    {
+        const road::Box area = canvasOf(*walls);
+        const int row = (area.top + area.bottom) / 2;
+        int runs = 0;
+        bool inDark = false;
+        for (int x = area.left; x <= area.right; ++x) {
+            const uint32_t pixel = walls->at(x, row);
+            const bool dark = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 384;
+            runs += dark && !inDark ? 1 : 0;
+            inDark = dark;
+        }
+        EXPECT_EQ(runs, 4) << "the two faces of the room's left and right walls";
+    }
+    const fs::path savedWalls = folder / "walled-saved.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, savedWalls)) << session.windowName(*frame);
+    int wallCount = 0;
+    int joined = 0;
+    std::vector<double> doorsOfLastWall;
+    int roomsInside = 0;
+    const std::string why = road::visitSavedPlan(savedWalls, [&](Document&, plan& floor) {
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            const Wall* wall = floor.getWalls().getAt(i);
+            if (wall == nullptr) {
+                continue;
+            }
+            ++wallCount;
+            for (const WallVertexPtr& vertex : wall->getVertices()) {
+                joined += vertex->getWalls().size() == 2 ? 1 : 0;
+            }
+            for (const lobject* held : wall->getOpeningList()) {
+                const auto* hinged = dynamic_cast<const door*>(held);
+                if (hinged != nullptr && wall->getEndPoint(0) == corners[3]) {
+                    doorsOfLastWall.push_back(hinged->getPositionAlong());
+                }
+            }
+        }
+        for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
+            const room* found = floor.getRooms().getAt(i);
+            roomsInside += found != nullptr && found->getInteriorArea() > 0.0 ? 1 : 0;
+        }
+    });
+    ASSERT_EQ(why, "");
+    EXPECT_EQ(wallCount, 4);
+    EXPECT_EQ(joined, 8) << "each wall's two ends shared with its neighbours";
+    EXPECT_EQ(roomsInside, 1);
+    EXPECT_EQ(doorsOfLastWall, std::vector<double>{60.0}) << "the door in the wall read before it";
 }
