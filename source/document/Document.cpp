@@ -80,6 +80,9 @@ Document::~Document()
 
 void Document::releaseContents()
 {
+    // What deletions kept for Undo goes while the floors it was taken from
+    // still stand (a document not emptied before it goes).
+    deleteObjectsKeptOut(VisitReach::ownLists);
     // Super rooms are linked into the floors' walls: they go first.
     clearSuperRooms();
     deleteCadPlans();

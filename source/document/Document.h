@@ -333,6 +333,8 @@ public:
     // objects the per-plan defaults hold.
     void forEachObject(void (*fn)(lobject* object, void* user), void* user);
     void forEachObject(const std::function<void(lobject&)>& fn);
+    // The same, with the floors looked through as far as the reach goes.
+    void forEachObject(const std::function<void(lobject&)>& fn, VisitReach reach);
     // A member function of every object of every floor (blocks without their
     // members), with the values given.
     template <class... Params, class... Values>
@@ -623,7 +625,8 @@ public:
     // A copy of the document made through memory; markAsCopy flags it as an
     // internal copy.
     std::unique_ptr<Document> duplicate(bool markAsCopy);
-    // Empties the document, saving it first unless discard.
+    // Empties the document, saving it first unless discard; what deletions
+    // kept for Undo goes first, while its floors stand.
     void release(bool discard);
     // Saves before the document closes, asking for a name when needed; true
     // when the document may close.
@@ -871,10 +874,11 @@ private:
     void releaseForSnapshot();
     // Deletes the objects deletions took out of the plans and kept alive for
     // whoever still refers to them, when nobody else holds them and none of
-    // the floors reaches them again: before an undo or redo step releases
-    // the floors they came from (deleted after its floor, an object would
-    // reach back into it).
-    void deleteObjectsKeptOut();
+    // the floors reaches them again: before an undo or redo step or the
+    // document's end releases the floors they came from (deleted after its
+    // floor, an object would reach back into it). How far the floors are
+    // looked through: a closing document asks its views for nothing.
+    void deleteObjectsKeptOut(VisitReach reach = VisitReach::plain);
 
     SparsePtrArray<lobject*> mObjectList;
     std::unique_ptr<materialsListBuilder> mAuxObject;

@@ -636,6 +636,10 @@ void Document::release(bool discard)
     if (!discard && getUnsavedChanges() > 0) {
         save(false);
     }
+    // What deletions kept for Undo goes while the floors it was taken from
+    // still stand. The floors are looked through without the views: a plan
+    // is emptied as its last window closes.
+    deleteObjectsKeptOut(VisitReach::ownLists);
     deleteCadPlans();
     for (int32_t floor = getFloorCount() - 1; floor >= 0; --floor) {
         removeFloorPlan(floor);

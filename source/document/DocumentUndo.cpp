@@ -423,18 +423,20 @@ void Document::takeUndoSnapshot(bool force)
     }
 }
 
-void Document::deleteObjectsKeptOut()
+void Document::deleteObjectsKeptOut(VisitReach reach)
 {
     // The walk over the document is spared when no deletion kept anything.
     if (!getIDManager().hasKeptOut()) {
         return;
     }
     std::unordered_set<const ManagedObject*> reached;
-    forEachObject([&reached](lobject& object) {
-        if (const auto* managed = dynamic_cast<const ManagedObject*>(&object)) {
-            reached.insert(managed);
-        }
-    });
+    forEachObject(
+        [&reached](lobject& object) {
+            if (const auto* managed = dynamic_cast<const ManagedObject*>(&object)) {
+                reached.insert(managed);
+            }
+        },
+        reach);
     getIDManager().deleteKeptOut([&reached](const ManagedObject& object) { return reached.count(&object) == 0; });
 }
 

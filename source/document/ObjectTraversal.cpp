@@ -164,8 +164,10 @@ void gatherOverviewCameras(const plan& floorPlan, std::vector<camera*>& cameras)
 // The floor's own lists, in the one fixed order. The plain form takes the
 // members of blocks and the electrical parts inside blocks too; the scoped
 // form leaves the platforms out and takes the overview views' cameras,
-// which stand on the first floor, on every other floor.
-void walkFloorLists(plan& floorPlan, const std::function<void(lobject&)>& visit, bool plainForm, bool scoped)
+// which stand on the first floor, on every other floor. Without the views,
+// the open views' cameras are left out.
+void walkFloorLists(plan& floorPlan, const std::function<void(lobject&)>& visit, bool plainForm, bool scoped,
+                    bool withViews = true)
 {
     SparsePtrArray<Wall*>& walls = floorPlan.getWalls();
     SparsePtrArray<cabinet*>& cabinets = floorPlan.getCabinets();
@@ -217,9 +219,11 @@ void walkFloorLists(plan& floorPlan, const std::function<void(lobject&)>& visit,
             }
         }
     }
-    std::vector<camera*> viewCameras;
-    floorPlan.gatherViewCameras(viewCameras);
-    visitVector(viewCameras, visit);
+    if (withViews) {
+        std::vector<camera*> viewCameras;
+        floorPlan.gatherViewCameras(viewCameras);
+        visitVector(viewCameras, visit);
+    }
     for (const auto& held : floorPlan.getFloorCadPlans()) {
         if (held && held->getCameraObject() != nullptr) {
             visit(*held->getCameraObject());
@@ -254,7 +258,7 @@ void forEachScopedObject(plan& floorPlan, const std::function<void(lobject&)>& v
 void plan::forEachObject(const std::function<void(lobject&)>& visit, VisitReach reach)
 {
     const bool plainForm = reach != VisitReach::member;
-    walkFloorLists(*this, visit, plainForm, false);
+    walkFloorLists(*this, visit, plainForm, false, reach != VisitReach::ownLists);
     if (!plainForm) {
         return;
     }
@@ -317,7 +321,12 @@ void Document::forEachObject(void (*fn)(lobject* object, void* user), void* user
 
 void Document::forEachObject(const std::function<void(lobject&)>& fn)
 {
-    forEachFloorObject(fn, VisitReach::plain);
+    forEachObject(fn, VisitReach::plain);
+}
+
+void Document::forEachObject(const std::function<void(lobject&)>& fn, VisitReach reach)
+{
+    forEachFloorObject(fn, reach);
     visitDocumentRest(*this, fn);
 }
 

@@ -17,8 +17,10 @@ class lobject;
 // blocks, the CAD details and CAD plans with their contents and the free
 // objects. Plain functions without a user value reach the same but the CAD
 // plan objects themselves. Member-function callers reach the floors' lists
-// only, blocks without their members.
-enum class VisitReach { withUser, plain, member };
+// only, blocks without their members. Own lists reach what plain reaches
+// but the cameras of the document's open views: a document being closed
+// asks none of its views, which may have gone already.
+enum class VisitReach { withUser, plain, member, ownLists };
 
 using ObjectVisitor = std::function<void(lobject&)>;
 

@@ -390,4 +390,131 @@ TEST_F(UndoneDeletion, ADeletedObjectThePlanTookBackLivesOnInItsPlan)
     expectEveryObjectAtItsOwnID(document());
 }
 
+
+// A plan closed while deleted objects are still kept for Undo (deleted and
+// never taken back): the document goes whole, with what the deletions kept,
+// and reaches into nothing it has already let go of. Another plan opened
+// afterwards is as it was saved.
+struct ClosingCase {
+    const char* name;
+    std::vector<const char*> deleted;
+    // The plan's window open while the objects are deleted, and gone before
+    // the plan.
+    bool viewOpen;
+    // The plan emptied first, as when its last window closes, then deleted.
+    bool emptiedFirst;
+};
+
+class ClosingAfterDeletion : public ::testing::Test {
+protected:
+    ClosingAfterDeletion() : mSettings("closing-after-deletion"), mPath(mSettings.file("house.plan"))
+    {
+        auto made = makePlanDocument();
+        buildSmallHouse(*made);
+        // A wall that stands alone, joined to no other and bounding no room.
+        auto* lone = new Wall();
+        lone->initFromLine(pvector(Location2(400, 0), Location2(400, 120)), WallVertexPtr(), WallVertexPtr(), 6.0,
+                           made->getFloorPlan(1), 8);
+        lone->setDocument(*made);
+        lone->update(Wall::kUpdateInPlan);
+        EXPECT_EQ(made->saveToFile(mPath, true), 0);
+    }
+
+    std::unique_ptr<Document> openHouse()
+    {
+        auto document = std::make_unique<Document>();
+        EXPECT_TRUE(document->open(mPath, false));
+        processPostedUndoRedo();
+        return document;
+    }
+
+    FileSettings mSettings;
+    HookGuard<UndoRedoPoster> mPoster{setUndoRedoPoster, [] {}};
+    std::string mPath;
+};
+
+lobject* closingCaseObject(plan& floor, const std::string& name)
+{
+    if (name == "the lone wall") {
+        return wallStartingAt(floor, Location2(400, 0));
+    }
+    for (const HouseObject& object : houseObjects()) {
+        if (name == object.name) {
+            return object.find(floor);
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(ClosingAfterDeletion, APlanClosedWithDeletionsKeptForUndoGoesWithWhatTheyKept)
+{
+    const std::vector<ClosingCase> cases = {
+        {"a wall alone", {"the lone wall"}, false, false},
+        {"a wall with a window", {"the front wall and its window"}, false, false},
+        {"a room's wall", {"the back wall"}, false, false},
+        {"a CAD line", {"the CAD line"}, false, false},
+        {"a window, then its wall", {"the window", "the front wall and its window"}, false, false},
+        {"two walls of the room, a text and a dimension",
+         {"the back wall", "the front wall and its window", "the text", "the dimension"},
+         false,
+         false},
+        {"a room's wall and a CAD line, the plan's window gone first", {"the back wall", "the CAD line"}, true, false},
+        {"a wall alone, the plan emptied first", {"the lone wall"}, false, true},
+        {"a room's wall and a wall with a window, the plan emptied as its window closes",
+         {"the back wall", "the front wall and its window"},
+         true,
+         true},
+    };
+    const std::string saved = [this] {
+        auto document = openHouse();
+        return documentBytes(*document);
+    }();
+    for (const ClosingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = openHouse();
+        std::vector<std::weak_ptr<ManagedObject>> kept;
+        {
+            std::unique_ptr<OpenView> window;
+            if (c.viewOpen) {
+                window = std::make_unique<OpenView>(*document);
+            }
+            for (const char* name : c.deleted) {
+                lobject* object = closingCaseObject(*document->getFloorPlan(1), name);
+                ASSERT_NE(object, nullptr) << name;
+                // A window has no number of its own: it is kept with its
+                // wall, or by the edit.
+                const simpleID id = numberOf(*object);
+                const auto held = id.isNone() ? idManager::ObjectPointer()
+                                              : document->getIDManager().findObject(id, idManager::untranslated);
+                deleteThroughAnEdit(*document->getFloorPlan(1), *object);
+                document->changedWithSnapshot();
+                ASSERT_EQ(closingCaseObject(*document->getFloorPlan(1), name), nullptr) << name;
+                if (held) {
+                    kept.push_back(held);
+                }
+            }
+            for (const std::weak_ptr<ManagedObject>& object : kept) {
+                ASSERT_FALSE(object.expired()) << "a deleted object was not kept for Undo";
+            }
+            if (c.emptiedFirst) {
+                // As the program closes a plan's last window: the plan is
+                // emptied while the window still shows it.
+                document->release(true);
+                for (const std::weak_ptr<ManagedObject>& object : kept) {
+                    EXPECT_TRUE(object.expired()) << "a deleted object outlived the floors it came from";
+                }
+            }
+            // Then the window goes, and the plan.
+        }
+        document.reset();
+        for (const std::weak_ptr<ManagedObject>& object : kept) {
+            EXPECT_TRUE(object.expired()) << "a deleted object outlived its plan";
+        }
+        // The program goes on with the next plan.
+        auto next = openHouse();
+        const std::string reopened = documentBytes(*next);
+        EXPECT_TRUE(reopened == saved) << whereTheyDiffer(reopened, saved);
+    }
+}
+
 } // namespace

@@ -826,3 +826,93 @@ TEST(WallToolRoad, AWallDrawnUpToAFurredWallGetsAnInvisibleConnectorToTheWallBeh
     EXPECT_EQ(found.typeIndex, found.drawnTypeIndex);
     EXPECT_TRUE(session.programRunning());
 }
+
+// Walls deleted with Edit > Delete and never taken back stay kept for Undo
+// until their plan closes: File > Close answered No closes the plan, the
+// program goes on with a new one, and File > Exit answered No ends it with
+// status 0.
+TEST(WallToolRoad, APlanClosedAfterEditDeleteOfItsWallsLetsTheProgramGoOnAndExitCleanly)
+{
+    road::RoadSession session("road-walltool-close");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    std::optional<road::Screenshot> empty;
+    std::string failure;
+    const auto frame = road::startWithNewPlan(session, empty, failure);
+    ASSERT_TRUE(frame.has_value()) << failure;
+    const int cx = empty->width / 2;
+    const int cy = empty->height / 2;
+    road::drawStraightWalls(session, road::wallsRound({{cx - 200, cy - 120},
+                                                       {cx + 200, cy - 120},
+                                                       {cx + 200, cy + 120},
+                                                       {cx - 200, cy + 120}}));
+    // Edit > Select Objects, a click on the wall, Edit > Delete. "&Delete"
+    // shares its letter with "&Default Settings...", and the letter moves on
+    // from the item the menu last had: the item is clicked where the open
+    // menu shows it.
+    const auto deleteWallAt = [&](int x, int y) {
+        road::chooseSelectObjects(session);
+        session.click(x, y);
+        session.settle();
+        session.keys({"alt+e"});
+        session.settle(1000ms);
+        std::optional<road::TextMatch> item;
+        session.screenshotWhen([&](const road::Screenshot&) {
+            const auto withMenus = session.screenshotWithMenus();
+            item = withMenus ? road::findText(*withMenus, "Delete", {0, 0, withMenus->width, withMenus->height})
+                             : std::nullopt;
+            return item.has_value();
+        });
+        ASSERT_TRUE(item.has_value()) << "the Edit menu shows no Delete";
+        session.click(item->x + item->width / 2, item->y + item->height / 2);
+        session.settle();
+    };
+    // The question's No button, clicked where it shows (its label has no
+    // letter underlined).
+    const auto answerNo = [&](const std::string& question) {
+        session.xdotool({"windowactivate", "--sync", question});
+        std::optional<road::TextMatch> no;
+        session.screenshotWhen([&](const road::Screenshot&) {
+            const auto asked = session.screenshotWithMenus();
+            no = asked ? road::findText(*asked, "No", {0, 0, asked->width, asked->height}, 0.1) : std::nullopt;
+            return no.has_value();
+        });
+        ASSERT_TRUE(no.has_value()) << "the question shows no No";
+        session.click(no->x + no->width / 2, no->y + no->height / 2);
+    };
+    ASSERT_NO_FATAL_FAILURE(deleteWallAt(cx, cy - 120));
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path saved = folder / "three.plan";
+    ASSERT_TRUE(road::saveAs(session, *frame, saved)) << session.windowName(*frame);
+    EXPECT_EQ(road::readSavedWalls(saved).walls, 3u) << "Edit > Delete did not take the top wall away";
+    // A second wall deleted and left unsaved: Close asks, No closes the plan.
+    ASSERT_NO_FATAL_FAILURE(deleteWallAt(cx + 200, cy));
+    road::menu(session, "f", "c");
+    const auto question = session.waitForWindow("^Olvaro$", 10s);
+    ASSERT_TRUE(question.has_value()) << "File > Close did not ask to save the changed plan"
+                                      << (session.programRunning() ? "; shown:" + road::otherWindows(session)
+                                                                   : "; the program ended");
+    ASSERT_NO_FATAL_FAILURE(answerNo(*question));
+    ASSERT_TRUE(session.waitForName(*frame, "Olvaro 9.0", 10s))
+        << session.windowName(*frame)
+        << (session.programRunning() ? "; shown:" + road::otherWindows(session) : "; the program ended");
+    session.settle();
+    ASSERT_TRUE(session.programRunning()) << "closing the plan ended the program";
+    EXPECT_EQ(road::readSavedWalls(saved).walls, 3u) << "No wrote the plan";
+
+    // The program goes on with a new plan: a wall drawn and deleted, then
+    // File > Exit, No.
+    ASSERT_TRUE(road::newPlan(session)) << "no Create New Plan dialog answered";
+    const std::string second = session.waitForNameHolding(*frame, ": Floor Plan]", 10s);
+    ASSERT_NE(second.find(": Floor Plan]"), std::string::npos) << second;
+    session.settle();
+    road::drawStraightWalls(session, {{cx - 200, cy, cx + 200, cy}});
+    ASSERT_NO_FATAL_FAILURE(deleteWallAt(cx, cy));
+    road::menu(session, "f", "x");
+    const auto atExit = session.waitForWindow("^Olvaro$", 10s);
+    ASSERT_TRUE(atExit.has_value()) << "File > Exit did not ask to save the changed plan";
+    ASSERT_NO_FATAL_FAILURE(answerNo(*atExit));
+    const auto status = session.waitForProgramExit(20s);
+    ASSERT_TRUE(status.has_value()) << "the program did not end after File > Exit";
+    EXPECT_EQ(*status, 0);
+}
