@@ -131,14 +131,7 @@ TEST(NewFloorRoad, ANewFloorOverFourWallsGetsItsPlatformsAndOneAtticFloorAboveIt
     session.moveHeld(cx, cy - 120, cx, cy - 168);
     session.release();
     session.settle();
-    const auto writtenAt = fs::last_write_time(path);
-    road::menu(session, "f", "s");
-    bool saved = false;
-    for (int i = 0; i < 50 && !saved; ++i) {
-        session.settle(std::chrono::milliseconds(300));
-        saved = fs::last_write_time(path) != writtenAt;
-    }
-    ASSERT_TRUE(saved) << "File > Save did not write the plan";
+    ASSERT_TRUE(road::saveOverItself(session, path)) << "File > Save did not write the plan";
     const SavedFloors again = readSavedFloors(path);
     ASSERT_EQ(again.why, "");
     EXPECT_EQ(again.secondFloorWallEnds.size(), first.secondFloorWallEnds.size());

@@ -126,6 +126,31 @@ inline void menu(RoadSession& session, const std::string& menuKey, const std::st
     session.chooseMenu({"alt+" + menuKey, itemKey});
 }
 
+// File > Save of a plan that has a file already, waited for (up to 15 s)
+// until the file is written again. False when it was not.
+inline bool saveOverItself(RoadSession& session, const std::filesystem::path& path)
+{
+    using namespace std::chrono_literals;
+    const auto writtenAt = std::filesystem::last_write_time(path);
+    menu(session, "f", "s");
+    for (int i = 0; i < 50; ++i) {
+        session.settle(300ms);
+        if (std::filesystem::last_write_time(path) != writtenAt) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The same from the plan window named by frame, brought to the front first.
+inline bool saveAgain(RoadSession& session, const std::string& frame, const std::filesystem::path& path)
+{
+    using namespace std::chrono_literals;
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.settle(1000ms);
+    return saveOverItself(session, path);
+}
+
 // The "Create New Plan" dialog that File > New Plan (its menu item, Ctrl+N,
 // a toolbar button or the start-up screen) opens, answered as most users
 // do: Return to the template it offers first. False when the dialog did not

@@ -103,16 +103,7 @@ TEST(RoofReturnsRoad, GableWallsAskingForReturnsGetOneAtEachGableCorner)
     EXPECT_TRUE(built->savePng(road::artifactFolder() / "roof-returns.png"));
 
     // File > Save.
-    session.xdotool({"windowactivate", "--sync", frame});
-    session.settle(1000ms);
-    const auto writtenAt = fs::last_write_time(start);
-    road::menu(session, "f", "s");
-    bool written = false;
-    for (int i = 0; i < 30 && !written; ++i) {
-        session.settle(300ms);
-        written = fs::last_write_time(start) != writtenAt;
-    }
-    ASSERT_TRUE(written) << "File > Save wrote nothing";
+    ASSERT_TRUE(road::saveAgain(session, frame, start)) << "File > Save wrote nothing";
     std::string why;
     const SavedReturns saved = readSavedReturns(start, why);
     ASSERT_EQ(why, "");

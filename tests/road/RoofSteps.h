@@ -148,21 +148,4 @@ inline std::string buildRoofWithReturn(RoadSession& session, const std::string& 
     return "";
 }
 
-// File > Save, waited for until the file was written again.
-inline bool saveAgain(RoadSession& session, const std::string& frame, const std::filesystem::path& path)
-{
-    using namespace std::chrono_literals;
-    const auto writtenAt = std::filesystem::last_write_time(path);
-    session.xdotool({"windowactivate", "--sync", frame});
-    session.settle(1000ms);
-    menu(session, "f", "s");
-    for (int i = 0; i < 30; ++i) {
-        session.settle(300ms);
-        if (std::filesystem::last_write_time(path) != writtenAt) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace road

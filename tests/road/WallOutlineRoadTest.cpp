@@ -292,14 +292,8 @@ TEST(WallOutlineRoad, AWallEndDraggedLongerIsFramedOverItsNewLengthWhenThePlanIs
     const double dragged = (toX - endX) / pixelsPerUnit;
 
     // File > Save writes the plan over itself.
-    const auto writtenAt = fs::last_write_time(path);
-    road::menu(session, "f", "s");
-    bool saved = false;
-    for (int i = 0; i < 50 && !saved; ++i) {
-        session.settle(300ms);
-        saved = fs::last_write_time(path) != writtenAt;
-    }
-    ASSERT_TRUE(saved) << "File > Save did not write the plan; shown:" << road::otherWindows(session);
+    ASSERT_TRUE(road::saveOverItself(session, path))
+        << "File > Save did not write the plan; shown:" << road::otherWindows(session);
     session.settle();
     session.stopProgram();
 
