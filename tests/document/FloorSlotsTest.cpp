@@ -142,7 +142,9 @@ TEST(FloorSlots, AFloorCopiedFromAnotherKeepsItsOwnRoomFlagsAndWhenMarkedItsCeil
 {
     const roomParam fresh(true);
     constexpr uint32_t kOwnFlags = roomParam::kSuppressRoof;
-    constexpr uint32_t kOtherFlags = roomParam::kMonolithicSlab | roomParam::kLoweredCeilingFraming;
+    // The first floor's defaults on a stem-wall slab say that its floor is
+    // carried from below: no floor above may take that.
+    constexpr uint32_t kOtherFlags = roomParam::kFloorSupplied | roomParam::kMonolithicSlab;
     struct Case {
         const char* name;
         bool ownDefaults;

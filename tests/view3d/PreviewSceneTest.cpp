@@ -87,8 +87,7 @@ TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A floor's 3D model keeps the first view plane recorded in it (see
-        // below), so each direction is previewed on a floor of its own.
+        // Each direction is previewed on a floor of its own.
         PreviewView shown;
         gRoundUnitsPerInch = c.roundInch;
         std::unique_ptr<devTrans3> camera;
