@@ -2,6 +2,7 @@
 // plan and the camera that frames a stretch of it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "foundation/devTrans3.h"
 #include "foundation/pvector.h"
 #include "shell/TovelView.h"
+#include "view3d/Face.h"
 #include "view3d/PreviewScene.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -177,6 +179,18 @@ TEST(PreviewScenes, EachPreviewOfAFloorDrawsWithItsOwnLightAndMarksAndTheFloorsW
     const Vector3& plainLight = unpreviewed.view.getPlanPtr()->getPlan3D()->getLightDirection();
     expectNearPreviewPoint(Location3(windowLight.dx, windowLight.dy, windowLight.dz),
                            Location3(plainLight.dx, plainLight.dy, plainLight.dz), "the windows' light");
+    // What the windows show: a wall face across x is shaded alike on both
+    // floors.
+    const std::array<Location3, 4> across{Location3(0, 0, 0), Location3(0, 1, 0), Location3(0, 1, 1),
+                                          Location3(0, 0, 1)};
+    plan3D* plainModel = unpreviewed.view.getPlanPtr()->getPlan3D();
+    for (plan3D* model : {shared, plainModel}) {
+        model->addPolygonFace(across.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
+        model->computeShadeLevels();
+    }
+    ASSERT_FALSE(shared->getFaces().empty());
+    ASSERT_FALSE(plainModel->getFaces().empty());
+    EXPECT_EQ(shared->getFaces().back()->getShadeLevel(), plainModel->getFaces().back()->getShadeLevel());
     EXPECT_LT(shared->indexOfView(first.get()), 0);
     EXPECT_LT(shared->indexOfView(second.get()), 0);
 
