@@ -139,7 +139,7 @@ public:
     bool isSaving() const { return mSaving; }
     void setSaving(bool saving) { mSaving = saving; }
     // Set when rebuilding the 3D models ran out of memory: later rebuilds
-    // are refused for the document.
+    // are refused until the document changes (noteChange clears it).
     bool is3DOutOfMemory() const { return m3DOutOfMemory; }
     void set3DOutOfMemory(bool on) { m3DOutOfMemory = on; }
     int32_t getNextCadPlanNumber() const { return mNextCadPlanNumber; }

@@ -7,6 +7,7 @@
 
 #include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/LegacyPlanFile.h"
 #include "document/StreamContext.h"
 #include "document/baseIOStream.h"
 #include "document/cadPlan.h"
@@ -188,6 +189,10 @@ baseIOStream& Document::read(baseIOStream& stream)
             getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "false");
             continue;
         }
+        // A floor body that brought no room defaults (a damaged or foreign
+        // file) takes those of a new floor: its heights, and every floor
+        // built from it, need some.
+        giveMissingRoomDefaults(*floor);
         floors[number] = std::move(floor);
     }
 

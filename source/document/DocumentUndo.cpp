@@ -217,6 +217,9 @@ void Document::noteChange()
 {
     ++mUnsavedChanges;
     ++mChangeCount;
+    // A 3D build that ran out of memory is refused until the design changes:
+    // an edit (objects deleted, a floor taken away) may let it fit again.
+    m3DOutOfMemory = false;
     for (int32_t floor = 0; floor < getFloorCount(); ++floor) {
         if (plan* floorPlan = getFloorPlan(floor)) {
             floorPlan->invalidateBounds();

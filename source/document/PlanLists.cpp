@@ -4,6 +4,7 @@
 
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
+#include "cad/picture.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "edit/FreePlanObject.h"
@@ -174,16 +175,40 @@ void plan::copySettingsFromFloor(const plan* oldPlan)
         return;
     }
     mPlanValue = oldPlan->mPlanValue;
+    // The dimension defaults belong to the document, which both floors
+    // share: there is nothing of them to copy between floors.
+
+    // The room defaults are the other floor's, but this floor keeps its own
+    // flags, and its own ceiling height when it is marked to keep it.
     if (!mRoomPar) {
+        // A floor without room defaults has no values to keep: it keeps
+        // those a new floor is made with.
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "roomPar != NULL");
     }
+    const roomParam* own = mRoomPar.get();
+    const roomParam fresh(true);
+    const uint32_t keptFlags = (own != nullptr ? own : &fresh)->getFlags();
+    const int32_t keptCeiling = (own != nullptr ? own : &fresh)->getCeilingHeight();
     if (!oldPlan->mRoomPar) {
+        // This floor keeps the room defaults it had.
         getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "oldPlan->roomPar != NULL");
-        return;
+        if (!mRoomPar) {
+            mRoomPar = std::make_unique<roomParam>(true);
+        }
+    } else {
+        mRoomPar = std::make_unique<roomParam>(*oldPlan->mRoomPar);
+        if ((mPlanFlags & kPlanKeepsCeilingHeight) != 0) {
+            mRoomPar->setCeilingHeight(keptCeiling);
+        }
+        mRoomPar->setFlags(keptFlags);
     }
-    // The room defaults hold no values of their own yet: a copy of the other
-    // floor's is all there is to take.
-    mRoomPar = std::make_unique<roomParam>(*oldPlan->mRoomPar);
+
+    // The sheet lies where the other floor's lies.
+    if (mPicture != nullptr && oldPlan->mPicture != nullptr) {
+        if (const pictframe* frame = oldPlan->mPicture->findSheetFrame()) {
+            mPicture->copySheetFrameFrom(*frame);
+        }
+    }
 }
 
 roomParam* plan::createRoomParams()

@@ -188,6 +188,7 @@ public:
     void setCounterTopsDirty(bool dirty) { mCounterTopsDirty = dirty; }
     // Bit 0: room rebuilding is suppressed; bit 1: the floor keeps its own
     // room defaults when another floor's are copied.
+    static constexpr int16_t kPlanKeepsCeilingHeight = 0x2;
     int16_t getPlanFlags() const { return mPlanFlags; }
     void setPlanFlags(int16_t flags) { mPlanFlags = flags; }
     int32_t getPlanValue() const { return mPlanValue; }
@@ -299,9 +300,10 @@ public:
     const std::vector<materialFixRecord>& getPendingMaterialFixes() const { return mDeferredLinks; }
     const SparsePtrArray<lobject*>* getDiscardedObjects() const { return mDiscardedObjects.get(); }
 
-    // A new floor's settings from an existing floor: its value and its room
-    // defaults (this floor keeps its own first value, and its second one
-    // when bit 1 of its flags says so).
+    // A new floor's settings from an existing floor: its value, its room
+    // defaults and where its sheet lies. This floor keeps the flags of its
+    // own room defaults, and its own ceiling height when its plan flags
+    // say so (kPlanKeepsCeilingHeight).
     void copySettingsFromFloor(const plan* oldPlan);
     // Fresh room defaults; existing ones are reported and replaced.
     roomParam* createRoomParams();

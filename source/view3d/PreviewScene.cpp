@@ -5,6 +5,7 @@
 #include <limits>
 #include <memory>
 
+#include "document/Document.h"
 #include "document/plan.h"
 #include "foundation/Location3.h"
 #include "foundation/TransformTypes.h"
@@ -47,8 +48,16 @@ void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double target
     if (width == 0 || height == 0) {
         return;
     }
-    std::unique_ptr<viewScene> scene = viewScene::createFor(floorPlan, kPreviewSceneKind);
-    if (scene == nullptr) {
+    // A floor of its document shares one model with every 3D window of the
+    // floor: a preview of it draws through a model of its own, so that the
+    // preview's marks and light never reach the windows. A plan made for
+    // the preview alone keeps its model, which only the preview draws.
+    Document* document = floorPlan.getDocument();
+    const bool sharedFloor = document != nullptr && document->getFloorPlan(floorPlan.getFloorNumber()) == &floorPlan;
+    std::unique_ptr<viewScene> scene =
+        sharedFloor ? std::make_unique<viewScene>(document, &floorPlan, kPreviewSceneKind, false, true)
+                    : viewScene::createFor(floorPlan, kPreviewSceneKind);
+    if (scene == nullptr || (sharedFloor && scene->getPrivateModel() == nullptr)) {
         return;
     }
     scene->setPreview(true);
@@ -69,7 +78,11 @@ void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double target
         const Location3 towardsEye = camera->getViewDirection().scaled(-1.0);
         Vector3 plane = Vector3::fromLocation3(Location3(towardsEye.x, towardsEye.y, towardsEye.z - 1.0));
         plane.ensureNormalized();
-        model->setLightDirectionOnce(plane);
+        if (sharedFloor) {
+            model->setLightDirection(plane);
+        } else {
+            model->setLightDirectionOnce(plane);
+        }
     }
     cameraOut = std::move(camera);
     sceneOut = std::move(scene);

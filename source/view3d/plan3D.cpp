@@ -417,6 +417,12 @@ bool plan3D::setLightDirectionOnce(const Vector3& direction)
     return true;
 }
 
+void plan3D::setLightDirection(const Vector3& direction)
+{
+    mLightDirection = direction;
+    mLightDirectionSet = true;
+}
+
 int32_t plan3D::addReferenceItem(int32_t objectIndex)
 {
     mReferenceItems.push_back({objectIndex});

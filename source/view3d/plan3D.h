@@ -245,6 +245,8 @@ public:
     // scene or a preview gives the model stays, whichever view of the floor
     // comes later. Answers whether this one was taken.
     bool setLightDirectionOnce(const Vector3& direction);
+    // The light of a model that only one scene draws (a preview's own).
+    void setLightDirection(const Vector3& direction);
     bool isLightDirectionSet() const { return mLightDirectionSet; }
     const Vector3& getLightDirection() const { return mLightDirection; }
 

@@ -100,15 +100,24 @@ std::unique_ptr<viewScene> viewScene::createFor(plan& floorPlan, int16_t viewKin
 
 plan3D* viewScene::getPlan3D()
 {
-    collectFloors();
-    if (mFloorPlan == nullptr) {
-        return nullptr;
+    plan3D* model = nullptr;
+    if (mUsesPrivateModel) {
+        // A scene with a model of its own never touches the floor's.
+        model = mPrivateModel.get();
+        if (model == nullptr) {
+            return nullptr;
+        }
+    } else {
+        collectFloors();
+        if (mFloorPlan == nullptr) {
+            return nullptr;
+        }
+        // One model per floor, shared by every scene that shows the floor.
+        if (mFloorPlan->getPlan3D() == nullptr) {
+            mFloorPlan->setPlan3D(std::make_shared<plan3D>(mFloorPlan, mFloorPlan->getGenInfo()));
+        }
+        model = mFloorPlan->getPlan3D();
     }
-    // One model per floor, shared by every scene that shows the floor.
-    if (mFloorPlan->getPlan3D() == nullptr) {
-        mFloorPlan->setPlan3D(std::make_shared<plan3D>(mFloorPlan, mFloorPlan->getGenInfo()));
-    }
-    plan3D* model = mFloorPlan->getPlan3D();
     const bool held = std::any_of(mModels.begin(), mModels.end(),
                                   [model](const auto& entry) { return entry.first == model; });
     if (!held) {

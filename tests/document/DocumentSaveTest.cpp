@@ -26,6 +26,7 @@
 #include "foundation/Units.h"
 #include "host/SystemMessageBox.h"
 #include "platform/platForm.h"
+#include "rooms/roomParam.h"
 
 namespace {
 
@@ -432,6 +433,36 @@ TEST(DocumentOpen, RectanglesComeBackWithTheirBoxes)
         EXPECT_EQ(rects[i]->getCornerRadius(), c.cornerRadius) << i;
         EXPECT_EQ(rects[i]->getBoxFlags(), c.flags) << i;
     }
+}
+
+// A floor stored without room defaults (a damaged or foreign file) opens
+// with those of a new floor: its heights can be asked, and a floor built
+// from it copies them without a fault.
+TEST(DocumentOpen, AFloorStoredWithoutRoomDefaultsOpensWithThoseOfANewFloor)
+{
+    FileSettings settings("open-no-room-defaults");
+    const std::string path = settings.file("bare.plan");
+    {
+        auto document = makePlan();
+        document->getFloorPlan(1)->setRoomParams(nullptr);
+        document->setFileName(path);
+        ASSERT_EQ(document->save(false), 0);
+    }
+    const roomParam fresh(true);
+    Document reopened;
+    ReportWatch watch;
+    ASSERT_TRUE(reopened.open(path, true));
+    plan* floor = reopened.getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(floor->getRoomParam(), nullptr);
+    EXPECT_EQ(floor->getRoomParam()->getCeilingHeight(), fresh.getCeilingHeight());
+    EXPECT_EQ(floor->getRoomParam()->getStemWallHeight(), fresh.getStemWallHeight());
+    EXPECT_NO_THROW(floor->getCeilingElevation());
+    plan* above = reopened.createFloor(reopened.getFloorCount());
+    ASSERT_NE(above, nullptr);
+    ASSERT_NE(above->getRoomParam(), nullptr);
+    EXPECT_EQ(above->getRoomParam()->getCeilingHeight(), fresh.getCeilingHeight());
+    EXPECT_EQ(watch.count("Assertion failed"), 0);
 }
 
 TEST(DocumentOpen, ANewerAutoSaveCopyIsOfferedAndYesReadsIt)

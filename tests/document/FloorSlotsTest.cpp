@@ -10,6 +10,8 @@
 #include "shell/TovelView.h"
 #include "cabinets/cabinet.h"
 #include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "images/pictframe.h"
 #include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
@@ -129,6 +131,98 @@ TEST(FloorSlots, CreatedFloorsTakeTheirReferenceSettings)
     ASSERT_NE(foundation, nullptr);
     EXPECT_TRUE(foundation->isFoundationFloor());
     EXPECT_NE(foundation->getRoomParam(), nullptr);
+}
+
+// A floor made from another takes the other floor's value, room defaults
+// and sheet, but keeps the flags of its own room defaults, and its own
+// ceiling height when its plan flags mark it to; a floor without room
+// defaults keeps a new floor's, and without the other floor's it keeps its
+// own, each told once.
+TEST(FloorSlots, AFloorCopiedFromAnotherKeepsItsOwnRoomFlagsAndWhenMarkedItsCeiling)
+{
+    const roomParam fresh(true);
+    constexpr uint32_t kOwnFlags = roomParam::kSuppressRoof;
+    // The first floor's defaults on a stem-wall slab say that its floor is
+    // carried from below: no floor above may take that.
+    constexpr uint32_t kOtherFlags = roomParam::kFloorSupplied | roomParam::kMonolithicSlab;
+    struct Case {
+        const char* name;
+        bool ownDefaults;
+        bool otherDefaults;
+        int16_t planFlags;
+        uint32_t flags;
+        int32_t ceiling;
+        int32_t stem;
+        int assertions;
+    };
+    const Case cases[] = {
+        {"both", true, true, 0, kOwnFlags, 1700, 500, 0},
+        {"ceiling kept", true, true, plan::kPlanKeepsCeilingHeight, kOwnFlags, 1200, 500, 0},
+        {"attic, ceiling kept", true, true, 0x1 | plan::kPlanKeepsCeilingHeight, kOwnFlags, 1200, 500, 0},
+        {"attic", true, true, 0x1, kOwnFlags, 1700, 500, 0},
+        {"none of its own", false, true, 0, fresh.getFlags(), 1700, 500, 1},
+        {"none of its own, ceiling kept", false, true, plan::kPlanKeepsCeilingHeight, fresh.getFlags(),
+         fresh.getCeilingHeight(), 500, 1},
+        {"none from the other", true, false, 0, kOwnFlags, 1200, 300, 1},
+        {"none at all", false, false, 0, fresh.getFlags(), fresh.getCeilingHeight(), fresh.getStemWallHeight(), 2},
+    };
+    for (const Case& c : cases) {
+        Document document;
+        document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+        fillFloors(document, {false, true, true});
+        plan& other = *document.getFloorPlan(1);
+        plan& floor = *document.getFloorPlan(2);
+        other.setPlanValue(42);
+        other.getRoomParam()->setFlags(kOtherFlags);
+        other.getRoomParam()->setCeilingHeight(1700);
+        other.getRoomParam()->setStemWallHeight(500);
+        pictframe* sheet = other.getPicture().ensureSheetFrame();
+        ASSERT_NE(sheet, nullptr);
+        sheet->setAxis(pvector(Location2(10.0, -20.0), Location2(310.0, -20.0)));
+        sheet->setWidth(200.0);
+        floor.getRoomParam()->setFlags(kOwnFlags);
+        floor.getRoomParam()->setCeilingHeight(1200);
+        floor.getRoomParam()->setStemWallHeight(300);
+        floor.setPlanFlags(c.planFlags);
+        if (!c.ownDefaults) {
+            floor.setRoomParams(nullptr);
+        }
+        if (!c.otherDefaults) {
+            other.setRoomParams(nullptr);
+        }
+        ReportWatch watch;
+        floor.copySettingsFromFloor(&other);
+        EXPECT_EQ(watch.count("Assertion failed"), c.assertions) << c.name;
+        EXPECT_EQ(floor.getPlanValue(), 42) << c.name;
+        const roomParam* copied = floor.getRoomParam();
+        ASSERT_NE(copied, nullptr) << c.name;
+        EXPECT_NE(copied, other.getRoomParam()) << c.name << ": a copy, not the other floor's own";
+        EXPECT_EQ(copied->getFlags(), c.flags) << c.name;
+        EXPECT_EQ(copied->getCeilingHeight(), c.ceiling) << c.name;
+        EXPECT_EQ(copied->getStemWallHeight(), c.stem) << c.name;
+        EXPECT_EQ(floor.getPlanFlags(), c.planFlags) << c.name;
+        const pictframe* copiedSheet = floor.getPicture().findSheetFrame();
+        ASSERT_NE(copiedSheet, nullptr) << c.name;
+        EXPECT_NE(copiedSheet, sheet) << c.name;
+        EXPECT_EQ(copiedSheet->getAxis().getStart(), Location2(10.0, -20.0)) << c.name;
+        EXPECT_DOUBLE_EQ(copiedSheet->getAxis().getLength(), 300.0) << c.name;
+        EXPECT_DOUBLE_EQ(copiedSheet->getWidth(), 200.0) << c.name;
+    }
+
+    // A floor the document builds above another: a new floor's flags, the
+    // floor below's ceiling and the rest.
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    fillFloors(document, {false, true});
+    document.getFloorPlan(1)->getRoomParam()->setFlags(kOtherFlags);
+    document.getFloorPlan(1)->getRoomParam()->setCeilingHeight(1700);
+    document.getFloorPlan(1)->getRoomParam()->setSubfloorThickness(12);
+    plan* above = document.createFloor(2);
+    ASSERT_NE(above, nullptr);
+    ASSERT_NE(above->getRoomParam(), nullptr);
+    EXPECT_EQ(above->getRoomParam()->getFlags(), fresh.getFlags());
+    EXPECT_EQ(above->getRoomParam()->getCeilingHeight(), 1700);
+    EXPECT_EQ(above->getRoomParam()->getSubfloorThickness(), 12);
 }
 
 TEST(FloorSlots, RemovedFloorsLeaveTheirViews)

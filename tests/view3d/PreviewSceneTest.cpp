@@ -2,6 +2,7 @@
 // plan and the camera that frames a stretch of it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "foundation/devTrans3.h"
 #include "foundation/pvector.h"
 #include "shell/TovelView.h"
+#include "view3d/Face.h"
 #include "view3d/PreviewScene.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -87,8 +89,7 @@ TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // A floor's 3D model keeps the first view plane recorded in it (see
-        // below), so each direction is previewed on a floor of its own.
+        // Each direction is previewed on a floor of its own.
         PreviewView shown;
         gRoundUnitsPerInch = c.roundInch;
         std::unique_ptr<devTrans3> camera;
@@ -127,28 +128,84 @@ TEST(PreviewScenes, TheCameraLooksAcrossTheSegmentsMiddleFromItsLength)
     }
 }
 
-TEST(PreviewScenes, ASecondPreviewOfAFloorKeepsTheLightOfTheFirst)
+TEST(PreviewScenes, EachPreviewOfAFloorDrawsWithItsOwnLightAndMarksAndTheFloorsWindowsWithTheirs)
 {
     VariableGuard<double> inch(gRoundUnitsPerInch);
     gRoundUnitsPerInch = 1.0;
     PreviewView shown;
+    plan& floor = *shown.view.getPlanPtr();
     std::unique_ptr<devTrans3> camera;
     std::unique_ptr<viewScene> first;
     createPreviewScene(shown.view, pvector(Location2(0, 0), Location2(40, 0)), 30.0, 50.0, IntRect{0, 0, 200, 100},
                        camera, first, 0.0, false);
     ASSERT_TRUE(first);
-    // Looking the other way along the same floor: its model is the first
-    // preview's, and its light stays the first preview's.
+    // Looking the other way along the same floor: each preview's model is
+    // its own, lit from its own camera.
     std::unique_ptr<viewScene> second;
     createPreviewScene(shown.view, pvector(Location2(40, 0), Location2(0, 0)), 30.0, 50.0, IntRect{0, 0, 200, 100},
                        camera, second, 0.0, false);
     ASSERT_TRUE(second);
-    plan3D* model = second->getPlan3D();
-    ASSERT_NE(model, nullptr);
-    EXPECT_EQ(model, first->getPlan3D());
-    ASSERT_TRUE(model->isLightDirectionSet());
-    const Vector3& kept = model->getLightDirection();
-    expectNearPreviewPoint(Location3(kept.dx, kept.dy, kept.dz), unitDirection(0, -1, -1), "the first preview's light");
+    struct Shot {
+        const char* name;
+        viewScene* scene;
+        Location3 light;
+    };
+    for (const Shot& shot : {Shot{"first", first.get(), unitDirection(0, -1, -1)},
+                             Shot{"second", second.get(), unitDirection(0, 1, -1)}}) {
+        SCOPED_TRACE(shot.name);
+        plan3D* model = shot.scene->getPlan3D();
+        ASSERT_NE(model, nullptr);
+        EXPECT_NE(model, floor.getPlan3D());
+        EXPECT_EQ(model->getFlags() & plan3D::kFlagPreview, plan3D::kFlagPreview);
+        EXPECT_EQ(model->getPreviewMode(), 1);
+        ASSERT_TRUE(model->isLightDirectionSet());
+        const Vector3& light = model->getLightDirection();
+        expectNearPreviewPoint(Location3(light.dx, light.dy, light.dz), shot.light, "the preview's own light");
+    }
+    EXPECT_NE(first->getPlan3D(), second->getPlan3D());
+
+    // The floor's own model, which its 3D windows draw, is no preview's: a
+    // window opened after the previews is lit as one opened before any.
+    viewScene window(shown.document.get(), &floor, 2, false, false);
+    plan3D* shared = floor.getPlan3D();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(window.getPlan3D(), shared);
+    EXPECT_EQ(shared->getFlags() & plan3D::kFlagPreview, 0u);
+    EXPECT_EQ(shared->getPreviewMode(), 0);
+    ASSERT_TRUE(shared->isLightDirectionSet());
+    PreviewView unpreviewed;
+    viewScene alone(unpreviewed.document.get(), unpreviewed.view.getPlanPtr(), 2, false, false);
+    const Vector3& windowLight = shared->getLightDirection();
+    const Vector3& plainLight = unpreviewed.view.getPlanPtr()->getPlan3D()->getLightDirection();
+    expectNearPreviewPoint(Location3(windowLight.dx, windowLight.dy, windowLight.dz),
+                           Location3(plainLight.dx, plainLight.dy, plainLight.dz), "the windows' light");
+    // What the windows show: a wall face across x is shaded alike on both
+    // floors.
+    const std::array<Location3, 4> across{Location3(0, 0, 0), Location3(0, 1, 0), Location3(0, 1, 1),
+                                          Location3(0, 0, 1)};
+    plan3D* plainModel = unpreviewed.view.getPlanPtr()->getPlan3D();
+    for (plan3D* model : {shared, plainModel}) {
+        model->addPolygonFace(across.data(), nullptr, 4, false, -1, 51, 0, nullptr, false);
+        model->computeShadeLevels();
+    }
+    ASSERT_FALSE(shared->getFaces().empty());
+    ASSERT_FALSE(plainModel->getFaces().empty());
+    EXPECT_EQ(shared->getFaces().back()->getShadeLevel(), plainModel->getFaces().back()->getShadeLevel());
+    EXPECT_LT(shared->indexOfView(first.get()), 0);
+    EXPECT_LT(shared->indexOfView(second.get()), 0);
+
+    // A plan made for a preview alone, no floor of its document, keeps the
+    // preview's marks and light on its own model.
+    plan previewed(shown.document.get());
+    previewed.setFloorNumber(int16_t(shown.document->getFloorCount()));
+    std::unique_ptr<viewScene> own;
+    createPreviewSceneOf(previewed, pvector(Location2(0, 0), Location2(40, 0)), 30.0, 50.0, IntRect{0, 0, 200, 100},
+                         camera, own, 0.0, false);
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->getPlan3D(), previewed.getPlan3D());
+    EXPECT_EQ(previewed.getPlan3D()->getFlags() & plan3D::kFlagPreview, plan3D::kFlagPreview);
+    const Vector3& kept = previewed.getPlan3D()->getLightDirection();
+    expectNearPreviewPoint(Location3(kept.dx, kept.dy, kept.dz), unitDirection(0, -1, -1), "the alone plan's light");
 
     plan3D fresh(nullptr, nullptr);
     EXPECT_FALSE(fresh.isLightDirectionSet());

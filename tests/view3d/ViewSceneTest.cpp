@@ -1286,6 +1286,41 @@ TEST(ViewSceneTest, RunningOutOfMemoryFreesEveryModelAndRefusesLaterRebuilds)
     EXPECT_EQ(reportsOf(272001044), before + 2);
 }
 
+// A build that ran out of memory is refused while the design stays as it
+// was; once the design changes (what made the model too large may be gone)
+// the models are built again, and build as any other time.
+TEST(ViewSceneTest, AfterRunningOutOfMemoryAChangeOfTheDesignLetsTheModelsBuildAgain)
+{
+    auto document = sceneDocument(3);
+    viewScene full(document.get(), document->getFloorPlan(1), 9, false, false);
+    full.registerWithModels();
+    const auto reportsOf = [](int code) {
+        int count = 0;
+        for (const auto& entry : getMessagingSystem().history()) {
+            count += entry.code == code ? 1 : 0;
+        }
+        return count;
+    };
+    {
+        RebuildHooks hooks(&failingBuild);
+        EXPECT_FALSE(rebuildDocument3DModels(*document, true));
+    }
+    ASSERT_TRUE(document->is3DOutOfMemory());
+    RebuildHooks hooks(&countingBuild);
+    EXPECT_FALSE(rebuildDocument3DModels(*document, false));
+    EXPECT_EQ(gBuilt, 0) << "refused while nothing changed";
+
+    document->notifyDefaultsChanged();
+    EXPECT_FALSE(document->is3DOutOfMemory());
+    const int before = reportsOf(272001044);
+    EXPECT_TRUE(rebuildDocument3DModels(*document, false));
+    EXPECT_EQ(gBuilt, 3) << "every floor the scene shows";
+    EXPECT_EQ(reportsOf(272001044), before);
+    for (int floor = 0; floor < 3; ++floor) {
+        EXPECT_TRUE(document->getFloorPlan(floor)->getPlan3D()->isBuilt()) << floor;
+    }
+}
+
 TEST(ViewSceneTest, AnElevationKeepsTheElectricalsOfItsCameraRoomsAndItsClipPlanes)
 {
     auto document = sceneDocument(2);
