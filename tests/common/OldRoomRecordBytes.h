@@ -59,14 +59,16 @@ inline std::vector<uint8_t> roomTypeRecord(int32_t ceiling)
     return record;
 }
 
-// A text of the words given, 10 high, at the point: its start point, the
-// length of its words, the size, then the words after the flag word.
+// A text of the words given, 10 high, at the point, read along the x axis:
+// its start point, the length of its words, the size, the box's length, the
+// direction code (1: the box of these files stands a quarter turned), then
+// the words after the flag word.
 inline std::vector<uint8_t> textRecord(const std::string& words, const Location2& at)
 {
     std::vector<uint8_t> record =
         old_wall_record::zeroRecord(kVersion, [](baseIOStream& stream) { textObj(nullptr).read(stream); });
     testing_support::ByteBuilder head;
-    head.f64(at.x).f64(at.y).i32(int32_t(words.size())).f64(10.0);
+    head.f64(at.x).f64(at.y).i32(int32_t(words.size())).f64(10.0).f64(0.0).i16(1);
     putAt(record, 0, head.get());
     // Start point 16, length 4, size 8, box length 8, direction 2, two
     // callout values 3, layer, font 2, flags 4.
