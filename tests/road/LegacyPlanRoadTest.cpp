@@ -362,17 +362,26 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     const auto screenY = [&](double y) {
         return lineLast ? int(firstFace + (153.0 - y) * perInch) : int(firstFace + (y + 153.0) * perInch);
     };
-    // The room's label, where nothing else is drawn: dark pixels between
-    // the middle row and the wall beyond the label, right of the door.
+    // The room's label, where nothing else is drawn (between the middle row
+    // and the wall beyond the label, right of the door): its words and,
+    // under them, the room's area that a room's label adds; a text of no
+    // room would be one line.
     int labelPixels = 0;
+    int labelLines = 0;
+    bool inLine = false;
     const int fromY = std::min(screenY(20.0), screenY(140.0));
     const int toY = std::max(screenY(20.0), screenY(140.0));
     for (int y = fromY; y < toY; ++y) {
+        int dark = 0;
         for (int x = screenX(-150.0); x < screenX(190.0); ++x) {
-            labelPixels += isDark(walls->at(x, y)) ? 1 : 0;
+            dark += isDark(walls->at(x, y)) ? 1 : 0;
         }
+        labelPixels += dark;
+        labelLines += dark > 0 && !inLine ? 1 : 0;
+        inLine = dark > 0;
     }
     EXPECT_GT(labelPixels, 20) << "the room's label is not drawn";
+    EXPECT_EQ(labelLines, 2) << "the label's words and the room's area under them";
     EXPECT_LT(labelPixels, int(40.0 * 40.0 * perInch * perInch)) << "a small word, not a filled area";
     const fs::path savedWalls = folder / "walled-saved.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, savedWalls)) << session.windowName(*frame);
