@@ -108,9 +108,10 @@ inline std::vector<uint8_t> dimensionRecord(const Location2& start, double dx, d
         b.i16(0).i16(0);
         b.f64(0.0).f64(0.0).u8(1).f64(0.0).u8(0).u8(0);
     }
-    // Flags, arrow style and size, the number height of the plan, colour,
-    // the offset.
-    b.u8(1).u8(255).i16(32766).i16(32766).u8(0).u8(0).u8(0).f64(0.0);
+    // Flags, arrow style and size, the numbers 6 in high (in sixteenths;
+    // the empty floor bodies of the tests give the plan's own height 0),
+    // colour, the offset.
+    b.u8(1).u8(255).i16(32766).i16(96).u8(0).u8(0).u8(0).f64(0.0);
     return b.get();
 }
 
