@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cabinets/cabinet.h"
@@ -126,6 +127,10 @@ struct LegacyPass {
     // A room whose record says so takes the text record after it as its
     // label.
     room* lastRoom = nullptr;
+    // Set after a damaged room's record: room type parameters right after
+    // it are that room's, not the floor's room defaults, and are stepped
+    // over.
+    bool lostRoomParams = false;
 };
 
 // Tells the user once per kind and pass that records of the type were
@@ -230,6 +235,8 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
 {
     bool found = false;
     const int16_t type = nextRecordType(file, &found);
+    // Only the record right after a damaged room can be its parameters.
+    const bool afterLostRoom = std::exchange(pass.lostRoomParams, false);
     if (legacy_openings::isOpeningRecord(type)) {
         // A door or window stands in the wall read before it; a damaged
         // one is reported by the record reader and left out.
@@ -385,17 +392,23 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
     case kRoomTypeParamsRecord: {
         room* forRoom = pass.waitingRoom;
         pass.waitingRoom = nullptr;
+        if (afterLostRoom) {
+            return true;
+        }
         return readLegacyRoomTypeRecord(file, floor, forRoom);
     }
     case kRoomRecord: {
         // A damaged room is told by the record reader and left out; the
         // records after it stand on their own.
         pass.waitingRoom = pass.lastRoom = nullptr;
+        const bool paramsFollow = file.getVersion() >= kVersionLegacyRoomTypeAfterRoom;
         bool takesLabel = false;
-        if (room* read = readLegacyRoomRecord(file, floor, takesLabel)) {
+        room* read = readLegacyRoomRecord(file, floor, takesLabel);
+        pass.lostRoomParams = read == nullptr && paramsFollow;
+        if (read != nullptr) {
             ++pass.objects;
             pass.lastRoom = takesLabel ? read : nullptr;
-            pass.waitingRoom = file.getVersion() >= kVersionLegacyRoomTypeAfterRoom ? read : nullptr;
+            pass.waitingRoom = paramsFollow ? read : nullptr;
         }
         return true;
     }

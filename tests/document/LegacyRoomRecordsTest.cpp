@@ -42,6 +42,8 @@ constexpr int kDamagedRecord = 272030113;
 // is told shows the pass went on.
 constexpr int16_t kSteppedOver = 29;
 constexpr uint8_t kBedroom = 16;
+// Told (as an internal error) when a floor is given room defaults twice.
+const char* const kSecondFloorRoomDefaults = "314009875";
 
 const std::array<Location2, 4> kCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};
 const Location2 kMiddle(120, 90);
@@ -182,7 +184,9 @@ TEST(LegacyRoomRecords, ARoomOfNoSlotOrWithoutALabelOrANegativeCeilingIsKept)
 }
 
 // A damaged room record is told once and left out: the walls' room is a new
-// one, and the records after it are read.
+// one, the room type parameters right after it (the lost room's) do not
+// become the floor's room defaults while a later record of them does, and
+// the records after them are read.
 TEST(LegacyRoomRecords, ADamagedRoomIsToldOnceAndTheRestOfTheFloorKept)
 {
     const std::vector<uint8_t> whole = old_room_record::roomRecord(kBedroom, kMiddle, 3, true);
@@ -191,7 +195,9 @@ TEST(LegacyRoomRecords, ADamagedRoomIsToldOnceAndTheRestOfTheFloorKept)
         OldRoomDesign f;
         ReportWatch watch(true);
         plan* floor = f.open({{old_room_record::kRoomRecordType, cut(whole, less)},
-                              {old_room_record::kTextRecordType, old_room_record::textRecord("Den", kMiddle)}});
+                              {old_room_record::kRoomTypeRecordType, old_room_record::roomTypeRecord(1234)},
+                              {old_room_record::kTextRecordType, old_room_record::textRecord("Den", kMiddle)},
+                              {old_room_record::kRoomTypeRecordType, old_room_record::roomTypeRecord(1300)}});
         ASSERT_NE(floor, nullptr);
         EXPECT_EQ(watch.countCode(kDamagedRecord), 1);
         EXPECT_EQ(testing_support::leftOutRecordReports(watch, kSteppedOver), 1) << "the records after it are read";
@@ -200,6 +206,10 @@ TEST(LegacyRoomRecords, ADamagedRoomIsToldOnceAndTheRestOfTheFloorKept)
         EXPECT_NE(inside[0]->getRoomType(), kBedroom);
         EXPECT_EQ(floor->getWalls().countObjects(), 4);
         EXPECT_EQ(inside[0]->getRoomText(), nullptr) << "the text is no label of a room left out";
+        ASSERT_NE(floor->getRoomParam(), nullptr);
+        EXPECT_EQ(floor->getRoomParam()->getCeilingHeight(), 1300) << "the floor's, not the lost room's";
+        EXPECT_EQ(watch.count(kSecondFloorRoomDefaults), 0) << "the lost room's were never the floor's";
+        EXPECT_NE(inside[0]->getRoomPar()->getCeilingHeight(), 1234);
     }
 }
 
