@@ -25,6 +25,7 @@
 #include "document/plan.h"
 #include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
+#include "openings/door.h"
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "text/textObj.h"
@@ -257,4 +258,36 @@ TEST(LegacyRoomRecords, ADimensionLineJoinsTheFloorWithItsMarksOnTheWalls)
         EXPECT_EQ(line->getMarks()[1].getAttachedObject(), floor->getWalls().getAt(1));
         EXPECT_NE(line->getMarks()[0].getAttachedObject(), nullptr);
     }
+}
+
+// Marks that name an opening by its wall's slot and its place among the
+// wall's openings go onto that opening; a mark naming a slot without a wall
+// stays on no object, and the line is kept.
+TEST(LegacyRoomRecords, AMarkOnAnOpeningGoesOnTheOpeningOfItsWall)
+{
+    using old_room_record::OldMark;
+    OldRoomDesign f;
+    ReportWatch watch(true);
+    // The door stands in the last wall, read before it.
+    plan* floor = f.open({{9, old_wall_record::openingRecord<door>(60.0, 32.0)},
+                          {old_room_record::kDimensionRecordType,
+                           old_room_record::dimensionRecord({-24, 180}, 0, -1, 180,
+                                                            {OldMark{0, 0, 3}, OldMark{60, 1, 3, 0}, OldMark{180, 0, 7}})}});
+    ASSERT_NE(floor, nullptr);
+    EXPECT_EQ(watch.countCode(kDamagedRecord), 0);
+    Wall* last = floor->getWalls().getAt(3);
+    ASSERT_NE(last, nullptr);
+    door* hinged = nullptr;
+    for (lobject* held : last->getOpeningList()) {
+        hinged = hinged != nullptr ? hinged : dynamic_cast<door*>(held);
+    }
+    ASSERT_NE(hinged, nullptr);
+    const std::vector<dimenLine*> lines = dimensionsOf(*floor);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<dimenMark>& marks = lines[0]->getMarks();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].getAttachedObject(), last);
+    // An opening has no identity of its own to be named by: the mark holds it.
+    EXPECT_EQ(marks[1].getMeasuredObject(), hinged) << "the first opening of the wall in slot 3";
+    EXPECT_EQ(marks[2].getMeasuredObject(), nullptr) << "slot 7 holds no wall";
 }
