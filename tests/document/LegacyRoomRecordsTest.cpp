@@ -46,7 +46,7 @@ constexpr uint8_t kBedroom = 16;
 // Told (as an internal error) when a floor is given room defaults twice.
 const char* const kSecondFloorRoomDefaults = "314009875";
 
-const std::array<Location2, 4> kCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};
+const std::array<Location2, 4> kRoomCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};
 const Location2 kMiddle(120, 90);
 
 struct OldRoomDesign {
@@ -64,7 +64,7 @@ struct OldRoomDesign {
         Records records = after;
         records.emplace_back(kSteppedOver, std::vector<uint8_t>{1, 2, 3});
         design.writeBytes(1,
-                          old_wall_record::floorFileWithWalls(kCorners, old_wall_record::wallsRound(kCorners), records));
+                          old_wall_record::floorFileWithWalls(kRoomCorners, old_wall_record::wallsRound(kRoomCorners), records));
         EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
         return document.getFloorPlan(1);
     }
