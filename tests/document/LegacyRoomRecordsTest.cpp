@@ -291,3 +291,25 @@ TEST(LegacyRoomRecords, AMarkOnAnOpeningGoesOnTheOpeningOfItsWall)
     EXPECT_EQ(marks[1].getMeasuredObject(), hinged) << "the first opening of the wall in slot 3";
     EXPECT_EQ(marks[2].getMeasuredObject(), nullptr) << "slot 7 holds no wall";
 }
+
+// Two rooms that name one slot come of damage: the later is kept, with its
+// own parameters; the earlier room's label does not pass to it.
+TEST(LegacyRoomRecords, OfTwoRoomsNamingOneSlotTheLaterIsKept)
+{
+    constexpr uint8_t kKitchen = 11;
+    OldRoomDesign f;
+    ReportWatch watch(true);
+    plan* floor = f.open({{old_room_record::kRoomRecordType, old_room_record::roomRecord(kBedroom, kMiddle, 2, true)},
+                          {old_room_record::kRoomTypeRecordType, old_room_record::roomTypeRecord(1234)},
+                          {old_room_record::kTextRecordType, old_room_record::textRecord("Den", kMiddle)},
+                          {old_room_record::kRoomRecordType, old_room_record::roomRecord(kKitchen, kMiddle, 2, false)},
+                          {old_room_record::kRoomTypeRecordType, old_room_record::roomTypeRecord(1300)}});
+    ASSERT_NE(floor, nullptr);
+    const std::vector<room*> inside = old_wall_record::roomsInside(*floor);
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_EQ(inside[0]->getRoomType(), kKitchen);
+    EXPECT_EQ(floor->getRooms().getAt(2), inside[0]);
+    ASSERT_NE(inside[0]->getRoomPar(), nullptr);
+    EXPECT_EQ(inside[0]->getRoomPar()->getCeilingHeight(), 1300);
+    EXPECT_EQ(inside[0]->getRoomText(), nullptr) << "the earlier room's label is not the later's";
+}
