@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cabinets/cabinet.h"
@@ -14,6 +15,7 @@
 #include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/legacyPlanInfo.h"
@@ -22,6 +24,7 @@
 #include "electrical/LegacyElectricalLists.h"
 #include "images/BillBoard.h"
 #include "openings/OpeningLegacyRecords.h"
+#include "rooms/room.h"
 #include "roof/trussFrameSpec.h"
 #include "stairs/StairLegacyRecords.h"
 #include "error/MessageKind.h"
@@ -49,6 +52,7 @@ constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kCabinetRecord = 15;
 constexpr int16_t kRoomRecord = 23;
 constexpr int16_t kRoomTypeParamsRecord = 59;
+constexpr int16_t kDimensionRecord = 24;
 constexpr int16_t kLegacyLightRecord = 70; // a light of the document's light list
 constexpr int16_t kEndOfUnknownRecord = 86;
 // The floor's electrical records follow its other records: the items, and
@@ -117,8 +121,16 @@ struct LegacyPass {
     // Set when a record could not be read whole: the pass ends and the
     // floor keeps what was read before it.
     bool damaged = false;
-    // From 192 a room's type parameters follow its record.
-    bool roomWaiting = false;
+    // From 192 a room's type parameters follow its record: the room read
+    // last waits for them.
+    room* waitingRoom = nullptr;
+    // A room whose record says so takes the text record after it as its
+    // label.
+    room* lastRoom = nullptr;
+    // Set after a damaged room's record: room type parameters right after
+    // it are that room's, not the floor's room defaults, and are stepped
+    // over.
+    bool lostRoomParams = false;
 };
 
 // Tells the user once per kind and pass that records of the type were
@@ -223,6 +235,8 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
 {
     bool found = false;
     const int16_t type = nextRecordType(file, &found);
+    // Only the record right after a damaged room can be its parameters.
+    const bool afterLostRoom = std::exchange(pass.lostRoomParams, false);
     if (legacy_openings::isOpeningRecord(type)) {
         // A door or window stands in the wall read before it; a damaged
         // one is reported by the record reader and left out.
@@ -327,8 +341,14 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
             break;
         }
         if (lobject* text = createLegacyTextRecord(file, type, floor.getDocument())) {
-            floor.getPicture().addObject(text);
+            auto* label = type == textObj::kType ? dynamic_cast<textObj*>(text) : nullptr;
+            if (pass.lastRoom != nullptr && label != nullptr) {
+                pass.lastRoom->setRoomText(label, true);
+            } else {
+                floor.getPicture().addObject(text);
+            }
         }
+        pass.lastRoom = nullptr;
         floor.getPicture().flushQueue();
         return true;
     case schedule::kType:
@@ -370,13 +390,34 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         }
         return true;
     case kRoomTypeParamsRecord: {
-        const bool forRoom = pass.roomWaiting;
-        pass.roomWaiting = false;
+        room* forRoom = pass.waitingRoom;
+        pass.waitingRoom = nullptr;
+        if (afterLostRoom) {
+            return true;
+        }
         return readLegacyRoomTypeRecord(file, floor, forRoom);
     }
-    case kRoomRecord:
-        pass.roomWaiting = file.getVersion() >= kVersionLegacyRoomTypeAfterRoom;
-        break;
+    case kRoomRecord: {
+        // A damaged room is told by the record reader and left out; the
+        // records after it stand on their own.
+        pass.waitingRoom = pass.lastRoom = nullptr;
+        const bool paramsFollow = file.getVersion() >= kVersionLegacyRoomTypeAfterRoom;
+        bool takesLabel = false;
+        room* read = readLegacyRoomRecord(file, floor, takesLabel);
+        pass.lostRoomParams = read == nullptr && paramsFollow;
+        if (read != nullptr) {
+            ++pass.objects;
+            pass.lastRoom = takesLabel ? read : nullptr;
+            pass.waitingRoom = paramsFollow ? read : nullptr;
+        }
+        return true;
+    }
+    case kDimensionRecord:
+        // A damaged line is told by the record reader and left out.
+        if (readLegacyDimensionRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
     case kEndOfUnknownRecord:
         if (pass.unknownRecords == 0) {
             reportInternalErrorCode(__FILE_NAME__, __LINE__, kUnknownRecord);
@@ -655,6 +696,7 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
     // The walls have taken their vertices from the table by now.
     emptyVertexTable(vertices);
     floor.releaseTableVertices();
+    attachLegacyDimensionMarks(floor, version);
     if (version < kVersionLegacyPlanEarlyWalls) {
         floor.adjustEarlyWalls();
     }

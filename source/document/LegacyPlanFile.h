@@ -12,6 +12,7 @@ class baseIOStream;
 class devTrans;
 class pictIO;
 class plan;
+class room;
 class WallVertex;
 
 // The header of an old floor record.
@@ -58,11 +59,11 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
 bool readLegacyVertexRecords(pictIO& file, int32_t count, std::vector<WallVertex*>& table);
 
 // A room type parameter record (type 59) of the object records: with
-// forRoom the parameters of the room read before it, otherwise the floor's
-// room defaults, replacing any it has. A damaged record is told by the
-// record reader and leaves the floor as it was. Always answers true: the
-// records after it stand on their own.
-bool readLegacyRoomTypeRecord(pictIO& file, plan& floor, bool forRoom);
+// forRoom the parameters of that room (the one read before it), otherwise the
+// floor's room defaults, replacing any it has. A damaged record is told by the
+// record reader and leaves the room or floor as it was. Always answers true:
+// the records after it stand on their own.
+bool readLegacyRoomTypeRecord(pictIO& file, plan& floor, room* forRoom);
 
 // A floor whose file brought no room defaults takes those a new floor is
 // made with: its heights, and every floor copied from it, need them.

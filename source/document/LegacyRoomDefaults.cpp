@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "document/LegacyPlanFile.h"
+#include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
@@ -17,11 +18,10 @@ constexpr long long kFloorRoomDefaultsTwice = 314009875;
 
 } // namespace
 
-bool readLegacyRoomTypeRecord(pictIO& file, plan& floor, bool forRoom)
+bool readLegacyRoomTypeRecord(pictIO& file, plan& floor, room* forRoom)
 {
-    // The parameters of a room stay with their room, which this pass leaves
-    // out while its record cannot be read: they are stepped over.
-    if (forRoom) {
+    if (forRoom != nullptr) {
+        readLegacyRoomTypeRecordOfRoom(file, *forRoom);
         return true;
     }
     // Values the record does not store keep the floor's defaults.

@@ -18,6 +18,7 @@
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
@@ -186,6 +187,18 @@ inline std::vector<uint8_t> floorFileWithWalls(const std::array<Location2, 4>& c
     }
     testing_support::addLegacyRecord(file, kFloorPictureRecordType, {});
     return file.get();
+}
+
+// The rooms of positive area: those the walls close.
+inline std::vector<room*> roomsInside(plan& floor)
+{
+    std::vector<room*> rooms;
+    for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
+        if (room* found = floor.getRooms().getAt(i); found != nullptr && found->getInteriorArea() > 0.0) {
+            rooms.push_back(found);
+        }
+    }
+    return rooms;
 }
 
 } // namespace old_wall_record

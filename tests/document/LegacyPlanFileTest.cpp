@@ -61,7 +61,7 @@ constexpr int kFirstFloorMissing = 272011628;
 constexpr int kViewMirrored = 272011629;
 constexpr int kVertexRecordMissing = 272011610;
 // A kind of object record the pass still steps over, telling the user once.
-constexpr int16_t kUnreadRecord = 24;
+constexpr int16_t kUnreadRecord = 29;
 constexpr int16_t kOtherUnreadRecord = 11;
 constexpr int kVertexOutOfOrder = 272011611;
 
@@ -1126,10 +1126,10 @@ TEST(LegacyPlanFile, TheFirstFloorTakesTheColourTableOfTheDocumentDefaults)
 
 namespace {
 
-// Cabinets among the object records: a room before them and a dimension
-// after them, both of kinds the pass steps over and tells.
-constexpr int16_t kRoomRecordType = 23;
-constexpr int16_t kDimensionRecordType = 24;
+// Cabinets among the object records: a record before them and one after
+// them, both of kinds the pass steps over and tells.
+constexpr int16_t kSkippedBeforeType = 29;
+constexpr int16_t kSkippedAfterType = 65;
 // "A record of the cabinet that should follow it is missing."
 constexpr int kCabinetFaceMissing = 314000791;
 
@@ -1159,9 +1159,10 @@ std::vector<uint8_t> oldFaceItemRecords()
     return records.get();
 }
 
-// A floor of the version: a wall record, a cabinet 30 inches wide numbered
-// 2 whose front face follows it up to version 570 (with its items in
-// records of their own when withItems is set), then a dimension record.
+// A floor of the version: a record stepped over, a cabinet 30 inches wide
+// numbered 2 whose front face follows it up to version 570 (with its items
+// in records of their own when withItems is set), then another record
+// stepped over.
 struct OldFloorWithACabinet {
     int16_t version;
     ByteBuilder beforeCabinet;
@@ -1171,7 +1172,7 @@ struct OldFloorWithACabinet {
     explicit OldFloorWithACabinet(int16_t v = 560, bool withItems = false) : version(v)
     {
         addRecord(beforeCabinet, 30, v < 900 ? narrowFloorRecord(v) : floorRecord(v));
-        addRecord(beforeCabinet, kRoomRecordType, {1, 2, 3});
+        addRecord(beforeCabinet, kSkippedBeforeType, {1, 2, 3});
         old_cabinet_record::OldCabinet record;
         record.width = 480;
         record.sequence = 2;
@@ -1198,7 +1199,7 @@ struct OldFloorWithACabinet {
         if (withFace) {
             file.append(faceRecords);
         }
-        addRecord(file, kDimensionRecordType, {4, 5});
+        addRecord(file, kSkippedAfterType, {4, 5});
         return file.get();
     }
 };
@@ -1238,7 +1239,7 @@ TEST(LegacyPlanFile, ACabinetRecordJoinsTheFloorWithItsFaceAndThePassGoesOn)
         if (!c.withCabinet) {
             ByteBuilder file;
             file.append(old.beforeCabinet.get()).append(old.faceRecords);
-            addRecord(file, kDimensionRecordType, {4, 5});
+            addRecord(file, kSkippedAfterType, {4, 5});
             bytes = file.get();
         }
         LegacyPlanFileLegacyFixture f;
@@ -1246,10 +1247,10 @@ TEST(LegacyPlanFile, ACabinetRecordJoinsTheFloorWithItsFaceAndThePassGoesOn)
         ReportWatch watch(true);
         plan* floor = f.read(bytes, 1);
         ASSERT_NE(floor, nullptr);
-        EXPECT_EQ(leftOutReports(watch, kRoomRecordType), 1);
+        EXPECT_EQ(leftOutReports(watch, kSkippedBeforeType), 1);
         EXPECT_EQ(leftOutReports(watch, cabinet::kType), 0);
         // The record after the cabinet's face, or the face out of place.
-        EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), c.withCabinet ? 1 : 0);
+        EXPECT_EQ(leftOutReports(watch, kSkippedAfterType), c.withCabinet ? 1 : 0);
         EXPECT_EQ(watch.count("314011619"), c.withCabinet ? 0 : 1);
         EXPECT_EQ(cabinetsOfLegacyFloor(*floor), c.withCabinet ? 1 : 0);
         if (!c.withCabinet) {
@@ -1304,13 +1305,13 @@ TEST(LegacyPlanFile, ACabinetRecordKeepsTheMoldingsOfTheRecordsAfterItsFace)
     addRecord(file, 60, list.get());
     addRecord(file, moldingObject::kType, crown.bytes(v));
     addRecord(file, moldingObject::kType, base.bytes(v));
-    addRecord(file, kDimensionRecordType, {4, 5});
+    addRecord(file, kSkippedAfterType, {4, 5});
     LegacyPlanFileLegacyFixture f;
     f.document.setGenInfo(std::make_unique<genPlanInfo>(&f.document));
     ReportWatch watch(true);
     plan* floor = f.read(file.get(), 1);
     ASSERT_NE(floor, nullptr);
-    EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), 1);
+    EXPECT_EQ(leftOutReports(watch, kSkippedAfterType), 1);
     EXPECT_EQ(leftOutReports(watch, moldingObject::kType), 0);
     auto* box = floor->getCabinets().getAt(2);
     ASSERT_NE(box, nullptr);
@@ -1341,7 +1342,7 @@ TEST(LegacyPlanFile, ADamagedCabinetRecordEndsThePassAndIsTold)
     }
     cases.push_back({"the face record missing", old.bytes(old.cabinetPayload, false), 1, 1});
     {
-        // The face's second item record missing: the dimension record
+        // The face's second item record missing: the record after
         // stands where it should be.
         const OldFloorWithACabinet withItems(550, true);
         const size_t itemRecord = 4 + 20;
@@ -1350,7 +1351,7 @@ TEST(LegacyPlanFile, ADamagedCabinetRecordEndsThePassAndIsTold)
         addRecord(file, cabinet::kType, withItems.cabinetPayload);
         file.append(std::vector<uint8_t>(withItems.faceRecords.begin(),
                                          withItems.faceRecords.end() - static_cast<std::ptrdiff_t>(itemRecord)));
-        addRecord(file, kDimensionRecordType, {4, 5});
+        addRecord(file, kSkippedAfterType, {4, 5});
         cases.push_back({"an item record of the face missing", file.get(), 1, 0});
     }
     // The file itself ends inside the cabinet record.
@@ -1369,8 +1370,8 @@ TEST(LegacyPlanFile, ADamagedCabinetRecordEndsThePassAndIsTold)
         EXPECT_EQ(cabinetsOfLegacyFloor(*floor), c.cabinets);
         EXPECT_GE(watch.countCode(272030113), 1);
         EXPECT_EQ(watch.count(std::to_string(kCabinetFaceMissing)), c.faceMissing);
-        EXPECT_EQ(leftOutReports(watch, kRoomRecordType), 1);
-        EXPECT_EQ(leftOutReports(watch, kDimensionRecordType), 0);
+        EXPECT_EQ(leftOutReports(watch, kSkippedBeforeType), 1);
+        EXPECT_EQ(leftOutReports(watch, kSkippedAfterType), 0);
         EXPECT_EQ(watch.count("314011619"), 0);
     }
 }

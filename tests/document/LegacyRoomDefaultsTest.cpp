@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include "common/LegacyFloorFiles.h"
+#include "common/OldWallFloorFile.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "rooms/room.h"
 #include "rooms/roomParam.h"
 
 using testing_support::ByteBuilder;
@@ -207,10 +209,13 @@ TEST(LegacyRoomDefaults, ARoomTypeRecordBecomesTheFloorsRoomDefaultsUnlessItIsAR
         bool damageTold;
     };
     const std::vector<uint8_t> whole = roomTypeRecord(1234);
+    // A room's record of the version, zeros: a room of no slot.
+    const std::vector<uint8_t> room388 =
+        old_wall_record::zeroRecord(388, [](baseIOStream& stream) { room().read(stream); });
     const Case cases[] = {
         {"the floor's", {{59, whole}}, 1234, 0, false},
-        {"a room's", {{23, {1, 2, 3, 4}}, {59, whole}}, fresh.getCeilingHeight(), 0, false},
-        {"a room's, then the floor's", {{23, {1, 2, 3, 4}}, {59, whole}, {59, roomTypeRecord(1300)}}, 1300, 0, false},
+        {"a room's", {{23, room388}, {59, whole}}, fresh.getCeilingHeight(), 0, false},
+        {"a room's, then the floor's", {{23, room388}, {59, whole}, {59, roomTypeRecord(1300)}}, 1300, 0, false},
         {"two of the floor's", {{59, roomTypeRecord(1300)}, {59, whole}}, 1234, 1, false},
         {"cut", {{59, {whole.begin(), whole.begin() + 10}}}, fresh.getCeilingHeight(), 0, true},
     };

@@ -44,7 +44,7 @@ namespace {
 constexpr int16_t kOldVersion = old_wall_record::kRecordFileVersion;
 constexpr int16_t kWallRecord = old_wall_record::kWallRecordType;
 // A record kind the pass still steps over, telling the user once.
-constexpr int16_t kSteppedOverRecord = 24;
+constexpr int16_t kSteppedOverRecord = 29;
 constexpr int16_t kRoomDefaultsRecord = 59;
 constexpr int16_t kDoorRecord = 9;
 constexpr int16_t kWindowRecord = 10;
@@ -131,18 +131,6 @@ std::vector<Wall*> floorWalls(plan& floor)
     return walls;
 }
 
-// The rooms of positive area: those the walls close.
-std::vector<room*> roomsInside(plan& floor)
-{
-    std::vector<room*> rooms;
-    for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
-        if (room* found = floor.getRooms().getAt(i); found != nullptr && found->getInteriorArea() > 0.0) {
-            rooms.push_back(found);
-        }
-    }
-    return rooms;
-}
-
 } // namespace
 
 TEST(LegacyWallRecords, FourWallsOpenAtTheirPlacesJoinedAtTheirCornersAndMakeARoom)
@@ -177,7 +165,7 @@ TEST(LegacyWallRecords, FourWallsOpenAtTheirPlacesJoinedAtTheirCornersAndMakeARo
     }
     // The walls close a room inside their faces (they are 6 in thick);
     // the one room outside them bounds the building.
-    const std::vector<room*> inside = roomsInside(*floor);
+    const std::vector<room*> inside = old_wall_record::roomsInside(*floor);
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_DOUBLE_EQ(inside[0]->getInteriorArea(), (240.0 - 6.0) * (180.0 - 6.0));
     EXPECT_EQ(floor->getRooms().countObjects(), 2);
@@ -229,7 +217,7 @@ TEST(LegacyWallRecords, ADamagedOrCutWallIsRefusedAndTheRestOfTheFloorKept)
         }
         EXPECT_EQ(floor->getWalls().getAt(2)->getVertices().back(), floor->getWalls().getAt(3)->getVertices().front());
         EXPECT_EQ(testing_support::leftOutRecordReports(watch, kSteppedOverRecord), 1) << "the records after it are read";
-        EXPECT_TRUE(roomsInside(*floor).empty()) << "three walls close no room";
+        EXPECT_TRUE(old_wall_record::roomsInside(*floor).empty()) << "three walls close no room";
     }
 }
 

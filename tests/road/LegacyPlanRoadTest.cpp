@@ -3,8 +3,8 @@
 // refused with a message and opens no window; the whole design opens as a
 // plan window showing its lines; a floor whose records hold an outlet, a
 // switch and a light fixture shows them without a message, and saved as a
-// plan keeps them; a design of the oldest layout opens with its walls and
-// the door in one of them.
+// plan keeps them; a design of the oldest layout opens with its walls, the
+// door in one of them, its room's label and its dimension line.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -17,8 +17,10 @@
 
 #include "common/LegacyFloorFiles.h"
 #include "common/OldElectricalBytes.h"
+#include "common/OldRoomRecordBytes.h"
 #include "common/OldWallFloorFile.h"
 #include "common/TestSupport.h"
+#include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
@@ -28,6 +30,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "rooms/room.h"
+#include "text/textObj.h"
 #include "wall/Wall.h"
 #include "wall/WallVertex.h"
 
@@ -278,9 +281,11 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     EXPECT_EQ(sorted, (std::vector<double>{-100.0, 0.0, 100.0})) << "the saved plan lost the old items";
     EXPECT_EQ(std::count(wiredTo.begin(), wiredTo.end(), 1), 2) << "the switch and the light are not wired";
 
-    // A design of the oldest layout, its floor four walls round a room: the
-    // walls are drawn, and the plan saved from the window holds them joined
-    // at their corners, with the room they close.
+    // A design of the oldest layout, its floor four walls round a room, the
+    // room's record with its label, and a dimension line over the top wall:
+    // the walls, the label and the line are drawn, and the plan saved from
+    // the window holds the walls joined at their corners, the room they
+    // close with its type and name, and the line.
     session.keys({"alt+f"});
     session.settle(1000ms);
     session.keys({"c"});
@@ -291,8 +296,19 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     const testing_support::LegacyDesign walled{folder / "walled"};
     // A door after the last wall stands in it, 60 in along it.
     constexpr int16_t kDoorRecord = 9;
-    walled.writeBytes(1, old_wall_record::floorFileWithWalls(corners, old_wall_record::wallsRound(corners),
-                                                             {{kDoorRecord, old_wall_record::openingRecord<door>(60.0, 32.0)}}));
+    // The room's label stands in its lower half, clear of the middle row
+    // and of the door; the dimension line 30 in above the top wall.
+    constexpr uint8_t kBedroom = 16;
+    const Location2 labelAt(-60, 80);
+    walled.writeBytes(
+        1, old_wall_record::floorFileWithWalls(
+               corners, old_wall_record::wallsRound(corners),
+               {{kDoorRecord, old_wall_record::openingRecord<door>(60.0, 32.0)},
+                {old_room_record::kRoomRecordType, old_room_record::roomRecord(kBedroom, labelAt, 0, true)},
+                {old_room_record::kRoomTypeRecordType, old_room_record::roomTypeRecord(1500)},
+                {old_room_record::kTextRecordType, old_room_record::textRecord("Den", labelAt)},
+                {old_room_record::kDimensionRecordType,
+                 old_room_record::dimensionRecord({-200, -180}, 1, 0, 400, {{0, 0, 0}, {400, 0, 1}})}}));
     ASSERT_TRUE(road::openPlan(session, *frame, walled.floorPath(1))) << session.windowName(*frame);
     const std::vector<std::string> answeredWalls = road::answerMessages(session, 3000ms);
     EXPECT_EQ(std::count(answeredWalls.begin(), answeredWalls.end(), "Error"), 0) << "the walls were read as damage";
@@ -303,25 +319,79 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     EXPECT_TRUE(walls->savePng(road::artifactFolder() / "legacy-walls.png"));
     // Across the middle of the room a wall shows both its faces: four dark
     // runs, where the lines of a rectangle make two.
-    {
-        const road::Box area = canvasOf(*walls);
-        const int row = (area.top + area.bottom) / 2;
-        int runs = 0;
+    const auto isDark = [](uint32_t pixel) {
+        return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 384;
+    };
+    // The dark runs along a row or a column, each as its first and last
+    // place.
+    const auto darkRuns = [&](int from, int to, const auto& at) {
+        std::vector<std::pair<int, int>> runs;
         bool inDark = false;
-        for (int x = area.left; x <= area.right; ++x) {
-            const uint32_t pixel = walls->at(x, row);
-            const bool dark = ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 384;
-            runs += dark && !inDark ? 1 : 0;
+        for (int i = from; i <= to; ++i) {
+            const bool dark = isDark(at(i));
+            if (dark && !inDark) {
+                runs.emplace_back(i, i);
+            } else if (dark) {
+                runs.back().second = i;
+            }
             inDark = dark;
         }
-        EXPECT_EQ(runs, 4) << "the two faces of the room's left and right walls";
+        return runs;
+    };
+    const road::Box area = canvasOf(*walls);
+    const int middleRow = (area.top + area.bottom) / 2;
+    const auto across = darkRuns(area.left, area.right, [&](int x) { return walls->at(x, middleRow); });
+    ASSERT_EQ(across.size(), 4u) << "the two faces of the room's left and right walls";
+    // The walls' outer faces, 3 in outside the corners, place the plan on
+    // the screen.
+    const double perInch = double(across.back().second - across.front().first) / 406.0;
+    const auto screenX = [&](double x) { return int(across.front().first + (x + 203.0) * perInch); };
+    // Down a column near the right wall: the walls' four faces and the
+    // dimension line outside them, 27 in beyond the top wall's outer face.
+    const int column = screenX(150.0);
+    const auto down = darkRuns(area.top, area.bottom, [&](int y) { return walls->at(column, y); });
+    ASSERT_EQ(down.size(), 5u) << "the dimension line beside the walls' four faces";
+    // The line is the run standing apart: first or last, as the view turns
+    // the plan's y axis.
+    const bool lineLast = down[4].first - down[3].second > down[1].first - down[0].second;
+    const int lineGap = lineLast ? down[4].first - down[3].first : down[1].first - down[0].first;
+    EXPECT_NEAR(lineGap, 27.0 * perInch, 3.0) << "the dimension line 30 in beyond the top wall's line";
+    // Plan y on the screen from the faces: the line beyond the top wall
+    // stands at the screen's end where the plan's y is smallest.
+    const int firstFace = lineLast ? down[0].first : down[1].first;
+    const auto screenY = [&](double y) {
+        return lineLast ? int(firstFace + (153.0 - y) * perInch) : int(firstFace + (y + 153.0) * perInch);
+    };
+    // The room's label, where nothing else is drawn (between the middle row
+    // and the wall beyond the label, right of the door): its words and,
+    // under them, the room's area that a room's label adds; a text of no
+    // room would be one line.
+    int labelPixels = 0;
+    int labelLines = 0;
+    bool inLine = false;
+    const int fromY = std::min(screenY(20.0), screenY(140.0));
+    const int toY = std::max(screenY(20.0), screenY(140.0));
+    for (int y = fromY; y < toY; ++y) {
+        int dark = 0;
+        for (int x = screenX(-150.0); x < screenX(190.0); ++x) {
+            dark += isDark(walls->at(x, y)) ? 1 : 0;
+        }
+        labelPixels += dark;
+        labelLines += dark > 0 && !inLine ? 1 : 0;
+        inLine = dark > 0;
     }
+    EXPECT_GT(labelPixels, 20) << "the room's label is not drawn";
+    EXPECT_EQ(labelLines, 2) << "the label's words and the room's area under them";
+    EXPECT_LT(labelPixels, int(40.0 * 40.0 * perInch * perInch)) << "a small word, not a filled area";
     const fs::path savedWalls = folder / "walled-saved.plan";
     ASSERT_TRUE(road::saveAs(session, *frame, savedWalls)) << session.windowName(*frame);
     int wallCount = 0;
     int joined = 0;
     std::vector<double> doorsOfLastWall;
     int roomsInside = 0;
+    std::vector<std::string> roomNames;
+    std::vector<int32_t> roomTypes;
+    std::vector<size_t> dimensionMarks;
     const std::string why = road::visitSavedPlan(savedWalls, [&](Document&, plan& floor) {
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             const Wall* wall = floor.getWalls().getAt(i);
@@ -341,12 +411,24 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
         }
         for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
             const room* found = floor.getRooms().getAt(i);
-            roomsInside += found != nullptr && found->getInteriorArea() > 0.0 ? 1 : 0;
+            if (found != nullptr && found->getInteriorArea() > 0.0) {
+                ++roomsInside;
+                roomNames.push_back(found->getLabelText());
+                roomTypes.push_back(found->getRoomType());
+            }
+        }
+        for (const lobject* entry : floor.getDimensionList()) {
+            if (const auto* line = dynamic_cast<const dimenLine*>(entry)) {
+                dimensionMarks.push_back(line->getMarks().size());
+            }
         }
     });
     ASSERT_EQ(why, "");
     EXPECT_EQ(wallCount, 4);
     EXPECT_EQ(joined, 8) << "each wall's two ends shared with its neighbours";
     EXPECT_EQ(roomsInside, 1);
+    EXPECT_EQ(roomNames, std::vector<std::string>{"Den"}) << "the room's name from its label";
+    EXPECT_EQ(roomTypes, std::vector<int32_t>{kBedroom});
+    EXPECT_EQ(dimensionMarks, std::vector<size_t>{2}) << "the dimension line with its two marks";
     EXPECT_EQ(doorsOfLastWall, std::vector<double>{60.0}) << "the door in the wall read before it";
 }
