@@ -837,3 +837,82 @@ TEST(BumpOutFraming, BothSideWallsOfABayEndTheirHeadersAndSillsAtTheTrimmersByTh
         }
     }
 }
+
+namespace {
+
+// At a joint of two small walls (a ends, b begins) the plates of each
+// height leave no gap: along the middle of either wall from the joint out,
+// and at the joint itself, every point lies in a plate of that height of
+// one wall or the other.
+void expectPlatesCloseTheCorner(Wall& host, cadDetail* detail, int32_t ia, const Wall& a, int32_t ib, const Wall& b)
+{
+    const Location2 vertex = a.getEndPoint(1);
+    const Vector2 ua = unitAlong(a);
+    const Vector2 ub = unitAlong(b);
+    std::map<long, std::vector<Footprint>> byHeight;
+    for (const int32_t k : {ia, ib}) {
+        for (const frameBox* plate : tiedTo(detail, 1, k, true)) {
+            const Footprint f = footprintOf(*plate, host);
+            byHeight[std::lround(f.low * 16.0)].push_back(f);
+        }
+    }
+    ASSERT_EQ(byHeight.size(), 3u) << "a bottom plate and two top plates";
+    for (const auto& [height, plates] : byHeight) {
+        ASSERT_EQ(plates.size(), 2u) << "one plate of each wall at " << height / 16.0;
+        const auto covered = [&plates](const Location2& q) {
+            return inside(plates[0], q) || inside(plates[1], q);
+        };
+        for (double d = 0.1; d <= 6.0; d += 0.25) {
+            EXPECT_TRUE(covered(Location2(vertex.x - ua.dx * d, vertex.y - ua.dy * d)))
+                << "a gap along the first wall " << d << " from the joint, height " << height / 16.0;
+            EXPECT_TRUE(covered(Location2(vertex.x + ub.dx * d, vertex.y + ub.dy * d)))
+                << "a gap along the second wall " << d << " from the joint, height " << height / 16.0;
+        }
+    }
+}
+
+} // namespace
+
+// At every side angle a bay may be turned to, each of its three walls frames
+// its unit under a header longer than the unit (a ply on each face), and
+// the walls' plates close the corners: mitred where the side walls lean,
+// butted where they stand square or nearly.
+TEST(BumpOutFraming, AtEverySideAngleEachWallOfABayHasAHeaderAndItsPlatesCloseTheCorners)
+{
+    for (const double angle : {15.0, 30.0, 45.0, 60.0, 75.0, 89.0, 90.0}) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            SCOPED_TRACE(::testing::Message() << angle << " degrees, side " << side);
+            BumpOutPlan p;
+            bayWindow* bay = p.placeBay(angle, side);
+            cadDetail* detail = p.frame();
+            ASSERT_NE(detail, nullptr);
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE(::testing::Message() << "wall " << k);
+                size_t headers = 0;
+                for (const frameBox* member : tiedTo(detail, 1, k, false)) {
+                    if (member->getKind(frameBox::Kind::isHeader)) {
+                        ++headers;
+                        EXPECT_GT(member->getAxis().getLength(), bay->getElement(k)->getWidth())
+                            << "the header spans the unit";
+                    }
+                }
+                EXPECT_EQ(headers, 2u);
+            }
+            Wall& start = *bay->getSideWall(bayWindow::STARTV);
+            Wall& front = *bay->getSideWall(bayWindow::CENTRAL);
+            Wall& end = *bay->getSideWall(bayWindow::ENDV);
+            {
+                SCOPED_TRACE("start corner");
+                expectPlatesCloseTheCorner(*p.wall, detail, bayWindow::STARTV, start, bayWindow::CENTRAL, front);
+            }
+            {
+                SCOPED_TRACE("end corner");
+                expectPlatesCloseTheCorner(*p.wall, detail, bayWindow::CENTRAL, front, bayWindow::ENDV, end);
+            }
+            if (angle < 88.0) {
+                expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::STARTV, start, bayWindow::CENTRAL, front);
+                expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::CENTRAL, front, bayWindow::ENDV, end);
+            }
+        }
+    }
+}
