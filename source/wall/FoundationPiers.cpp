@@ -228,10 +228,10 @@ void carryDownBumpOutsAndFireplaces(plan& newFloor, plan* firstFloor)
                 const Location2 at = above->getPointAlong(o->getPositionAlong());
                 if (Wall* carrier = findCarryingWall(newFloor, *above, at, inch)) {
                     if (BumpOutWindow* made = makeCarriedBumpOut(*bumpOut, *carrier, at)) {
+                        // The add has the rooms beside the wall traced
+                        // again, the unit's floor taken into the room it
+                        // opens onto.
                         carrier->addOpening(made, 0, true);
-                        // The unit takes its floor into the room it opens
-                        // onto: the rooms beside the wall are traced again.
-                        carrier->invalidateRooms();
                     }
                 }
                 continue;

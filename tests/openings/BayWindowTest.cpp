@@ -687,6 +687,80 @@ TEST(BayFootprint, DeletingABayMakesTheRoomsAtItsHostWallBeFoundAgain)
 
 namespace {
 
+// A house of one room, 240 by 192, with a bay or a bow 48 wide added to its
+// front wall out of the house; with the wall updated after the add, as the
+// tools do, or by the add alone.
+struct HouseWithABumpOut {
+    rooms_test::WallPlan house;
+    Wall* front = nullptr;
+    BumpOutWindow* unit = nullptr;
+
+    HouseWithABumpOut(bool bow, bool updateWall)
+    {
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {240, 0}, {240, 192}, {0, 192}});
+        front = walls.front();
+        house.floor->rebuildRooms(1, kVersionNewest);
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            const double along = front->getDistanceAlong(Location2(120.0, 0.0));
+            std::unique_ptr<BumpOutWindow> made;
+            if (bow) {
+                made = std::make_unique<bowWindow>(&house.document, along, 48.0, side, front, 4);
+            } else {
+                made = std::make_unique<bayWindow>(&house.document, along, 48.0, side, front);
+            }
+            made->setWall(front);
+            made->rebuild();
+            const std::vector<Wall*> own = made->getWallChain();
+            if (own.size() > 1 && own[own.size() / 2]->getEndPoint(0).y < 0.0) {
+                unit = made.release();
+                break;
+            }
+            made->setWall(nullptr);
+        }
+        if (unit != nullptr) {
+            front->addOpening(unit, 0, true);
+            if (updateWall) {
+                front->update(Wall::kUpdateInPlan);
+            }
+        }
+    }
+    // The inside room's interior area after the floor's next rebuild.
+    double roomAreaAfterRebuild()
+    {
+        house.floor->rebuildRooms(0, kVersionNewest);
+        for (room* r : house.rooms()) {
+            if (r->getRoomType() != RoomType::kExterior) {
+                return r->getInteriorArea();
+            }
+        }
+        return 0.0;
+    }
+};
+
+} // namespace
+
+// A bay or bow window added to a wall by the add alone (no update of the
+// wall after it) still has the room it opens onto traced again with it at
+// the floor's next rebuild: the room takes the unit's floor in as it does
+// when the wall is updated after the add, as the tools do.
+TEST(BayFootprint, ABayOrBowAddedToAWallHasTheRoomItOpensOntoTracedAgainWithIt)
+{
+    UnitSystemGuard units(false);
+    for (const bool bow : {false, true}) {
+        SCOPED_TRACE(bow ? "bow" : "bay");
+        HouseWithABumpOut placed(bow, true);
+        HouseWithABumpOut added(bow, false);
+        ASSERT_NE(placed.unit, nullptr);
+        ASSERT_NE(added.unit, nullptr);
+        const double plain = 234.0 * 186.0;
+        const double expected = placed.roomAreaAfterRebuild();
+        ASSERT_GT(expected, plain + 100.0) << "the room takes the unit in";
+        EXPECT_NEAR(added.roomAreaAfterRebuild(), expected, 1e-6);
+    }
+}
+
+namespace {
+
 bowWindow* placeBow(BayPlan& home, double requested, int sections)
 {
     auto* bow = new bowWindow(home.document.get(), 120.0, requested, 0, home.wall, sections);
