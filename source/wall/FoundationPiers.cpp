@@ -93,6 +93,9 @@ BumpOutWindow* makeCarriedBumpOut(const BumpOutWindow& above, Wall& wall, const 
         auto carried = std::make_unique<bayWindow>(document, along, above.getWidth(), side, &wall);
         // The side walls leave at the angle the bay above has.
         carried->setSideAngle(std::acos(std::clamp(bay->getSideCos(), -1.0, 1.0)) * 180.0 / Vector2::kPi);
+        // A bay read from a file may stand at an angle a new side angle is
+        // not turned to: the carried one keeps the angle above exactly.
+        carried->setSideCos(bay->getSideCos());
         changeDepth = [unit = carried.get()](double depth) { unit->changeDepth(depth); };
         made = std::move(carried);
     } else if (const auto* bow = dynamic_cast<const bowWindow*>(&above)) {
