@@ -756,6 +756,45 @@ SideWallUnit sideWallUnitOf(cadDetail* detail, Wall& host, const bayWindow& bay,
 
 } // namespace
 
+namespace {
+
+// Trimmer set-ups of the framing settings: stud and filler thickness, the
+// trimmer width limits, and how many trimmers a side wall's unit then gets.
+struct TrimmerSetUp {
+    const char* name;
+    int16_t stud;
+    int16_t filler;
+    int16_t widthLimit;
+    size_t jacks;
+};
+constexpr TrimmerSetUp kTrimmerSetUps[] = {
+    {"trimmers", 24, 12, 0, 2},
+    {"fillers", 48, 8, 1600, 2},
+    {"no trimmers", 48, 12, 1600, 0},
+};
+
+// A bay at the angle on the side, framed with the set-up (its elevations
+// mirrored or not).
+struct FramedBay {
+    BumpOutPlan p;
+    bayWindow* bay = nullptr;
+    cadDetail* detail = nullptr;
+
+    FramedBay(double angle, int16_t side, bool mirrored, const TrimmerSetUp& c)
+    {
+        p.spec().studThickness = c.stud;
+        p.spec().fillerThickness = c.filler;
+        p.spec().trimmerWidthLimits = {c.widthLimit, c.widthLimit};
+        if (mirrored) {
+            p.spec().options = static_cast<uint16_t>(p.spec().options | wallFrameSpec::kMirrorElevation);
+        }
+        bay = p.placeBay(angle, side);
+        detail = p.frame();
+    }
+};
+
+} // namespace
+
 // Both side walls of a bay frame their unit alike, each seen from the host
 // wall: at the host end a header rests on the whole trimmer (it ends at the
 // trimmer's outer edge) and a sill stands between the trimmers (it ends at
@@ -763,34 +802,17 @@ SideWallUnit sideWallUnitOf(cadDetail* detail, Wall& host, const bayWindow& bay,
 // with the front wall. Without trimmers both end at the rough opening.
 TEST(BumpOutFraming, BothSideWallsOfABayEndTheirHeadersAndSillsAtTheTrimmersByTheHost)
 {
-    struct Case {
-        const char* name;
-        int16_t stud;
-        int16_t filler;
-        int16_t widthLimit;
-        size_t jacks;
-    };
-    const Case cases[] = {
-        {"trimmers", 24, 12, 0, 2},
-        {"fillers", 48, 8, 1600, 2},
-        {"no trimmers", 48, 12, 1600, 0},
-    };
     constexpr double kDivision = 1.0 / 16.0;
     for (const double angle : {30.0, 45.0, 60.0}) {
         for (const int16_t side : {int16_t(0), int16_t(1)}) {
             for (const bool mirrored : {false, true}) {
-                for (const Case& c : cases) {
+                for (const TrimmerSetUp& c : kTrimmerSetUps) {
                     SCOPED_TRACE(::testing::Message() << angle << " degrees, side " << side
                                                       << (mirrored ? ", mirrored" : "") << ", " << c.name);
-                    BumpOutPlan p;
-                    p.spec().studThickness = c.stud;
-                    p.spec().fillerThickness = c.filler;
-                    p.spec().trimmerWidthLimits = {c.widthLimit, c.widthLimit};
-                    if (mirrored) {
-                        p.spec().options = static_cast<uint16_t>(p.spec().options | wallFrameSpec::kMirrorElevation);
-                    }
-                    bayWindow* bay = p.placeBay(angle, side);
-                    cadDetail* detail = p.frame();
+                    FramedBay framed(angle, side, mirrored, c);
+                    BumpOutPlan& p = framed.p;
+                    bayWindow* bay = framed.bay;
+                    cadDetail* detail = framed.detail;
                     ASSERT_NE(detail, nullptr);
                     std::array<SideWallUnit, 2> units;
                     for (const int k : {bayWindow::STARTV, bayWindow::ENDV}) {
@@ -831,6 +853,48 @@ TEST(BumpOutFraming, BothSideWallsOfABayEndTheirHeadersAndSillsAtTheTrimmersByTh
                     }
                     if (!units[0].sills.empty() && !units[1].sills.empty()) {
                         EXPECT_NEAR(units[0].sills.front().first, units[1].sills.front().first, kDivision);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The two side walls of a bay are mirror images of each other, and so is
+// their framing: seen from the host, each trimmer, header and sill of one
+// stands exactly where the other's does, the end side wall running from the
+// front back to the host notwithstanding (its places are rounded from the
+// host, as the start side wall's are).
+TEST(BumpOutFraming, BothSideWallsOfABayFrameTheirUnitsAtTheSamePlacesFromTheHost)
+{
+    for (const double angle : {30.0, 45.0, 60.0, 75.0, 90.0}) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            for (const bool mirrored : {false, true}) {
+                for (const TrimmerSetUp& c : kTrimmerSetUps) {
+                    SCOPED_TRACE(::testing::Message() << angle << " degrees, side " << side
+                                                      << (mirrored ? ", mirrored" : "") << ", " << c.name);
+                    FramedBay framed(angle, side, mirrored, c);
+                    ASSERT_NE(framed.detail, nullptr);
+                    const SideWallUnit first = sideWallUnitOf(framed.detail, *framed.p.wall, *framed.bay, bayWindow::STARTV);
+                    const SideWallUnit last = sideWallUnitOf(framed.detail, *framed.p.wall, *framed.bay, bayWindow::ENDV);
+                    ASSERT_EQ(first.jackCentres.size(), last.jackCentres.size());
+                    for (size_t j = 0; j < first.jackCentres.size(); ++j) {
+                        EXPECT_NEAR(first.jackCentres[j], last.jackCentres[j], 1e-6) << "trimmer " << j;
+                    }
+                    ASSERT_EQ(first.headers.size(), last.headers.size());
+                    ASSERT_EQ(first.sills.size(), last.sills.size());
+                    const auto byHostEnd = [](std::vector<std::pair<double, double>> spans) {
+                        std::sort(spans.begin(), spans.end());
+                        return spans;
+                    };
+                    const auto headersA = byHostEnd(first.headers);
+                    const auto headersB = byHostEnd(last.headers);
+                    for (size_t j = 0; j < headersA.size(); ++j) {
+                        EXPECT_NEAR(headersA[j].first, headersB[j].first, 1e-6) << "header " << j << " at the host";
+                    }
+                    for (size_t j = 0; j < first.sills.size(); ++j) {
+                        EXPECT_NEAR(first.sills[j].first, last.sills[j].first, 1e-6) << "sill at the host";
+                        EXPECT_NEAR(first.sills[j].second, last.sills[j].second, 1e-6) << "sill at the front";
                     }
                 }
             }
