@@ -52,6 +52,15 @@ double bayDepthLimitAt(double width, double c, double s)
     return std::min(limit, 4.0 * width);
 }
 
+// The least span a new side angle leaves each side wall's unit: a quarter
+// of a nominal foot.
+constexpr double kNewAngleSideSpanInches = 3.0;
+// And the front wall's: half an inch.
+constexpr double kNewAngleFrontSpanInches = 0.5;
+// The side angles a bay may be turned to.
+constexpr double kLeastSideDegrees = 15.0;
+constexpr double kMostSideDegrees = 90.0;
+
 } // namespace
 
 // --- Construction -------------------------------------------------------------------
@@ -469,6 +478,21 @@ void bayWindow::changeWidth(double width)
     }
 }
 
+double bayWindow::getDepthForSideSpans(double least) const
+{
+    // A side wall's span grows with its length, the depth over the sine's
+    // magnitude; its ends stay where the host and the front wall leave them.
+    double shortfall = 0.0;
+    for (const int i : {int(STARTV), int(ENDV)}) {
+        double centre = 0.0;
+        double available = 0.0;
+        if (getWallSpan(i, 0, centre, available)) {
+            shortfall = std::max(shortfall, least - available);
+        }
+    }
+    return getDepth() + shortfall * std::fabs(getSideSin());
+}
+
 void bayWindow::changeDepth(double depth)
 {
     const double limit = bayDepthLimitAt(getWidth(), getSideCos(), std::fabs(getSideSin()));
@@ -478,10 +502,12 @@ void bayWindow::changeDepth(double depth)
 
 void bayWindow::setSideAngle(double degrees)
 {
-    // Side walls along the host wall have no length: the angle stays
-    // strictly between 0 and 180 degrees.
-    const double least = 0.5;
-    const double clamped = std::clamp(degrees, least, 180.0 - least);
+    // Side walls along the host wall have no length. Flatter than the least
+    // angle the front's foot needs a bay over six feet wide; past square the
+    // side walls lean out, their mitres at the host take more and more of
+    // the opening and their framing no longer closes the sharp corners at
+    // the front.
+    const double clamped = std::clamp(degrees, kLeastSideDegrees, kMostSideDegrees);
     const double c = std::cos(clamped * Vector2::kPi / 180.0);
     setSideCos(c);
     const double s = std::sqrt(std::max(0.0, 1.0 - c * c));
@@ -495,6 +521,11 @@ void bayWindow::setSideAngle(double degrees)
     // too deep, the bay widens as a width edit would.
     const double foot = gUnitsPerFoot;
     setDepth(std::max(2.0 * foot / 3.0, std::min(getDepth(), bayDepthLimitAt(getWidth(), c, s))));
+    // The steeper the side walls, the shorter they are and the more of them
+    // the mitres take: the bay comes out far enough for each side wall to
+    // keep its unit, and widens for its front as above.
+    rebuild();
+    setDepth(std::max(getDepth(), getDepthForSideSpans(bayNominalInches(kNewAngleSideSpanInches))));
     if (s > 0.0) {
         const double needed = 2.0 * getDepth() * c / s + foot;
         if (getWidth() < needed) {
@@ -502,6 +533,16 @@ void bayWindow::setSideAngle(double degrees)
         }
     }
     rebuild();
+    // The foot between the side walls along the host is not always room
+    // for the front's unit once the trim beside it is taken: the bay widens
+    // until it is (the front wall grows with the width, one for one).
+    double centre = 0.0;
+    double available = 0.0;
+    const double frontLeast = bayNominalInches(kNewAngleFrontSpanInches);
+    if (getWallSpan(CENTRAL, 0, centre, available) && available < frontLeast) {
+        setWidth(getWidth() + frontLeast - available);
+        rebuild();
+    }
 }
 
 void bayWindow::setBoxStyle()

@@ -80,7 +80,13 @@ public:
     // nominal foot.
     void changeWidth(double width) override;
     void changeDepth(double depth);
-    // A new side angle (degrees): kept strictly between 0 and 180.
+    // The depth at which each side wall's span (trim kind 0) is at least
+    // the length given; the depth itself when they are already that long.
+    double getDepthForSideSpans(double least) const;
+    // A new side angle (degrees): kept between 15 and 90. The depth
+    // comes within what the width allows, then out as far as each side wall
+    // needs to keep a unit a quarter of a nominal foot wide; the bay widens
+    // where its front would be too short, or its unit under half an inch.
     void setSideAngle(double degrees);
     // A box window: side walls square to the host wall and one and a half
     // nominal feet deep, built again; a bay of width 0 stays as it is.

@@ -93,6 +93,9 @@ BumpOutWindow* makeCarriedBumpOut(const BumpOutWindow& above, Wall& wall, const 
         auto carried = std::make_unique<bayWindow>(document, along, above.getWidth(), side, &wall);
         // The side walls leave at the angle the bay above has.
         carried->setSideAngle(std::acos(std::clamp(bay->getSideCos(), -1.0, 1.0)) * 180.0 / Vector2::kPi);
+        // A bay read from a file may stand at an angle a new side angle is
+        // not turned to: the carried one keeps the angle above exactly.
+        carried->setSideCos(bay->getSideCos());
         changeDepth = [unit = carried.get()](double depth) { unit->changeDepth(depth); };
         made = std::move(carried);
     } else if (const auto* bow = dynamic_cast<const bowWindow*>(&above)) {
@@ -228,10 +231,10 @@ void carryDownBumpOutsAndFireplaces(plan& newFloor, plan* firstFloor)
                 const Location2 at = above->getPointAlong(o->getPositionAlong());
                 if (Wall* carrier = findCarryingWall(newFloor, *above, at, inch)) {
                     if (BumpOutWindow* made = makeCarriedBumpOut(*bumpOut, *carrier, at)) {
+                        // The add has the rooms beside the wall traced
+                        // again, the unit's floor taken into the room it
+                        // opens onto.
                         carrier->addOpening(made, 0, true);
-                        // The unit takes its floor into the room it opens
-                        // onto: the rooms beside the wall are traced again.
-                        carrier->invalidateRooms();
                     }
                 }
                 continue;

@@ -19,6 +19,7 @@
 #include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
+#include "openings/BumpOutWindow.h"
 #include "openings/opening.h"
 #include "roof/dormerBox.h"
 #include "rooms/RoomWallSide.h"
@@ -487,6 +488,12 @@ int32_t Wall::addOpening(opening* placed, int32_t flags, bool registerWithDocume
     }
     if ((flags & kAddQuiet) != 0) {
         return 1;
+    }
+    // A bay or bow window takes its floor into the room it opens onto: the
+    // rooms beside the wall are traced again at the floor's next rebuild,
+    // whoever adds it (a read, quiet, keeps the rooms the file holds).
+    if (footprintOfWindow(placed) != nullptr) {
+        invalidateRooms();
     }
     const uint32_t state = isCurved() ? placed->setStateFlags(0x2000, true) : placed->setStateFlags(0x1E000, false);
     return (flags & kAddAnswerFlags) != 0 ? static_cast<int32_t>(state) : 0;

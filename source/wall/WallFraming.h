@@ -376,6 +376,15 @@ struct WallFramingInfo {
     // The stud layout origin along the wall line (model units), from the
     // framing reference marker that applies to the wall.
     double layoutOrigin = 0.0;
+    // A wall framed as if from its other end (the end side wall of a bay,
+    // which runs from the front back to the host): the divisions are
+    // counted from a point alongShift (under one division) before its start,
+    // so that its end falls on one, endDivisions from there; the openings'
+    // places are rounded on that grid and their jambs snapped to the panel
+    // as they would be from that end. detailX and alongX read from there.
+    bool fromEnd = false;
+    double alongShift = 0.0;
+    int32_t endDivisions = 0;
     // The member type every member takes (lumber, steel channels ...), the
     // framing settings' one.
     int16_t memberType = 0;

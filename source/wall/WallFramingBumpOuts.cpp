@@ -54,6 +54,10 @@ struct SmallWallLayout {
     double startOffset = 0.0;
     double endOffset = 0.0;
     bool markEnds = true;
+    // Whether the wall is framed as from its end (the end side wall of a
+    // bay, which runs from the front back to the host: so both side walls
+    // round their units' places from the host alike).
+    bool fromEnd = false;
     // The framed stretch along the wall (model units).
     double u1 = 0.0;
     double u2 = 0.0;
@@ -76,11 +80,21 @@ void frameSmallWall(cadDetail& detail, const WallFramingInfo& host, const wallFr
     info.memberType = spec.memberType;
     info.collector = &collector;
     const WallFramingAxis axis = wallFramingAxisOf(wall);
-    info.originX = axis.origin;
-    info.direction = axis.sign;
-    info.layoutOrigin = 0.0;
-    smallWallTop(wall, info.topAtStart, info.topRise);
     const double length = wall.getLength();
+    // A wall framed from its end counts its divisions from a point before
+    // its start, so that its end falls on one: the members stand where they
+    // would, their places rounded as from that end.
+    if (layout.fromEnd) {
+        info.fromEnd = true;
+        info.endDivisions = static_cast<int32_t>(std::ceil(length * framingDivisions() - 1e-9));
+        info.alongShift = framingFromDivisions(info.endDivisions) - length;
+    }
+    info.originX = axis.origin - info.alongShift * axis.sign;
+    info.direction = axis.sign;
+    // The stud grid still starts at the wall's start.
+    info.layoutOrigin = info.alongShift;
+    smallWallTop(wall, info.topAtStart, info.topRise);
+    info.topAtStart -= info.topRise * info.alongShift;
     const double topStart = info.topAtStart;
     const double topEnd = info.topAtStart + info.topRise * length;
     double left = layout.x1;
@@ -493,6 +507,7 @@ void frameBayWalls(WindowFraming& framing, bayWindow& bay, double p)
         layout.x1 = xk + s * layout.u1;
         layout.x2 = xk + dk * layout.u2;
         layout.markEnds = !steep;
+        layout.fromEnd = k == bayWindow::ENDV;
         double first = 0.0;
         double third = 0.0;
         if (steep) {

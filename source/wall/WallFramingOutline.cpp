@@ -1179,11 +1179,18 @@ void snapJambsToPanel(const WallFramingInfo& info, const wallFrameSpec& spec, Op
     double rightLimit = 0.0;
     panelSideLimits(info, record, panel, measure, leftLimit, rightLimit);
     const double a = spec.studThickness + record.sideAllowance;
-    const auto c = static_cast<int32_t>(std::lround(leftLimit + a + 0.5));
+    auto c = static_cast<int32_t>(std::lround(leftLimit + a + 0.5));
+    auto e = static_cast<int32_t>(std::lround(rightLimit - a));
+    if (info.fromEnd) {
+        // Seen from the wall's end its right is the left: each jamb snaps
+        // as the other would from there.
+        const int32_t w = info.endDivisions;
+        c = w - static_cast<int32_t>(std::lround((w - leftLimit) - a));
+        e = w - static_cast<int32_t>(std::lround((w - rightLimit) + a + 0.5));
+    }
     if (record.leftJamb() > c && record.leftJamb() - c < spec.studThickness) {
         record.headX[0] = c;
     }
-    const auto e = static_cast<int32_t>(std::lround(rightLimit - a));
     const size_t last = static_cast<size_t>(record.pointCount - 1);
     if (record.rightJamb() < e && e - record.rightJamb() < spec.studThickness) {
         record.headX[last] = e;
@@ -1582,7 +1589,7 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
     }
     for (lobject* object : wall.getOpeningList()) {
         if (auto* placed = dynamic_cast<opening*>(object)) {
-            placed->addFramingOutline(outlines, 0, 0.0, 0.0, 0, options, nullptr);
+            placed->addFramingOutline(outlines, 0, -info.alongShift, 0.0, 0, options, nullptr);
         }
     }
     addOtherFloorOpeningOutlines(wall, info.openingsBelow, OpeningOutlineRecord::kFromFloorBelow, options, outlines);

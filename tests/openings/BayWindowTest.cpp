@@ -92,6 +92,24 @@ double lengthOf(const Wall& wall)
     return wall.getLength();
 }
 
+// Each of the bay's units stands in the middle of its wall's span, no wider
+// than the span and wider than the least given (the side walls' and the
+// front's).
+void expectUnitsInTheirSpans(const bayWindow& bay, double sideLeast, double frontLeast)
+{
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(::testing::Message() << "wall " << i);
+        double centre = 0.0;
+        double available = 0.0;
+        ASSERT_TRUE(bay.getWallSpan(i, 0, centre, available));
+        const nwindow* window = bay.getElement(i);
+        ASSERT_NE(window, nullptr);
+        EXPECT_GT(window->getWidth(), i == bayWindow::CENTRAL ? frontLeast : sideLeast);
+        EXPECT_LE(window->getWidth(), available + 1e-9);
+        EXPECT_NEAR(window->getPositionAlong(), centre, 1e-9);
+    }
+}
+
 } // namespace
 
 TEST(BayPlacing, TheRequestedWidthDecidesWhetherAndHowWideAndDeepTheBayIs)
@@ -186,6 +204,7 @@ TEST(BayGeometry, SideWallsLeaveTheHostWallAtTheSideAngleAndTheFrontJoinsThem)
     BayPlan home;
     bayWindow* bay = home.place(60.0);
     bay->setSideAngle(90.0);
+    bay->changeDepth(12.0);
     const Wall& start = *bay->getSideWall(bayWindow::STARTV);
     EXPECT_NEAR(lengthOf(start), 12.0, 1e-9);
     EXPECT_NEAR(start.getEndPoint(0).x, 95.0 + 3.0, 1e-9);
@@ -315,15 +334,44 @@ TEST(BayGeometry, ANewSideAngleKeepsTheFrontWallLongEnoughForItsUnit)
         EXPECT_NEAR(front.getEndPoint(1).y, out, 1e-6);
         EXPECT_GT(front.getEndPoint(1).x, front.getEndPoint(0).x) << "the front wall runs backwards";
         // Every unit, the front one too, is wider than 0 and within its span.
-        for (int i = 0; i < 3; ++i) {
-            SCOPED_TRACE(i);
-            double centre = 0.0;
-            double available = 0.0;
-            ASSERT_TRUE(bay->getWallSpan(i, 0, centre, available));
-            const nwindow* window = bay->getElement(i);
-            ASSERT_NE(window, nullptr);
-            EXPECT_GT(window->getWidth(), 0.5);
-            EXPECT_LE(window->getWidth(), available + 1e-9);
+        expectUnitsInTheirSpans(*bay, 0.5, 0.5);
+    }
+}
+
+// At every side angle the bay may be turned to, from its flattest to its
+// steepest, each of its three walls keeps a unit: a side wall's at least a
+// quarter of a foot wide, the front's wider than half an inch, each within
+// its span. The side walls leave the opening's ends in order and the front
+// wall joins their ends a depth out. Angles outside come to the nearest
+// one allowed.
+TEST(BayGeometry, AtEverySideAngleEachWallKeepsAUnit)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double degrees;
+        double kept;
+    };
+    const Case cases[] = {{15.0, 15.0}, {30.0, 30.0}, {45.0, 45.0}, {60.0, 60.0}, {75.0, 75.0},
+                          {89.0, 89.0}, {90.0, 90.0}, {5.0, 15.0}, {120.0, 90.0}, {170.0, 90.0}};
+    for (const Case& c : cases) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            for (const double requested : {30.0, 48.0, 60.0}) {
+                SCOPED_TRACE(::testing::Message() << c.degrees << " degrees, side " << side << ", " << requested << " in");
+                BayPlan home;
+                bayWindow* bay = home.place(requested, side);
+                bay->setSideAngle(c.degrees);
+                EXPECT_NEAR(bay->getSideCos(), std::cos(c.kept * Vector2::kPi / 180.0), 1e-9);
+                const Wall& start = *bay->getSideWall(bayWindow::STARTV);
+                const Wall& end = *bay->getSideWall(bayWindow::ENDV);
+                const Wall& front = *bay->getSideWall(bayWindow::CENTRAL);
+                EXPECT_LT(start.getEndPoint(0).x, end.getEndPoint(1).x) << "the side walls cross";
+                EXPECT_GT(front.getEndPoint(1).x, front.getEndPoint(0).x) << "the front wall runs backwards";
+                const double out = side == 0 ? -bay->getDepth() : bay->getDepth();
+                EXPECT_NEAR(front.getEndPoint(0).y, out, 1e-6);
+                EXPECT_NEAR(front.getEndPoint(1).y, out, 1e-6);
+                EXPECT_NEAR(lengthOf(start), bay->getDepth() / std::sin(c.kept * Vector2::kPi / 180.0), 1e-6);
+                expectUnitsInTheirSpans(*bay, 3.0 - 1e-9, 0.5);
+            }
         }
     }
 }
@@ -635,6 +683,80 @@ TEST(BayFootprint, DeletingABayMakesTheRoomsAtItsHostWallBeFoundAgain)
     bay->deleteFromPlan();
     EXPECT_GT(home.document->getRoomInvalidations(), before);
     EXPECT_TRUE(home.wall->getOpeningList().empty());
+}
+
+namespace {
+
+// A house of one room, 240 by 192, with a bay or a bow 48 wide added to its
+// front wall out of the house; with the wall updated after the add, as the
+// tools do, or by the add alone.
+struct HouseWithABumpOut {
+    rooms_test::WallPlan house;
+    Wall* front = nullptr;
+    BumpOutWindow* unit = nullptr;
+
+    HouseWithABumpOut(bool bow, bool updateWall)
+    {
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {240, 0}, {240, 192}, {0, 192}});
+        front = walls.front();
+        house.floor->rebuildRooms(1, kVersionNewest);
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            const double along = front->getDistanceAlong(Location2(120.0, 0.0));
+            std::unique_ptr<BumpOutWindow> made;
+            if (bow) {
+                made = std::make_unique<bowWindow>(&house.document, along, 48.0, side, front, 4);
+            } else {
+                made = std::make_unique<bayWindow>(&house.document, along, 48.0, side, front);
+            }
+            made->setWall(front);
+            made->rebuild();
+            const std::vector<Wall*> own = made->getWallChain();
+            if (own.size() > 1 && own[own.size() / 2]->getEndPoint(0).y < 0.0) {
+                unit = made.release();
+                break;
+            }
+            made->setWall(nullptr);
+        }
+        if (unit != nullptr) {
+            front->addOpening(unit, 0, true);
+            if (updateWall) {
+                front->update(Wall::kUpdateInPlan);
+            }
+        }
+    }
+    // The inside room's interior area after the floor's next rebuild.
+    double roomAreaAfterRebuild()
+    {
+        house.floor->rebuildRooms(0, kVersionNewest);
+        for (room* r : house.rooms()) {
+            if (r->getRoomType() != RoomType::kExterior) {
+                return r->getInteriorArea();
+            }
+        }
+        return 0.0;
+    }
+};
+
+} // namespace
+
+// A bay or bow window added to a wall by the add alone (no update of the
+// wall after it) still has the room it opens onto traced again with it at
+// the floor's next rebuild: the room takes the unit's floor in as it does
+// when the wall is updated after the add, as the tools do.
+TEST(BayFootprint, ABayOrBowAddedToAWallHasTheRoomItOpensOntoTracedAgainWithIt)
+{
+    UnitSystemGuard units(false);
+    for (const bool bow : {false, true}) {
+        SCOPED_TRACE(bow ? "bow" : "bay");
+        HouseWithABumpOut placed(bow, true);
+        HouseWithABumpOut added(bow, false);
+        ASSERT_NE(placed.unit, nullptr);
+        ASSERT_NE(added.unit, nullptr);
+        const double plain = 234.0 * 186.0;
+        const double expected = placed.roomAreaAfterRebuild();
+        ASSERT_GT(expected, plain + 100.0) << "the room takes the unit in";
+        EXPECT_NEAR(added.roomAreaAfterRebuild(), expected, 1e-6);
+    }
 }
 
 namespace {

@@ -756,6 +756,45 @@ SideWallUnit sideWallUnitOf(cadDetail* detail, Wall& host, const bayWindow& bay,
 
 } // namespace
 
+namespace {
+
+// Trimmer set-ups of the framing settings: stud and filler thickness, the
+// trimmer width limits, and how many trimmers a side wall's unit then gets.
+struct TrimmerSetUp {
+    const char* name;
+    int16_t stud;
+    int16_t filler;
+    int16_t widthLimit;
+    size_t jacks;
+};
+constexpr TrimmerSetUp kTrimmerSetUps[] = {
+    {"trimmers", 24, 12, 0, 2},
+    {"fillers", 48, 8, 1600, 2},
+    {"no trimmers", 48, 12, 1600, 0},
+};
+
+// A bay at the angle on the side, framed with the set-up (its elevations
+// mirrored or not).
+struct FramedBay {
+    BumpOutPlan p;
+    bayWindow* bay = nullptr;
+    cadDetail* detail = nullptr;
+
+    FramedBay(double angle, int16_t side, bool mirrored, const TrimmerSetUp& c)
+    {
+        p.spec().studThickness = c.stud;
+        p.spec().fillerThickness = c.filler;
+        p.spec().trimmerWidthLimits = {c.widthLimit, c.widthLimit};
+        if (mirrored) {
+            p.spec().options = static_cast<uint16_t>(p.spec().options | wallFrameSpec::kMirrorElevation);
+        }
+        bay = p.placeBay(angle, side);
+        detail = p.frame();
+    }
+};
+
+} // namespace
+
 // Both side walls of a bay frame their unit alike, each seen from the host
 // wall: at the host end a header rests on the whole trimmer (it ends at the
 // trimmer's outer edge) and a sill stands between the trimmers (it ends at
@@ -763,34 +802,17 @@ SideWallUnit sideWallUnitOf(cadDetail* detail, Wall& host, const bayWindow& bay,
 // with the front wall. Without trimmers both end at the rough opening.
 TEST(BumpOutFraming, BothSideWallsOfABayEndTheirHeadersAndSillsAtTheTrimmersByTheHost)
 {
-    struct Case {
-        const char* name;
-        int16_t stud;
-        int16_t filler;
-        int16_t widthLimit;
-        size_t jacks;
-    };
-    const Case cases[] = {
-        {"trimmers", 24, 12, 0, 2},
-        {"fillers", 48, 8, 1600, 2},
-        {"no trimmers", 48, 12, 1600, 0},
-    };
     constexpr double kDivision = 1.0 / 16.0;
     for (const double angle : {30.0, 45.0, 60.0}) {
         for (const int16_t side : {int16_t(0), int16_t(1)}) {
             for (const bool mirrored : {false, true}) {
-                for (const Case& c : cases) {
+                for (const TrimmerSetUp& c : kTrimmerSetUps) {
                     SCOPED_TRACE(::testing::Message() << angle << " degrees, side " << side
                                                       << (mirrored ? ", mirrored" : "") << ", " << c.name);
-                    BumpOutPlan p;
-                    p.spec().studThickness = c.stud;
-                    p.spec().fillerThickness = c.filler;
-                    p.spec().trimmerWidthLimits = {c.widthLimit, c.widthLimit};
-                    if (mirrored) {
-                        p.spec().options = static_cast<uint16_t>(p.spec().options | wallFrameSpec::kMirrorElevation);
-                    }
-                    bayWindow* bay = p.placeBay(angle, side);
-                    cadDetail* detail = p.frame();
+                    FramedBay framed(angle, side, mirrored, c);
+                    BumpOutPlan& p = framed.p;
+                    bayWindow* bay = framed.bay;
+                    cadDetail* detail = framed.detail;
                     ASSERT_NE(detail, nullptr);
                     std::array<SideWallUnit, 2> units;
                     for (const int k : {bayWindow::STARTV, bayWindow::ENDV}) {
@@ -833,6 +855,127 @@ TEST(BumpOutFraming, BothSideWallsOfABayEndTheirHeadersAndSillsAtTheTrimmersByTh
                         EXPECT_NEAR(units[0].sills.front().first, units[1].sills.front().first, kDivision);
                     }
                 }
+            }
+        }
+    }
+}
+
+// The two side walls of a bay are mirror images of each other, and so is
+// their framing: seen from the host, each trimmer, header and sill of one
+// stands exactly where the other's does, the end side wall running from the
+// front back to the host notwithstanding (its places are rounded from the
+// host, as the start side wall's are).
+TEST(BumpOutFraming, BothSideWallsOfABayFrameTheirUnitsAtTheSamePlacesFromTheHost)
+{
+    for (const double angle : {30.0, 45.0, 60.0, 75.0, 90.0}) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            for (const bool mirrored : {false, true}) {
+                for (const TrimmerSetUp& c : kTrimmerSetUps) {
+                    SCOPED_TRACE(::testing::Message() << angle << " degrees, side " << side
+                                                      << (mirrored ? ", mirrored" : "") << ", " << c.name);
+                    FramedBay framed(angle, side, mirrored, c);
+                    ASSERT_NE(framed.detail, nullptr);
+                    const SideWallUnit first = sideWallUnitOf(framed.detail, *framed.p.wall, *framed.bay, bayWindow::STARTV);
+                    const SideWallUnit last = sideWallUnitOf(framed.detail, *framed.p.wall, *framed.bay, bayWindow::ENDV);
+                    ASSERT_EQ(first.jackCentres.size(), last.jackCentres.size());
+                    for (size_t j = 0; j < first.jackCentres.size(); ++j) {
+                        EXPECT_NEAR(first.jackCentres[j], last.jackCentres[j], 1e-6) << "trimmer " << j;
+                    }
+                    ASSERT_EQ(first.headers.size(), last.headers.size());
+                    ASSERT_EQ(first.sills.size(), last.sills.size());
+                    const auto byHostEnd = [](std::vector<std::pair<double, double>> spans) {
+                        std::sort(spans.begin(), spans.end());
+                        return spans;
+                    };
+                    const auto headersA = byHostEnd(first.headers);
+                    const auto headersB = byHostEnd(last.headers);
+                    for (size_t j = 0; j < headersA.size(); ++j) {
+                        EXPECT_NEAR(headersA[j].first, headersB[j].first, 1e-6) << "header " << j << " at the host";
+                    }
+                    for (size_t j = 0; j < first.sills.size(); ++j) {
+                        EXPECT_NEAR(first.sills[j].first, last.sills[j].first, 1e-6) << "sill at the host";
+                        EXPECT_NEAR(first.sills[j].second, last.sills[j].second, 1e-6) << "sill at the front";
+                    }
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// At a joint of two small walls (a ends, b begins) the plates of each
+// height leave no gap: along the middle of either wall from the joint out,
+// and at the joint itself, every point lies in a plate of that height of
+// one wall or the other.
+void expectPlatesCloseTheCorner(Wall& host, cadDetail* detail, int32_t ia, const Wall& a, int32_t ib, const Wall& b)
+{
+    const Location2 vertex = a.getEndPoint(1);
+    const Vector2 ua = unitAlong(a);
+    const Vector2 ub = unitAlong(b);
+    std::map<long, std::vector<Footprint>> byHeight;
+    for (const int32_t k : {ia, ib}) {
+        for (const frameBox* plate : tiedTo(detail, 1, k, true)) {
+            const Footprint f = footprintOf(*plate, host);
+            byHeight[std::lround(f.low * 16.0)].push_back(f);
+        }
+    }
+    ASSERT_EQ(byHeight.size(), 3u) << "a bottom plate and two top plates";
+    for (const auto& [height, plates] : byHeight) {
+        ASSERT_EQ(plates.size(), 2u) << "one plate of each wall at " << height / 16.0;
+        const auto covered = [&plates](const Location2& q) {
+            return inside(plates[0], q) || inside(plates[1], q);
+        };
+        for (double d = 0.1; d <= 6.0; d += 0.25) {
+            EXPECT_TRUE(covered(Location2(vertex.x - ua.dx * d, vertex.y - ua.dy * d)))
+                << "a gap along the first wall " << d << " from the joint, height " << height / 16.0;
+            EXPECT_TRUE(covered(Location2(vertex.x + ub.dx * d, vertex.y + ub.dy * d)))
+                << "a gap along the second wall " << d << " from the joint, height " << height / 16.0;
+        }
+    }
+}
+
+} // namespace
+
+// At every side angle a bay may be turned to, each of its three walls frames
+// its unit under a header longer than the unit (a ply on each face), and
+// the walls' plates close the corners: mitred where the side walls lean,
+// butted where they stand square or nearly.
+TEST(BumpOutFraming, AtEverySideAngleEachWallOfABayHasAHeaderAndItsPlatesCloseTheCorners)
+{
+    for (const double angle : {15.0, 30.0, 45.0, 60.0, 75.0, 89.0, 90.0}) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            SCOPED_TRACE(::testing::Message() << angle << " degrees, side " << side);
+            BumpOutPlan p;
+            bayWindow* bay = p.placeBay(angle, side);
+            cadDetail* detail = p.frame();
+            ASSERT_NE(detail, nullptr);
+            for (int k = 0; k < 3; ++k) {
+                SCOPED_TRACE(::testing::Message() << "wall " << k);
+                size_t headers = 0;
+                for (const frameBox* member : tiedTo(detail, 1, k, false)) {
+                    if (member->getKind(frameBox::Kind::isHeader)) {
+                        ++headers;
+                        EXPECT_GT(member->getAxis().getLength(), bay->getElement(k)->getWidth())
+                            << "the header spans the unit";
+                    }
+                }
+                EXPECT_EQ(headers, 2u);
+            }
+            Wall& start = *bay->getSideWall(bayWindow::STARTV);
+            Wall& front = *bay->getSideWall(bayWindow::CENTRAL);
+            Wall& end = *bay->getSideWall(bayWindow::ENDV);
+            {
+                SCOPED_TRACE("start corner");
+                expectPlatesCloseTheCorner(*p.wall, detail, bayWindow::STARTV, start, bayWindow::CENTRAL, front);
+            }
+            {
+                SCOPED_TRACE("end corner");
+                expectPlatesCloseTheCorner(*p.wall, detail, bayWindow::CENTRAL, front, bayWindow::ENDV, end);
+            }
+            if (angle < 88.0) {
+                expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::STARTV, start, bayWindow::CENTRAL, front);
+                expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::CENTRAL, front, bayWindow::ENDV, end);
             }
         }
     }

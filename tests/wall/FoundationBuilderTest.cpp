@@ -532,6 +532,29 @@ TEST_F(FoundationBumpOuts, ABayReachingTheFloorGoesIntoTheWallUnderItWithItsShap
     EXPECT_EQ(bumpOutsOf(*above).size(), 1u) << "the bay above stays";
 }
 
+// A bay standing at an angle a new side angle is not turned to (past
+// square, as a file may hold it) goes down at that angle, its side walls as
+// long as those above (its front runs to them across its own wall).
+TEST_F(FoundationBumpOuts, ABayAtAnAngleANewOneIsNotTurnedToGoesDownAtThatAngle)
+{
+    auto* bay = new bayWindow(&p.document, 60.0, 48.0, 0, above);
+    above->addOpening(bay, 0, true);
+    bay->setSideCos(std::cos(120.0 * Vector2::kPi / 180.0));
+    bay->rebuild();
+    Wall* under = foundationWall(0, 120, 2.0);
+    carryDownBumpOutsAndFireplaces(*foundationFloor, p.floor);
+    const std::vector<BumpOutWindow*> carried = bumpOutsOf(*under);
+    ASSERT_EQ(carried.size(), 1u);
+    auto* made = dynamic_cast<bayWindow*>(carried[0]);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NEAR(made->getSideCos(), bay->getSideCos(), 1e-12);
+    EXPECT_NEAR(made->getWidth(), bay->getWidth(), 1e-9);
+    EXPECT_NEAR(made->getDepth(), bay->getDepth(), 1e-9);
+    for (const int i : {bayWindow::STARTV, bayWindow::ENDV}) {
+        EXPECT_NEAR(made->getSideWall(i)->getLength(), bay->getSideWall(i)->getLength(), 1e-6) << "wall " << i;
+    }
+}
+
 TEST_F(FoundationBumpOuts, ABowKeepsItsSectionsAndOneAboveTheFloorOrWithoutAWallUnderStaysAbove)
 {
     auto* bow = new bowWindow(&p.document, 60.0, 48.0, 0, above, 4);
