@@ -63,7 +63,9 @@ void opening::buildFaces(plan3D& model)
     }
     // In an open railing only symbols and doors stand.
     if (wall->isRailing() && !wall->isSolidRailing()) {
-        if (getSymbolPtr() != nullptr || which() == 9) {
+        if (getOpeningSymbol() != nullptr) {
+            buildSymbol3D(&model, 0, nullptr);
+        } else if (getSymbolPtr() != nullptr || which() == 9) {
             buildKindFaces(model);
         }
         return;
@@ -76,7 +78,8 @@ void opening::buildFaces(plan3D& model)
     if (OpeningChains::isBuiltWithEarlierOpening(*this)) {
         return;
     }
-    if (getSymbolPtr() == nullptr && OpeningChains::addOpeningChain(model, 0, *this) != 0) {
+    if (getSymbolPtr() == nullptr && getOpeningSymbol() == nullptr &&
+        OpeningChains::addOpeningChain(model, 0, *this) != 0) {
         OpeningChains::addOpeningChain(model, 1, *this);
         return;
     }
@@ -96,7 +99,12 @@ void opening::buildFaces(plan3D& model)
     if (mapping.isActive() && which() != kFacesMulledUnitKind && !needsLateCurveMapping()) {
         mapping.finish(&model);
     }
-    buildKindFaces(model);
+    // A library symbol stands for the opening's own faces.
+    if (getOpeningSymbol() != nullptr) {
+        buildSymbol3D(&model, 0, nullptr);
+    } else {
+        buildKindFaces(model);
+    }
     if (mapping.isActive()) {
         mapping.finish(&model);
     }
@@ -150,7 +158,11 @@ void plan3D::addOpeningFaces(opening& hole, int16_t side, uint32_t flags)
     const int16_t kind = hole.which();
     const int16_t index = hole.getIndexInWall();
     // A library symbol stands for the whole opening.
-    if (hole.getSymbolPtr() != nullptr || hole.getOpeningSymbol() != nullptr) {
+    if (hole.getSymbolPtr() != nullptr) {
+        return;
+    }
+    if (hole.getOpeningSymbol() != nullptr) {
+        hole.buildSymbol3D(this, 0, nullptr);
         return;
     }
     if (side != 1) {

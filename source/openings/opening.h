@@ -470,6 +470,32 @@ public:
     uint8_t getBuildMark() const { return mBuildMark; }
     void setBuildMark(uint8_t mark) { mBuildMark = mark; }
 
+    // --- The library symbol in 3D (OpeningSymbol3D.cpp) ------------------------------
+    // The symbol's faces in the wall: its front on the exterior face midway
+    // between the jambs, turned to face into the wall, its depth scaled to
+    // the wall's thickness, standing on the opening's bottom; stamped with
+    // the wall's number and part code 41. When the symbol shows no face of a
+    // material of its own, the opening's interior and exterior casings go
+    // (their widths become 0). Answers 0; -1 without a wall or a model, or
+    // when the symbol built nothing. A missing symbol is an assertion
+    // failure.
+    int placeSymbol3D(plan3D* model);
+    // The symbol build: kind 0 the symbol and its units, 1 the symbol only,
+    // 2 the units only. The units of the symbol that are on are built one
+    // by one, each as an opening of its own width at its own place (a door
+    // builds its leaves there); position, width and top are the opening's
+    // own again afterwards. The widths, when asked for, receive the top the
+    // units take (fine units), each unit's width in divisions and a closing
+    // 0. A doorway builds only its symbol. Without a model only the widths
+    // are gathered.
+    void buildSymbol3D(plan3D* model, int kind, std::vector<int32_t>* widths);
+    // One unit of a symbol of several, at the opening's present position and
+    // width; an opening kind without units of its own reports an internal
+    // error and builds nothing.
+    virtual void buildSymbolUnit3D(plan3D* model);
+    // Whether the opening shows no leaf of its own (a doorway).
+    virtual bool showsNoLeaf() const { return false; }
+
 
     // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------
     // Puts a new opening at the position along the wall on the side, as wide
