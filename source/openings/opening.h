@@ -37,6 +37,7 @@ class wallFrameSpec;
 struct OpeningOutlineRecord;
 class plan3D;
 class matList;
+class PlotLineArray;
 
 class opening : public lobject, public openingLabelInfo {
 public:
@@ -495,6 +496,15 @@ public:
     virtual void buildSymbolUnit3D(plan3D* model);
     // Whether the opening shows no leaf of its own (a doorway).
     virtual bool showsNoLeaf() const { return false; }
+    // The line drawing of the opening's exterior elevation, as the library
+    // keeps an object's picture (OpeningPlotLines.cpp): a copy of the
+    // opening stands alone in a straight wall of its own, 1000 nominal
+    // inches long and 6 thick, in a plan of its own, and is seen level from
+    // its exterior face; the opening, its wall and its plan are left as they
+    // were. Answers the count of lines, kind 1 and the drawing's scale with
+    // the lines (the caller's); null without a drawing context or a
+    // document.
+    PlotLineArray* getPlotLines(drawingContext* context, int32_t& count, int32_t& kind, double& scale) override;
 
 
     // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------

@@ -123,10 +123,7 @@ TEST(OpeningSymbol3D, TheSymbolFillsTheHoleFromTheExteriorFace)
         SCOPED_TRACE(c.what);
         opening3d_test::WallFixture f;
         nwindow window(f.document.get());
-        window.setSide(c.side);
-        window.setBottomHeight(32 * 16);
-        window.setTopHeight(80 * 16);
-        f.place(window, 60.0, c.width);
+        f.placeWindow(window, c.side, c.width);
         auto symbol = makeBoxSymbol(*f.document, 1);
         symbol->setScale(0, c.width / 36.0);
         window.setOpeningSymbol(std::move(symbol));
@@ -256,10 +253,7 @@ TEST(OpeningSymbol3D, ASymbolShowingOnlyWallSurfacesTakesTheCasingsAway)
         SCOPED_TRACE(c.what);
         opening3d_test::WallFixture f;
         nwindow window(f.document.get());
-        window.setSide(1);
-        window.setBottomHeight(32 * 16);
-        window.setTopHeight(80 * 16);
-        f.place(window, 60.0, 36.0);
+        f.placeWindow(window, 1, 36.0);
         window.setTrimSize(0, 48);
         window.setTrimSize(1, 48);
         window.setOpeningSymbol(makeBoxSymbol(*f.document, c.material));
