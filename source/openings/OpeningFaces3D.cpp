@@ -55,6 +55,16 @@ void opening::buildSideFaces(plan3D& model, int16_t side)
 
 void opening::buildKindFaces(plan3D&) {}
 
+void opening::buildOwnFaces(plan3D& model)
+{
+    // A library symbol stands for the faces of the opening's kind.
+    if (getOpeningSymbol() != nullptr) {
+        buildSymbol3D(&model, 0, nullptr);
+    } else {
+        buildKindFaces(model);
+    }
+}
+
 void opening::buildFaces(plan3D& model)
 {
     Wall* wall = getWall();
@@ -63,10 +73,8 @@ void opening::buildFaces(plan3D& model)
     }
     // In an open railing only symbols and doors stand.
     if (wall->isRailing() && !wall->isSolidRailing()) {
-        if (getOpeningSymbol() != nullptr) {
-            buildSymbol3D(&model, 0, nullptr);
-        } else if (getSymbolPtr() != nullptr || which() == 9) {
-            buildKindFaces(model);
+        if (getOpeningSymbol() != nullptr || getSymbolPtr() != nullptr || which() == 9) {
+            buildOwnFaces(model);
         }
         return;
     }
@@ -78,8 +86,7 @@ void opening::buildFaces(plan3D& model)
     if (OpeningChains::isBuiltWithEarlierOpening(*this)) {
         return;
     }
-    if (getSymbolPtr() == nullptr && getOpeningSymbol() == nullptr &&
-        OpeningChains::addOpeningChain(model, 0, *this) != 0) {
+    if (getSymbolPtr() == nullptr && OpeningChains::addOpeningChain(model, 0, *this) != 0) {
         OpeningChains::addOpeningChain(model, 1, *this);
         return;
     }
@@ -99,12 +106,7 @@ void opening::buildFaces(plan3D& model)
     if (mapping.isActive() && which() != kFacesMulledUnitKind && !needsLateCurveMapping()) {
         mapping.finish(&model);
     }
-    // A library symbol stands for the opening's own faces.
-    if (getOpeningSymbol() != nullptr) {
-        buildSymbol3D(&model, 0, nullptr);
-    } else {
-        buildKindFaces(model);
-    }
+    buildOwnFaces(model);
     if (mapping.isActive()) {
         mapping.finish(&model);
     }

@@ -446,6 +446,8 @@ public:
     // its own adds none.
     virtual void buildSideFaces(plan3D& model, int16_t side);
     virtual void buildKindFaces(plan3D& model);
+    // The faces of the kind, or the library symbol that stands for them.
+    void buildOwnFaces(plan3D& model);
     // The opening's place in its wall's list of openings, stamped on its 3D
     // faces; -1 when it is not there (or has no wall).
     int16_t getIndexInWall() const;

@@ -2,7 +2,8 @@
 // hole in the wall from face to face, its front on the exterior face; the
 // units of a symbol of several are built one by one at their own places and
 // widths; a symbol that shows only the wall's surfaces leaves the opening
-// without casings.
+// without casings; an opening joined to its neighbour's casings builds its
+// symbol with their chain.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,21 @@ double yOfPart(plan3D& model, int32_t part)
         }
     }
     return y;
+}
+
+// The extent of the symbol faces an opening owns.
+Extent symbolFacesOf(plan3D& model, const opening& owner)
+{
+    Extent found;
+    for (const auto& face : model.getFaces()) {
+        if (face != nullptr && face->mKind == kSymbolCode && face->getOwnerObject() == &owner) {
+            ++found.count;
+            for (const Location3& p : face->getVertices()) {
+                found.add(p);
+            }
+        }
+    }
+    return found;
 }
 
 // A door that notes each unit it is asked to build before building it.
@@ -129,7 +145,7 @@ TEST(OpeningSymbol3D, TheSymbolFillsTheHoleFromTheExteriorFace)
         window.setOpeningSymbol(std::move(symbol));
         auto model = f.model();
         window.buildFaces(*model);
-        const Extent found = facesOfCode(*model, kSymbolCode);
+        const Extent found = symbolFacesOf(*model, window);
         ASSERT_GT(found.count, 0);
         EXPECT_NEAR(found.minX, 60.0 - c.width / 2.0, 1e-6);
         EXPECT_NEAR(found.maxX, 60.0 + c.width / 2.0, 1e-6);
@@ -148,7 +164,7 @@ TEST(OpeningSymbol3D, TheSymbolFillsTheHoleFromTheExteriorFace)
         // Through the opening entry of the 3D model the symbol is built too.
         auto again = f.model();
         again->addOpeningFaces(window, 2, 0);
-        EXPECT_EQ(facesOfCode(*again, kSymbolCode).count, found.count);
+        EXPECT_EQ(symbolFacesOf(*again, window).count, found.count);
         f.takeOut(window);
     }
 }
@@ -197,7 +213,7 @@ TEST(OpeningSymbol3D, ASymbolOfThreeUnitsBuildsEachUnitAtItsPlaceAndWidth)
             EXPECT_FALSE(low < jamb - 1e-6 && high > jamb + 1e-6) << low << " to " << high;
         }
     }
-    EXPECT_GT(facesOfCode(*model, kSymbolCode).count, 0);
+    EXPECT_GT(symbolFacesOf(*model, f.shut).count, 0);
 }
 
 // What each kind of build makes: the symbol and the units, the symbol
@@ -228,7 +244,7 @@ TEST(OpeningSymbol3D, TheBuildKindChoosesTheSymbolTheUnitsOrBoth)
         f.shut.setDoorKind(c.doorKind);
         auto model = f.model();
         f.shut.buildSymbol3D(model.get(), c.kind, nullptr);
-        EXPECT_EQ(facesOfCode(*model, kSymbolCode).count > 0, c.symbolFaces);
+        EXPECT_EQ(symbolFacesOf(*model, f.shut).count > 0, c.symbolFaces);
         EXPECT_EQ(f.shut.units.size(), c.units);
         EXPECT_EQ(facesOfCode(*model, kLeafCode).count > 0, c.leaves);
     }
@@ -264,4 +280,38 @@ TEST(OpeningSymbol3D, ASymbolShowingOnlyWallSurfacesTakesTheCasingsAway)
         EXPECT_EQ(window.getTrimSize(1), c.casing);
         f.takeOut(window);
     }
+}
+
+// A window drawn by a symbol whose casings are joined to those of the
+// window before it is built with that window's chain: its symbol stands in
+// its own hole, once, however the two are asked to build.
+TEST(OpeningSymbol3D, AJoinedWindowBuildsItsSymbolWithTheChain)
+{
+    UnitSystemGuard units(false);
+    opening3d_test::WallFixture f;
+    nwindow plain(f.document.get());
+    f.placeWindow(plain, 1, 10.0);
+    plain.setPositionAlong(45.0);
+    plain.setChainFlags(opening::kJoinedToNext);
+    nwindow drawn(f.document.get());
+    f.placeWindow(drawn, 1, 10.0);
+    drawn.setPositionAlong(55.0);
+    auto symbol = makeBoxSymbol(*f.document, 1);
+    symbol->setScale(0, 10.0 / 36.0);
+    drawn.setOpeningSymbol(std::move(symbol));
+
+    auto alone = f.model();
+    drawn.placeSymbol3D(alone.get());
+    const int lone = symbolFacesOf(*alone, drawn).count;
+    ASSERT_GT(lone, 0);
+
+    auto model = f.model();
+    plain.buildFaces(*model);
+    drawn.buildFaces(*model);
+    const Extent found = symbolFacesOf(*model, drawn);
+    EXPECT_EQ(found.count, lone);
+    EXPECT_NEAR(found.minX, 50.0, 1e-6);
+    EXPECT_NEAR(found.maxX, 60.0, 1e-6);
+    f.takeOut(drawn);
+    f.takeOut(plain);
 }
