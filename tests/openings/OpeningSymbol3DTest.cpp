@@ -3,7 +3,7 @@
 // units of a symbol of several are built one by one at their own places and
 // widths; a symbol that shows only the wall's surfaces leaves the opening
 // without casings; an opening joined to its neighbour's casings builds its
-// symbol with their chain.
+// symbol with their chain; a window has no units of its own to build.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "common/PanelSymbol.h"
+#include "common/ReportWatch.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "openings/OpeningWallFixture.h"
@@ -314,4 +315,30 @@ TEST(OpeningSymbol3D, AJoinedWindowBuildsItsSymbolWithTheChain)
     EXPECT_NEAR(found.maxX, 60.0, 1e-6);
     f.takeOut(drawn);
     f.takeOut(plain);
+}
+
+// A window has no units of its own to build: each door unit of its symbol
+// is reported as an internal error, the symbol still stands and the unit
+// widths are still gathered.
+TEST(OpeningSymbol3D, AWindowAskedToBuildAUnitReportsItHasNone)
+{
+    UnitSystemGuard units(false);
+    opening3d_test::WallFixture f;
+    nwindow window(f.document.get());
+    f.placeWindow(window, 1, 36.0);
+    auto symbol = makeBoxSymbol(*f.document, 1);
+    symbol->setUnitCount(2);
+    symbol->setDoorUnitMask(0x3);
+    symbol->setUnit(0, 9 * 16, 18 * 16);
+    symbol->setUnit(1, -9 * 16, 18 * 16);
+    window.setOpeningSymbol(std::move(symbol));
+    const testing_support::ReportWatch watch(true);
+    auto model = f.model();
+    std::vector<int32_t> widths;
+    window.buildSymbol3D(model.get(), 0, &widths);
+    EXPECT_EQ(watch.count("314007849"), 2);
+    EXPECT_GT(symbolFacesOf(*model, window).count, 0);
+    EXPECT_EQ(widths, (std::vector<int32_t>{(32 + 48) * 16, 288, 288, 0}));
+    EXPECT_DOUBLE_EQ(window.getWidth(), 36.0);
+    f.takeOut(window);
 }
