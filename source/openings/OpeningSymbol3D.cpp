@@ -152,8 +152,10 @@ void opening::buildSymbol3D(plan3D* model, int kind, std::vector<int32_t>* width
         return;
     }
     const SizeRestorer saved(*this);
-    const int32_t unitTop =
-        getBottomHeight() + static_cast<int32_t>(std::lround(symbol->getDimension(2) / gFineIncrement));
+    // The units stand as high as the symbol does where it is placed: its
+    // height as scaled to the opening, so that the leaves fill the frame.
+    const double height = symbol->getDimension(2) * symbol->getScale(2);
+    const int32_t unitTop = getBottomHeight() + static_cast<int32_t>(std::lround(height / gFineIncrement));
     setTopHeight(unitTop);
     if (widths != nullptr) {
         widths->clear();

@@ -171,7 +171,7 @@ TEST(OpeningSymbol3D, TheSymbolFillsTheHoleFromTheExteriorFace)
 }
 
 // Each of the three units is built as a door of its own width at its own
-// place, the top at the bottom plus the symbol's height; the door's
+// place, the top at the bottom plus the symbol's height as scaled; the door's
 // position, width and top are its own again afterwards, and the widths
 // asked for hold the top, each unit's width in sixteenths and a closing 0.
 TEST(OpeningSymbol3D, ASymbolOfThreeUnitsBuildsEachUnitAtItsPlaceAndWidth)
@@ -190,6 +190,12 @@ TEST(OpeningSymbol3D, ASymbolOfThreeUnitsBuildsEachUnitAtItsPlaceAndWidth)
         EXPECT_EQ(f.shut.units[i].top, 48 * 16);
     }
     EXPECT_EQ(widths, (std::vector<int32_t>{48 * 16, 192, 192, 192, 0}));
+    // A symbol stretched to the door's height takes its units up with it.
+    f.shut.units.clear();
+    f.shut.getOpeningSymbol()->setScale(2, 80.0 / 48.0);
+    f.shut.buildSymbol3D(nullptr, 2, &widths);
+    EXPECT_TRUE(f.shut.units.empty()) << "without a model nothing is built";
+    EXPECT_EQ(widths.front(), 80 * 16);
     EXPECT_DOUBLE_EQ(f.shut.getPositionAlong(), 60.0);
     EXPECT_DOUBLE_EQ(f.shut.getWidth(), 36.0);
     EXPECT_EQ(f.shut.getTopHeight(), 80 * 16);
