@@ -3,7 +3,8 @@
 // units of a symbol of several are built one by one at their own places and
 // widths; a symbol that shows only the wall's surfaces leaves the opening
 // without casings; an opening joined to its neighbour's casings builds its
-// symbol with their chain; a window has no units of its own to build.
+// symbol with their chain, a mulled member stands as its symbol; a window
+// has no units of its own to build.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "foundation/Units.h"
 #include "openings/OpeningWallFixture.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "symbols/openSymbol.h"
 #include "symbols/sym3DDxf.h"
@@ -347,4 +349,49 @@ TEST(OpeningSymbol3D, AWindowAskedToBuildAUnitReportsItHasNone)
     EXPECT_EQ(widths, (std::vector<int32_t>{(32 + 48) * 16, 288, 288, 0}));
     EXPECT_DOUBLE_EQ(window.getWidth(), 36.0);
     f.takeOut(window);
+}
+
+// A member of a mulled unit drawn by a library symbol stands as its symbol
+// in its own hole, its faces marked with the unit's place in the wall (the
+// member itself is not listed by the wall).
+TEST(OpeningSymbol3D, AMulledMembersSymbolStandsInItsHoleMarkedWithTheUnitsPlace)
+{
+    UnitSystemGuard units(false);
+    opening3d_test::WallFixture f;
+    nwindow first(f.document.get());
+    f.placeWindow(first, 1, 20.0);
+    first.setPositionAlong(15.0);
+    mullOpening unit(f.document.get());
+    for (const double at : {45.0, 75.0}) {
+        auto window = std::make_unique<nwindow>(f.document.get());
+        window->setPositionAlong(at);
+        window->setWidth(30.0);
+        window->setBottomHeight(32 * 16);
+        window->setTopHeight(80 * 16);
+        window->setSide(1);
+        unit.addPart(std::move(window));
+    }
+    unit.setBottomHeight(32 * 16);
+    unit.setTopHeight(80 * 16);
+    unit.setSide(1);
+    f.place(unit, 60.0, 60.0);
+    opening* member = unit.getPart(1);
+    ASSERT_NE(member, nullptr);
+    auto symbol = makeBoxSymbol(*f.document, 1);
+    symbol->setScale(0, 30.0 / 36.0);
+    member->setOpeningSymbol(std::move(symbol));
+
+    auto model = f.model();
+    model->addOpeningFaces(unit, 2, 0);
+    const Extent found = symbolFacesOf(*model, *member);
+    ASSERT_GT(found.count, 0);
+    EXPECT_NEAR(found.minX, 60.0, 1e-6);
+    EXPECT_NEAR(found.maxX, 90.0, 1e-6);
+    for (const auto& face : model->getFaces()) {
+        if (face != nullptr && face->getOwnerObject() == member && face->mKind == kSymbolCode) {
+            EXPECT_EQ(face->mSideCode, 1) << "the unit stands second in the wall's list";
+        }
+    }
+    f.takeOut(unit);
+    f.takeOut(first);
 }
