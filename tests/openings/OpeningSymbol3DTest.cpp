@@ -299,12 +299,10 @@ TEST(OpeningSymbol3D, AJoinedWindowBuildsItsSymbolWithTheChain)
     UnitSystemGuard units(false);
     opening3d_test::WallFixture f;
     nwindow plain(f.document.get());
-    f.placeWindow(plain, 1, 10.0);
-    plain.setPositionAlong(45.0);
+    f.placeWindow(plain, 1, 10.0, 45.0);
     plain.setChainFlags(opening::kJoinedToNext);
     nwindow drawn(f.document.get());
-    f.placeWindow(drawn, 1, 10.0);
-    drawn.setPositionAlong(55.0);
+    f.placeWindow(drawn, 1, 10.0, 55.0);
     auto symbol = makeBoxSymbol(*f.document, 1);
     symbol->setScale(0, 10.0 / 36.0);
     drawn.setOpeningSymbol(std::move(symbol));
@@ -359,8 +357,7 @@ TEST(OpeningSymbol3D, AMulledMembersSymbolStandsInItsHoleMarkedWithTheUnitsPlace
     UnitSystemGuard units(false);
     opening3d_test::WallFixture f;
     nwindow first(f.document.get());
-    f.placeWindow(first, 1, 20.0);
-    first.setPositionAlong(15.0);
+    f.placeWindow(first, 1, 20.0, 15.0);
     mullOpening unit(f.document.get());
     for (const double at : {45.0, 75.0}) {
         auto window = std::make_unique<nwindow>(f.document.get());
