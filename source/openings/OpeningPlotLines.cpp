@@ -61,14 +61,16 @@ PlotLineArray* opening::getPlotLines(drawingContext* context, int32_t& count, in
     // The wall holds the copy now and deletes it with itself.
     static_cast<void>(made.release());
 
-    // Seen level from the exterior face, across the face between the jambs
-    // at the middle of the opening's height.
+    // Seen level from outside the exterior face, at the middle of the
+    // opening's height: the preview camera stands to the right of the
+    // segment it is given, so the face runs between the jambs the way that
+    // puts the outside on its right.
     std::array<Location2, 4> corners;
     if (!copy->getPlanCorners(corners)) {
         return nullptr;
     }
     const int16_t exteriorFace = copy->getSide() == 1 ? 0 : 1;
-    const pvector face = exteriorFace == 0 ? pvector(corners[0], corners[1]) : pvector(corners[2], corners[3]);
+    const pvector face = exteriorFace == 0 ? pvector(corners[1], corners[0]) : pvector(corners[3], corners[2]);
     double floor = 0.0;
     double ceiling = 0.0;
     double bottom = 0.0;
