@@ -479,9 +479,8 @@ public:
     // the wall's thickness, standing on the opening's bottom; stamped with
     // the wall's number and part code 41. When the symbol shows no face of a
     // material of its own, the opening's interior and exterior casings go
-    // (their widths become 0). Answers 0; -1 without a wall or a model, or
-    // when the symbol built nothing. A missing symbol is an assertion
-    // failure.
+    // (their widths become 0). Answers 0; -1 without a wall or a model. A
+    // missing symbol is an assertion failure.
     int placeSymbol3D(plan3D* model);
     // The symbol build: kind 0 the symbol and its units, 1 the symbol only,
     // 2 the units only. The units of the symbol that are on are built one
