@@ -123,20 +123,12 @@ PlotLineArray* cabinet::getPlotLines(drawingContext* context, int32_t& count, in
     constexpr IntRect kPlotViewport{0, 0, 100, 150};
     // Cabinets that keep their countertop in their pictures.
     constexpr uint32_t kPictureKeepsCountertop = 0x40;
-    TovelView* view = context != nullptr ? context->getViewPtr() : nullptr;
-    Document* document = getBasePlanPtr() != nullptr ? getBasePlanPtr()->getDocument() : nullptr;
-    if (document == nullptr && view != nullptr) {
-        document = view->getDocument();
-    }
-    if (context == nullptr || document == nullptr) {
+    const PicturePlan picture(*this, context);
+    if (picture.get() == nullptr) {
         return nullptr;
     }
-    // The copy stands alone in a plan of its own: no wall, room or
-    // neighbour of the cabinet's plan shapes it, and the floors' 3D models
-    // keep their faces. A floor number of no floor of the document keeps
-    // the scene on this plan's own model.
-    plan alone(document);
-    alone.setFloorNumber(int16_t(document->getFloorCount()));
+    plan& alone = *picture.get();
+    TovelView* view = picture.getView();
     const std::unique_ptr<lobject> copy(clone());
     auto* shown = dynamic_cast<cabinet*>(copy.get());
     if (shown == nullptr) {

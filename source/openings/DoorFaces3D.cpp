@@ -156,8 +156,17 @@ double door::getHardwarePosition(int n) const
 
 int16_t door::build3DFaces(plan3D* model)
 {
+    // A library symbol builds the door itself, unit by unit.
+    if (getSymbolPtr() != nullptr || getOpeningSymbol() != nullptr) {
+        return 0;
+    }
+    return buildLeaves3D(model);
+}
+
+int16_t door::buildLeaves3D(plan3D* model)
+{
     Wall* wall = getWall();
-    if (wall == nullptr || getWidth() <= 0.0 || getSymbolPtr() != nullptr || getOpeningSymbol() != nullptr) {
+    if (wall == nullptr || getWidth() <= 0.0) {
         return 0;
     }
     double floorZ = 0.0;

@@ -352,7 +352,7 @@ int addOpeningChain(plan3D& model, int16_t side, opening& start)
             if (mapping.isActive() && (member->which() == kChainMulledUnitKind || member->needsLateCurveMapping())) {
                 late.push_back(member);
             } else {
-                member->buildKindFaces(model);
+                member->buildOwnFaces(model);
             }
         }
     }
@@ -360,7 +360,7 @@ int addOpeningChain(plan3D& model, int16_t side, opening& start)
         mapping.finish(&model);
     }
     for (opening* member : late) {
-        member->buildKindFaces(model);
+        member->buildOwnFaces(model);
     }
     return 1;
 }

@@ -55,6 +55,16 @@ void opening::buildSideFaces(plan3D& model, int16_t side)
 
 void opening::buildKindFaces(plan3D&) {}
 
+void opening::buildOwnFaces(plan3D& model)
+{
+    // A library symbol stands for the faces of the opening's kind.
+    if (getOpeningSymbol() != nullptr) {
+        buildSymbol3D(&model, 0, nullptr);
+    } else {
+        buildKindFaces(model);
+    }
+}
+
 void opening::buildFaces(plan3D& model)
 {
     Wall* wall = getWall();
@@ -63,8 +73,8 @@ void opening::buildFaces(plan3D& model)
     }
     // In an open railing only symbols and doors stand.
     if (wall->isRailing() && !wall->isSolidRailing()) {
-        if (getSymbolPtr() != nullptr || which() == 9) {
-            buildKindFaces(model);
+        if (getOpeningSymbol() != nullptr || getSymbolPtr() != nullptr || which() == 9) {
+            buildOwnFaces(model);
         }
         return;
     }
@@ -96,7 +106,7 @@ void opening::buildFaces(plan3D& model)
     if (mapping.isActive() && which() != kFacesMulledUnitKind && !needsLateCurveMapping()) {
         mapping.finish(&model);
     }
-    buildKindFaces(model);
+    buildOwnFaces(model);
     if (mapping.isActive()) {
         mapping.finish(&model);
     }
@@ -150,7 +160,11 @@ void plan3D::addOpeningFaces(opening& hole, int16_t side, uint32_t flags)
     const int16_t kind = hole.which();
     const int16_t index = hole.getIndexInWall();
     // A library symbol stands for the whole opening.
-    if (hole.getSymbolPtr() != nullptr || hole.getOpeningSymbol() != nullptr) {
+    if (hole.getSymbolPtr() != nullptr) {
+        return;
+    }
+    if (hole.getOpeningSymbol() != nullptr) {
+        hole.buildSymbol3D(this, 0, nullptr);
         return;
     }
     if (side != 1) {

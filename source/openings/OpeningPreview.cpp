@@ -1,8 +1,8 @@
 // The elevation of an opening that its dialog shows beside the pages: the
 // outline with its arch or shaped head, the casing and sill of the face
-// looked at, a window's sashes and lites and, on request, its open
-// shutters and the window symbols of that face, standing over a ground
-// line at its floor.
+// looked at, a window's sashes and lites (or the library symbol that
+// stands for them) and, on request, its open shutters and the window
+// symbols of that face, standing over a ground line at its floor.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "openings/opening.h"
 #include "roof/RoofPlanes.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/openSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "wall/Wall.h"
 
@@ -261,9 +262,10 @@ void drawSashes(drawingContext& context, const ElevationMap& map, const nwindow&
     }
 }
 
-// A window symbol fitted into its box: the edges of its mesh seen from the
-// front, the mesh's width and height stretched to the box's; a symbol
-// without a mesh to show draws the box with its diagonals.
+// A window symbol (or the opening's own library symbol) fitted into its
+// box: the edges of its mesh seen from the front, the mesh's width and
+// height stretched to the box's; a symbol without a mesh to show draws the
+// box with its diagonals.
 void drawTreatmentSymbol(drawingContext& context, const ElevationMap& map, const baseSymbol& symbol,
                          const nwindow::TreatmentBox& box)
 {
@@ -372,7 +374,16 @@ void opening::drawElevation(drawingContext& context, const IntRect& area, bool o
             drawRectangle(context, map, -half - casing - projection, half + casing + projection,
                           bottom - sillThickness, bottom);
         }
-        if (window != nullptr && getSymbolPtr() == nullptr) {
+        // A library symbol stands for the sashes: its mesh seen from the
+        // front fills the opening.
+        if (const openSymbol* symbol = getOpeningSymbol()) {
+            nwindow::TreatmentBox hole;
+            hole.left = -half;
+            hole.right = half;
+            hole.bottom = bottom;
+            hole.top = top;
+            drawTreatmentSymbol(context, map, *symbol, hole);
+        } else if (window != nullptr && getSymbolPtr() == nullptr) {
             drawSashes(context, map, *window, spring, shapedHead);
         }
         if (shutter > 0.0) {

@@ -510,6 +510,13 @@ public:
     // hardware. Answers the number of leaves built.
     int16_t build3DFaces(plan3D* model);
     void buildKindFaces(plan3D& model) override { build3DFaces(&model); }
+    // The leaves of one unit of the door's library symbol, at the door's
+    // present position and width.
+    void buildSymbolUnit3D(plan3D* model) override { buildLeaves3D(model); }
+    bool showsNoLeaf() const override { return getDoorKind(true) == kKindDoorway; }
+    // The body at the door's present position and width, whatever symbol
+    // it has; answers the number of leaves built.
+    int16_t buildLeaves3D(plan3D* model);
     // One leaf between the heights bottom and top: a slab, or a frame of
     // stiles and rails round glass or a panel, by the leaf style; answers 1
     // when a leaf was made.

@@ -383,7 +383,10 @@ void mullOpening::buildKindFaces(plan3D& model)
     const int16_t index = outer->getIndexInWall();
     WallOpeningIterator walk(this, WallOpeningIterator::kMembersOnly);
     for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
-        if (auto* leaf = dynamic_cast<door*>(each)) {
+        if (each->getOpeningSymbol() != nullptr) {
+            // A member drawn by a library symbol stands as its symbol.
+            each->buildSymbol3D(&model, 0, nullptr);
+        } else if (auto* leaf = dynamic_cast<door*>(each)) {
             leaf->build3DFaces(&model);
         } else if (auto* window = dynamic_cast<nwindow*>(each); window != nullptr && each->which() == 10) {
             window->build3DFaces(&model, index);

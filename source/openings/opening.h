@@ -37,6 +37,7 @@ class wallFrameSpec;
 struct OpeningOutlineRecord;
 class plan3D;
 class matList;
+class PlotLineArray;
 
 class opening : public lobject, public openingLabelInfo {
 public:
@@ -445,6 +446,8 @@ public:
     // its own adds none.
     virtual void buildSideFaces(plan3D& model, int16_t side);
     virtual void buildKindFaces(plan3D& model);
+    // The faces of the kind, or the library symbol that stands for them.
+    void buildOwnFaces(plan3D& model);
     // The opening's place in its wall's list of openings, stamped on its 3D
     // faces; -1 when it is not there (or has no wall).
     int16_t getIndexInWall() const;
@@ -469,6 +472,40 @@ public:
     // Bit 0 leaves the opening out of its wall's build.
     uint8_t getBuildMark() const { return mBuildMark; }
     void setBuildMark(uint8_t mark) { mBuildMark = mark; }
+
+    // --- The library symbol in 3D (OpeningSymbol3D.cpp) ------------------------------
+    // The symbol's faces in the wall: its front on the exterior face midway
+    // between the jambs, turned to face into the wall, its depth scaled to
+    // the wall's thickness, standing on the opening's bottom; stamped with
+    // the wall's number and part code 41. When the symbol shows no face of a
+    // material of its own, the opening's interior and exterior casings go
+    // (their widths become 0). Answers 0; -1 without a wall or a model. A
+    // missing symbol is an assertion failure.
+    int placeSymbol3D(plan3D* model);
+    // The symbol build: kind 0 the symbol and its units, 1 the symbol only,
+    // 2 the units only. The units of the symbol that are on are built one
+    // by one, each as an opening of its own width at its own place (a door
+    // builds its leaves there); position, width and top are the opening's
+    // own again afterwards. The widths, when asked for, receive the top the
+    // units take (fine units), each unit's width in divisions and a closing
+    // 0. A doorway builds only its symbol. Without a model only the widths
+    // are gathered.
+    void buildSymbol3D(plan3D* model, int kind, std::vector<int32_t>* widths);
+    // One unit of a symbol of several, at the opening's present position and
+    // width; an opening kind without units of its own reports an internal
+    // error and builds nothing.
+    virtual void buildSymbolUnit3D(plan3D* model);
+    // Whether the opening shows no leaf of its own (a doorway).
+    virtual bool showsNoLeaf() const { return false; }
+    // The line drawing of the opening's exterior elevation, as the library
+    // keeps an object's picture (OpeningPlotLines.cpp): a copy of the
+    // opening stands alone in a straight wall of its own, 1000 nominal
+    // inches long and 6 thick, in a plan of its own, and is seen level from
+    // its exterior face; the opening, its wall and its plan are left as they
+    // were. Answers the count of lines, kind 1 and the drawing's scale with
+    // the lines (the caller's); null without a drawing context or a
+    // document.
+    PlotLineArray* getPlotLines(drawingContext* context, int32_t& count, int32_t& kind, double& scale) override;
 
 
     // --- Placed by a click in a wall (OpeningPlacing.cpp) ---------------------------

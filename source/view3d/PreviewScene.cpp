@@ -6,13 +6,16 @@
 #include <memory>
 
 #include "document/Document.h"
+#include "document/basePlan.h"
 #include "document/plan.h"
+#include "draw/drawingContext.h"
 #include "foundation/Location3.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/Units.h"
 #include "foundation/Vector3.h"
 #include "foundation/devTrans3.h"
 #include "images/PlotLineArray.h"
+#include "model/lobject.h"
 #include "foundation/pvector.h"
 #include "shell/TovelView.h"
 #include "view3d/plan3D.h"
@@ -105,3 +108,24 @@ std::unique_ptr<PlotLineArray> makePreviewPlotLines(viewScene& scene, const devT
     scale = scene.getConv3D() != nullptr ? scene.getConv3D()->getDevScale() : camera.getDevScale();
     return lines;
 }
+
+PicturePlan::PicturePlan(const lobject& object, const drawingContext* context)
+{
+    if (context == nullptr) {
+        return;
+    }
+    mView = context->getViewPtr();
+    Document* document = nullptr;
+    if (const basePlan* owner = object.getBasePlanPtr(); owner != nullptr) {
+        document = owner->getDocument();
+    }
+    if (document == nullptr && mView != nullptr) {
+        document = mView->getDocument();
+    }
+    if (document != nullptr) {
+        mPlan = std::make_unique<plan>(document);
+        mPlan->setFloorNumber(int16_t(document->getFloorCount()));
+    }
+}
+
+PicturePlan::~PicturePlan() = default;

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+class Document;
 class PlotLineArray;
 class TovelView;
 class drawingContext;
+class lobject;
 class devTrans3;
 class plan;
 class pvector;
@@ -35,3 +37,24 @@ void createPreviewSceneOf(plan& floorPlan, const pvector& segment, double target
 // the scale they were drawn at. The caller owns the lines.
 std::unique_ptr<PlotLineArray> makePreviewPlotLines(viewScene& scene, const devTrans3& camera, TovelView* view,
                                                     drawingContext& context, int32_t& count, double& scale);
+
+// The plan of its own in which an object's library picture is drawn, in
+// the document of the object's plan, else in that of the context's view:
+// nothing of the object's floor shapes the picture, and the plan stands for
+// no floor of the document, so that a preview scene of it keeps to the
+// plan's own model and the floors' models keep their faces. No plan without
+// a context or a document.
+class PicturePlan {
+public:
+    PicturePlan(const lobject& object, const drawingContext* context);
+    ~PicturePlan();
+    PicturePlan(const PicturePlan&) = delete;
+    PicturePlan& operator=(const PicturePlan&) = delete;
+    plan* get() const { return mPlan.get(); }
+    // The context's view; null for none.
+    TovelView* getView() const { return mView; }
+
+private:
+    std::unique_ptr<plan> mPlan;
+    TovelView* mView = nullptr;
+};

@@ -11,6 +11,7 @@
 #include "cabinets/CabinetPreview.h"
 #include "cabinets/cabFaceSpec.h"
 #include "cabinets/cabinet.h"
+#include "common/PlotLineBounds.h"
 #include "common/ReportWatch.h"
 #include "draw/windContext.h"
 #include "foundation/devTrans.h"
@@ -130,20 +131,11 @@ TEST(CabinetPreview, ItsLineDrawingShowsItsFrontAtItsShapeAndLeavesItAsItWas)
     EXPECT_GT(scale, 0.0);
     // The outline and the lines of the drawer and the door inside it.
     EXPECT_GT(count, 8);
-    double xmin = std::numeric_limits<double>::max();
-    double xmax = std::numeric_limits<double>::lowest();
-    double ymin = xmin;
-    double ymax = xmax;
-    for (const PlotLine& line : lines->getLines()) {
-        xmin = std::min({xmin, line.x0, line.x1});
-        xmax = std::max({xmax, line.x0, line.x1});
-        ymin = std::min({ymin, line.y0, line.y1});
-        ymax = std::max({ymax, line.y0, line.y1});
-    }
+    const testing_support::PlotLineBounds box = testing_support::boundsOf(*lines);
     // Seen level from the front: 30 wide and 36 high (its top height; the
     // countertop is left out).
-    ASSERT_GT(xmax - xmin, 0.0);
-    EXPECT_NEAR((ymax - ymin) / (xmax - xmin), 36.0 / 30.0, 0.02) << "with the countertop it would be 1.125";
+    ASSERT_GT(box.width(), 0.0);
+    EXPECT_NEAR(box.height() / box.width(), 36.0 / 30.0, 0.02) << "with the countertop it would be 1.125";
     // The cabinet is as it was, and its plan holds no copy of it.
     EXPECT_EQ(f.box.getCounterTopThickness(), thickness);
     EXPECT_EQ(f.box.getInsertPoint(), at);

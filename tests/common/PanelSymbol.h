@@ -14,18 +14,20 @@
 
 namespace testing_support {
 
-inline baseSymbol* makePanelSymbol(double width, double depth, double height, int16_t material,
-                                   Document* document = nullptr)
+// Gives the symbol the panel's size, mesh and material; the back face
+// takes the material part given (the front part 0).
+inline void shapeAsPanel(baseSymbol& panel, double width, double depth, double height, int16_t material,
+                         Document* document, int32_t backPart = 0)
 {
-    auto* panel = new baseSymbol(document);
-    panel->setDimension(0, width);
-    panel->setDimension(1, depth);
-    panel->setDimension(2, height);
+    panel.setDimension(0, width);
+    panel.setDimension(1, depth);
+    panel.setDimension(2, height);
     auto mesh = std::make_unique<sym3DDxf>();
     const double w = width / 2.0;
     for (const double y : {0.0, -depth}) {
         sym3DFace face;
         face.vertCount = 4;
+        face.mMaterialIndex = y == 0.0 ? 0 : backPart;
         const double x = y == 0.0 ? w : -w;
         face.mVertices[0] = Location3(-x, y, 0);
         face.mVertices[1] = Location3(x, y, 0);
@@ -33,12 +35,19 @@ inline baseSymbol* makePanelSymbol(double width, double depth, double height, in
         face.mVertices[3] = Location3(-x, y, height);
         mesh->mFaces.push_back(face);
     }
-    panel->setMeshFromLibrary(document != nullptr ? document->getGenInfo() : nullptr, std::move(mesh));
+    panel.setMeshFromLibrary(document != nullptr ? document->getGenInfo() : nullptr, std::move(mesh));
     // All eight material slots a symbol keeps: fewer are dropped when the
     // symbol's parts are made.
     for (int32_t part = 0; part < 8; ++part) {
-        panel->setMaterialNumber(part, material);
+        panel.setMaterialNumber(part, material);
     }
+}
+
+inline baseSymbol* makePanelSymbol(double width, double depth, double height, int16_t material,
+                                   Document* document = nullptr)
+{
+    auto* panel = new baseSymbol(document);
+    shapeAsPanel(*panel, width, depth, height, material, document);
     return panel;
 }
 

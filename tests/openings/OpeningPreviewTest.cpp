@@ -3,7 +3,8 @@
 // only the columns beside the window, on the side their bits name as seen
 // from where the preview looks, and only while the treatments are shown;
 // each window symbol shows in its own box on its own face, also only while
-// the treatments are shown.
+// the treatments are shown; a library symbol that draws the window fills
+// its opening.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "foundation/devTrans.h"
 #include "openings/nwindow.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/openSymbol.h"
 #include "symbols/sym3DDxf.h"
 #include "wall/Wall.h"
 
@@ -129,9 +131,10 @@ std::pair<int32_t, int32_t> elevationColumnsAt(const ElevationScene& scene, int3
 // A pleated symbol: four faces side by side, zigzagging back and forth
 // over the whole height, so that its front view is its outline with three
 // upright folds.
-std::unique_ptr<baseSymbol> makePleatedSymbol(double width, double height)
+template <class Symbol = baseSymbol>
+std::unique_ptr<Symbol> makePleatedSymbol(double width, double height)
 {
-    auto symbol = std::make_unique<baseSymbol>(nullptr);
+    auto symbol = std::make_unique<Symbol>(nullptr);
     symbol->setDimension(0, width);
     symbol->setDimension(1, 1.0);
     symbol->setDimension(2, height);
@@ -388,4 +391,39 @@ TEST(WindowElevation, ASymbolWithoutAMeshShowsItsBoxCrossed)
         }
     }
     EXPECT_TRUE(crossed) << "no diagonals through the box";
+}
+
+// A window drawn by a library symbol shows the symbol's front filling the
+// opening: the pleated symbol's three folds stand upright across the
+// window's height at its quarters, with nothing drawn between them.
+TEST(WindowElevation, ALibrarySymbolFillsTheOpening)
+{
+    ElevationScene plain;
+    plain.draw(true, false);
+    ElevationScene symbol;
+    symbol.window->setOpeningSymbol(makePleatedSymbol<openSymbol>(36.0, 48.0));
+    symbol.draw(true, false);
+    const ElevationRows extent = elevationRowsOf(plain);
+    ASSERT_GT(extent.ground, extent.top);
+    const double perInch = double(extent.ground - extent.top) / (80.0 + 3.0);
+    const auto column = [&](double inches) { return int32_t(std::lround(kWidth / 2.0 + inches * perInch)); };
+    const auto row = [&](double inches) { return int32_t(std::lround(extent.ground - inches * perInch)); };
+    const auto drawnNear = [](const ElevationScene& scene, int32_t x, int32_t y) {
+        for (int32_t dx = -1; dx <= 1; ++dx) {
+            if (scene.target.at(x + dx, y) != kWhite) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The folds, from a little above the bottom to a little below the top.
+    for (const double fold : {-9.0, 0.0, 9.0}) {
+        for (const double height : {36.0, 56.0, 70.0}) {
+            EXPECT_TRUE(drawnNear(symbol, column(fold), row(height))) << fold << " at " << height;
+        }
+    }
+    // Between the folds the symbol leaves the window open.
+    for (const double between : {-4.5, 4.5}) {
+        EXPECT_FALSE(drawnNear(symbol, column(between), row(56.0))) << between;
+    }
 }

@@ -66,6 +66,15 @@ struct WallFixture {
         wall->getOpeningList().push_back(&hole);
         placed.push_back(&hole);
     }
+    // A window of the width given at the place along the wall (60 unless
+    // told), from 32 to 80 above the floor, facing the side given.
+    void placeWindow(nwindow& window, int16_t side, double width, double at = 60.0)
+    {
+        window.setSide(side);
+        window.setBottomHeight(32 * 16);
+        window.setTopHeight(80 * 16);
+        place(window, at, width);
+    }
     std::unique_ptr<plan3D> model() const { return std::make_unique<plan3D>(floor, document->getGenInfo()); }
     // The plan's default doors and window leave their casing and lintel
     // widths unset (a new plan's have the plan's casing size), so that

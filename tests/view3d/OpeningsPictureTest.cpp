@@ -1,7 +1,8 @@
 // A wall with a window and a door as the 3D view paints it, seen square
 // from the front: the window's sash and glass and the door's leaf fill
 // their holes, where the bare wall showed before the openings were placed
-// and the background shows through a hole with nothing in it.
+// and the background shows through a hole with nothing in it; a window's
+// library symbol fills its hole too.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -10,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include "HiddenSurfaceFixture.h"
+#include "common/PanelSymbol.h"
 #include "common/WallHeights.h"
 #include "draw/DrawFixture.h"
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "symbols/openSymbol.h"
 #include "view3d/Face.h"
 #include "view3d/plan3D.h"
 #include "view3d/viewScene.h"
@@ -144,6 +147,40 @@ TEST(OpeningsPicture, TheWindowsSashAndGlassAndTheDoorsLeafFillTheirHoles)
         EXPECT_EQ(shownAt(*full, x, 78.0), white) << x;
     }
     // The wall round the openings keeps its colour.
+    EXPECT_EQ(shownAt(*full, 120.0, 50.0), wallColour);
+    EXPECT_EQ(shownAt(*full, 60.0, 85.0), wallColour);
+}
+
+// A window drawn by a library symbol: the symbol's panel, 36 wide and as
+// high as the window, fills the hole where the background showed through.
+TEST(OpeningsPicture, ALibrarySymbolFillsItsWindowsHole)
+{
+    UnitSystemGuard units(false);
+    OpeningsScene scene;
+    auto* window = new nwindow(scene.f.document.get());
+    window->setPositionAlong(60.0);
+    window->setWidth(36.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(72 * 16);
+    window->setSide(0);
+    auto symbol = std::make_unique<openSymbol>(scene.f.document.get());
+    testing_support::shapeAsPanel(*symbol, 36.0, 4.0, 36.0, 1, scene.f.document.get());
+    window->setOpeningSymbol(std::move(symbol));
+    ASSERT_NE(scene.wall->addOpening(window, Wall::kAddQuiet, false), 0);
+    scene.wall->update(Wall::kUpdateInPlan);
+    testing_support::setWallHeights(*scene.wall, 0.0, 96.0);
+
+    const auto holes = scene.paint(false);
+    const uint32_t wallColour = shownAt(*holes, 120.0, 50.0);
+    ASSERT_NE(wallColour, kBackground) << "the wall does not show";
+    ASSERT_EQ(shownAt(*holes, 60.0, 54.0), kBackground) << "no hole for the window";
+
+    const auto full = scene.paint(true);
+    for (double x = 46.0; x <= 74.0; x += 4.0) {
+        for (double z = 40.0; z <= 68.0; z += 14.0) {
+            EXPECT_NE(shownAt(*full, x, z), kBackground) << x << ", " << z;
+        }
+    }
     EXPECT_EQ(shownAt(*full, 120.0, 50.0), wallColour);
     EXPECT_EQ(shownAt(*full, 60.0, 85.0), wallColour);
 }
