@@ -1,12 +1,20 @@
-// The doors and windows of the oldest designs.
+// The openings of the oldest designs: doors, windows, bays, bows, wall
+// fireplaces, piers, hatches, platform openings and mulled units.
 #include "openings/OpeningLegacyRecords.h"
 
 #include <memory>
 
 #include "document/pictIO.h"
 #include "document/plan.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
+#include "openings/pierO.h"
+#include "openings/platOpen.h"
+#include "openings/whatch.h"
+#include "shape/firePlaceO.h"
 #include "wall/Wall.h"
 
 namespace legacy_openings {
@@ -15,7 +23,16 @@ namespace {
 
 constexpr int16_t kDoorRecord = 9;
 constexpr int16_t kWindowRecord = 10;
+constexpr int16_t kBayRecord = 11;
+constexpr int16_t kBowRecord = 12;
+constexpr int16_t kWallFireplaceRecord = 13;
+constexpr int16_t kPierRecord = 14;
+constexpr int16_t kHatchRecord = 28;
+constexpr int16_t kPlatformOpeningRecord = 54;
+constexpr int16_t kMulledUnitRecord = 55;
 
+// An empty opening of the record's kind, for its reader to fill; null for
+// a record of another kind.
 std::unique_ptr<opening> makeOpening(int16_t type, Document* document)
 {
     switch (type) {
@@ -23,6 +40,20 @@ std::unique_ptr<opening> makeOpening(int16_t type, Document* document)
         return std::make_unique<door>(document);
     case kWindowRecord:
         return std::make_unique<nwindow>(document);
+    case kBayRecord:
+        return std::make_unique<bayWindow>(document);
+    case kBowRecord:
+        return std::make_unique<bowWindow>(document);
+    case kWallFireplaceRecord:
+        return std::make_unique<firePlaceO>(document);
+    case kPierRecord:
+        return std::make_unique<pierO>(document);
+    case kHatchRecord:
+        return std::make_unique<whatch>(document);
+    case kPlatformOpeningRecord:
+        return std::make_unique<platOpen>(document);
+    case kMulledUnitRecord:
+        return std::make_unique<mullOpening>(document);
     default:
         return nullptr;
     }
@@ -30,7 +61,23 @@ std::unique_ptr<opening> makeOpening(int16_t type, Document* document)
 
 } // namespace
 
-bool isOpeningRecord(int16_t type) { return type == kDoorRecord || type == kWindowRecord; }
+bool isOpeningRecord(int16_t type)
+{
+    switch (type) {
+    case kDoorRecord:
+    case kWindowRecord:
+    case kBayRecord:
+    case kBowRecord:
+    case kWallFireplaceRecord:
+    case kPierRecord:
+    case kHatchRecord:
+    case kPlatformOpeningRecord:
+    case kMulledUnitRecord:
+        return true;
+    default:
+        return false;
+    }
+}
 
 opening* readOpeningRecord(pictIO& file, int16_t type, Wall* wall, plan& floor)
 {

@@ -1,6 +1,7 @@
 #pragma once
-// The doors and windows of the oldest designs, one record each after the
-// record of the wall they stand in.
+// The openings of the oldest designs (doors, windows, bays, bows, wall
+// fireplaces, piers, hatches, platform openings and mulled units), one record
+// each after the record of the wall they stand in.
 #include <cstdint>
 
 class Wall;

@@ -82,14 +82,31 @@ inline std::vector<uint8_t> wallRecord(const Location2& start, const Location2& 
 }
 
 // A record of the version that the reader takes whole from zeros: the bytes
-// it reads, all zero.
+// it reads, all zero but for the type words of the objects stored inside
+// it (a bay's or a bow's windows), which no object of type 0 can fill: a
+// window stands there, read from the zeros after its type.
 template <class Read>
 inline std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
 {
-    memoryBufferIOStream zeros(std::vector<uint8_t>(4096, 0));
-    zeros.setVersion(v);
-    read(zeros);
-    return std::vector<uint8_t>(static_cast<size_t>(zeros.tell()), 0);
+    constexpr uint8_t kWindowType = 10;
+    std::vector<uint8_t> bytes(4096, 0);
+    for (int inner = 0; inner <= 8; ++inner) {
+        memoryBufferIOStream zeros(bytes);
+        zeros.setVersion(v);
+        try {
+            read(zeros);
+            return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(zeros.tell()));
+        } catch (const std::exception&) {
+            // Only a type word of zeros just read is taken for a window's.
+            const size_t at = static_cast<size_t>(zeros.tell());
+            if (at < 2 || bytes[at - 2] != 0 || bytes[at - 1] != 0) {
+                break;
+            }
+            bytes[at - 2] = kWindowType;
+        }
+    }
+    ADD_FAILURE() << "no record of version " << v << " reads from zeros";
+    return {};
 }
 
 // A door's or window's record of the oldest layout, standing in the wall
@@ -155,6 +172,32 @@ std::vector<uint8_t> openingRecord(double along, double width)
     return bytes;
 }
 
+// The wall's openings of the kind (the floor's platforms add openings of
+// their own to the walls round them).
+template <class Kind>
+std::vector<Kind*> openingsOf(const Wall& wall)
+{
+    std::vector<Kind*> found;
+    for (lobject* held : wall.getOpeningList()) {
+        if (auto* kind = dynamic_cast<Kind*>(held)) {
+            found.push_back(kind);
+        }
+    }
+    return found;
+}
+
+// The floor's walls in slot order.
+inline std::vector<Wall*> floorWalls(plan& floor)
+{
+    std::vector<Wall*> walls;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        if (Wall* wall = floor.getWalls().getAt(i)) {
+            walls.push_back(wall);
+        }
+    }
+    return walls;
+}
+
 // The walls round the four corners, wall i from corner i to the next.
 inline std::vector<std::vector<uint8_t>> wallsRound(const std::array<Location2, 4>& corners)
 {
@@ -184,7 +227,7 @@ inline std::vector<uint8_t> floorFileWithWalls(const std::array<Location2, 4>& c
     for (const auto& [type, payload] : after) {
         testing_support::addLegacyRecord(file, type, payload);
     }
-    testing_support::addLegacyRecord(file, kFloorPictureRecordType, {});
+    testing_support::addLegacyRecord(file, kFloorPictureRecordType, testing_support::floorPictureRecord());
     return file.get();
 }
 
