@@ -2,6 +2,7 @@
 // fireplaces, piers, hatches, platform openings and mulled units.
 #include "openings/OpeningLegacyRecords.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "document/pictIO.h"
@@ -104,6 +105,42 @@ opening* readOpeningRecord(pictIO& file, int16_t type, Wall* wall, plan& floor)
         return kept;
     }
     return nullptr;
+}
+
+std::unique_ptr<opening> readFollowingOpening(pictIO& file, std::initializer_list<int16_t> kinds, Wall* wall,
+                                              Document* document, bool& met)
+{
+    met = false;
+    int16_t length = 0;
+    const uint8_t* record = nullptr;
+    try {
+        record = file.readRecord(length, false);
+    } catch (pictIO::exception) {
+        return nullptr;
+    }
+    if (record == nullptr) {
+        return nullptr;
+    }
+    const auto type = static_cast<int16_t>(record[2] | (record[3] << 8));
+    if (length < pictIO::kHeaderSize || std::find(kinds.begin(), kinds.end(), type) == kinds.end()) {
+        file.unreadRecord();
+        return nullptr;
+    }
+    met = true;
+    std::unique_ptr<opening> made = makeOpening(type, document);
+    if (!made) {
+        return nullptr;
+    }
+    made->setWall(wall);
+    const bool read = file.readObject(*made);
+    // Its owner lists it where it belongs.
+    if (wall != nullptr) {
+        wall->detachOpening(made.get());
+    }
+    if (!read) {
+        return nullptr;
+    }
+    return made;
 }
 
 } // namespace legacy_openings

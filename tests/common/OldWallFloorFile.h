@@ -62,23 +62,30 @@ inline std::vector<uint8_t> oldFloorBody(int16_t v, uint8_t vertexCount)
     return body;
 }
 
-// A wall vertex record: the point and its place in the table.
-inline std::vector<uint8_t> cornerVertexRecord(double x, double y, int32_t index)
+// A wall vertex record: the point and its place in the table (in 2 bytes
+// before 900).
+inline std::vector<uint8_t> cornerVertexRecord(double x, double y, int32_t index, int16_t v = kRecordFileVersion)
 {
     testing_support::ByteBuilder bytes;
-    bytes.f64(x).f64(y).i32(index);
+    bytes.f64(x).f64(y);
+    if (v >= 900) {
+        bytes.i32(index);
+    } else {
+        bytes.i16(static_cast<int16_t>(index));
+    }
     return bytes.get();
 }
 
 // A straight wall from vertex `from` to vertex `to` (numbered from 1) in the
 // floor's slot.
-inline std::vector<uint8_t> wallRecord(const Location2& start, const Location2& end, int32_t from, int32_t to, int32_t slot)
+inline std::vector<uint8_t> wallRecord(const Location2& start, const Location2& end, int32_t from, int32_t to, int32_t slot,
+                                       int16_t v = kRecordFileVersion)
 {
     old_wall_record::OldRecord record;
     record.line = pvector(start, end);
     record.vertices = {from, to};
     record.planSlot = slot;
-    return record.bytes(kRecordFileVersion);
+    return record.bytes(v);
 }
 
 // A record of the version that the reader takes whole from zeros: the bytes
@@ -114,7 +121,7 @@ inline std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
 // width and the flag that it stands in its wall, whose places are found by
 // reading the record as the opening does.
 template <class Kind>
-std::vector<uint8_t> openingRecord(double along, double width)
+std::vector<uint8_t> openingRecord(double along, double width, int16_t v = kRecordFileVersion)
 {
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
@@ -127,7 +134,7 @@ std::vector<uint8_t> openingRecord(double along, double width)
         auto* made = new Kind(&document);
         made->setWall(&wall);
         memoryBufferIOStream stream(bytes);
-        stream.setVersion(kRecordFileVersion);
+        stream.setVersion(v);
         stream.setDocument(&document);
         stream.setCurrentPlan(&floor);
         // Bytes that make another field impossible are no answer.
@@ -142,8 +149,7 @@ std::vector<uint8_t> openingRecord(double along, double width)
         delete made;
         return inWall;
     };
-    std::vector<uint8_t> bytes =
-        zeroRecord(kRecordFileVersion, [&](baseIOStream& stream) { Kind(&document).read(stream); });
+    std::vector<uint8_t> bytes = zeroRecord(v, [&](baseIOStream& stream) { Kind(&document).read(stream); });
     const auto putDouble = [](std::vector<uint8_t>& into, size_t at, double value) {
         testing_support::ByteBuilder b;
         b.f64(value);
@@ -168,7 +174,7 @@ std::vector<uint8_t> openingRecord(double along, double width)
         }
         break;
     }
-    ADD_FAILURE() << "no place found in an opening record of version " << kRecordFileVersion;
+    ADD_FAILURE() << "no place found in an opening record of version " << v;
     return bytes;
 }
 
@@ -199,27 +205,30 @@ inline std::vector<Wall*> floorWalls(plan& floor)
 }
 
 // The walls round the four corners, wall i from corner i to the next.
-inline std::vector<std::vector<uint8_t>> wallsRound(const std::array<Location2, 4>& corners)
+inline std::vector<std::vector<uint8_t>> wallsRound(const std::array<Location2, 4>& corners,
+                                                   int16_t v = kRecordFileVersion)
 {
     std::vector<std::vector<uint8_t>> walls;
     for (int32_t i = 0; i < 4; ++i) {
-        walls.push_back(wallRecord(corners[size_t(i)], corners[size_t((i + 1) % 4)], i + 1, (i + 1) % 4 + 1, i));
+        walls.push_back(wallRecord(corners[size_t(i)], corners[size_t((i + 1) % 4)], i + 1, (i + 1) % 4 + 1, i, v));
     }
     return walls;
 }
 
 // A whole floor file: the floor with its vertex table of the four corners,
 // the wall records given, the records after them, and the floor's drawing
-// that ends the floor's records.
+// that ends the floor's records, in the layout of the version (938 unless
+// given).
 inline std::vector<uint8_t> floorFileWithWalls(const std::array<Location2, 4>& corners,
                                               const std::vector<std::vector<uint8_t>>& walls,
-                                              const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& after = {})
+                                              const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& after = {},
+                                              int16_t v = kRecordFileVersion)
 {
     testing_support::ByteBuilder file;
-    file.append(testing_support::legacyFloorRecord(kRecordFileVersion, oldFloorBody(kRecordFileVersion, 4)));
+    file.append(testing_support::legacyFloorRecord(v, oldFloorBody(v, 4)));
     for (int32_t i = 0; i < 4; ++i) {
         testing_support::addLegacyRecord(file, kVertexRecordType,
-                                         cornerVertexRecord(corners[size_t(i)].x, corners[size_t(i)].y, i));
+                                         cornerVertexRecord(corners[size_t(i)].x, corners[size_t(i)].y, i, v));
     }
     for (const std::vector<uint8_t>& wall : walls) {
         testing_support::addLegacyRecord(file, kWallRecordType, wall);

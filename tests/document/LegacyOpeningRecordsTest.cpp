@@ -63,16 +63,26 @@ struct OldOpeningDesign {
 
     ~OldOpeningDesign() { getClr2Matl().reset(); }
 
+    using Records = std::vector<std::pair<int16_t, std::vector<uint8_t>>>;
+
     plan* open(const std::vector<std::vector<uint8_t>>& walls, int16_t type, const std::vector<uint8_t>& record)
+    {
+        return open(walls, {{type, record}}, old_wall_record::kRecordFileVersion);
+    }
+
+    // The records after the second wall, in a file of the version.
+    plan* open(const std::vector<std::vector<uint8_t>>& walls, const Records& afterSecond, int16_t v)
     {
         testing_support::ByteBuilder file;
         const std::vector<uint8_t> drawing = testing_support::floorPictureRecord();
-        const std::vector<uint8_t> whole = old_wall_record::floorFileWithWalls(kCorners, {});
+        const std::vector<uint8_t> whole = old_wall_record::floorFileWithWalls(kCorners, {}, {}, v);
         file.append(std::vector<uint8_t>(whole.begin(), whole.end() - long(drawing.size() + 4)));
         for (size_t i = 0; i < walls.size(); ++i) {
             addLegacyRecord(file, kWallRecord, walls[i]);
             if (i == 1) {
-                addLegacyRecord(file, type, record);
+                for (const auto& [type, record] : afterSecond) {
+                    addLegacyRecord(file, type, record);
+                }
             }
         }
         addLegacyRecord(file, kSteppedOverRecord, {1, 2, 3});
@@ -239,5 +249,149 @@ TEST(LegacyOpeningRecords, EachKindGoesIntoTheWallItIsReadForAtItsPlace)
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->getWall(), wall.get());
         EXPECT_EQ(kind.held(*wall).size(), 1u);
+    }
+}
+
+namespace {
+
+// Files of 361 to 899 keep a bay's windows and a bow's master window in
+// records after its own; files before 900 keep a mulled unit's members so.
+constexpr int16_t kWindowsInRecordsVersion = 850;
+
+// The opening of the kind read from the bytes at the version; null when
+// they do not read.
+template <class T>
+std::unique_ptr<T> readAs(const std::vector<uint8_t>& bytes, int16_t v, Document& document, plan& floor)
+{
+    auto read = std::make_unique<T>(&document);
+    memoryBufferIOStream stream(bytes);
+    stream.setVersion(v);
+    stream.setDocument(&document);
+    stream.setCurrentPlan(&floor);
+    try {
+        read->read(stream);
+    } catch (const baseIOStream::exception&) {
+        return nullptr;
+    }
+    return read;
+}
+
+// The record with the state flag set in its flag word, found by reading
+// the record as the opening does.
+template <class T>
+std::vector<uint8_t> withStateFlag(const std::vector<uint8_t>& bytes, uint32_t flag, int16_t v)
+{
+    Document document;
+    plan floor(&document);
+    for (size_t at = 0; at < bytes.size(); ++at) {
+        for (int bit = 0; bit < 8; ++bit) {
+            std::vector<uint8_t> tried = bytes;
+            tried[at] = static_cast<uint8_t>(tried[at] | (1u << bit));
+            const std::unique_ptr<T> read = readAs<T>(tried, v, document, floor);
+            if (read && (read->getStateFlags() & flag) == flag) {
+                return tried;
+            }
+        }
+    }
+    ADD_FAILURE() << "no flag word found";
+    return bytes;
+}
+
+// The bow's record with its section count, found by reading the record as
+// the bow does.
+std::vector<uint8_t> bowWithSections(const std::vector<uint8_t>& bytes, uint8_t sections, int16_t v)
+{
+    Document document;
+    plan floor(&document);
+    for (size_t at = 0; at + 1 < bytes.size(); ++at) {
+        std::vector<uint8_t> tried = bytes;
+        tried[at] = sections;
+        const std::unique_ptr<bowWindow> read = readAs<bowWindow>(tried, v, document, floor);
+        if (read && read->getSectionCount() == sections && read->getPositionAlong() == kAlong) {
+            return tried;
+        }
+    }
+    ADD_FAILURE() << "no section count found";
+    return bytes;
+}
+
+// Windows in the host wall that are neither a bay's nor a unit's.
+size_t looseWindows(const Wall& wall)
+{
+    size_t n = 0;
+    for (nwindow* window : openingsOf<nwindow>(wall)) {
+        n += dynamic_cast<mullOpening*>(window) == nullptr && window->getParentO() == nullptr ? 1 : 0;
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(LegacyOpeningRecords, TheWindowsAndMembersOfOlderFilesFollowInRecordsOfTheirOwn)
+{
+    constexpr int16_t v = kWindowsInRecordsVersion;
+    const std::vector<uint8_t> window = old_wall_record::openingRecord<nwindow>(20.0, 24.0, v);
+    const std::vector<uint8_t> member = withStateFlag<nwindow>(window, opening::kMulledMemberFlag, v);
+    std::vector<uint8_t> unit = old_wall_record::openingRecord<mullOpening>(kAlong, kWidth, v);
+    // The unit's member count follows its window part and its layout word.
+    const size_t windowPart =
+        old_wall_record::zeroRecord(v, [](baseIOStream& stream) { nwindow(nullptr).read(stream); }).size();
+    ASSERT_LT(windowPart + 8, unit.size());
+    unit[windowPart + 2 + 4] = 2;
+    struct Case {
+        const char* what;
+        OldOpeningDesign::Records records;
+        int16_t kind;
+        size_t windows; // the bay's or bow's windows, or the unit's members
+        int damaged;
+    };
+    const std::vector<uint8_t> bay = old_wall_record::openingRecord<bayWindow>(kAlong, kWidth, v);
+    const std::vector<uint8_t> bow =
+        bowWithSections(old_wall_record::openingRecord<bowWindow>(kAlong, kWidth, v), 3, v);
+    const std::vector<uint8_t> cutWindow(window.begin(), window.end() - 3);
+    const std::vector<Case> cases = {
+        {"a bay and its three windows", {{11, bay}, {10, window}, {10, window}, {10, window}}, 11, 3, 0},
+        {"a bay with its second window cut", {{11, bay}, {10, window}, {10, cutWindow}, {10, window}}, 11, 3, 1},
+        {"a bow and its master window", {{12, bow}, {10, window}}, 12, 1, 0},
+        {"a mulled unit and its two members", {{55, unit}, {10, member}, {10, member}}, 55, 2, 0},
+        {"a mulled unit with its first member cut", {{55, unit}, {10, cutWindow}, {10, member}}, 55, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OldOpeningDesign f;
+        ReportWatch watch(true);
+        plan* floor = f.open(old_wall_record::wallsRound(kCorners, v), c.records, v);
+        ASSERT_NE(floor, nullptr);
+        EXPECT_EQ(watch.countCode(kRecordDamaged), c.damaged);
+        EXPECT_EQ(watch.count("314007902"), 0) << "every member is marked as one";
+        EXPECT_EQ(watch.count("314003957"), 0);
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kSteppedOverRecord), 1) << "the records after it are read";
+        EXPECT_EQ(floorWalls(*floor).size(), 4u);
+        Wall* host = floor->getWalls().getAt(1);
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(looseWindows(*host), 0u) << "a window of the records after it went into the host wall";
+        for (Wall* wall : floorWalls(*floor)) {
+            EXPECT_EQ(looseWindows(*wall), 0u);
+        }
+        if (c.kind == 11) {
+            const std::vector<bayWindow*> bays = openingsOf<bayWindow>(*host);
+            ASSERT_EQ(bays.size(), 1u);
+            for (int i = 0; i < bayWindow::kElementCount; ++i) {
+                EXPECT_NE(bays.front()->getElement(i), nullptr) << i;
+            }
+        } else if (c.kind == 12) {
+            const std::vector<bowWindow*> bows = openingsOf<bowWindow>(*host);
+            ASSERT_EQ(bows.size(), 1u);
+            ASSERT_GT(bows.front()->getSectionCount(), 0);
+            EXPECT_NE(bows.front()->getElement(0), nullptr) << "the master window";
+        } else {
+            const std::vector<mullOpening*> units = openingsOf<mullOpening>(*host);
+            ASSERT_EQ(units.size(), 1u);
+            EXPECT_EQ(units.front()->getParts().size(), c.windows);
+            for (opening* part : units.front()->getParts()) {
+                EXPECT_EQ(part->getParentO(), units.front());
+                EXPECT_EQ(part->getWall(), host);
+            }
+        }
     }
 }
