@@ -14,10 +14,12 @@
 #include "common/ByteBuilder.h"
 #include "common/LegacyFloorFiles.h"
 #include "common/OldWallRecordBytes.h"
+#include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "openings/nwindow.h"
 #include "wall/Wall.h"
 #include "foundation/Location2.h"
 #include "foundation/pvector.h"
@@ -88,10 +90,49 @@ inline std::vector<uint8_t> wallRecord(const Location2& start, const Location2& 
     return record.bytes(v);
 }
 
+// A window's body of the version, zeros but for the count of its symbols
+// where the version stores one (none stored then), found by reading the
+// body as the window does: the body its reader takes whole and without a
+// report.
+inline std::vector<uint8_t> windowBody(int16_t v)
+{
+    constexpr uint8_t kWindowSymbols = 5;
+    Document document;
+    plan floor(&document);
+    const auto readsQuietly = [&](const std::vector<uint8_t>& bytes, size_t& used) {
+        testing_support::ReportWatch watch;
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(v);
+        stream.setDocument(&document);
+        stream.setCurrentPlan(&floor);
+        try {
+            nwindow(&document).read(stream);
+        } catch (const std::exception&) {
+            return false;
+        }
+        used = static_cast<size_t>(stream.tell());
+        return watch.added().empty();
+    };
+    std::vector<uint8_t> zeros(4096, 0);
+    size_t used = 0;
+    if (readsQuietly(zeros, used)) {
+        return std::vector<uint8_t>(used, 0);
+    }
+    for (size_t at = 0; at + 2 <= zeros.size() && at < 1024; ++at) {
+        std::vector<uint8_t> tried = zeros;
+        tried[at] = kWindowSymbols;
+        if (readsQuietly(tried, used)) {
+            return std::vector<uint8_t>(tried.begin(), tried.begin() + long(used));
+        }
+    }
+    ADD_FAILURE() << "no window body of version " << v << " reads quietly";
+    return {};
+}
+
 // A record of the version that the reader takes whole from zeros: the bytes
-// it reads, all zero but for the type words of the objects stored inside
-// it (a bay's or a bow's windows), which no object of type 0 can fill: a
-// window stands there, read from the zeros after its type.
+// it reads, all zero but for the objects stored inside it (a bay's or a
+// bow's windows), which no object of type 0 can be: a window's type and
+// body stand there.
 template <class Read>
 inline std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
 {
@@ -110,6 +151,8 @@ inline std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
                 break;
             }
             bytes[at - 2] = kWindowType;
+            const std::vector<uint8_t> body = windowBody(v);
+            std::copy(body.begin(), body.end(), bytes.begin() + long(at));
         }
     }
     ADD_FAILURE() << "no record of version " << v << " reads from zeros";

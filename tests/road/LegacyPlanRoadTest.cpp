@@ -4,7 +4,7 @@
 // plan window showing its lines; a floor whose records hold an outlet, a
 // switch and a light fixture shows them without a message, and saved as a
 // plan keeps them; a design of the oldest layout opens with its walls and
-// the door in one of them.
+// the door and the bay window in one of them.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -22,6 +22,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
@@ -289,10 +290,14 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     const std::array<Location2, 4> corners = {Location2(-200, -150), Location2(200, -150), Location2(200, 150),
                                               Location2(-200, 150)};
     const testing_support::LegacyDesign walled{folder / "walled"};
-    // A door after the last wall stands in it, 60 in along it.
+    // A door after the last wall stands in it, 60 in along it, and a bay
+    // window after the door 200 in along it.
     constexpr int16_t kDoorRecord = 9;
-    walled.writeBytes(1, old_wall_record::floorFileWithWalls(corners, old_wall_record::wallsRound(corners),
-                                                             {{kDoorRecord, old_wall_record::openingRecord<door>(60.0, 32.0)}}));
+    constexpr int16_t kBayRecord = 11;
+    walled.writeBytes(1, old_wall_record::floorFileWithWalls(
+                             corners, old_wall_record::wallsRound(corners),
+                             {{kDoorRecord, old_wall_record::openingRecord<door>(60.0, 32.0)},
+                              {kBayRecord, old_wall_record::openingRecord<bayWindow>(200.0, 40.0)}}));
     ASSERT_TRUE(road::openPlan(session, *frame, walled.floorPath(1))) << session.windowName(*frame);
     const std::vector<std::string> answeredWalls = road::answerMessages(session, 3000ms);
     EXPECT_EQ(std::count(answeredWalls.begin(), answeredWalls.end(), "Error"), 0) << "the walls were read as damage";
@@ -321,6 +326,8 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     int wallCount = 0;
     int joined = 0;
     std::vector<double> doorsOfLastWall;
+    std::vector<double> baysOfLastWall;
+    int bayWindows = 0;
     int roomsInside = 0;
     const std::string why = road::visitSavedPlan(savedWalls, [&](Document&, plan& floor) {
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
@@ -337,6 +344,13 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
                 if (hinged != nullptr && wall->getEndPoint(0) == corners[3]) {
                     doorsOfLastWall.push_back(hinged->getPositionAlong());
                 }
+                const auto* bay = dynamic_cast<const bayWindow*>(held);
+                if (bay != nullptr && wall->getEndPoint(0) == corners[3]) {
+                    baysOfLastWall.push_back(bay->getPositionAlong());
+                    for (int element = 0; element < bayWindow::kElementCount; ++element) {
+                        bayWindows += bay->getElement(element) != nullptr ? 1 : 0;
+                    }
+                }
             }
         }
         for (int32_t i = 0; i < floor.getRooms().size(); ++i) {
@@ -349,4 +363,6 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     EXPECT_EQ(joined, 8) << "each wall's two ends shared with its neighbours";
     EXPECT_EQ(roomsInside, 1);
     EXPECT_EQ(doorsOfLastWall, std::vector<double>{60.0}) << "the door in the wall read before it";
+    EXPECT_EQ(baysOfLastWall, std::vector<double>{200.0}) << "the bay in the wall read before it";
+    EXPECT_EQ(bayWindows, 3) << "the bay's three windows";
 }
