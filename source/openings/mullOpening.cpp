@@ -426,6 +426,8 @@ void mullOpening::convertAfterRead(pictIO& file)
     constexpr int16_t kMemberDoorRecord = 9;
     constexpr int16_t kMemberWindowRecord = 10;
     constexpr long long kMemberNotMarked = 314007902;
+    // The unit's own symbol records come before its members'.
+    nwindow::convertAfterRead(file);
     const int16_t count = mLegacyMemberCount;
     mLegacyMemberCount = 0;
     for (int16_t i = 0; i < count && file.getVersion() < kVersionMullTaggedMembers; ++i) {
@@ -445,5 +447,4 @@ void mullOpening::convertAfterRead(pictIO& file)
         }
         addPart(std::move(member));
     }
-    nwindow::convertAfterRead(file);
 }
