@@ -426,6 +426,7 @@ void mullOpening::convertAfterRead(pictIO& file)
     constexpr int16_t kMemberDoorRecord = 9;
     constexpr int16_t kMemberWindowRecord = 10;
     constexpr long long kMemberNotMarked = 314007902;
+    constexpr int32_t kLastVersionOfUnitDoorMaterial = 442;
     // The unit's own symbol records come before its members'.
     nwindow::convertAfterRead(file);
     const int16_t count = mLegacyMemberCount;
@@ -444,6 +445,11 @@ void mullOpening::convertAfterRead(pictIO& file)
         }
         if ((member->getStateFlags() & kMulledMemberFlag) == 0) {
             reportInternalError(__FILE_NAME__, __LINE__, kMemberNotMarked);
+        }
+        // Doors of the oldest units took the unit's door material.
+        if (auto* hinged = dynamic_cast<door*>(member.get());
+            hinged != nullptr && file.getVersion() <= kLastVersionOfUnitDoorMaterial) {
+            hinged->setDoorMaterial(mDoorMaterial);
         }
         addPart(std::move(member));
     }

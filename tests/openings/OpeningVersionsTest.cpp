@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ByteBuilder.h"
+#include "common/OldWallFloorFile.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -32,6 +33,7 @@
 #include "document/StepTrace.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/pierO.h"
 #include "openings/platOpen.h"
@@ -2393,6 +2395,68 @@ TEST(WindowVersions, OldSymbolRecordsAfterTheWindowBecomeItsSymbolsAndAMissingOn
     file.unreadRecord();
     read->convertAfterRead(file);
     EXPECT_EQ(watch.count("314002837"), 1);
+}
+
+// Units of record files before 900 keep their members in the records after
+// their own; the doors among them of files up to 442 take the unit's door
+// material, later ones keep their own.
+TEST(MulledUnitVersions, TheMembersOfAnOldUnitFollowInRecordsOfTheirOwn)
+{
+    UnitSystemGuard units(false);
+    constexpr int16_t kUnitMaterial = 77;
+    for (const int16_t v : {int16_t(400), int16_t(850)}) {
+        SCOPED_TRACE(v);
+        std::unique_ptr<Document> document = planDocument();
+        plan* floor = document->getFloorPlan(1);
+        std::vector<uint8_t> unit = old_wall_record::openingRecord<mullOpening>(30.0, 60.0, v);
+        const size_t windowPart =
+            old_wall_record::zeroRecord(v, [](baseIOStream& stream) { nwindow(nullptr).read(stream); }).size();
+        // The member count follows the window part and the layout word.
+        ASSERT_LT(windowPart + 8, unit.size());
+        unit[windowPart + 2 + 4] = 2;
+        // The unit's door material, found by reading the record as the unit does.
+        bool marked = false;
+        for (size_t at = windowPart + 8; at + 2 <= unit.size() && !marked; ++at) {
+            std::vector<uint8_t> tried = unit;
+            tried[at] = kUnitMaterial;
+            mullOpening probe(document.get());
+            memoryBufferIOStream stream(tried);
+            stream.setVersion(v);
+            stream.setDocument(document.get());
+            stream.setCurrentPlan(floor);
+            try {
+                probe.read(stream);
+            } catch (const baseIOStream::exception&) {
+                continue;
+            }
+            if (probe.getDoorMaterial() == kUnitMaterial) {
+                unit = tried;
+                marked = true;
+            }
+        }
+        ASSERT_TRUE(marked);
+        const std::vector<uint8_t> doorRecord = old_wall_record::openingRecord<door>(10.0, 30.0, v);
+        const std::vector<uint8_t> windowRecord = old_wall_record::openingRecord<nwindow>(40.0, 30.0, v);
+        pictIO file;
+        ASSERT_TRUE(openAfterItsRecord(file, "unit-members", {{55, unit}, {9, doorRecord}, {10, windowRecord}}, v,
+                                       *document));
+        file.setPlan(floor);
+        mullOpening read(document.get());
+        const ReportWatch watch(true);
+        EXPECT_TRUE(file.readObject(read));
+        file.setPlan(nullptr);
+        const std::vector<opening*> parts = read.getParts();
+        ASSERT_EQ(parts.size(), 2u) << "the door and the window after the unit";
+        const auto* hinged = dynamic_cast<const door*>(parts[0]);
+        ASSERT_NE(hinged, nullptr);
+        EXPECT_NE(dynamic_cast<const nwindow*>(parts[1]), nullptr);
+        EXPECT_EQ(hinged->getDoorMaterial() == kUnitMaterial, v <= 442) << hinged->getDoorMaterial();
+        for (const opening* part : parts) {
+            EXPECT_EQ(part->getParentO(), &read);
+        }
+        // Members without the member mark are told and marked.
+        EXPECT_EQ(watch.count("314007902"), 2);
+    }
 }
 
 // --- Wall hatches -------------------------------------------------------------------------
