@@ -742,9 +742,20 @@ int32_t readLegacyPlanRecords(plan& floor, pictIO& file, int32_t floorNumber, bo
         }
     } else if (passed) {
         // The floor's drawing objects follow in a record of their own, read
-        // by the picture's own reader; any other record here is damage.
+        // by the picture's own reader (which tells of damage); any other
+        // record here is damage.
         if (nextRecordType(file) == kPictureRecord) {
-            tellLeftOut(pass, kPictureRecord);
+            file.pushBackRecord();
+            const int32_t planVersion = file.getVersion();
+            try {
+                readPictureRecordFile(floor.getPicture(), file);
+            } catch (const baseIOStream::exception&) {
+                // Only a cancel passes the picture's reader.
+                file.setVersion(planVersion);
+                file.setPlan(nullptr);
+                throw;
+            }
+            file.setVersion(planVersion);
         } else {
             getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kLegacyPlanFileDamagedData);
         }

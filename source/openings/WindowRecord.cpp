@@ -9,6 +9,7 @@
 
 #include "document/FileVersions.h"
 #include "document/baseIOStream.h"
+#include "document/pictIO.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Clr2Matl.h"
 #include "foundation/Units.h"
@@ -259,6 +260,7 @@ void nwindow::readWindowPart(baseIOStream& stream)
     }
 
     int16_t symbols = 0;
+    mOldSymbolRefs.fill(0);
     if (v >= kVersionOpeningLongHeights) {
         symbols = stream.readInt16();
         if (symbols != kSymbolCount) {
@@ -283,7 +285,7 @@ void nwindow::readWindowPart(baseIOStream& stream)
         // record; those records are not read here.
         symbols = v >= kVersionWindowFiveSymbols ? kSymbolCount : kSymbolCount - 1;
         for (int i = 0; i < symbols; ++i) {
-            stream.readInt32();
+            mOldSymbolRefs[static_cast<size_t>(i)] = stream.readInt32();
         }
     }
     if (v >= kVersionWindowSymbols) {
@@ -336,4 +338,21 @@ void nwindow::readWindowPart(baseIOStream& stream)
     } else {
         mExteriorSashMaterial = (getStateFlags() & 0x10) != 0 ? getCasingMaterial(1) : mSashMaterial;
     }
+}
+
+void nwindow::convertAfterRead(pictIO& file)
+{
+    constexpr long long kSymbolRecordMissing = 314002837;
+    for (size_t i = 0; i < mOldSymbolRefs.size(); ++i) {
+        if (mOldSymbolRefs[i] == 0) {
+            continue;
+        }
+        mOldSymbolRefs[i] = 0;
+        if (baseSymbol* symbol = baseSymbol::readFollowingRecord(file)) {
+            setWindowSymbol(static_cast<int>(i), std::unique_ptr<baseSymbol>(symbol));
+        } else {
+            reportInternalError(__FILE_NAME__, __LINE__, kSymbolRecordMissing);
+        }
+    }
+    opening::convertAfterRead(file);
 }

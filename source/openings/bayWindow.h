@@ -121,6 +121,10 @@ public:
     // --- Stream record (bayWindowRecord.cpp) --------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
     baseIOStream& write(baseIOStream& stream) override;
+    // Record files of 361 to 899 keep the three windows in the records
+    // after the bay's own: each goes into its wall. One missing or of
+    // another kind is told and leaves an empty window in its place.
+    void convertAfterRead(pictIO& file) override;
 
 private:
     // Four vertices: the start side wall's two ends, the end side wall's two;

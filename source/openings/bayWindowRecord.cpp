@@ -7,6 +7,8 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
+#include "document/pictIO.h"
+#include "openings/OpeningLegacyRecords.h"
 #include "openings/bayWindow.h"
 #include "openings/nwindow.h"
 #include "wall/Wall.h"
@@ -103,4 +105,44 @@ baseIOStream& bayWindow::read(baseIOStream& stream)
     }
     refreshFootprint();
     return stream;
+}
+
+namespace {
+
+constexpr int16_t kWindowRecordType = 10;
+// The last version whose bays may name another kind for a window's record.
+constexpr int32_t kLastVersionOfLooseWindowRecords = 366;
+constexpr long long kBayWindowRecordMissing = 314003957;
+
+} // namespace
+
+void bayWindow::convertAfterRead(pictIO& file)
+{
+    const int32_t version = file.getVersion();
+    if (version > kVersionBumpOutUntaggedWindows && version < kVersionBumpOutTaggedWindows) {
+        for (int i = 0; i < kElementCount; ++i) {
+            bool met = false;
+            std::unique_ptr<opening> read =
+                legacy_openings::readFollowingOpening(file, {kWindowRecordType}, mWalls[size_t(i)].get(),
+                                                      file.getDocument(), met);
+            std::unique_ptr<nwindow> window(dynamic_cast<nwindow*>(read.get()));
+            if (window) {
+                read.release();
+            }
+            if (!met) {
+                if (version <= kLastVersionOfLooseWindowRecords) {
+                    reportInternalError(__FILE_NAME__, __LINE__, kBayWindowRecordMissing);
+                } else {
+                    getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "header->objectType == WINDOW");
+                }
+            }
+            // A window missing or damaged leaves an empty one in its place.
+            if (!window) {
+                window = std::make_unique<nwindow>(file.getDocument());
+            }
+            setWindow(i, std::move(window));
+        }
+        adoptWalls();
+    }
+    opening::convertAfterRead(file);
 }

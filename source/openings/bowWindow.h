@@ -99,6 +99,9 @@ public:
 
     // --- Stream record (bowWindowRecord.cpp) ------------------------------------------
     baseIOStream& read(baseIOStream& stream) override;
+    // Record files of 361 to 899 keep the master window in the record after
+    // the bow's own; the sections are built again from the bow's values.
+    void convertAfterRead(pictIO& file) override;
     baseIOStream& write(baseIOStream& stream) override;
 
 private:

@@ -10,6 +10,8 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
+#include "document/pictIO.h"
+#include "openings/OpeningLegacyRecords.h"
 #include "openings/bowWindow.h"
 #include "openings/nwindow.h"
 #include "wall/Wall.h"
@@ -110,4 +112,29 @@ baseIOStream& bowWindow::read(baseIOStream& stream)
     }
     refreshFootprint();
     return stream;
+}
+
+void bowWindow::convertAfterRead(pictIO& file)
+{
+    constexpr int16_t kWindowRecordType = 10;
+    const int32_t version = file.getVersion();
+    if (version > kVersionBumpOutUntaggedWindows && version < kVersionBumpOutTaggedWindows) {
+        bool met = false;
+        Wall* first = mSections.empty() ? nullptr : mSections.front().get();
+        std::unique_ptr<opening> read =
+            legacy_openings::readFollowingOpening(file, {kWindowRecordType}, first, file.getDocument(), met);
+        if (!met) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "header->objectType == WINDOW");
+        }
+        std::unique_ptr<nwindow> window(dynamic_cast<nwindow*>(read.get()));
+        if (window) {
+            read.release();
+            setMasterWindow(std::move(window));
+        }
+    }
+    // The sections and the master's copies come from the bow's values.
+    if (version < kVersionBumpOutTaggedWindows && getWall() != nullptr) {
+        rebuild();
+    }
+    opening::convertAfterRead(file);
 }

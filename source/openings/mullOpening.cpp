@@ -9,6 +9,8 @@
 #include "error/VixException.h"
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
+#include "document/pictIO.h"
+#include "openings/OpeningLegacyRecords.h"
 #include "openings/WallOpeningIterator.h"
 #include "openings/door.h"
 #include "wall/Wall.h"
@@ -180,9 +182,11 @@ baseIOStream& mullOpening::read(baseIOStream& stream)
         part = nullptr;
     }
     mNopens = 0;
+    mLegacyMemberCount = 0;
     if (v < kVersionMullTaggedMembers) {
         // Older files keep the members in records of their own after the
-        // unit, which this reader does not take.
+        // unit, read once the unit is (a unit holds kMostParts at most).
+        mLegacyMemberCount = std::clamp<int16_t>(count, 0, kMostParts);
         return stream;
     }
     // Each member takes at least its type word: a count the record cannot
@@ -416,5 +420,40 @@ void mullOpening::sumOpeningAreas(double& doors, double& windows) const
         default:
             break;
         }
+    }
+}
+
+void mullOpening::convertAfterRead(pictIO& file)
+{
+    constexpr int16_t kMemberUnitRecord = 55;
+    constexpr int16_t kMemberDoorRecord = 9;
+    constexpr int16_t kMemberWindowRecord = 10;
+    constexpr long long kMemberNotMarked = 314007902;
+    constexpr int32_t kLastVersionOfUnitDoorMaterial = 442;
+    // The unit's own symbol records come before its members'.
+    nwindow::convertAfterRead(file);
+    const int16_t count = mLegacyMemberCount;
+    mLegacyMemberCount = 0;
+    for (int16_t i = 0; i < count && file.getVersion() < kVersionMullTaggedMembers; ++i) {
+        bool met = false;
+        std::unique_ptr<opening> member = legacy_openings::readFollowingOpening(
+            file, {kMemberUnitRecord, kMemberDoorRecord, kMemberWindowRecord}, getWall(), file.getDocument(), met);
+        if (!met) {
+            getMessagingSystem().assertionFailed(__FILE_NAME__, __LINE__, -1, "false");
+            break;
+        }
+        if (!member) {
+            // A damaged member was told by its reader; the others still join.
+            continue;
+        }
+        if ((member->getStateFlags() & kMulledMemberFlag) == 0) {
+            reportInternalError(__FILE_NAME__, __LINE__, kMemberNotMarked);
+        }
+        // Doors of the oldest units took the unit's door material.
+        if (auto* hinged = dynamic_cast<door*>(member.get());
+            hinged != nullptr && file.getVersion() <= kLastVersionOfUnitDoorMaterial) {
+            hinged->setDoorMaterial(mDoorMaterial);
+        }
+        addPart(std::move(member));
     }
 }

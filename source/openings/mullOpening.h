@@ -101,6 +101,10 @@ public:
     // written is the number of members written; a count read beyond
     // kMostParts or beyond what the record can hold is refused.
     baseIOStream& read(baseIOStream& stream) override;
+    // Record files before 900 keep the members in the records after the
+    // unit's own (units, doors and windows): they join the unit in order.
+    // A record of another kind ends them, left for the next reader.
+    void convertAfterRead(pictIO& file) override;
     baseIOStream& write(baseIOStream& stream) override;
 
     // The parts take the wall first, then the unit.
@@ -152,6 +156,9 @@ private:
 
     uint32_t mLayoutFlags = 0;
     int16_t mNopens = 0;
+    // The members counted by an old record, which follow it in records of
+    // their own; 0 once they are read.
+    int16_t mLegacyMemberCount = 0;
     std::array<opening*, kMostParts> mOpenA{};
     int16_t mAuxSize = 0;
     std::array<int32_t, 2> mTopEdge{};

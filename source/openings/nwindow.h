@@ -128,6 +128,10 @@ public:
     // treatment positions and the exterior sash material. The reader takes
     // every layout down to the oldest files.
     baseIOStream& read(baseIOStream& stream) override;
+    // Record files of 537 to 899 keep the window's symbols in the symbol
+    // records after its own, one for each symbol its record refers to; a
+    // record of another kind there is told and left for the next reader.
+    void convertAfterRead(pictIO& file) override;
     baseIOStream& write(baseIOStream& stream) override;
 
     // The plan's default window; windows take 3 nominal inches for unset
@@ -316,6 +320,9 @@ private:
                                                      kSizeFromDefault};
     std::array<int16_t, kSymbolCount> mSymbolState{};
     std::array<OwnedCopy<baseSymbol>, kSymbolCount> mWindowSymbols;
+    // The symbols an old record refers to, read from the records after it;
+    // all 0 once they are read.
+    std::array<int32_t, kSymbolCount> mOldSymbolRefs{};
     std::array<int16_t, kPositionCount> mTreatmentPositions{kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
                                                             kSizeFromDefault, kSizeFromDefault, kSizeFromDefault,
                                                             kSizeFromDefault, kSizeFromDefault};

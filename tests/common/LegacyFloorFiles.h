@@ -13,6 +13,7 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "cad/Line.h"
+#include "cad/picture.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
@@ -95,6 +96,22 @@ inline std::vector<uint8_t> legacyFloorRecord(plan& floor)
     memoryBufferIOStream body;
     floor.write(body);
     return legacyFloorRecord(Document::kCurrentFileVersion, body.bytes());
+}
+
+// The payload of the drawing record that ends a floor's records from 693:
+// the floor's drawing with the lines given (x0, y0, x1, y1), as the
+// drawing's own writer stores it.
+inline std::vector<uint8_t> floorPictureRecord(const std::vector<std::vector<double>>& lines = {})
+{
+    Document source;
+    source.setGenInfo(std::make_unique<genPlanInfo>(&source));
+    plan body(&source);
+    for (const std::vector<double>& line : lines) {
+        body.getPicture().addObject(new Line(pvector(Location2(line[0], line[1]), Location2(line[2], line[3]))));
+    }
+    memoryBufferIOStream stream;
+    body.getPicture().write(stream);
+    return stream.bytes();
 }
 
 // A design of older releases: floor n of the file set is stem + ".pl" and

@@ -14,10 +14,12 @@
 #include "common/ByteBuilder.h"
 #include "common/LegacyFloorFiles.h"
 #include "common/OldWallRecordBytes.h"
+#include "common/ReportWatch.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "openings/nwindow.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
 #include "foundation/Location2.h"
@@ -63,34 +65,99 @@ inline std::vector<uint8_t> oldFloorBody(int16_t v, uint8_t vertexCount)
     return body;
 }
 
-// A wall vertex record: the point and its place in the table.
-inline std::vector<uint8_t> cornerVertexRecord(double x, double y, int32_t index)
+// A wall vertex record: the point and its place in the table (in 2 bytes
+// before 900).
+inline std::vector<uint8_t> cornerVertexRecord(double x, double y, int32_t index, int16_t v = kRecordFileVersion)
 {
     testing_support::ByteBuilder bytes;
-    bytes.f64(x).f64(y).i32(index);
+    bytes.f64(x).f64(y);
+    if (v >= 900) {
+        bytes.i32(index);
+    } else {
+        bytes.i16(static_cast<int16_t>(index));
+    }
     return bytes.get();
 }
 
 // A straight wall from vertex `from` to vertex `to` (numbered from 1) in the
 // floor's slot.
-inline std::vector<uint8_t> wallRecord(const Location2& start, const Location2& end, int32_t from, int32_t to, int32_t slot)
+inline std::vector<uint8_t> wallRecord(const Location2& start, const Location2& end, int32_t from, int32_t to, int32_t slot,
+                                       int16_t v = kRecordFileVersion)
 {
     old_wall_record::OldRecord record;
     record.line = pvector(start, end);
     record.vertices = {from, to};
     record.planSlot = slot;
-    return record.bytes(kRecordFileVersion);
+    return record.bytes(v);
+}
+
+// A window's body of the version, zeros but for the count of its symbols
+// where the version stores one (none stored then), found by reading the
+// body as the window does: the body its reader takes whole and without a
+// report.
+inline std::vector<uint8_t> windowBody(int16_t v)
+{
+    constexpr uint8_t kWindowSymbols = 5;
+    Document document;
+    plan floor(&document);
+    const auto readsQuietly = [&](const std::vector<uint8_t>& bytes, size_t& used) {
+        testing_support::ReportWatch watch;
+        memoryBufferIOStream stream(bytes);
+        stream.setVersion(v);
+        stream.setDocument(&document);
+        stream.setCurrentPlan(&floor);
+        try {
+            nwindow(&document).read(stream);
+        } catch (const std::exception&) {
+            return false;
+        }
+        used = static_cast<size_t>(stream.tell());
+        return watch.added().empty();
+    };
+    std::vector<uint8_t> zeros(4096, 0);
+    size_t used = 0;
+    if (readsQuietly(zeros, used)) {
+        return std::vector<uint8_t>(used, 0);
+    }
+    for (size_t at = 0; at + 2 <= zeros.size() && at < 1024; ++at) {
+        std::vector<uint8_t> tried = zeros;
+        tried[at] = kWindowSymbols;
+        if (readsQuietly(tried, used)) {
+            return std::vector<uint8_t>(tried.begin(), tried.begin() + long(used));
+        }
+    }
+    ADD_FAILURE() << "no window body of version " << v << " reads quietly";
+    return {};
 }
 
 // A record of the version that the reader takes whole from zeros: the bytes
-// it reads, all zero.
+// it reads, all zero but for the objects stored inside it (a bay's or a
+// bow's windows), which no object of type 0 can be: a window's type and
+// body stand there.
 template <class Read>
 inline std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
 {
-    memoryBufferIOStream zeros(std::vector<uint8_t>(4096, 0));
-    zeros.setVersion(v);
-    read(zeros);
-    return std::vector<uint8_t>(static_cast<size_t>(zeros.tell()), 0);
+    constexpr uint8_t kWindowType = 10;
+    std::vector<uint8_t> bytes(4096, 0);
+    for (int inner = 0; inner <= 8; ++inner) {
+        memoryBufferIOStream zeros(bytes);
+        zeros.setVersion(v);
+        try {
+            read(zeros);
+            return std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(zeros.tell()));
+        } catch (const std::exception&) {
+            // Only a type word of zeros just read is taken for a window's.
+            const size_t at = static_cast<size_t>(zeros.tell());
+            if (at < 2 || bytes[at - 2] != 0 || bytes[at - 1] != 0) {
+                break;
+            }
+            bytes[at - 2] = kWindowType;
+            const std::vector<uint8_t> body = windowBody(v);
+            std::copy(body.begin(), body.end(), bytes.begin() + long(at));
+        }
+    }
+    ADD_FAILURE() << "no record of version " << v << " reads from zeros";
+    return {};
 }
 
 // A door's or window's record of the oldest layout, standing in the wall
@@ -98,7 +165,7 @@ inline std::vector<uint8_t> zeroRecord(int16_t v, Read&& read)
 // width and the flag that it stands in its wall, whose places are found by
 // reading the record as the opening does.
 template <class Kind>
-std::vector<uint8_t> openingRecord(double along, double width)
+std::vector<uint8_t> openingRecord(double along, double width, int16_t v = kRecordFileVersion)
 {
     Document document;
     document.setGenInfo(std::make_unique<genPlanInfo>(&document));
@@ -111,7 +178,7 @@ std::vector<uint8_t> openingRecord(double along, double width)
         auto* made = new Kind(&document);
         made->setWall(&wall);
         memoryBufferIOStream stream(bytes);
-        stream.setVersion(kRecordFileVersion);
+        stream.setVersion(v);
         stream.setDocument(&document);
         stream.setCurrentPlan(&floor);
         // Bytes that make another field impossible are no answer.
@@ -126,8 +193,7 @@ std::vector<uint8_t> openingRecord(double along, double width)
         delete made;
         return inWall;
     };
-    std::vector<uint8_t> bytes =
-        zeroRecord(kRecordFileVersion, [&](baseIOStream& stream) { Kind(&document).read(stream); });
+    std::vector<uint8_t> bytes = zeroRecord(v, [&](baseIOStream& stream) { Kind(&document).read(stream); });
     const auto putDouble = [](std::vector<uint8_t>& into, size_t at, double value) {
         testing_support::ByteBuilder b;
         b.f64(value);
@@ -152,32 +218,61 @@ std::vector<uint8_t> openingRecord(double along, double width)
         }
         break;
     }
-    ADD_FAILURE() << "no place found in an opening record of version " << kRecordFileVersion;
+    ADD_FAILURE() << "no place found in an opening record of version " << v;
     return bytes;
 }
 
+// The wall's openings of the kind (the floor's platforms add openings of
+// their own to the walls round them).
+template <class Kind>
+std::vector<Kind*> openingsOf(const Wall& wall)
+{
+    std::vector<Kind*> found;
+    for (lobject* held : wall.getOpeningList()) {
+        if (auto* kind = dynamic_cast<Kind*>(held)) {
+            found.push_back(kind);
+        }
+    }
+    return found;
+}
+
+// The floor's walls in slot order.
+inline std::vector<Wall*> floorWalls(plan& floor)
+{
+    std::vector<Wall*> walls;
+    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+        if (Wall* wall = floor.getWalls().getAt(i)) {
+            walls.push_back(wall);
+        }
+    }
+    return walls;
+}
+
 // The walls round the four corners, wall i from corner i to the next.
-inline std::vector<std::vector<uint8_t>> wallsRound(const std::array<Location2, 4>& corners)
+inline std::vector<std::vector<uint8_t>> wallsRound(const std::array<Location2, 4>& corners,
+                                                   int16_t v = kRecordFileVersion)
 {
     std::vector<std::vector<uint8_t>> walls;
     for (int32_t i = 0; i < 4; ++i) {
-        walls.push_back(wallRecord(corners[size_t(i)], corners[size_t((i + 1) % 4)], i + 1, (i + 1) % 4 + 1, i));
+        walls.push_back(wallRecord(corners[size_t(i)], corners[size_t((i + 1) % 4)], i + 1, (i + 1) % 4 + 1, i, v));
     }
     return walls;
 }
 
 // A whole floor file: the floor with its vertex table of the four corners,
 // the wall records given, the records after them, and the floor's drawing
-// that ends the floor's records.
+// that ends the floor's records, in the layout of the version (938 unless
+// given).
 inline std::vector<uint8_t> floorFileWithWalls(const std::array<Location2, 4>& corners,
                                               const std::vector<std::vector<uint8_t>>& walls,
-                                              const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& after = {})
+                                              const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& after = {},
+                                              int16_t v = kRecordFileVersion)
 {
     testing_support::ByteBuilder file;
-    file.append(testing_support::legacyFloorRecord(kRecordFileVersion, oldFloorBody(kRecordFileVersion, 4)));
+    file.append(testing_support::legacyFloorRecord(v, oldFloorBody(v, 4)));
     for (int32_t i = 0; i < 4; ++i) {
         testing_support::addLegacyRecord(file, kVertexRecordType,
-                                         cornerVertexRecord(corners[size_t(i)].x, corners[size_t(i)].y, i));
+                                         cornerVertexRecord(corners[size_t(i)].x, corners[size_t(i)].y, i, v));
     }
     for (const std::vector<uint8_t>& wall : walls) {
         testing_support::addLegacyRecord(file, kWallRecordType, wall);
@@ -185,7 +280,7 @@ inline std::vector<uint8_t> floorFileWithWalls(const std::array<Location2, 4>& c
     for (const auto& [type, payload] : after) {
         testing_support::addLegacyRecord(file, type, payload);
     }
-    testing_support::addLegacyRecord(file, kFloorPictureRecordType, {});
+    testing_support::addLegacyRecord(file, kFloorPictureRecordType, testing_support::floorPictureRecord());
     return file.get();
 }
 

@@ -62,7 +62,7 @@ constexpr int kViewMirrored = 272011629;
 constexpr int kVertexRecordMissing = 272011610;
 // A kind of object record the pass still steps over, telling the user once.
 constexpr int16_t kUnreadRecord = 29;
-constexpr int16_t kOtherUnreadRecord = 11;
+constexpr int16_t kOtherUnreadRecord = 17;
 constexpr int kVertexOutOfOrder = 272011611;
 
 // One record: its length (header included), its type and the payload.
@@ -642,23 +642,31 @@ TEST(LegacyPlanFile, ADamagedCabinetSettingsRecordKeepsTheFloor)
 }
 
 // Before 693 the floor's picture is named after its record file; from 693 a
-// picture record must follow the objects, and anything else is damage.
+// picture record must follow the objects and is read into the floor's
+// drawing, a damaged one told once; anything else there is damage.
 TEST(LegacyPlanFile, ThePictureIsNamedAfterTheFileOrFollowsInItsOwnRecord)
 {
     struct Case {
         int16_t version;
         int16_t after; // the record after the objects, 0 for none
+        bool cut;      // the picture record cut short
     };
+    const std::vector<uint8_t> drawing = testing_support::floorPictureRecord({{0, 0, 120, 0}, {0, 0, 0, 90}});
     std::vector<int> damage;
     std::vector<int> pictureLeftOut;
+    std::vector<int> drawingDamaged;
     std::vector<int> unknown;
+    std::vector<int> lines;
     std::vector<std::string> names;
-    for (const Case c : {Case{692, 0}, Case{693, 98}, Case{693, 0}, Case{693, 86}, Case{938, 98}, Case{692, 98}}) {
+    for (const Case c : {Case{692, 0, false}, Case{693, 98, false}, Case{693, 0, false}, Case{693, 86, false},
+                         Case{938, 98, false}, Case{692, 98, false}, Case{938, 98, true}}) {
         LegacyPlanFileLegacyFixture f;
         ByteBuilder file;
         addRecord(file, 30, floorRecord(c.version));
         addRecord(file, 7, {});
-        if (c.after != 0) {
+        if (c.after == 98) {
+            addRecord(file, c.after, c.cut ? std::vector<uint8_t>(drawing.begin(), drawing.end() - 5) : drawing);
+        } else if (c.after != 0) {
             addRecord(file, c.after, {1, 2});
         }
         ReportWatch watch(true);
@@ -666,15 +674,30 @@ TEST(LegacyPlanFile, ThePictureIsNamedAfterTheFileOrFollowsInItsOwnRecord)
         ASSERT_NE(floor, nullptr) << c.version;
         damage.push_back(watch.countCode(272030113));
         pictureLeftOut.push_back(leftOutReports(watch, 98));
+        int told = 0;
+        for (const MessageRecord& record : watch.added()) {
+            told += record.extra.find("drawing record of this file is damaged") != std::string::npos ? 1 : 0;
+        }
+        drawingDamaged.push_back(told);
         unknown.push_back(watch.count("314012225"));
+        int found = 0;
+        const auto& held = floor->getPicture().getObjectList();
+        for (int32_t i = 0; i < held.size(); ++i) {
+            found += dynamic_cast<Line*>(held.getAt(i)) != nullptr ? 1 : 0;
+        }
+        lines.push_back(found);
         names.push_back(floor->getPicture().getName());
         const std::string path = (f.folder / "house.pl1").string();
         EXPECT_EQ(names.back(), c.version < 693 ? path : "") << c.version;
     }
-    EXPECT_EQ(pictureLeftOut, (std::vector<int>{0, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(pictureLeftOut, (std::vector<int>{0, 0, 0, 0, 0, 0, 0}));
+    // The drawing's lines are the floor's from 693; a cut drawing keeps the
+    // line read before the cut.
+    EXPECT_EQ(lines, (std::vector<int>{0, 2, 0, 0, 2, 0, 1}));
+    EXPECT_EQ(drawingDamaged, (std::vector<int>{0, 0, 0, 0, 0, 0, 1}));
     // The picture record ends the objects of the files that have one; older
     // files know no such record.
-    EXPECT_EQ(unknown, (std::vector<int>{0, 0, 0, 1, 0, 1}));
+    EXPECT_EQ(unknown, (std::vector<int>{0, 0, 0, 1, 0, 1, 0}));
     // Without the picture record the floor reports one damage more.
     EXPECT_EQ(damage[2], damage[1] + 1);
     EXPECT_EQ(damage[3], damage[1] + 1);

@@ -78,7 +78,8 @@ struct OldWallDesign {
         testing_support::ByteBuilder file;
         const std::vector<uint8_t> whole = old_wall_record::floorFileWithWalls(kCorners, {});
         // The floor and its vertex table: the file less its closing drawing.
-        file.append(std::vector<uint8_t>(whole.begin(), whole.end() - 4));
+        const std::vector<uint8_t> drawing = testing_support::floorPictureRecord();
+        file.append(std::vector<uint8_t>(whole.begin(), whole.end() - long(drawing.size() + 4)));
         for (size_t i = 0; i < walls.size(); ++i) {
             addLegacyRecord(file, kWallRecord, walls[i]);
             for (const auto& [after, record] : placed) {
@@ -88,7 +89,7 @@ struct OldWallDesign {
             }
         }
         addLegacyRecord(file, kSteppedOverRecord, {1, 2, 3});
-        addLegacyRecord(file, old_wall_record::kFloorPictureRecordType, {});
+        addLegacyRecord(file, old_wall_record::kFloorPictureRecordType, drawing);
         design.writeBytes(1, file.get());
         EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
         return document.getFloorPlan(1);
@@ -106,30 +107,8 @@ struct OldWallDesign {
 };
 
 
-// The wall's openings of the kind (the floor's platforms add openings of
-// their own to the walls round them).
-template <class Kind>
-std::vector<Kind*> openingsOf(Wall& wall)
-{
-    std::vector<Kind*> found;
-    for (lobject* held : wall.getOpeningList()) {
-        if (auto* kind = dynamic_cast<Kind*>(held)) {
-            found.push_back(kind);
-        }
-    }
-    return found;
-}
-
-std::vector<Wall*> floorWalls(plan& floor)
-{
-    std::vector<Wall*> walls;
-    for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
-        if (Wall* wall = floor.getWalls().getAt(i)) {
-            walls.push_back(wall);
-        }
-    }
-    return walls;
-}
+using old_wall_record::floorWalls;
+using old_wall_record::openingsOf;
 
 } // namespace
 

@@ -191,7 +191,7 @@ TEST(LegacyElectricalRecords, AnOldPlansOutletSwitchAndCeilingLightOpenAndStayTh
         }
         const bool withPicture = version >= 693;
         if (withPicture) {
-            records.emplace_back(kPictureRecord, std::vector<uint8_t>());
+            records.emplace_back(kPictureRecord, testing_support::floorPictureRecord());
         }
         OldElectricalDesign f;
         ReportWatch watch(true);
@@ -199,8 +199,8 @@ TEST(LegacyElectricalRecords, AnOldPlansOutletSwitchAndCeilingLightOpenAndStayTh
         expectItems(f.document, expectedOf(items), true);
         EXPECT_EQ(watch.countCode(kDamagedRecord), 0);
         EXPECT_EQ(watch.countCode(kUnexpectedRecord), 0) << "the picture after the items is no surprise";
-        // The picture is met after the items, and told to be left out.
-        EXPECT_EQ(watch.countCode(kObjectsLeftOut), withPicture ? 1 : 0) << "the picture after the items";
+        // The picture is met after the items and read: nothing is left out.
+        EXPECT_EQ(watch.countCode(kObjectsLeftOut), 0) << "the picture after the items";
         EXPECT_EQ(watch.countCode(kUnchainedItem), 0);
         EXPECT_EQ(watch.count("314012225"), 0) << "the items were taken for unknown records";
 

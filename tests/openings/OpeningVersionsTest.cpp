@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ByteBuilder.h"
+#include "common/OldWallFloorFile.h"
 #include "common/ReportWatch.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
@@ -32,6 +33,7 @@
 #include "document/StepTrace.h"
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/pierO.h"
 #include "openings/platOpen.h"
@@ -882,6 +884,9 @@ struct OldWindowRows {
     int16_t symbolCount = 5;
     std::vector<uint8_t> firstSymbol; // a tagged object in slot 0, or none
     int16_t position = 32766;
+    // From 537 to 899: the window's references to the symbol records after
+    // its own (0 for none).
+    std::array<int32_t, 5> oldSymbolRefs{};
 
     Bytes at(int32_t v) const
     {
@@ -993,7 +998,7 @@ struct OldWindowRows {
         } else if (v >= kVersionWindowSymbols) {
             states = v >= kVersionWindowFiveSymbols ? 5 : 4;
             for (int i = 0; i < states; ++i) {
-                b.i32(0);
+                b.i32(oldSymbolRefs[size_t(i)]);
             }
         }
         if (v >= kVersionWindowSymbols) {
@@ -2297,6 +2302,38 @@ TEST(DoorKinds, TheSwingFollowsADirectionToTheSideOfTheWallItPointsTo)
     }
 }
 
+namespace {
+
+// A record file of the records (type and payload each) of the version,
+// opened for the document with its first record read: the object of that
+// record has been read, and the records after it follow.
+bool openAfterItsRecord(pictIO& file, const char* folder,
+                        const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& records, int32_t v,
+                        Document& document)
+{
+    std::string bytes;
+    for (const auto& [type, payload] : records) {
+        const auto length = static_cast<uint16_t>(payload.size() + 4);
+        bytes += static_cast<char>(length & 0xFF);
+        bytes += static_cast<char>(length >> 8);
+        bytes += static_cast<char>(type & 0xFF);
+        bytes += static_cast<char>((type >> 8) & 0xFF);
+        bytes.append(payload.begin(), payload.end());
+    }
+    const auto path = testing_support::makeTempFolder(folder) / "old.pl3";
+    testing_support::writeFile(path, bytes);
+    if (file.open(path.string(), 0) < 0) {
+        return false;
+    }
+    file.setVersion(v);
+    file.setDocument(&document);
+    file.setManagedDocument(&document);
+    int16_t length = 0;
+    return file.readRecord(length, false) != nullptr;
+}
+
+} // namespace
+
 TEST(DoorVersions, OldSymbolRecordsAfterTheDoorBecomeItsSymbolsAndALeafOfAnotherKindIsDropped)
 {
     UnitSystemGuard units(false);
@@ -2314,27 +2351,8 @@ TEST(DoorVersions, OldSymbolRecordsAfterTheDoorBecomeItsSymbolsAndALeafOfAnother
     // leaf, one for the interior handle (an empty symbol record each).
     const std::vector<uint8_t> symbol =
         emptyPartAt(v, [&document](baseIOStream& s) { baseSymbol(document.get()).read(s); });
-    std::string bytes;
-    const auto record = [&bytes](int16_t type, const std::vector<uint8_t>& payload) {
-        const auto length = static_cast<uint16_t>(payload.size() + 4);
-        bytes += static_cast<char>(length & 0xFF);
-        bytes += static_cast<char>(length >> 8);
-        bytes += static_cast<char>(type & 0xFF);
-        bytes += static_cast<char>((type >> 8) & 0xFF);
-        bytes.append(payload.begin(), payload.end());
-    };
-    record(9, {0});
-    record(114, symbol);
-    record(114, symbol);
-    const auto path = testing_support::makeTempFolder("door-symbols") / "old.pl3";
-    testing_support::writeFile(path, bytes);
     pictIO file;
-    ASSERT_GE(file.open(path.string(), 0), 0);
-    file.setVersion(v);
-    file.setDocument(document.get());
-    file.setManagedDocument(document.get());
-    int16_t length = 0;
-    ASSERT_NE(file.readRecord(length, false), nullptr);
+    ASSERT_TRUE(openAfterItsRecord(file, "door-symbols", {{9, {0}}, {114, symbol}, {114, symbol}}, v, *document));
     const ReportWatch watch(true);
     read.convertAfterRead(file);
     EXPECT_EQ(read.getDoorSymbol(), nullptr);
@@ -2344,6 +2362,101 @@ TEST(DoorVersions, OldSymbolRecordsAfterTheDoorBecomeItsSymbolsAndALeafOfAnother
     EXPECT_EQ(read.getHandleSymbol(0)->getOwner(), &read);
     EXPECT_FALSE(read.announcedDoorSymbol());
     EXPECT_FALSE(file.hasFailed());
+}
+
+TEST(WindowVersions, OldSymbolRecordsAfterTheWindowBecomeItsSymbolsAndAMissingOneIsTold)
+{
+    UnitSystemGuard units(false);
+    std::unique_ptr<Document> document = planDocument();
+    constexpr int32_t v = 800;
+    OldOpening part;
+    part.placed = 1;
+    OldWindowRows rows;
+    // The exterior surround's symbol and the sill's; only the first record
+    // after the window is a symbol's.
+    rows.oldSymbolRefs = {0, 7, 0, 0, 3};
+    std::unique_ptr<nwindow> read = windowReadAt(*document, part, rows, v);
+    const std::vector<uint8_t> symbol =
+        emptyPartAt(v, [&document](baseIOStream& s) { baseSymbol(document.get()).read(s); });
+    constexpr int16_t kNextObjectRecord = 24;
+    pictIO file;
+    ASSERT_TRUE(openAfterItsRecord(file, "window-symbols", {{10, {0}}, {114, symbol}, {kNextObjectRecord, {1, 2}}},
+                                   v, *document));
+    int16_t length = 0;
+    const ReportWatch watch(true);
+    read->convertAfterRead(file);
+    EXPECT_NE(read->getWindowSymbol(1), nullptr) << "the symbol record after the window";
+    EXPECT_EQ(read->getWindowSymbol(4), nullptr) << "no symbol record was there for it";
+    EXPECT_EQ(watch.count("314002837"), 1);
+    const uint8_t* next = file.readRecord(length, false);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(static_cast<int16_t>(next[2] | (next[3] << 8)), kNextObjectRecord) << "the record was left for the next reader";
+    // Read once: a second conversion reads no more records.
+    file.unreadRecord();
+    read->convertAfterRead(file);
+    EXPECT_EQ(watch.count("314002837"), 1);
+}
+
+// Units of record files before 900 keep their members in the records after
+// their own; the doors among them of files up to 442 take the unit's door
+// material, later ones keep their own.
+TEST(MulledUnitVersions, TheMembersOfAnOldUnitFollowInRecordsOfTheirOwn)
+{
+    UnitSystemGuard units(false);
+    constexpr int16_t kUnitMaterial = 77;
+    for (const int16_t v : {int16_t(400), int16_t(850)}) {
+        SCOPED_TRACE(v);
+        std::unique_ptr<Document> document = planDocument();
+        plan* floor = document->getFloorPlan(1);
+        std::vector<uint8_t> unit = old_wall_record::openingRecord<mullOpening>(30.0, 60.0, v);
+        const size_t windowPart =
+            old_wall_record::zeroRecord(v, [](baseIOStream& stream) { nwindow(nullptr).read(stream); }).size();
+        // The member count follows the window part and the layout word.
+        ASSERT_LT(windowPart + 8, unit.size());
+        unit[windowPart + 2 + 4] = 2;
+        // The unit's door material, found by reading the record as the unit does.
+        bool marked = false;
+        for (size_t at = windowPart + 8; at + 2 <= unit.size() && !marked; ++at) {
+            std::vector<uint8_t> tried = unit;
+            tried[at] = kUnitMaterial;
+            mullOpening probe(document.get());
+            memoryBufferIOStream stream(tried);
+            stream.setVersion(v);
+            stream.setDocument(document.get());
+            stream.setCurrentPlan(floor);
+            try {
+                probe.read(stream);
+            } catch (const baseIOStream::exception&) {
+                continue;
+            }
+            if (probe.getDoorMaterial() == kUnitMaterial) {
+                unit = tried;
+                marked = true;
+            }
+        }
+        ASSERT_TRUE(marked);
+        const std::vector<uint8_t> doorRecord = old_wall_record::openingRecord<door>(10.0, 30.0, v);
+        const std::vector<uint8_t> windowRecord = old_wall_record::openingRecord<nwindow>(40.0, 30.0, v);
+        pictIO file;
+        ASSERT_TRUE(openAfterItsRecord(file, "unit-members", {{55, unit}, {9, doorRecord}, {10, windowRecord}}, v,
+                                       *document));
+        file.setPlan(floor);
+        mullOpening read(document.get());
+        const ReportWatch watch(true);
+        EXPECT_TRUE(file.readObject(read));
+        file.setPlan(nullptr);
+        const std::vector<opening*> parts = read.getParts();
+        ASSERT_EQ(parts.size(), 2u) << "the door and the window after the unit";
+        const auto* hinged = dynamic_cast<const door*>(parts[0]);
+        ASSERT_NE(hinged, nullptr);
+        EXPECT_NE(dynamic_cast<const nwindow*>(parts[1]), nullptr);
+        EXPECT_EQ(hinged->getDoorMaterial() == kUnitMaterial, v <= 442) << hinged->getDoorMaterial();
+        for (const opening* part : parts) {
+            EXPECT_EQ(part->getParentO(), &read);
+        }
+        // Members without the member mark are told and marked.
+        EXPECT_EQ(watch.count("314007902"), 2);
+    }
 }
 
 // --- Wall hatches -------------------------------------------------------------------------

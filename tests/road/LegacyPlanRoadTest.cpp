@@ -4,7 +4,8 @@
 // plan window showing its lines; a floor whose records hold an outlet, a
 // switch and a light fixture shows them without a message, and saved as a
 // plan keeps them; a design of the oldest layout opens with its walls, the
-// door in one of them, its room's label and its dimension line.
+// door and the bay window in one of them, its room's label and its
+// dimension line.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
+#include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
@@ -294,8 +296,10 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     const std::array<Location2, 4> corners = {Location2(-200, -150), Location2(200, -150), Location2(200, 150),
                                               Location2(-200, 150)};
     const testing_support::LegacyDesign walled{folder / "walled"};
-    // A door after the last wall stands in it, 60 in along it.
+    // A door after the last wall stands in it, 60 in along it, and a bay
+    // window after the door 200 in along it.
     constexpr int16_t kDoorRecord = 9;
+    constexpr int16_t kBayRecord = 11;
     // The room's label stands in its lower half, clear of the middle row
     // and of the door; the dimension line 30 in above the top wall.
     constexpr uint8_t kBedroom = 16;
@@ -304,6 +308,7 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
         1, old_wall_record::floorFileWithWalls(
                corners, old_wall_record::wallsRound(corners),
                {{kDoorRecord, old_wall_record::openingRecord<door>(60.0, 32.0)},
+                {kBayRecord, old_wall_record::openingRecord<bayWindow>(200.0, 40.0)},
                 {old_room_record::kRoomRecordType, old_room_record::roomRecord(kBedroom, labelAt, 0, true)},
                 {old_room_record::kRoomTypeRecordType, old_room_record::roomTypeRecord(1500)},
                 {old_room_record::kTextRecordType, old_room_record::textRecord("Den", labelAt)},
@@ -388,6 +393,8 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     int wallCount = 0;
     int joined = 0;
     std::vector<double> doorsOfLastWall;
+    std::vector<double> baysOfLastWall;
+    int bayWindows = 0;
     int roomsInside = 0;
     std::vector<std::string> roomNames;
     std::vector<int32_t> roomTypes;
@@ -406,6 +413,13 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
                 const auto* hinged = dynamic_cast<const door*>(held);
                 if (hinged != nullptr && wall->getEndPoint(0) == corners[3]) {
                     doorsOfLastWall.push_back(hinged->getPositionAlong());
+                }
+                const auto* bay = dynamic_cast<const bayWindow*>(held);
+                if (bay != nullptr && wall->getEndPoint(0) == corners[3]) {
+                    baysOfLastWall.push_back(bay->getPositionAlong());
+                    for (int element = 0; element < bayWindow::kElementCount; ++element) {
+                        bayWindows += bay->getElement(element) != nullptr ? 1 : 0;
+                    }
                 }
             }
         }
@@ -431,4 +445,6 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     EXPECT_EQ(roomTypes, std::vector<int32_t>{kBedroom});
     EXPECT_EQ(dimensionMarks, std::vector<size_t>{2}) << "the dimension line with its two marks";
     EXPECT_EQ(doorsOfLastWall, std::vector<double>{60.0}) << "the door in the wall read before it";
+    EXPECT_EQ(baysOfLastWall, std::vector<double>{200.0}) << "the bay in the wall read before it";
+    EXPECT_EQ(bayWindows, 3) << "the bay's three windows";
 }
