@@ -29,22 +29,33 @@ roofSurf* openingConnector(const roofSurf& like, const Location2& at, const Vect
     return made;
 }
 
-// The small gable roof over one opening.
-roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double pitch, const OpeningGableRange& range)
+// The small roof's baseline: the opening's top (with the rise of a
+// unit's small walls) stands as far below the room's ceiling as the
+// baseline below the edge's. A gable that joins the edge's roof bears at
+// the edge's own height.
+double openingGableBase(const roofSurf& edge, const OpeningGableRange& range)
 {
-    // The opening's top stands as far below the room's ceiling as the
-    // gable's baseline below the edge's.
+    if (range.joinsRoof || range.hole == nullptr) {
+        return edge.getBaseHeight();
+    }
     double floor = 0.0;
     double ceiling = 0.0;
     double bottom = 0.0;
     double top = 0.0;
     range.hole->getRoomHeightLimits(floor, ceiling, bottom, top);
-    const double height = edge.getBaseHeight() - (ceiling - (top + range.rise));
+    return edge.getBaseHeight() - (ceiling - (top + range.rise));
+}
+
+// The small gable roof over one opening.
+roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double pitch, const OpeningGableRange& range)
+{
+    const double height = openingGableBase(edge, range);
     const Wall* wall = range.hole->getWall();
     auto section = std::make_unique<roofSec>();
     section->setFloor(host.getFloor());
-    section->setGroup(wall != nullptr && (wall->getWallFlags() & kOpeningWallFullGable) != 0 ? kOpeningGableGroup
-                                                                                             : host.getGroup());
+    section->setGroup(!range.joinsRoof && wall != nullptr && (wall->getWallFlags() & kOpeningWallFullGable) != 0
+                          ? kOpeningGableGroup
+                          : host.getGroup());
     section->setHeightFine(int32_t(std::lround(height / gFineIncrement)));
     section->setRefPoint(range.gable.front());
     const size_t n = range.gable.size();
@@ -54,7 +65,7 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
         side->setFloor(host.getFloor());
         side->setPitchAngle(pitch);
         // The front, across from the wall, is the gable end.
-        if (n == 4 && i == 1 && !range.hipped) {
+        if (smallRoofSideIsVertical(n, i, range.hipped) && i + 1 != n) {
             side->setSurfFlags(side->getSurfFlags() | roofSurf::kVertical | roofSurf::kCornerBreaks);
             side->setPitchAngle(90.0);
         }
@@ -73,7 +84,7 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
 } // namespace
 
 roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& given,
-                             std::vector<roofSec*>& gableSections)
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining)
 {
     // Under a gable end (a vertical edge) no slope comes down to carry on
     // over a bump: a unit there gets a small roof of its own over it.
@@ -93,7 +104,8 @@ roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const s
     }
     for (const OpeningGableRange& range : ranges) {
         if (range.hole != nullptr && !range.gable.empty()) {
-            gableSections.push_back(openingGableSection(*section, edge, pitch, range));
+            roofSec* made = openingGableSection(*section, edge, pitch, range);
+            (range.joinsRoof && joining != nullptr ? *joining : gableSections).push_back(made);
         }
     }
     // The edge as it came, for the connectors copied from it.
@@ -195,11 +207,36 @@ roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const s
     return last;
 }
 
-roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor,
-                             std::vector<roofSec*>& gableSections)
+bool smallRoofFitsUnderEave(const roofSurf& edge, double pitch, const OpeningGableRange& range,
+                            const OpeningGableEave& eave)
+{
+    return edge.isVertical() || smallRoofFitsUnderEave(edge.getPvector(), edge.getBaseHeight(), edge.getPitchAngle(),
+                                                       eave, range.gable, range.hipped, openingGableBase(edge, range),
+                                                       pitch);
+}
+
+void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch, const OpeningGableEave& eave,
+                               std::vector<OpeningGableRange>& ranges)
+{
+    if (kind != 1) {
+        return;
+    }
+    for (OpeningGableRange& range : ranges) {
+        if (range.hole == nullptr || range.gable.empty() || range.hipped ||
+            smallRoofFitsUnderEave(edge, pitch, range, eave)) {
+            continue;
+        }
+        range.joinsRoof = true;
+    }
+}
+
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor, const roofParms& defaults,
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining)
 {
     if (dynamic_cast<roofSec*>(edge.getOwnerPolyLine()) == nullptr) {
         return &edge;
     }
-    return applyOpeningGables(edge, kind, pitch, getOpeningGableRanges(edge.getPvector(), floor), gableSections);
+    std::vector<OpeningGableRange> ranges = getOpeningGableRanges(edge.getPvector(), floor);
+    fitOpeningGablesUnderEave(edge, kind, pitch, openingGableEaveOf(defaults), ranges);
+    return applyOpeningGables(edge, kind, pitch, ranges, gableSections, joining);
 }
