@@ -188,6 +188,22 @@ bool smallRoofFitsUnderEave(const pvector& edge, double edgeBase, double edgePit
             }
         }
     }
+    // Along the edge and the eave's end, across the outline.
+    double first = std::numeric_limits<double>::max();
+    double last = -first;
+    for (const Location2& p : outline) {
+        const double along = (p.x - s.x) * d.dx + (p.y - s.y) * d.dy;
+        first = std::min(first, along);
+        last = std::max(last, along);
+    }
+    for (const double out : {0.0, eave.overhang}) {
+        for (int k = 0; k <= kSteps; ++k) {
+            const double along = first + (last - first) * k / kSteps;
+            if (clash(Location2(s.x + d.dx * along - d.dy * out, s.y + d.dy * along + d.dx * out))) {
+                return false;
+            }
+        }
+    }
     return true;
 }
 

@@ -33,9 +33,12 @@ struct OpeningGableRange {
     // along the stretch, from its start to its end (a bay or bow window as
     // tall as the room, the roof's slope carried on down over it).
     std::vector<Location2> bump;
-    // A small gable that would rise through the eave above it: it bears at
-    // the height of the roof edge itself and becomes part of that roof, a
-    // gable standing out of it.
+    // A small gable that would rise into the eave above it at the roof's
+    // pitch: the lower pitch that keeps its ridge under the eave (0 for the
+    // roof's own); one that cannot stand under the eave at all bears at the
+    // height of the roof edge itself and becomes part of that roof, a gable
+    // standing out of it.
+    double pitch = 0.0;
     bool joinsRoof = false;
 };
 

@@ -19,6 +19,10 @@ namespace {
 constexpr int16_t kOpeningGableGroup = 101;
 constexpr uint32_t kOpeningWallFullGable = 0x2;
 constexpr uint32_t kOpeningRises = roofSurf::kVertical | roofSurf::kCornerBreaks | roofSurf::kMergeVertical;
+// The flattest pitch (degrees) a small gable under an eave is given, and
+// the halvings that find its pitch.
+constexpr double kLeastOpeningGablePitch = 0.5;
+constexpr int kPitchSearchSteps = 40;
 
 // A zero-length copy of the edge at the point, pointing along dir.
 roofSurf* openingConnector(const roofSurf& like, const Location2& at, const Vector2& dir, uint32_t marks)
@@ -63,7 +67,7 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
         auto* side = new roofSurf(Line(pvector(range.gable[i], range.gable[(i + 1) % n])));
         side->setBaseHeight(height);
         side->setFloor(host.getFloor());
-        side->setPitchAngle(pitch);
+        side->setPitchAngle(range.pitch > 0.0 ? range.pitch : pitch);
         // The front, across from the wall, is the gable end.
         if (smallRoofSideIsVertical(n, i, range.hipped) && i + 1 != n) {
             side->setSurfFlags(side->getSurfFlags() | roofSurf::kVertical | roofSurf::kCornerBreaks);
@@ -224,6 +228,17 @@ void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch,
     for (OpeningGableRange& range : ranges) {
         if (range.hole == nullptr || range.gable.empty() || range.hipped ||
             smallRoofFitsUnderEave(edge, pitch, range, eave)) {
+            continue;
+        }
+        // The steepest pitch that keeps the ridge under the eave.
+        if (smallRoofFitsUnderEave(edge, kLeastOpeningGablePitch, range, eave)) {
+            double low = kLeastOpeningGablePitch;
+            double high = pitch;
+            for (int step = 0; step < kPitchSearchSteps; ++step) {
+                const double middle = 0.5 * (low + high);
+                (smallRoofFitsUnderEave(edge, middle, range, eave) ? low : high) = middle;
+            }
+            range.pitch = low;
             continue;
         }
         range.joinsRoof = true;

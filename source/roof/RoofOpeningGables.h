@@ -41,9 +41,11 @@ roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const s
 bool smallRoofFitsUnderEave(const roofSurf& edge, double pitch, const OpeningGableRange& range,
                             const OpeningGableEave& eave);
 // The gables over doors and windows along a sloped edge (kind 1) that
-// would rise into its eave join the edge's roof. Along a gable end (kind
-// 2) nothing changes; a bay's or bow's choice is its own
-// (BumpOutWindow::isRoofedByHostEave).
+// would rise into its eave at the pitch get the steepest pitch that keeps
+// their ridge under it (no flatter than half a degree); one that finds no
+// room under the eave joins the edge's roof. Along a gable end (kind 2)
+// nothing changes; a bay's or bow's choice is its own
+// (isRoofedByHostEave).
 void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch, const OpeningGableEave& eave,
                                std::vector<OpeningGableRange>& ranges);
 // The same with the ranges of the openings of the floor's walls, fitted

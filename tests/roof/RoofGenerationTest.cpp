@@ -225,6 +225,13 @@ struct DoorGableCase {
     std::vector<Location2> corners;
 };
 
+// Which side of the ridge over x a gable plane's corners lie on: +1 the
+// greater x.
+double sideOfRidge(const std::vector<Location3>& corners, double x)
+{
+    return std::any_of(corners.begin(), corners.end(), [x](const Location3& p) { return p.x > x + 1.0; }) ? 1.0 : -1.0;
+}
+
 door* placeGabledDoor(RoofHouse& house, Wall& wall, const DoorGableCase& k)
 {
     auto* front = new door(&house.document);
@@ -1420,21 +1427,82 @@ TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEav
     }
 }
 
-// A door so high that a small gable over it would rise into the house's
-// eave (its ridge at the top + 15, the eave's underside about 82):
-// the gable bears at the house's own height and is part of its roof, its
-// ridge running back from its front, 18 past the 30-deep outline, to
-// where it meets the front slope, its valleys starting on the eave's line
-// 48 either side of the door. Nothing of one plane lies in another.
-TEST(GeneratedGableRoof, AGableTooHighForTheEaveOverItBecomesPartOfTheHousesRoof)
+// A door so high that a small gable over it at the roof's pitch would
+// rise into the house's eave (its ridge at the top + 15, the eave's
+// underside about 82): the gable keeps its own roof, its eaves and width,
+// at the steepest pitch that brings its ridge's covering down to the
+// eave's underside where the eave ends (y = -21). Nothing of one plane
+// lies in another; the house keeps its roof.
+TEST(GeneratedGableRoof, AGableTooSteepForTheEaveOverItHasItsRidgeBroughtDownUnderTheEave)
 {
     UnitSystemGuard units(false);
     const DoorGableCase cases[] = {
         {80.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
-        {97.125, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
         {80.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
         // The ridge (85) under the eave's plane (88.125) but in its rafters.
         {70.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+    };
+    for (const DoorGableCase& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.doorTop << " " << k.corners.size());
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop(k.corners);
+        const std::vector<Location3> plain = house.corners(house.build());
+        ASSERT_EQ(house.planes().size(), 4u);
+        door* front = placeGabledDoor(house, *walls[0], k);
+        ASSERT_TRUE(front->setGableOverOpening(2));
+
+        const std::vector<Roof*> found = house.build();
+        ASSERT_EQ(found.size(), 6u);
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        const std::vector<Roof*> gable =
+            house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
+        ASSERT_EQ(gable.size(), 2u);
+        Roof* eave = nullptr;
+        for (Roof* plane : found) {
+            if (std::find(gable.begin(), gable.end(), plane) == gable.end() &&
+                plane->getHeightAt(k.doorAt, 0.0, Roof::kReferenceSurface) < 100.0) {
+                eave = plane;
+            }
+        }
+        ASSERT_NE(eave, nullptr);
+        const double x = k.doorAt;
+        for (Roof* plane : gable) {
+            const double pitch = plane->getPitchAngle();
+            EXPECT_GT(pitch, 0.5);
+            EXPECT_LT(pitch, kHalfPitch - 1.0);
+            const double rise = std::tan(pitch * std::numbers::pi / 180.0);
+            const std::vector<Location3> c = house.corners({plane});
+            const double side = sideOfRidge(c, x);
+            for (const Location3& expected :
+                 {Location3(x + side * 48.0, -3.0, k.doorTop - 18.0 * rise),
+                  Location3(x + side * 48.0, -51.0, k.doorTop - 18.0 * rise), Location3(x, -51.0, k.doorTop + 30.0 * rise),
+                  Location3(x, -3.0, k.doorTop + 30.0 * rise)}) {
+                EXPECT_TRUE(hasPoint(c, expected, 1e-6)) << expected.x << "," << expected.y << "," << expected.z;
+            }
+            // Its ridge's covering just under the eave's rafters where the
+            // eave ends.
+            const double gap = eave->getHeightAt(x, -20.999, Roof::kBottomOfRafters) -
+                               plane->getHeightAt(x, -20.999, Roof::kTopOfCovering);
+            EXPECT_GE(gap, -1e-6);
+            EXPECT_LT(gap, 0.01);
+        }
+        ASSERT_TRUE(front->setGableOverOpening(1));
+        EXPECT_EQ(house.build().size(), 4u);
+    }
+}
+
+// A door that reaches so near the ceiling that no small gable over it
+// finds room under the house's eave: the gable bears at the house's own
+// height and is part of its roof, its ridge running back from its front,
+// 18 past the 30-deep outline, to where it meets the front slope, its
+// valleys starting on the eave's line 48 either side of the door. Nothing
+// of one plane lies in another.
+TEST(GeneratedGableRoof, AGableWithNoRoomUnderTheEaveOverItBecomesPartOfTheHousesRoof)
+{
+    UnitSystemGuard units(false);
+    const DoorGableCase cases[] = {
+        {97.125, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        {90.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
     };
     for (const DoorGableCase& k : cases) {
         SCOPED_TRACE(testing::Message() << k.doorTop << " " << k.corners.size());
@@ -1459,9 +1527,7 @@ TEST(GeneratedGableRoof, AGableTooHighForTheEaveOverItBecomesPartOfTheHousesRoof
         ASSERT_EQ(gable.size(), 2u);
         for (Roof* plane : gable) {
             const std::vector<Location3> c = house.corners({plane});
-            const double side = std::any_of(c.begin(), c.end(), [x](const Location3& p) { return p.x > x + 1.0; })
-                                    ? 1.0
-                                    : -1.0;
+            const double side = sideOfRidge(c, x);
             for (const Location3& expected : {Location3(x + side * 48.0, -21.0, eave), Location3(x + side * 48.0, -51.0, eave),
                                               Location3(x, -51.0, ridge), Location3(x, 27.0, ridge)}) {
                 EXPECT_TRUE(hasPoint(c, expected)) << expected.x << "," << expected.y << "," << expected.z;
