@@ -26,7 +26,8 @@ struct OpeningGableRange {
     std::vector<Location2> gable;
     // A bay or bow window's: its small roof slopes down on every side but
     // the wall's, and bears on its small walls, which stand this much over
-    // the unit's top.
+    // the unit's top (a small gable that must bear under the opening's top
+    // to fit under an eave: less than 0).
     bool hipped = false;
     double rise = 0.0;
     // A full gable's bump: the points the roof edge runs round instead of

@@ -241,6 +241,21 @@ void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch,
             range.pitch = low;
             continue;
         }
+        // Not even the flattest: the gable may bear lower than the opening's
+        // top by as much as its rafters hang below its bearing anyway.
+        OpeningGableRange lowered = range;
+        lowered.rise = -eave.rafterDepth;
+        if (smallRoofFitsUnderEave(edge, kLeastOpeningGablePitch, lowered, eave)) {
+            double low = -eave.rafterDepth;
+            double high = 0.0;
+            for (int step = 0; step < kPitchSearchSteps; ++step) {
+                lowered.rise = 0.5 * (low + high);
+                (smallRoofFitsUnderEave(edge, kLeastOpeningGablePitch, lowered, eave) ? low : high) = lowered.rise;
+            }
+            range.rise = low;
+            range.pitch = kLeastOpeningGablePitch;
+            continue;
+        }
         range.joinsRoof = true;
     }
 }

@@ -42,8 +42,9 @@ bool smallRoofFitsUnderEave(const roofSurf& edge, double pitch, const OpeningGab
                             const OpeningGableEave& eave);
 // The gables over doors and windows along a sloped edge (kind 1) that
 // would rise into its eave at the pitch get the steepest pitch that keeps
-// their ridge under it (no flatter than half a degree); one that finds no
-// room under the eave joins the edge's roof. Along a gable end (kind 2)
+// their ridge under it (no flatter than half a degree); one that does not
+// fit even so bears lower than the opening's top, by no more than the
+// rafters' depth; one that still finds no room joins the edge's roof. Along a gable end (kind 2)
 // nothing changes; a bay's or bow's choice is its own
 // (isRoofedByHostEave).
 void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch, const OpeningGableEave& eave,

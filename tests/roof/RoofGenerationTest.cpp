@@ -1431,8 +1431,10 @@ TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEav
 // rise into the house's eave (its ridge at the top + 15, the eave's
 // underside about 82): the gable keeps its own roof, its eaves and width,
 // at the steepest pitch that brings its ridge's covering down to the
-// eave's underside where the eave ends (y = -21). Nothing of one plane
-// lies in another; the house keeps its roof.
+// eave's underside where the eave ends (y = -21); when even half a degree
+// is too steep (top 81.5), it bears that much lower, by less than its
+// rafters' depth (5.5). Nothing of one plane lies in another; the house
+// keeps its roof.
 TEST(GeneratedGableRoof, AGableTooSteepForTheEaveOverItHasItsRidgeBroughtDownUnderTheEave)
 {
     UnitSystemGuard units(false);
@@ -1441,6 +1443,7 @@ TEST(GeneratedGableRoof, AGableTooSteepForTheEaveOverItHasItsRidgeBroughtDownUnd
         {80.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
         // The ridge (85) under the eave's plane (88.125) but in its rafters.
         {70.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        {81.5, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
     };
     for (const DoorGableCase& k : cases) {
         SCOPED_TRACE(testing::Message() << k.doorTop << " " << k.corners.size());
@@ -1468,15 +1471,23 @@ TEST(GeneratedGableRoof, AGableTooSteepForTheEaveOverItHasItsRidgeBroughtDownUnd
         const double x = k.doorAt;
         for (Roof* plane : gable) {
             const double pitch = plane->getPitchAngle();
-            EXPECT_GT(pitch, 0.5);
+            EXPECT_GT(pitch, 0.5 - 1e-9);
             EXPECT_LT(pitch, kHalfPitch - 1.0);
+            const double base = plane->getBaseHeight();
+            if (k.doorTop < 81.0) {
+                EXPECT_GT(pitch, 0.5 + 1e-3);
+                EXPECT_NEAR(base, k.doorTop, 1e-6);
+            } else {
+                EXPECT_NEAR(pitch, 0.5, 1e-9);
+                EXPECT_LT(base, k.doorTop - 1e-3);
+                EXPECT_GT(base, k.doorTop - 5.5);
+            }
             const double rise = std::tan(pitch * std::numbers::pi / 180.0);
             const std::vector<Location3> c = house.corners({plane});
             const double side = sideOfRidge(c, x);
             for (const Location3& expected :
-                 {Location3(x + side * 48.0, -3.0, k.doorTop - 18.0 * rise),
-                  Location3(x + side * 48.0, -51.0, k.doorTop - 18.0 * rise), Location3(x, -51.0, k.doorTop + 30.0 * rise),
-                  Location3(x, -3.0, k.doorTop + 30.0 * rise)}) {
+                 {Location3(x + side * 48.0, -3.0, base - 18.0 * rise), Location3(x + side * 48.0, -51.0, base - 18.0 * rise),
+                  Location3(x, -51.0, base + 30.0 * rise), Location3(x, -3.0, base + 30.0 * rise)}) {
                 EXPECT_TRUE(hasPoint(c, expected, 1e-6)) << expected.x << "," << expected.y << "," << expected.z;
             }
             // Its ridge's covering just under the eave's rafters where the
