@@ -749,7 +749,12 @@ namespace {
 // knee walls, small alcoves filled, bays carrying the slope on down split off, and the eaves brought to one
 // fascia height (not for sections that go to the plans or come from them:
 // those keep the lines the user sees).
-void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves)
+// The most edges of a small roof over an opening whose outline is kept as
+// made (a bay's three faces and the wall's).
+constexpr int32_t kMostOwnOutlineEdges = 4;
+
+void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves,
+                         const std::unordered_set<const roofSec*>& ownOutlines = {})
 {
     const roofParms& defaults = document.getRoofParms();
     const double overhang = defaults.getLength(1) * gFineIncrement;
@@ -768,7 +773,12 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
     }
     if (alcove > 0.0) {
         for (roofSec* section : generationSections(master)) {
-            section->fillChainAlcoves(overhang, alcove);
+            // The small roofs over doors, windows and bays follow their
+            // outlines as made: a bay's short front is its own face, not a
+            // corner to square off.
+            if (!ownOutlines.contains(section)) {
+                section->fillChainAlcoves(overhang, alcove);
+            }
         }
     }
     // Bays whose front wall carries the slope on down become sections of
@@ -788,6 +798,7 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
 // super rooms, fitted to each other.
 void generationCollectSections(Document& document, roofMaster& master, bool sectionsToPlans, bool fromKept)
 {
+    std::unordered_set<const roofSec*> ownOutlines;
     if (fromKept) {
         generationKeptSections(document, &master);
     } else {
@@ -834,6 +845,12 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         }
         for (roofSec* gable : gables) {
             master.addSection(gable, false);
+            // A bow's short facets stay squared off: a roof over them
+            // would rise past its first event beside the vertical edge
+            // along the wall, which the level build does not follow.
+            if (gable->numEdges() <= kMostOwnOutlineEdges) {
+                ownOutlines.insert(gable);
+            }
         }
     }
     // Dormers have roofs of their own: the main roof leaves out their
@@ -846,7 +863,7 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
     for (roofSec* section : generationSections(master)) {
         section->alignParallelEdges();
     }
-    tidySectionOutlines(document, master, !sectionsToPlans && !fromKept);
+    tidySectionOutlines(document, master, !sectionsToPlans && !fromKept, ownOutlines);
 }
 
 // A section on a floor the document lacks.

@@ -1603,8 +1603,18 @@ TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
                 EXPECT_TRUE(std::fabs(p.z - (base - 9.0)) < 1e-6 || (std::fabs(p.y + 3.0) < 1e-6 && p.z > base))
                     << p.x << "," << p.y << "," << p.z;
             }
-            EXPECT_TRUE(hasPoint(corners, Location3(137.0, -33.0, base - 9.0)));
-            EXPECT_TRUE(hasPoint(corners, Location3(180.0 - 13.0, -3.0, base + 6.0), 0.05));
+            // The front's outer face runs 13 either side of the middle, its
+            // 45-degree sides meet the wall's face 25 out: the eaves follow
+            // them all round, mitred at the corners, the hips meeting the
+            // wall's face 12 x sqrt 2 in from the sides (each side alike).
+            const double mitre = 18.0 * std::tan(std::numbers::pi / 8.0);
+            for (const double side : {-1.0, 1.0}) {
+                EXPECT_TRUE(hasPoint(corners, Location3(180.0 + side * (13.0 + mitre), -33.0, base - 9.0), 1e-5));
+                EXPECT_TRUE(
+                    hasPoint(corners, Location3(180.0 + side * (25.0 + 18.0 * std::sqrt(2.0)), -3.0, base - 9.0), 1e-5));
+                EXPECT_TRUE(
+                    hasPoint(corners, Location3(180.0 + side * (25.0 - 12.0 * std::sqrt(2.0)), -3.0, base + 6.0), 1e-5));
+            }
             // The small walls keep their tops: no roof comes down on them.
             for (int element = 0; element < bay->getElementCount(); ++element) {
                 const Wall* small = bay->getSideWall(element);
@@ -1676,6 +1686,13 @@ TEST(GeneratedBayRoof, ABayAsTallAsTheRoomUnderAGableEndGetsASmallRoofOfItsOwn)
         EXPECT_TRUE(std::fabs(p.z - 88.125) < 1e-6 || (std::fabs(p.x - 363.0) < 1e-6 && p.z > 97.125))
             << p.x << "," << p.y << "," << p.z;
     }
-    EXPECT_TRUE(hasPoint(house.corners(over), Location3(393.0, 77.0, 88.125)));
-    EXPECT_TRUE(hasPoint(house.corners(over), Location3(363.0, 107.0, 103.125), 0.05));
+    // Mitred round its 45-degree sides, each side alike.
+    const double mitre = 18.0 * std::tan(std::numbers::pi / 8.0);
+    for (const double side : {-1.0, 1.0}) {
+        EXPECT_TRUE(hasPoint(house.corners(over), Location3(393.0, 120.0 + side * (13.0 + mitre), 88.125), 1e-5));
+        EXPECT_TRUE(
+            hasPoint(house.corners(over), Location3(363.0, 120.0 + side * (25.0 + 18.0 * std::sqrt(2.0)), 88.125), 1e-5));
+        EXPECT_TRUE(
+            hasPoint(house.corners(over), Location3(363.0, 120.0 + side * (25.0 - 12.0 * std::sqrt(2.0)), 103.125), 1e-5));
+    }
 }
