@@ -749,10 +749,6 @@ namespace {
 // knee walls, small alcoves filled, bays carrying the slope on down split off, and the eaves brought to one
 // fascia height (not for sections that go to the plans or come from them:
 // those keep the lines the user sees).
-// The most edges of a small roof over an opening whose outline is kept as
-// made (a bay's three faces and the wall's).
-constexpr int32_t kMostOwnOutlineEdges = 4;
-
 void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves,
                          const std::unordered_set<const roofSec*>& ownOutlines = {})
 {
@@ -774,8 +770,8 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
     if (alcove > 0.0) {
         for (roofSec* section : generationSections(master)) {
             // The small roofs over doors, windows and bays follow their
-            // outlines as made: a bay's short front is its own face, not a
-            // corner to square off.
+            // outlines as made: a bay's short front and a bow's facets are
+            // faces of their own, not corners to square off.
             if (!ownOutlines.contains(section)) {
                 section->fillChainAlcoves(overhang, alcove);
             }
@@ -845,12 +841,7 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         }
         for (roofSec* gable : gables) {
             master.addSection(gable, false);
-            // A bow's short facets stay squared off: a roof over them
-            // would rise past its first event beside the vertical edge
-            // along the wall, which the level build does not follow.
-            if (gable->numEdges() <= kMostOwnOutlineEdges) {
-                ownOutlines.insert(gable);
-            }
+            ownOutlines.insert(gable);
         }
     }
     // Dormers have roofs of their own: the main roof leaves out their
@@ -1060,6 +1051,11 @@ void trimFacesInOnePlane(const std::vector<roofSurf*>& faces)
             }
             if (below && above && within) {
                 cutFaceAbove(*low, eave);
+            } else if (!below && within && std::all_of(corners.begin(), corners.end(), [&](const Location3& p) {
+                           return faceCovers(covering, p);
+                       })) {
+                // Wholly inside the higher face: nothing of it shows.
+                low->setNumEdges(0);
             }
         }
     }

@@ -1696,3 +1696,88 @@ TEST(GeneratedBayRoof, ABayAsTallAsTheRoomUnderAGableEndGetsASmallRoofOfItsOwn)
             hasPoint(house.corners(over), Location3(363.0, 120.0 + side * (25.0 - 12.0 * std::sqrt(2.0)), 103.125), 1e-5));
     }
 }
+
+// The same house with a bow window of five sections in its front wall.
+// Under the ceiling it gets a small roof of five planes, one over each
+// section, their eaves 18 out and 9 under its small walls' tops (84),
+// none reaching back past the wall's face; the house keeps its roof. As
+// tall as the room it stands wholly under the house's eave overhang
+// (11.5 deep against 18), which covers it: no plane of its own, none lying
+// in the house's.
+TEST(GeneratedBayRoof, ABowGetsAPlaneOverEachOfItsSections)
+{
+    UnitSystemGuard units(false);
+    for (const double bowTop : {80.0, 97.125}) {
+        SCOPED_TRACE(bowTop);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        const std::vector<Location3> plain = house.corners(house.build());
+        std::unique_ptr<opening> made(
+            walls[0]->createOpening(Location2(180.0, 0.0), 0, 344, nullptr, nullptr, false));
+        auto* bow = dynamic_cast<BumpOutWindow*>(made.get());
+        ASSERT_NE(bow, nullptr);
+        walls[0]->addOpening(made.release(), 0, true);
+        walls[0]->update(Wall::kUpdateInPlan);
+        bow->setTopHeight(int32_t(std::lround(bowTop * 16.0)));
+        bow->updateWallHeights();
+        ASSERT_EQ(bow->getWalls().size(), 5u);
+
+        const std::vector<Roof*> found = house.build();
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        const std::vector<Roof*> over =
+            house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
+        if (bowTop > 96.0) {
+            EXPECT_EQ(over.size(), 0u);
+            continue;
+        }
+        ASSERT_EQ(over.size(), 5u);
+        std::vector<double> eaveAngles;
+        for (Roof* plane : over) {
+            std::vector<Location3> eave;
+            for (const Location3& p : house.corners({plane})) {
+                EXPECT_LT(p.y, -3.0 + 1e-6) << p.x << "," << p.y << "," << p.z;
+                EXPECT_GT(p.y, -33.0) << p.x << "," << p.y << "," << p.z;
+                EXPECT_LT(p.z, 84.0 + 6.0) << p.x << "," << p.y << "," << p.z;
+                if (std::fabs(p.z - 75.0) < 1e-6) {
+                    eave.push_back(p);
+                }
+            }
+            ASSERT_EQ(eave.size(), 2u);
+            eaveAngles.push_back(std::atan2(std::fabs(eave[1].y - eave[0].y), std::fabs(eave[1].x - eave[0].x)));
+        }
+        // Five sections, five ways their eaves run (the middle level, the
+        // others turned further round a pair at a time).
+        std::sort(eaveAngles.begin(), eaveAngles.end());
+        EXPECT_NEAR(eaveAngles[0], 0.0, 1e-6);
+        EXPECT_NEAR(eaveAngles[1], eaveAngles[2], 1e-6);
+        EXPECT_NEAR(eaveAngles[3], eaveAngles[4], 1e-6);
+        EXPECT_GT(eaveAngles[1], 0.1);
+        EXPECT_GT(eaveAngles[3], eaveAngles[1] + 0.1);
+    }
+}
+
+// A 30 x 20 ft house whose left wall is a "Full Gable Wall" and whose
+// front wall steps out 12 over 2 ft in its middle: the roof rises past the
+// step's small hip (at 104.625) on up to the ridge, which runs from the
+// gable's rake (18 out) to the far hip, 61.5 over the baseline.
+TEST(GeneratedGableRoof, AGableWallHouseWithAStepInItsFrontRisesPastTheStepToItsRidge)
+{
+    UnitSystemGuard units(false);
+    RoofHouse house;
+    const std::vector<Wall*> walls =
+        house.loop({{0, 0}, {168, 0}, {168, -12}, {192, -12}, {192, 0}, {360, 0}, {360, 240}, {0, 240}});
+    walls[7]->setWallFlags(walls[7]->getWallFlags() | 0x2);
+    const std::vector<Roof*> found = house.build();
+    EXPECT_EQ(RoofHouse::clash(found), "");
+    const std::vector<Location3> all = house.corners(found);
+    for (const Location3& p : {Location3(-21, 120, 158.625), Location3(240, 120, 158.625), Location3(180, 0, 104.625),
+                               Location3(-21, 261, 88.125), Location3(-21, -21, 88.125)}) {
+        EXPECT_TRUE(hasPoint(all, p)) << p.x << "," << p.y << "," << p.z;
+    }
+    // Every corner lies on the roof's slopes between the eaves and the
+    // ridge.
+    for (const Location3& p : all) {
+        EXPECT_GT(p.z, 88.125 - 1e-6);
+        EXPECT_LT(p.z, 158.625 + 1e-6);
+    }
+}
