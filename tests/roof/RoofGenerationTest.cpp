@@ -223,6 +223,8 @@ struct DoorGableCase {
     double doorTop;
     double doorAt;
     std::vector<Location2> corners;
+    // The left wall (the last of the outline) a "Full Gable Wall".
+    bool gableWall = false;
 };
 
 // Which side of the ridge over x a gable plane's corners lie on: +1 the
@@ -1514,12 +1516,18 @@ TEST(GeneratedGableRoof, AGableWithNoRoomUnderTheEaveOverItBecomesPartOfTheHouse
     const DoorGableCase cases[] = {
         {97.125, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
         {90.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        // The house's ridge then runs on to the gable's rake.
+        {97.125, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}, true},
     };
     for (const DoorGableCase& k : cases) {
-        SCOPED_TRACE(testing::Message() << k.doorTop << " " << k.corners.size());
+        SCOPED_TRACE(testing::Message() << k.doorTop << " " << k.corners.size() << " " << k.gableWall);
         RoofHouse house;
         const std::vector<Wall*> walls = house.loop(k.corners);
-        ASSERT_EQ(house.build().size(), 4u);
+        if (k.gableWall) {
+            walls.back()->setWallFlags(walls.back()->getWallFlags() | 0x2);
+        }
+        const size_t plainPlanes = house.build().size();
+        ASSERT_EQ(plainPlanes, k.gableWall ? 3u : 4u);
         door* front = placeGabledDoor(house, *walls[0], k);
         ASSERT_TRUE(front->setGableOverOpening(2));
 
@@ -1546,12 +1554,13 @@ TEST(GeneratedGableRoof, AGableWithNoRoomUnderTheEaveOverItBecomesPartOfTheHouse
         }
         // The house's eave corners and ridge stay where they were.
         const std::vector<Location3> all = house.corners(found);
-        for (const Location3& p : {Location3(-21, -21, eave), Location3(381, -21, eave), Location3(120, 120, 158.625),
+        const double ridgeFrom = k.gableWall ? -21.0 : 120.0;
+        for (const Location3& p : {Location3(-21, -21, eave), Location3(381, -21, eave), Location3(ridgeFrom, 120, 158.625),
                                    Location3(240, 120, 158.625), Location3(-21, 261, eave), Location3(381, 261, eave)}) {
             EXPECT_TRUE(hasPoint(all, p)) << p.x << "," << p.y << "," << p.z;
         }
         ASSERT_TRUE(front->setGableOverOpening(1));
-        EXPECT_EQ(house.build().size(), 4u);
+        EXPECT_EQ(house.build().size(), plainPlanes);
     }
 }
 
