@@ -11,6 +11,7 @@
 #include "model/FindInfo.h"
 #include "model/layerSet.h"
 #include "model/layerSpec.h"
+#include "openings/OpeningGableRanges.h"
 #include "openings/mullOpening.h"
 #include "openings/pierO.h"
 #include "platform/platForm.h"
@@ -419,7 +420,7 @@ void BumpOutWindow::getRoofHeights(double top, double ceiling, std::vector<doubl
     const Wall* host = getWall();
     const basePlan* floor = host != nullptr ? host->getPlan() : nullptr;
     Document* document = floor != nullptr ? floor->getDocument() : nullptr;
-    if (document == nullptr || !(top > ceiling - 1.0)) {
+    if (document == nullptr || !(top > ceiling - 1.0 || isRoofedByHostEave(*this))) {
         return;
     }
     // Roofs are looked for from halfway up the unit; one that stands less

@@ -188,11 +188,12 @@ public:
     std::vector<Location2> getOuterOutline(const Location2& lineStart, const Vector2& lineDirection) const;
 
     // The small walls' tops under a roof (in the order of getWalls): when
-    // the top reaches the ceiling (within 1.0), each wall's top at its ends
-    // comes down to the roof above it there where that roof stands more than
-    // two nominal inches under the top; one that dips lower over a wall's
-    // middle lowers the start as much. Each wall gets a start height and a
-    // slope along it; without a roof, the top and 0.
+    // the top reaches the ceiling (within 1.0), or the roof over the host
+    // wall comes down over the unit (isRoofedByHostEave), each wall's top
+    // at its ends comes down to the roof above it there where that roof
+    // stands more than two nominal inches under the top; one that dips
+    // lower over a wall's middle lowers the start as much. Each wall gets a
+    // start height and a slope along it; without a roof, the top and 0.
     void getRoofHeights(double top, double ceiling, std::vector<double>& starts, std::vector<double>& slopes) const;
 
 protected:

@@ -3,14 +3,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 #include <optional>
 
 #include "cad/Line.h"
 #include "cad/picture.h"
+#include "document/Document.h"
+#include "document/basePlan.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "openings/BumpOutWindow.h"
 #include "openings/opening.h"
+#include "roof/Roof.h"
+#include "roof/roofParms.h"
+#include "roof/roofSurf.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -26,6 +33,8 @@ constexpr double kRangeShortest = 6.0;
 // how far outside it the outline must reach, in nominal inches.
 constexpr double kUnitFaceReach = 1.0;
 constexpr double kUnitLeastDepth = 1.0;
+// The wall roof option "Full Gable Wall".
+constexpr uint32_t kUnitHostFullGable = 0x2;
 
 // The stretch of the edge a bay or bow window stands out over, when the
 // edge follows the outer face of the unit's host wall.
@@ -80,8 +89,9 @@ std::optional<OpeningGableRange> unitRange(const BumpOutWindow& unit, const pvec
     double bottom = 0.0;
     double top = 0.0;
     unit.getRoomHeightLimits(floor, ceiling, bottom, top);
-    if (top > ceiling - 1.0) {
-        // As tall as the room: the roof over the wall comes on down over it.
+    if (isRoofedByHostEave(unit)) {
+        // As tall as the room, or too tall for a roof of its own under the
+        // eave: the roof over the wall comes on down over it.
         range.options = kOpeningFullGable;
         range.bump = std::move(outline);
     } else {
@@ -95,6 +105,160 @@ std::optional<OpeningGableRange> unitRange(const BumpOutWindow& unit, const pvec
 }
 
 } // namespace
+
+OpeningGableEave openingGableEaveOf(const roofParms& defaults)
+{
+    const Roof& plane = defaults.getDefaultRoofPlane();
+    OpeningGableEave eave;
+    eave.overhang = defaults.getLength(1) * gFineIncrement;
+    eave.rafterDepth = -plane.getLayerOffset(Roof::kBottomOfRafters, false);
+    eave.covering = plane.getRoofingOffset();
+    return eave;
+}
+
+bool smallRoofFitsUnderEave(const pvector& edge, double edgeBase, double edgePitch, const OpeningGableEave& eave,
+                            const std::vector<Location2>& outline, bool hipped, double smallBase, double smallPitch)
+{
+    const size_t n = outline.size();
+    if (n < 3 || eave.overhang <= 0.0 || edge.getLength() <= 0.0) {
+        return true;
+    }
+    const double degrees = std::numbers::pi / 180.0;
+    const double houseSlope = std::tan(edgePitch * degrees);
+    const double houseUnderside = eave.rafterDepth / std::cos(edgePitch * degrees);
+    const double smallSlope = std::tan(smallPitch * degrees);
+    const double smallCovering = eave.covering / std::cos(smallPitch * degrees);
+    const Vector2& d = edge.getVector();
+    const Location2& s = edge.getStart();
+    const auto rightOf = [](const Location2& a, const Location2& b, const Location2& q) {
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        return length > 0.0 ? ((q.x - a.x) * (b.y - a.y) - (q.y - a.y) * (b.x - a.x)) / length : 0.0;
+    };
+    // The small roof over a convex outline rises from each sloped side at
+    // its pitch: its height at a point is set by the nearest sloped side.
+    // Outside the outline, or outside the eave's reach, nothing meets.
+    const auto clash = [&](const Location2& q) {
+        const double out = -((q.x - s.x) * d.dy - (q.y - s.y) * d.dx);
+        if (out < -1e-6 || out > eave.overhang + 1e-6) {
+            return false;
+        }
+        double run = std::numeric_limits<double>::max();
+        for (size_t i = 0; i < n; ++i) {
+            const double in = rightOf(outline[i], outline[(i + 1) % n], q);
+            if (in < -1e-6) {
+                return false;
+            }
+            if (!smallRoofSideIsVertical(n, i, hipped)) {
+                run = std::min(run, in);
+            }
+        }
+        if (run == std::numeric_limits<double>::max()) {
+            run = 0.0;
+        }
+        const double smallTop = smallBase + std::max(run, 0.0) * smallSlope + smallCovering;
+        const double eaveUnderside = edgeBase - out * houseSlope - houseUnderside;
+        return smallTop > eaveUnderside + 1e-6;
+    };
+    // Both roofs are planes piece by piece: the highest reach of the small
+    // one comes at its sides, its ridge or where it passes under the eave's
+    // end, all of which a fine sampling of the outline and its inside meets.
+    constexpr int kSteps = 64;
+    double minX = outline.front().x;
+    double maxX = minX;
+    double minY = outline.front().y;
+    double maxY = minY;
+    for (size_t i = 0; i < n; ++i) {
+        const Location2& a = outline[i];
+        const Location2& b = outline[(i + 1) % n];
+        minX = std::min(minX, a.x);
+        maxX = std::max(maxX, a.x);
+        minY = std::min(minY, a.y);
+        maxY = std::max(maxY, a.y);
+        for (int k = 0; k <= kSteps; ++k) {
+            const double t = double(k) / kSteps;
+            if (clash(Location2(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t))) {
+                return false;
+            }
+        }
+    }
+    for (int i = 0; i <= kSteps; ++i) {
+        for (int j = 0; j <= kSteps; ++j) {
+            if (clash(Location2(minX + (maxX - minX) * i / kSteps, minY + (maxY - minY) * j / kSteps))) {
+                return false;
+            }
+        }
+    }
+    // Along the edge and the eave's end, across the outline.
+    double first = std::numeric_limits<double>::max();
+    double last = -first;
+    for (const Location2& p : outline) {
+        const double along = (p.x - s.x) * d.dx + (p.y - s.y) * d.dy;
+        first = std::min(first, along);
+        last = std::max(last, along);
+    }
+    for (const double out : {0.0, eave.overhang}) {
+        for (int k = 0; k <= kSteps; ++k) {
+            const double along = first + (last - first) * k / kSteps;
+            if (clash(Location2(s.x + d.dx * along - d.dy * out, s.y + d.dy * along + d.dx * out))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool isRoofedByHostEave(const BumpOutWindow& unit)
+{
+    const double u = gRoundUnitsPerInch;
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    unit.getRoomHeightLimits(floor, ceiling, bottom, top);
+    if (top > ceiling - 1.0) {
+        return true;
+    }
+    const Wall* host = unit.getWall();
+    const basePlan* level = host != nullptr ? host->getPlan() : nullptr;
+    Document* document = level != nullptr ? level->getDocument() : nullptr;
+    if (document == nullptr || !document->hasRoofParms() || (host->getWallFlags() & kUnitHostFullGable) != 0 ||
+        !(unit.getWidth() > 0.0)) {
+        return false;
+    }
+    const roofParms& defaults = document->getRoofParms();
+    // The host's outer face, run so that the unit lies to its left, as the
+    // roof edge along it runs.
+    const Vector2 right = host->getRightNormal();
+    const double offset = host->getSurfaceOffset(unit.getOutFace(), 1);
+    const Location2 face(host->getReferenceLine().getStart().x + right.dx * offset,
+                         host->getReferenceLine().getStart().y + right.dy * offset);
+    Vector2 d = host->getUnitDirection();
+    std::vector<Location2> outline = unit.getOuterOutline(face, Vector2(d.dx, d.dy, 1.0));
+    if (outline.size() < 3) {
+        return false;
+    }
+    const auto left = [&](const Location2& p) { return -((p.x - face.x) * d.dy - (p.y - face.y) * d.dx); };
+    if (left(outline[outline.size() / 2]) < 0.0) {
+        d = Vector2(-d.dx, -d.dy, 1.0);
+        outline = unit.getOuterOutline(face, Vector2(d.dx, d.dy, 1.0));
+        if (outline.size() < 3) {
+            return false;
+        }
+    }
+    const auto along = [&](const Location2& p) { return (p.x - face.x) * d.dx + (p.y - face.y) * d.dy; };
+    if (along(outline.front()) > along(outline.back())) {
+        std::reverse(outline.begin(), outline.end());
+    }
+    const double degrees = 180.0 / std::numbers::pi;
+    const double pitch = std::atan(defaults.getPitch()) * degrees;
+    const double wallPitch = host->getDialogLowerPitch() > 0
+                                 ? roofSurf::wallPitchDegrees(host->getDialogLowerPitch(), gUseMetric != 0)
+                                 : pitch;
+    const double rise = top < ceiling - u ? gUnitsPerFoot / 3.0 : 0.0;
+    const pvector edge(face, Location2(face.x + d.dx * gUnitsPerFoot, face.y + d.dy * gUnitsPerFoot));
+    return !smallRoofFitsUnderEave(edge, ceiling, wallPitch, openingGableEaveOf(defaults), outline, true, top + rise,
+                                   pitch);
+}
 
 std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& floor)
 {

@@ -24,6 +24,7 @@
 #include "roof/RoofSectionMatching.h"
 #include "roof/RoofRoomPasses.h"
 #include "roof/roofMaster.h"
+#include "roof/roofEdge.h"
 #include "roof/roofParms.h"
 #include "roof/roofSec.h"
 #include "roof/roofSurf.h"
@@ -447,7 +448,8 @@ roofSurf* generationSurfaceAlong(const std::vector<Location2>& corners, size_t i
 
 } // namespace
 
-roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>* gableSections)
+roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>* gableSections,
+                             std::vector<roofSec*>* joiningSections)
 {
     std::vector<Location2> corners = r.getOutline();
     if (corners.size() < 3) {
@@ -507,6 +509,9 @@ roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>*
             }
         }
     } gablesOwner{gables};
+    // Those that become part of this section's roof.
+    std::vector<roofSec*> joining;
+    GablesOwner joiningOwner{joining};
     for (size_t i = 0; i < corners.size(); ++i) {
         roofSurf* surface = generationSurfaceAlong(corners, i, height, pitch, floor);
         if (surface == nullptr) {
@@ -568,9 +573,10 @@ roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>*
             }
         }
         for (roofSurf* edge : edges) {
-            applyOpeningGables(*edge, edge->isVertical() ? 2 : 1, pitch, *floorPlan, gables);
+            applyOpeningGables(*edge, edge->isVertical() ? 2 : 1, pitch, *floorPlan, document.getRoofParms(), gables,
+                               &joining);
         }
-        if (!gables.empty()) {
+        if (!gables.empty() || !joining.empty()) {
             section->joinEdgesAround();
         }
     }
@@ -582,6 +588,9 @@ roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>*
     if (gableSections != nullptr) {
         gableSections->insert(gableSections->end(), gables.begin(), gables.end());
         gables.clear();
+        std::vector<roofSec*>& joined = joiningSections != nullptr ? *joiningSections : *gableSections;
+        joined.insert(joined.end(), joining.begin(), joining.end());
+        joining.clear();
     }
     return section.release();
 }
@@ -740,7 +749,8 @@ namespace {
 // knee walls, small alcoves filled, bays carrying the slope on down split off, and the eaves brought to one
 // fascia height (not for sections that go to the plans or come from them:
 // those keep the lines the user sees).
-void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves)
+void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves,
+                         const std::unordered_set<const roofSec*>& ownOutlines = {})
 {
     const roofParms& defaults = document.getRoofParms();
     const double overhang = defaults.getLength(1) * gFineIncrement;
@@ -759,7 +769,12 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
     }
     if (alcove > 0.0) {
         for (roofSec* section : generationSections(master)) {
-            section->fillChainAlcoves(overhang, alcove);
+            // The small roofs over doors, windows and bays follow their
+            // outlines as made: a bay's short front and a bow's facets are
+            // faces of their own, not corners to square off.
+            if (!ownOutlines.contains(section)) {
+                section->fillChainAlcoves(overhang, alcove);
+            }
         }
     }
     // Bays whose front wall carries the slope on down become sections of
@@ -779,6 +794,7 @@ void tidySectionOutlines(Document& document, roofMaster& master, bool levelEaves
 // super rooms, fitted to each other.
 void generationCollectSections(Document& document, roofMaster& master, bool sectionsToPlans, bool fromKept)
 {
+    std::unordered_set<const roofSec*> ownOutlines;
     if (fromKept) {
         generationKeptSections(document, &master);
     } else {
@@ -787,15 +803,17 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         }
         SparsePtrArray<room*>& supers = document.getSuperRoomList();
         // The gable roofs over doors and windows join the master after the
-        // sections have merged: each stays a roof of its own.
+        // sections have merged: each stays a roof of its own; those too
+        // high to stand under the eave over them merge into that roof.
         std::vector<roofSec*> gables;
+        std::vector<roofSec*> joining;
         for (int32_t i = 0; i < supers.size(); ++i) {
             room* super = supers.getAt(i);
             if (super == nullptr || super->getRoomType() != kCeilingSuperRoom ||
                 generationLiesUnderAnotherSuperRoom(*super, supers)) {
                 continue;
             }
-            if (roofSec* section = makeSectionFromRoom(*super, document, &gables)) {
+            if (roofSec* section = makeSectionFromRoom(*super, document, &gables, &joining)) {
                 addCourtsToSection(*section, *super, document);
                 master.insertSorted(section);
                 splitSectionAtPinches(master, section);
@@ -818,8 +836,12 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
         for (roofSec* section : unmerged) {
             master.addSection(section, true);
         }
+        for (roofSec* gable : joining) {
+            master.addSection(gable, true);
+        }
         for (roofSec* gable : gables) {
             master.addSection(gable, false);
+            ownOutlines.insert(gable);
         }
     }
     // Dormers have roofs of their own: the main roof leaves out their
@@ -832,7 +854,7 @@ void generationCollectSections(Document& document, roofMaster& master, bool sect
     for (roofSec* section : generationSections(master)) {
         section->alignParallelEdges();
     }
-    tidySectionOutlines(document, master, !sectionsToPlans && !fromKept);
+    tidySectionOutlines(document, master, !sectionsToPlans && !fromKept, ownOutlines);
 }
 
 // A section on a floor the document lacks.
@@ -882,6 +904,162 @@ private:
     std::vector<bool> mReported;
     std::map<const roofSec*, plan*> mTargets;
 };
+
+// Faces of one plane from different sections (the eave carried down over
+// a bump continues the plane of the eave it leaves): the lower face gives
+// up what the higher one covers, up to the higher face's eave line.
+constexpr double kSamePlaneNormal = 1e-9;
+constexpr double kSamePlaneOffset = 0.01;
+constexpr double kFaceTolerance = 0.01;
+
+std::vector<Location3> faceCornersOf(const roofSurf& face)
+{
+    std::vector<Location3> corners;
+    for (int32_t i = 0; i < face.getNumEdges(); ++i) {
+        corners.push_back(face.edgeSegment(i).getStart());
+    }
+    return corners;
+}
+
+// Whether the plan point lies inside the corners' outline or on it.
+bool faceCovers(const std::vector<Location3>& corners, const Location3& q)
+{
+    const size_t n = corners.size();
+    double winding = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const Location3& a = corners[i];
+        const Location3& b = corners[(i + 1) % n];
+        const double ax = a.x - q.x;
+        const double ay = a.y - q.y;
+        const double bx = b.x - q.x;
+        const double by = b.y - q.y;
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (std::hypot(ax, ay) < kFaceTolerance ||
+            (length > 0.0 && std::fabs(ax * by - ay * bx) / length < kFaceTolerance &&
+             ax * (b.x - a.x) + ay * (b.y - a.y) <= 0.0 && bx * (b.x - a.x) + by * (b.y - a.y) >= 0.0)) {
+            return true;
+        }
+        winding += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+    }
+    return std::fabs(winding) > std::numbers::pi;
+}
+
+// The point where the segment reaches the height.
+Location3 faceCrossing(const Location3& a, const Location3& b, double height)
+{
+    const double t = (height - a.z) / (b.z - a.z);
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, height};
+}
+
+// The face cut at the height, its part above it gone: the cut is a free
+// edge along the line where the plane reaches that height.
+void cutFaceAbove(roofSurf& face, double height)
+{
+    const int32_t n = face.getNumEdges();
+    int32_t first = -1;
+    for (int32_t i = 0; i < n && first < 0; ++i) {
+        if (face.edgeSegment(i).getStart().z <= height + 1e-9) {
+            first = i;
+        }
+    }
+    if (first < 0) {
+        return;
+    }
+    std::vector<roofEdge> kept;
+    roofEdge leaving;
+    Location3 exit;
+    bool outside = false;
+    for (int32_t k = 0; k < n; ++k) {
+        roofEdge record = *face.edge((first + k) % n);
+        const Location3 a = record.mSegment.getStart();
+        const Location3 b = record.mSegment.getEndPoint(ENDV);
+        const bool aIn = a.z <= height + 1e-9;
+        const bool bIn = b.z <= height + 1e-9;
+        if (aIn && bIn) {
+            kept.push_back(record);
+        } else if (aIn) {
+            exit = faceCrossing(a, b, height);
+            record.mSegment = segment3(a, exit.difference(a));
+            kept.push_back(record);
+            leaving = record;
+            outside = true;
+        } else if (bIn && outside) {
+            const Location3 entry = faceCrossing(a, b, height);
+            roofEdge cut = leaving;
+            cut.mSegment = segment3(exit, entry.difference(exit));
+            cut.mSavedSegment = cut.mSegment;
+            cut.mKind = -1;
+            cut.mNeighbour = nullptr;
+            cut.mEaveMatched = 0;
+            cut.mCornerCollapsed = 0;
+            cut.mOverhangMark = 0;
+            cut.mMatchedOverhang = 0.0;
+            kept.push_back(cut);
+            record.mSegment = segment3(entry, b.difference(entry));
+            kept.push_back(record);
+            outside = false;
+        }
+    }
+    face.allocateEdges(int32_t(kept.size()));
+    face.setNumEdges(int32_t(kept.size()));
+    for (size_t k = 0; k < kept.size(); ++k) {
+        face.setEdge(int32_t(k), kept[k]);
+    }
+}
+
+void trimFacesInOnePlane(const std::vector<roofSurf*>& faces)
+{
+    for (roofSurf* high : faces) {
+        const Location3 nh = high->normal().normalized();
+        if (high->getNumEdges() < 3 || std::fabs(nh.z) < 1e-9 || std::fabs(nh.z) > 1.0 - 1e-9) {
+            continue;
+        }
+        const std::vector<Location3> covering = faceCornersOf(*high);
+        double eave = covering.front().z;
+        for (const Location3& p : covering) {
+            eave = std::min(eave, p.z);
+        }
+        for (roofSurf* low : faces) {
+            if (low == high || low->getNumEdges() < 3 || low->neighbourSection() == high->neighbourSection()) {
+                continue;
+            }
+            const Location3 nl = low->normal().normalized();
+            const double magnitudes = high->normal().magnitude() * low->normal().magnitude();
+            if (nh.dot(nl) < 1.0 - kSamePlaneNormal || magnitudes <= 0.0 ||
+                std::fabs(high->getPlaneD() / high->normal().magnitude() - low->getPlaneD() / low->normal().magnitude()) >
+                    kSamePlaneOffset) {
+                continue;
+            }
+            // The lower face reaches both below the higher one's eave and
+            // into it; what lies above that eave must all be the higher
+            // face's (else the faces only share the plane).
+            const std::vector<Location3> corners = faceCornersOf(*low);
+            bool below = false;
+            bool above = false;
+            bool within = true;
+            for (size_t i = 0; i < corners.size(); ++i) {
+                const Location3& a = corners[i];
+                const Location3& b = corners[(i + 1) % corners.size()];
+                below = below || a.z < eave - kFaceTolerance;
+                if (a.z > eave + kFaceTolerance) {
+                    above = true;
+                    within = within && faceCovers(covering, a);
+                }
+                if ((a.z - eave) * (b.z - eave) < 0.0) {
+                    within = within && faceCovers(covering, faceCrossing(a, b, eave));
+                }
+            }
+            if (below && above && within) {
+                cutFaceAbove(*low, eave);
+            } else if (!below && within && std::all_of(corners.begin(), corners.end(), [&](const Location3& p) {
+                           return faceCovers(covering, p);
+                       })) {
+                // Wholly inside the higher face: nothing of it shows.
+                low->setNumEdges(0);
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -1000,6 +1178,7 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
         const_cast<roofSurf*>(upper)->setNumEdges(0);
     }
     runRoofRepairPasses(master, defaults);
+    trimFacesInOnePlane(faces);
 
     int32_t made = 0;
     SectionFloors floors(document);

@@ -19,6 +19,10 @@ namespace {
 constexpr int16_t kOpeningGableGroup = 101;
 constexpr uint32_t kOpeningWallFullGable = 0x2;
 constexpr uint32_t kOpeningRises = roofSurf::kVertical | roofSurf::kCornerBreaks | roofSurf::kMergeVertical;
+// The flattest pitch (degrees) a small gable under an eave is given, and
+// the halvings that find its pitch.
+constexpr double kLeastOpeningGablePitch = 0.5;
+constexpr int kPitchSearchSteps = 40;
 
 // A zero-length copy of the edge at the point, pointing along dir.
 roofSurf* openingConnector(const roofSurf& like, const Location2& at, const Vector2& dir, uint32_t marks)
@@ -29,22 +33,33 @@ roofSurf* openingConnector(const roofSurf& like, const Location2& at, const Vect
     return made;
 }
 
-// The small gable roof over one opening.
-roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double pitch, const OpeningGableRange& range)
+// The small roof's baseline: the opening's top (with the rise of a
+// unit's small walls) stands as far below the room's ceiling as the
+// baseline below the edge's. A gable that joins the edge's roof bears at
+// the edge's own height.
+double openingGableBase(const roofSurf& edge, const OpeningGableRange& range)
 {
-    // The opening's top stands as far below the room's ceiling as the
-    // gable's baseline below the edge's.
+    if (range.joinsRoof || range.hole == nullptr) {
+        return edge.getBaseHeight();
+    }
     double floor = 0.0;
     double ceiling = 0.0;
     double bottom = 0.0;
     double top = 0.0;
     range.hole->getRoomHeightLimits(floor, ceiling, bottom, top);
-    const double height = edge.getBaseHeight() - (ceiling - (top + range.rise));
+    return edge.getBaseHeight() - (ceiling - (top + range.rise));
+}
+
+// The small gable roof over one opening.
+roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double pitch, const OpeningGableRange& range)
+{
+    const double height = openingGableBase(edge, range);
     const Wall* wall = range.hole->getWall();
     auto section = std::make_unique<roofSec>();
     section->setFloor(host.getFloor());
-    section->setGroup(wall != nullptr && (wall->getWallFlags() & kOpeningWallFullGable) != 0 ? kOpeningGableGroup
-                                                                                             : host.getGroup());
+    section->setGroup(!range.joinsRoof && wall != nullptr && (wall->getWallFlags() & kOpeningWallFullGable) != 0
+                          ? kOpeningGableGroup
+                          : host.getGroup());
     section->setHeightFine(int32_t(std::lround(height / gFineIncrement)));
     section->setRefPoint(range.gable.front());
     const size_t n = range.gable.size();
@@ -52,9 +67,9 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
         auto* side = new roofSurf(Line(pvector(range.gable[i], range.gable[(i + 1) % n])));
         side->setBaseHeight(height);
         side->setFloor(host.getFloor());
-        side->setPitchAngle(pitch);
+        side->setPitchAngle(range.pitch > 0.0 ? range.pitch : pitch);
         // The front, across from the wall, is the gable end.
-        if (n == 4 && i == 1 && !range.hipped) {
+        if (smallRoofSideIsVertical(n, i, range.hipped) && i + 1 != n) {
             side->setSurfFlags(side->getSurfFlags() | roofSurf::kVertical | roofSurf::kCornerBreaks);
             side->setPitchAngle(90.0);
         }
@@ -73,7 +88,7 @@ roofSec* openingGableSection(const roofSec& host, const roofSurf& edge, double p
 } // namespace
 
 roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& given,
-                             std::vector<roofSec*>& gableSections)
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining)
 {
     // Under a gable end (a vertical edge) no slope comes down to carry on
     // over a bump: a unit there gets a small roof of its own over it.
@@ -93,7 +108,8 @@ roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const s
     }
     for (const OpeningGableRange& range : ranges) {
         if (range.hole != nullptr && !range.gable.empty()) {
-            gableSections.push_back(openingGableSection(*section, edge, pitch, range));
+            roofSec* made = openingGableSection(*section, edge, pitch, range);
+            (range.joinsRoof && joining != nullptr ? *joining : gableSections).push_back(made);
         }
     }
     // The edge as it came, for the connectors copied from it.
@@ -195,11 +211,62 @@ roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const s
     return last;
 }
 
-roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor,
-                             std::vector<roofSec*>& gableSections)
+bool smallRoofFitsUnderEave(const roofSurf& edge, double pitch, const OpeningGableRange& range,
+                            const OpeningGableEave& eave)
+{
+    return edge.isVertical() || smallRoofFitsUnderEave(edge.getPvector(), edge.getBaseHeight(), edge.getPitchAngle(),
+                                                       eave, range.gable, range.hipped, openingGableBase(edge, range),
+                                                       pitch);
+}
+
+void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch, const OpeningGableEave& eave,
+                               std::vector<OpeningGableRange>& ranges)
+{
+    if (kind != 1) {
+        return;
+    }
+    for (OpeningGableRange& range : ranges) {
+        if (range.hole == nullptr || range.gable.empty() || range.hipped ||
+            smallRoofFitsUnderEave(edge, pitch, range, eave)) {
+            continue;
+        }
+        // The steepest pitch that keeps the ridge under the eave.
+        if (smallRoofFitsUnderEave(edge, kLeastOpeningGablePitch, range, eave)) {
+            double low = kLeastOpeningGablePitch;
+            double high = pitch;
+            for (int step = 0; step < kPitchSearchSteps; ++step) {
+                const double middle = 0.5 * (low + high);
+                (smallRoofFitsUnderEave(edge, middle, range, eave) ? low : high) = middle;
+            }
+            range.pitch = low;
+            continue;
+        }
+        // Not even the flattest: the gable may bear lower than the opening's
+        // top by as much as its rafters hang below its bearing anyway.
+        OpeningGableRange lowered = range;
+        lowered.rise = -eave.rafterDepth;
+        if (smallRoofFitsUnderEave(edge, kLeastOpeningGablePitch, lowered, eave)) {
+            double low = -eave.rafterDepth;
+            double high = 0.0;
+            for (int step = 0; step < kPitchSearchSteps; ++step) {
+                lowered.rise = 0.5 * (low + high);
+                (smallRoofFitsUnderEave(edge, kLeastOpeningGablePitch, lowered, eave) ? low : high) = lowered.rise;
+            }
+            range.rise = low;
+            range.pitch = kLeastOpeningGablePitch;
+            continue;
+        }
+        range.joinsRoof = true;
+    }
+}
+
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor, const roofParms& defaults,
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining)
 {
     if (dynamic_cast<roofSec*>(edge.getOwnerPolyLine()) == nullptr) {
         return &edge;
     }
-    return applyOpeningGables(edge, kind, pitch, getOpeningGableRanges(edge.getPvector(), floor), gableSections);
+    std::vector<OpeningGableRange> ranges = getOpeningGableRanges(edge.getPvector(), floor);
+    fitOpeningGablesUnderEave(edge, kind, pitch, openingGableEaveOf(defaults), ranges);
+    return applyOpeningGables(edge, kind, pitch, ranges, gableSections, joining);
 }

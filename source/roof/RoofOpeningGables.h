@@ -8,6 +8,7 @@
 #include "openings/OpeningGableRanges.h"
 
 class plan;
+class roofParms;
 class roofSec;
 class roofSurf;
 
@@ -28,10 +29,27 @@ class roofSurf;
 // a vertical edge the unit gets a small roof of its own over the bump
 // instead. A small roof of a unit (hipped) slopes down on every side but
 // the wall's, its baseline raised by the range's rise.
+// A range that joins the edge's roof gets its section at the edge's own
+// height, listed in joining when given (else with the others).
 // Answers the edge after the last stretch (null when the stretch ends the
 // edge) or the edge itself without ranges or section.
 roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, const std::vector<OpeningGableRange>& ranges,
-                             std::vector<roofSec*>& gableSections);
-// The same with the ranges of the openings of the floor's walls.
-roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor,
-                             std::vector<roofSec*>& gableSections);
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining = nullptr);
+
+// Whether the range's small roof, at the pitch, keeps its covering under
+// the underside of the eave that the sloped edge carries out over it.
+bool smallRoofFitsUnderEave(const roofSurf& edge, double pitch, const OpeningGableRange& range,
+                            const OpeningGableEave& eave);
+// The gables over doors and windows along a sloped edge (kind 1) that
+// would rise into its eave at the pitch get the steepest pitch that keeps
+// their ridge under it (no flatter than half a degree); one that does not
+// fit even so bears lower than the opening's top, by no more than the
+// rafters' depth; one that still finds no room joins the edge's roof. Along a gable end (kind 2)
+// nothing changes; a bay's or bow's choice is its own
+// (isRoofedByHostEave).
+void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch, const OpeningGableEave& eave,
+                               std::vector<OpeningGableRange>& ranges);
+// The same with the ranges of the openings of the floor's walls, fitted
+// under the eave of the roof defaults.
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor, const roofParms& defaults,
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining = nullptr);

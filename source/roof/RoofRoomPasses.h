@@ -27,8 +27,12 @@ class roofSec;
 // as its wall index (the curved mark); one along a railing is marked
 // roofSurf::kSpecialWallSide. Doors and windows with a gable over them
 // split the edge along them (applyOpeningGables); their small gable roofs
-// go to gableSections, or are dropped without it.
-roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>* gableSections = nullptr);
+// go to gableSections, or are dropped without it; a small gable that
+// would rise through the eave over it becomes part of the room's roof:
+// its section, at the room's height, goes to joiningSections (with the
+// others when that is not given).
+roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>* gableSections = nullptr,
+                             std::vector<roofSec*>* joiningSections = nullptr);
 // Where the outline of a section of the master pinches to less than 2.1
 // units it becomes one section each side of the pinch (the edge closing a
 // pinch slopes like the one before it); a piece under 24 square units is

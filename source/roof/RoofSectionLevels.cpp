@@ -499,7 +499,29 @@ void roofSec::eventFromSideLines(double& r) const
 std::vector<roofSec*> roofSec::makeNextLevel(double m) const
 {
     std::vector<LevelPiece> ring;
+    const double shortest = kShortestTopEdge * gRoundUnitsPerInch;
     for (roofSurf* s : levelSurfaces(*this)) {
+        // A vertical surface (a gable) has no face of its own to give a top
+        // edge, yet rises on with the level: its line at the new height
+        // runs between the lines where its neighbours' planes meet it.
+        if (s->isVertical() && s->getNumEdges() == 0 && s->adjacentSurface(0) != nullptr &&
+            s->adjacentSurface(1) != nullptr) {
+            const Location3 start(s->getStart(), s->getBaseHeight());
+            const Location3 end(s->getEndPoint(ENDV), s->getBaseHeight());
+            const Location3 upStart = s->getStartLine().getOffset().negated();
+            const Location3& upEnd = s->getEndLine().getOffset();
+            if (upStart.z > 0.0 && upEnd.z > 0.0 && m > s->getBaseHeight()) {
+                const Location3 a = levelPointAtHeight(start, upStart, m);
+                const Location3 b = levelPointAtHeight(end, upEnd, m);
+                const Vector2 d = s->getDirection(STARTV);
+                // Still running its own way: the neighbours have not met
+                // across it.
+                if ((b.x - a.x) * d.dx + (b.y - a.y) * d.dy >= shortest) {
+                    ring.push_back({Location2(a.x, a.y), Location2(b.x, b.y), s});
+                }
+            }
+            continue;
+        }
         for (int32_t e = 0; e < s->getNumEdges(); ++e) {
             if (s->edgeKind(e) != -3) {
                 continue;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "common/ReportWatch.h"
@@ -144,10 +145,105 @@ struct RoofHouse : rooms_test::WallPlan {
         }
         return out;
     }
+    // Where two of the planes cover one plan point, the lower one's
+    // covering must stay under the upper one's rafters: planes that cross
+    // or lie in one another fail. Sampled every 2 units over the planes'
+    // extent, a little inside each outline; the first clash described, ""
+    // for none.
+    static std::string clash(const std::vector<Roof*>& found)
+    {
+        const auto inside = [](const Roof& plane, const Location2& q) {
+            const int32_t n = plane.numEdges();
+            double winding = 0.0;
+            for (int32_t i = 0; i < n; ++i) {
+                const Location2 a = plane.getLine(i).getStart();
+                const Location2 b = plane.getLine((i + 1) % n).getStart();
+                const double ax = a.x - q.x;
+                const double ay = a.y - q.y;
+                const double bx = b.x - q.x;
+                const double by = b.y - q.y;
+                const double length = std::hypot(b.x - a.x, b.y - a.y);
+                // Within 0.05 of an edge counts as outside: planes meet there.
+                if (length > 0.0 && std::fabs(ax * by - ay * bx) / length < 0.05 &&
+                    ax * (b.x - a.x) + ay * (b.y - a.y) <= 0.0 && bx * (b.x - a.x) + by * (b.y - a.y) >= 0.0) {
+                    return false;
+                }
+                winding += std::atan2(ax * by - ay * bx, ax * bx + ay * by);
+            }
+            return std::fabs(winding) > 3.0;
+        };
+        double minX = 1e9;
+        double minY = 1e9;
+        double maxX = -1e9;
+        double maxY = -1e9;
+        for (const Roof* plane : found) {
+            for (int32_t i = 0; i < plane->numEdges(); ++i) {
+                const Location2 p = plane->getLine(i).getStart();
+                minX = std::min(minX, p.x);
+                minY = std::min(minY, p.y);
+                maxX = std::max(maxX, p.x);
+                maxY = std::max(maxY, p.y);
+            }
+        }
+        for (double x = minX + 0.5; x < maxX; x += 2.0) {
+            for (double y = minY + 0.5; y < maxY; y += 2.0) {
+                std::vector<const Roof*> over;
+                for (const Roof* plane : found) {
+                    if (inside(*plane, Location2(x, y))) {
+                        over.push_back(plane);
+                    }
+                }
+                for (size_t i = 0; i < over.size(); ++i) {
+                    for (size_t j = i + 1; j < over.size(); ++j) {
+                        const Roof* low = over[i];
+                        const Roof* high = over[j];
+                        if (low->getHeightAt(x, y, Roof::kReferenceSurface) >
+                            high->getHeightAt(x, y, Roof::kReferenceSurface)) {
+                            std::swap(low, high);
+                        }
+                        const double gap = high->getHeightAt(x, y, Roof::kBottomOfRafters) -
+                                           low->getHeightAt(x, y, Roof::kTopOfCovering);
+                        if (gap < -1e-6) {
+                            return "planes meet inside each other at " + std::to_string(x) + "," + std::to_string(y) +
+                                   " (" + std::to_string(gap) + ")";
+                        }
+                    }
+                }
+            }
+        }
+        return "";
+    }
 };
 
 struct GeneratedRoof : ::testing::Test, RoofHouse {
 };
+
+// A door 36 wide in the first wall of the outline, its top at the height.
+struct DoorGableCase {
+    double doorTop;
+    double doorAt;
+    std::vector<Location2> corners;
+    // The left wall (the last of the outline) a "Full Gable Wall".
+    bool gableWall = false;
+};
+
+// Which side of the ridge over x a gable plane's corners lie on: +1 the
+// greater x.
+double sideOfRidge(const std::vector<Location3>& corners, double x)
+{
+    return std::any_of(corners.begin(), corners.end(), [x](const Location3& p) { return p.x > x + 1.0; }) ? 1.0 : -1.0;
+}
+
+door* placeGabledDoor(RoofHouse& house, Wall& wall, const DoorGableCase& k)
+{
+    auto* front = new door(&house.document);
+    front->setPositionAlong(k.doorAt);
+    front->setWidth(36.0);
+    front->setSide(0);
+    front->setTopHeight(int32_t(std::lround(k.doorTop * 16.0)));
+    wall.addOpening(front, 0, false);
+    return front;
+}
 
 // Straight-skeleton cases, hand-computed: each corner a plan point and
 // its offset from the outline (height = base + offset × tan pitch).
@@ -1262,38 +1358,28 @@ TEST(GeneratedRoofAlcoves, ANotchNarrowerThanTheLeastAlcoveIsRoofedOver)
     }
 }
 
-// A gable over the front door: the house keeps its roof, and a small gable
-// roof of its own stands over the door, its eaves as far below the
-// house's as the door's top is below the ceiling (a door up to the
-// ceiling gives a gable at the house's height, still a roof of its own;
-// a door whose marker crosses the join of two wall pieces gets one gable).
+// A gable over a low front door: the house keeps its roof, and a small
+// gable roof of its own stands over the door, its eaves as far below the
+// house's as the door's top is below the ceiling, its ridge under the
+// house's eave (a door whose marker crosses the join of two wall pieces
+// gets one gable).
 TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEaves)
 {
     UnitSystemGuard units(false);
-    struct Case {
-        double doorTop;
-        double doorAt;
-        std::vector<Location2> corners;
-    };
-    const Case cases[] = {
-        {80.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
-        {97.125, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+    const DoorGableCase cases[] = {
+        {60.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        {64.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
         // The marker from 155 to 215, the walls joined at 200.
-        {80.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        {60.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
     };
-    for (const Case& k : cases) {
+    for (const DoorGableCase& k : cases) {
         const double doorTop = k.doorTop;
         SCOPED_TRACE(testing::Message() << doorTop << " " << k.corners.size());
         RoofHouse house;
         const std::vector<Wall*> walls = house.loop(k.corners);
         const std::vector<Location3> plain = house.corners(house.build());
         ASSERT_EQ(house.planes().size(), 4u);
-        auto* front = new door(&house.document);
-        front->setPositionAlong(k.doorAt);
-        front->setWidth(36.0);
-        front->setSide(0);
-        front->setTopHeight(int32_t(std::lround(doorTop * 16.0)));
-        walls[0]->addOpening(front, 0, false);
+        door* front = placeGabledDoor(house, *walls[0], k);
         ASSERT_TRUE(front->setGableOverOpening(2));
         double floor = 0.0;
         double ceiling = 0.0;
@@ -1305,6 +1391,7 @@ TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEav
 
         const std::vector<Roof*> found = house.build();
         ASSERT_EQ(found.size(), 6u);
+        EXPECT_EQ(RoofHouse::clash(found), "");
         std::vector<Roof*> gable;
         std::vector<Roof*> main;
         for (Roof* plane : found) {
@@ -1342,19 +1429,156 @@ TEST(GeneratedGableRoof, AGableOverTheFrontDoorGivesItASmallGableRoofBelowTheEav
     }
 }
 
+// A door so high that a small gable over it at the roof's pitch would
+// rise into the house's eave (its ridge at the top + 15, the eave's
+// underside about 82): the gable keeps its own roof, its eaves and width,
+// at the steepest pitch that brings its ridge's covering down to the
+// eave's underside where the eave ends (y = -21); when even half a degree
+// is too steep (top 81.5), it bears that much lower, by less than its
+// rafters' depth (5.5). Nothing of one plane lies in another; the house
+// keeps its roof.
+TEST(GeneratedGableRoof, AGableTooSteepForTheEaveOverItHasItsRidgeBroughtDownUnderTheEave)
+{
+    UnitSystemGuard units(false);
+    const DoorGableCase cases[] = {
+        {80.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        {80.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        // The ridge (85) under the eave's plane (88.125) but in its rafters.
+        {70.0, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        {81.5, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+    };
+    for (const DoorGableCase& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.doorTop << " " << k.corners.size());
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop(k.corners);
+        const std::vector<Location3> plain = house.corners(house.build());
+        ASSERT_EQ(house.planes().size(), 4u);
+        door* front = placeGabledDoor(house, *walls[0], k);
+        ASSERT_TRUE(front->setGableOverOpening(2));
+
+        const std::vector<Roof*> found = house.build();
+        ASSERT_EQ(found.size(), 6u);
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        const std::vector<Roof*> gable =
+            house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
+        ASSERT_EQ(gable.size(), 2u);
+        Roof* eave = nullptr;
+        for (Roof* plane : found) {
+            if (std::find(gable.begin(), gable.end(), plane) == gable.end() &&
+                plane->getHeightAt(k.doorAt, 0.0, Roof::kReferenceSurface) < 100.0) {
+                eave = plane;
+            }
+        }
+        ASSERT_NE(eave, nullptr);
+        const double x = k.doorAt;
+        for (Roof* plane : gable) {
+            const double pitch = plane->getPitchAngle();
+            EXPECT_GT(pitch, 0.5 - 1e-9);
+            EXPECT_LT(pitch, kHalfPitch - 1.0);
+            const double base = plane->getBaseHeight();
+            if (k.doorTop < 81.0) {
+                EXPECT_GT(pitch, 0.5 + 1e-3);
+                EXPECT_NEAR(base, k.doorTop, 1e-6);
+            } else {
+                EXPECT_NEAR(pitch, 0.5, 1e-9);
+                EXPECT_LT(base, k.doorTop - 1e-3);
+                EXPECT_GT(base, k.doorTop - 5.5);
+            }
+            const double rise = std::tan(pitch * std::numbers::pi / 180.0);
+            const std::vector<Location3> c = house.corners({plane});
+            const double side = sideOfRidge(c, x);
+            for (const Location3& expected :
+                 {Location3(x + side * 48.0, -3.0, base - 18.0 * rise), Location3(x + side * 48.0, -51.0, base - 18.0 * rise),
+                  Location3(x, -51.0, base + 30.0 * rise), Location3(x, -3.0, base + 30.0 * rise)}) {
+                EXPECT_TRUE(hasPoint(c, expected, 1e-6)) << expected.x << "," << expected.y << "," << expected.z;
+            }
+            // Its ridge's covering just under the eave's rafters where the
+            // eave ends.
+            const double gap = eave->getHeightAt(x, -20.999, Roof::kBottomOfRafters) -
+                               plane->getHeightAt(x, -20.999, Roof::kTopOfCovering);
+            EXPECT_GE(gap, -1e-6);
+            EXPECT_LT(gap, 0.01);
+        }
+        ASSERT_TRUE(front->setGableOverOpening(1));
+        EXPECT_EQ(house.build().size(), 4u);
+    }
+}
+
+// A door that reaches so near the ceiling that no small gable over it
+// finds room under the house's eave: the gable bears at the house's own
+// height and is part of its roof, its ridge running back from its front,
+// 18 past the 30-deep outline, to where it meets the front slope, its
+// valleys starting on the eave's line 48 either side of the door. Nothing
+// of one plane lies in another.
+TEST(GeneratedGableRoof, AGableWithNoRoomUnderTheEaveOverItBecomesPartOfTheHousesRoof)
+{
+    UnitSystemGuard units(false);
+    const DoorGableCase cases[] = {
+        {97.125, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        {90.0, 185.0, {{0, 0}, {200, 0}, {360, 0}, {360, 240}, {0, 240}}},
+        // The house's ridge then runs on to the gable's rake.
+        {97.125, 180.0, {{0, 0}, {360, 0}, {360, 240}, {0, 240}}, true},
+    };
+    for (const DoorGableCase& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.doorTop << " " << k.corners.size() << " " << k.gableWall);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop(k.corners);
+        if (k.gableWall) {
+            walls.back()->setWallFlags(walls.back()->getWallFlags() | 0x2);
+        }
+        const size_t plainPlanes = house.build().size();
+        ASSERT_EQ(plainPlanes, k.gableWall ? 3u : 4u);
+        door* front = placeGabledDoor(house, *walls[0], k);
+        ASSERT_TRUE(front->setGableOverOpening(2));
+
+        const std::vector<Roof*> found = house.build();
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        const double x = k.doorAt;
+        const double eave = 97.125 - 9.0;
+        const double ridge = 97.125 + 15.0;
+        std::vector<Roof*> gable;
+        for (Roof* plane : found) {
+            const std::vector<Location3> c = house.corners({plane});
+            if (std::any_of(c.begin(), c.end(), [](const Location3& p) { return p.y < -22.0; })) {
+                gable.push_back(plane);
+            }
+        }
+        ASSERT_EQ(gable.size(), 2u);
+        for (Roof* plane : gable) {
+            const std::vector<Location3> c = house.corners({plane});
+            const double side = sideOfRidge(c, x);
+            for (const Location3& expected : {Location3(x + side * 48.0, -21.0, eave), Location3(x + side * 48.0, -51.0, eave),
+                                              Location3(x, -51.0, ridge), Location3(x, 27.0, ridge)}) {
+                EXPECT_TRUE(hasPoint(c, expected)) << expected.x << "," << expected.y << "," << expected.z;
+            }
+        }
+        // The house's eave corners and ridge stay where they were.
+        const std::vector<Location3> all = house.corners(found);
+        const double ridgeFrom = k.gableWall ? -21.0 : 120.0;
+        for (const Location3& p : {Location3(-21, -21, eave), Location3(381, -21, eave), Location3(ridgeFrom, 120, 158.625),
+                                   Location3(240, 120, 158.625), Location3(-21, 261, eave), Location3(381, 261, eave)}) {
+            EXPECT_TRUE(hasPoint(all, p)) << p.x << "," << p.y << "," << p.z;
+        }
+        ASSERT_TRUE(front->setGableOverOpening(1));
+        EXPECT_EQ(house.build().size(), plainPlanes);
+    }
+}
+
 
 // A 30 x 20 ft house with a bay window (45-degree sides, 50 wide, its
 // walls' centre lines 12 out) in the middle of its front wall (y = 0, 6
 // thick, its outer face at y = -3). Under the ceiling (97.125) the bay gets
 // a small roof of three hipped planes of its own on its small walls, which
 // stand a third of a foot over its top; the house keeps its four planes.
-// As tall as the room, the house's front slope is carried on down over the
-// bay in one plane of its own; the bay's small walls then come down to its
-// underside.
+// As tall as the room, or so tall that its own roof would rise through the
+// house's eave (top 90: the roof would reach 100 at the wall, the eave's
+// underside 91), the house's front slope is carried on down over the bay
+// in one plane of its own; the bay's small walls then come down to its
+// underside. No plane lies in another.
 TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
 {
     UnitSystemGuard units(false);
-    for (const double bayTop : {80.0, 97.125}) {
+    for (const double bayTop : {80.0, 90.0, 97.125}) {
         SCOPED_TRACE(bayTop);
         RoofHouse house;
         const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
@@ -1374,10 +1598,11 @@ TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
         ReportWatch watch;
         const std::vector<Roof*> found = house.build();
         EXPECT_TRUE(watch.added().empty());
+        EXPECT_EQ(RoofHouse::clash(found), "");
         const std::vector<Roof*> over =
             house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
         std::vector<Location3> corners = house.corners(over);
-        if (bayTop < 90.0) {
+        if (bayTop < 85.0) {
             // Three planes: the front and two hips, bearing at 84 on the
             // bay's outer faces, the eaves 18 out and 9 lower, the hips
             // meeting the wall's face 12 higher than the front's eave line.
@@ -1387,8 +1612,18 @@ TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
                 EXPECT_TRUE(std::fabs(p.z - (base - 9.0)) < 1e-6 || (std::fabs(p.y + 3.0) < 1e-6 && p.z > base))
                     << p.x << "," << p.y << "," << p.z;
             }
-            EXPECT_TRUE(hasPoint(corners, Location3(137.0, -33.0, base - 9.0)));
-            EXPECT_TRUE(hasPoint(corners, Location3(180.0 - 13.0, -3.0, base + 6.0), 0.05));
+            // The front's outer face runs 13 either side of the middle, its
+            // 45-degree sides meet the wall's face 25 out: the eaves follow
+            // them all round, mitred at the corners, the hips meeting the
+            // wall's face 12 x sqrt 2 in from the sides (each side alike).
+            const double mitre = 18.0 * std::tan(std::numbers::pi / 8.0);
+            for (const double side : {-1.0, 1.0}) {
+                EXPECT_TRUE(hasPoint(corners, Location3(180.0 + side * (13.0 + mitre), -33.0, base - 9.0), 1e-5));
+                EXPECT_TRUE(
+                    hasPoint(corners, Location3(180.0 + side * (25.0 + 18.0 * std::sqrt(2.0)), -3.0, base - 9.0), 1e-5));
+                EXPECT_TRUE(
+                    hasPoint(corners, Location3(180.0 + side * (25.0 - 12.0 * std::sqrt(2.0)), -3.0, base + 6.0), 1e-5));
+            }
             // The small walls keep their tops: no roof comes down on them.
             for (int element = 0; element < bay->getElementCount(); ++element) {
                 const Wall* small = bay->getSideWall(element);
@@ -1398,15 +1633,18 @@ TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
                 }
             }
         } else {
-            // One plane in the house's front slope, from the wall's face to
-            // 18 past the bay's front.
+            // One plane in the house's front slope, from the house's eave
+            // on to 18 past the bay's front.
             ASSERT_EQ(over.size(), 1u);
             for (const Location3& p : corners) {
-                EXPECT_NEAR(p.z, bayTop - (-3.0 - p.y) * 0.5, 1e-6) << p.x << "," << p.y;
+                EXPECT_NEAR(p.z, 97.125 - (-3.0 - p.y) * 0.5, 1e-6) << p.x << "," << p.y;
             }
             EXPECT_NEAR(std::min_element(corners.begin(), corners.end(), [](auto& a, auto& b) { return a.y < b.y; })->y,
                         -33.0, 1e-6);
-            // The small walls' tops come down to its underside.
+            // The small walls' tops come down to its underside; a roof less
+            // than two inches under their top leaves it (they stand into its
+            // rafters, not through it).
+            const double reach = bayTop > 96.0 ? 1e-6 : 2.0;
             bay->updateWallHeights();
             for (int element = 0; element < bay->getElementCount(); ++element) {
                 const Wall* small = bay->getSideWall(element);
@@ -1414,7 +1652,7 @@ TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
                     const Location2 at = small->getEndPoint(end);
                     bool failed = false;
                     EXPECT_NEAR(small->getHeightAt(at, 1, 0, failed),
-                                over[0]->getHeightAt(at.x, at.y, Roof::kBottomOfRafters), 1e-6)
+                                over[0]->getHeightAt(at.x, at.y, Roof::kBottomOfRafters), reach)
                         << element << " end " << end;
                 }
             }
@@ -1457,6 +1695,98 @@ TEST(GeneratedBayRoof, ABayAsTallAsTheRoomUnderAGableEndGetsASmallRoofOfItsOwn)
         EXPECT_TRUE(std::fabs(p.z - 88.125) < 1e-6 || (std::fabs(p.x - 363.0) < 1e-6 && p.z > 97.125))
             << p.x << "," << p.y << "," << p.z;
     }
-    EXPECT_TRUE(hasPoint(house.corners(over), Location3(393.0, 77.0, 88.125)));
-    EXPECT_TRUE(hasPoint(house.corners(over), Location3(363.0, 107.0, 103.125), 0.05));
+    // Mitred round its 45-degree sides, each side alike.
+    const double mitre = 18.0 * std::tan(std::numbers::pi / 8.0);
+    for (const double side : {-1.0, 1.0}) {
+        EXPECT_TRUE(hasPoint(house.corners(over), Location3(393.0, 120.0 + side * (13.0 + mitre), 88.125), 1e-5));
+        EXPECT_TRUE(
+            hasPoint(house.corners(over), Location3(363.0, 120.0 + side * (25.0 + 18.0 * std::sqrt(2.0)), 88.125), 1e-5));
+        EXPECT_TRUE(
+            hasPoint(house.corners(over), Location3(363.0, 120.0 + side * (25.0 - 12.0 * std::sqrt(2.0)), 103.125), 1e-5));
+    }
+}
+
+// The same house with a bow window of five sections in its front wall.
+// Under the ceiling it gets a small roof of five planes, one over each
+// section, their eaves 18 out and 9 under its small walls' tops (84),
+// none reaching back past the wall's face; the house keeps its roof. As
+// tall as the room it stands wholly under the house's eave overhang
+// (11.5 deep against 18), which covers it: no plane of its own, none lying
+// in the house's.
+TEST(GeneratedBayRoof, ABowGetsAPlaneOverEachOfItsSections)
+{
+    UnitSystemGuard units(false);
+    for (const double bowTop : {80.0, 97.125}) {
+        SCOPED_TRACE(bowTop);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        const std::vector<Location3> plain = house.corners(house.build());
+        std::unique_ptr<opening> made(
+            walls[0]->createOpening(Location2(180.0, 0.0), 0, 344, nullptr, nullptr, false));
+        auto* bow = dynamic_cast<BumpOutWindow*>(made.get());
+        ASSERT_NE(bow, nullptr);
+        walls[0]->addOpening(made.release(), 0, true);
+        walls[0]->update(Wall::kUpdateInPlan);
+        bow->setTopHeight(int32_t(std::lround(bowTop * 16.0)));
+        bow->updateWallHeights();
+        ASSERT_EQ(bow->getWalls().size(), 5u);
+
+        const std::vector<Roof*> found = house.build();
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        const std::vector<Roof*> over =
+            house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
+        if (bowTop > 96.0) {
+            EXPECT_EQ(over.size(), 0u);
+            continue;
+        }
+        ASSERT_EQ(over.size(), 5u);
+        std::vector<double> eaveAngles;
+        for (Roof* plane : over) {
+            std::vector<Location3> eave;
+            for (const Location3& p : house.corners({plane})) {
+                EXPECT_LT(p.y, -3.0 + 1e-6) << p.x << "," << p.y << "," << p.z;
+                EXPECT_GT(p.y, -33.0) << p.x << "," << p.y << "," << p.z;
+                EXPECT_LT(p.z, 84.0 + 6.0) << p.x << "," << p.y << "," << p.z;
+                if (std::fabs(p.z - 75.0) < 1e-6) {
+                    eave.push_back(p);
+                }
+            }
+            ASSERT_EQ(eave.size(), 2u);
+            eaveAngles.push_back(std::atan2(std::fabs(eave[1].y - eave[0].y), std::fabs(eave[1].x - eave[0].x)));
+        }
+        // Five sections, five ways their eaves run (the middle level, the
+        // others turned further round a pair at a time).
+        std::sort(eaveAngles.begin(), eaveAngles.end());
+        EXPECT_NEAR(eaveAngles[0], 0.0, 1e-6);
+        EXPECT_NEAR(eaveAngles[1], eaveAngles[2], 1e-6);
+        EXPECT_NEAR(eaveAngles[3], eaveAngles[4], 1e-6);
+        EXPECT_GT(eaveAngles[1], 0.1);
+        EXPECT_GT(eaveAngles[3], eaveAngles[1] + 0.1);
+    }
+}
+
+// A 30 x 20 ft house whose left wall is a "Full Gable Wall" and whose
+// front wall steps out 12 over 2 ft in its middle: the roof rises past the
+// step's small hip (at 104.625) on up to the ridge, which runs from the
+// gable's rake (18 out) to the far hip, 61.5 over the baseline.
+TEST(GeneratedGableRoof, AGableWallHouseWithAStepInItsFrontRisesPastTheStepToItsRidge)
+{
+    UnitSystemGuard units(false);
+    RoofHouse house;
+    const std::vector<Wall*> walls =
+        house.loop({{0, 0}, {168, 0}, {168, -12}, {192, -12}, {192, 0}, {360, 0}, {360, 240}, {0, 240}});
+    walls[7]->setWallFlags(walls[7]->getWallFlags() | 0x2);
+    const std::vector<Roof*> found = house.build();
+    EXPECT_EQ(RoofHouse::clash(found), "");
+    const std::vector<Location3> all = house.corners(found);
+    for (const Location3& p : {Location3(-21, 120, 158.625), Location3(240, 120, 158.625), Location3(180, 0, 104.625),
+                               Location3(-21, 261, 88.125), Location3(-21, -21, 88.125)}) {
+        EXPECT_TRUE(hasPoint(all, p)) << p.x << "," << p.y << "," << p.z;
+    }
+    // Every corner lies on the roof's slopes between the eaves and the
+    // ridge.
+    for (const Location3& p : all) {
+        EXPECT_GT(p.z, 88.125 - 1e-6);
+        EXPECT_LT(p.z, 158.625 + 1e-6);
+    }
 }
