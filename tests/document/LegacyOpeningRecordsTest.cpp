@@ -45,12 +45,12 @@ using testing_support::ReportWatch;
 
 namespace {
 
-constexpr int16_t kWallRecord = old_wall_record::kWallRecordType;
+constexpr int16_t kHostWallRecord = old_wall_record::kWallRecordType;
 // A record kind the pass still steps over, telling the user once.
-constexpr int16_t kSteppedOverRecord = 17;
+constexpr int16_t kKindSteppedOver = 17;
 constexpr int kRecordDamaged = 272030113;
 
-const std::array<Location2, 4> kCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};
+const std::array<Location2, 4> kHostCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};
 
 // A design of one floor: the four walls round a room, the opening's record
 // after the second wall, a record of a kind still stepped over after the
@@ -75,17 +75,17 @@ struct OldOpeningDesign {
     {
         testing_support::ByteBuilder file;
         const std::vector<uint8_t> drawing = testing_support::floorPictureRecord();
-        const std::vector<uint8_t> whole = old_wall_record::floorFileWithWalls(kCorners, {}, {}, v);
+        const std::vector<uint8_t> whole = old_wall_record::floorFileWithWalls(kHostCorners, {}, {}, v);
         file.append(std::vector<uint8_t>(whole.begin(), whole.end() - long(drawing.size() + 4)));
         for (size_t i = 0; i < walls.size(); ++i) {
-            addLegacyRecord(file, kWallRecord, walls[i]);
+            addLegacyRecord(file, kHostWallRecord, walls[i]);
             if (i == 1) {
                 for (const auto& [type, record] : afterSecond) {
                     addLegacyRecord(file, type, record);
                 }
             }
         }
-        addLegacyRecord(file, kSteppedOverRecord, {1, 2, 3});
+        addLegacyRecord(file, kKindSteppedOver, {1, 2, 3});
         addLegacyRecord(file, old_wall_record::kFloorPictureRecordType, drawing);
         design.writeBytes(1, file.get());
         EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
@@ -153,7 +153,7 @@ TEST(LegacyOpeningRecords, EachKindOpensInTheWallReadBeforeItAndADamagedOneIsLef
                               Case{"its wall damaged", false, true}}) {
             SCOPED_TRACE(testing::Message() << kind.name << ", " << c.what);
             OldOpeningDesign f;
-            std::vector<std::vector<uint8_t>> walls = old_wall_record::wallsRound(kCorners);
+            std::vector<std::vector<uint8_t>> walls = old_wall_record::wallsRound(kHostCorners);
             if (c.wallDamaged) {
                 walls[1].resize(walls[1].size() / 2);
             }
@@ -163,7 +163,7 @@ TEST(LegacyOpeningRecords, EachKindOpensInTheWallReadBeforeItAndADamagedOneIsLef
             plan* floor = f.open(walls, kind.type, record);
             ASSERT_NE(floor, nullptr);
             EXPECT_EQ(testing_support::leftOutRecordReports(watch, kind.type), 0) << "the kind is read";
-            EXPECT_EQ(testing_support::leftOutRecordReports(watch, kSteppedOverRecord), 1)
+            EXPECT_EQ(testing_support::leftOutRecordReports(watch, kKindSteppedOver), 1)
                 << "the records after it are read";
             EXPECT_EQ(watch.countCode(kRecordDamaged), c.cut || c.wallDamaged ? 1 : 0);
             EXPECT_EQ(floorWalls(*floor).size(), c.wallDamaged ? 3u : 4u) << "the other walls are kept";
@@ -196,7 +196,7 @@ TEST(LegacyOpeningRecords, EachKindOpensInTheWallReadBeforeItAndADamagedOneIsLef
 TEST(LegacyOpeningRecords, ABayOwnsItsSmallWallsAfterReading)
 {
     OldOpeningDesign f;
-    plan* floor = f.open(old_wall_record::wallsRound(kCorners), bayWindow::kTypeNumber,
+    plan* floor = f.open(old_wall_record::wallsRound(kHostCorners), bayWindow::kTypeNumber,
                          old_wall_record::openingRecord<bayWindow>(kAlong, kWidth));
     ASSERT_NE(floor, nullptr);
     Wall* host = floor->getWalls().getAt(1);
@@ -360,12 +360,12 @@ TEST(LegacyOpeningRecords, TheWindowsAndMembersOfOlderFilesFollowInRecordsOfThei
         SCOPED_TRACE(c.what);
         OldOpeningDesign f;
         ReportWatch watch(true);
-        plan* floor = f.open(old_wall_record::wallsRound(kCorners, v), c.records, v);
+        plan* floor = f.open(old_wall_record::wallsRound(kHostCorners, v), c.records, v);
         ASSERT_NE(floor, nullptr);
         EXPECT_EQ(watch.countCode(kRecordDamaged), c.damaged);
         EXPECT_EQ(watch.count("314007902"), 0) << "every member is marked as one";
         EXPECT_EQ(watch.count("314003957"), 0);
-        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kSteppedOverRecord), 1) << "the records after it are read";
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kKindSteppedOver), 1) << "the records after it are read";
         EXPECT_EQ(floorWalls(*floor).size(), 4u);
         Wall* host = floor->getWalls().getAt(1);
         ASSERT_NE(host, nullptr);
