@@ -466,7 +466,10 @@ TEST_F(WallToolFixture, StartedNearACornerTheAngleGuidesRunThroughTheCornerAndTh
     ASSERT_EQ(walls().size(), 3u);
     const Wall& made = *walls()[2];
     EXPECT_NEAR(made.getEndPoint(0).distanceTo(Location2(0, 0)), 0.0, 1e-9);
-    EXPECT_NEAR(made.getEndPoint(1).x, at(x1, y1).x, 1e-9);
+    // The guides take the plan's snap grid: along them the wall's length is
+    // whole inches.
+    EXPECT_NEAR(made.getEndPoint(1).x, std::round(at(x1, y1).x), 1e-9) << at(x1, y1).x;
+    EXPECT_GT(std::fabs(at(x1, y1).x - std::round(at(x1, y1).x)), 1e-3) << "the release is on the grid already";
     EXPECT_NEAR(made.getEndPoint(1).y, 0.0, 1e-9) << "the end lies on the level guide through the corner";
 }
 
