@@ -37,6 +37,8 @@
 #include "foundation/Units.h"
 #include "foundation/WindUtilState.h"
 #include "document/plan.h"
+#include "document/genPlanInfo.h"
+#include "model/editGrid.h"
 #include "view3d/viewScene.h"
 #include "foundation/devTrans3.h"
 #include "model/layerGroup.h"
@@ -892,6 +894,18 @@ void TovelView::setViewDirection(const Vector3& direction)
 genPlanInfo* TovelView::getGenInfo() const
 {
     return mDocument != nullptr ? mDocument->getGenInfo() : nullptr;
+}
+
+editGrid* TovelView::getSnapGrid() const
+{
+    if (mSnapGrid != nullptr) {
+        return mSnapGrid;
+    }
+    if (mWindow == nullptr || !mWindow->isPlanWindow()) {
+        return nullptr;
+    }
+    genPlanInfo* info = getGenInfo();
+    return info != nullptr ? &info->getSnapGrid() : nullptr;
 }
 
 namespace {

@@ -854,15 +854,19 @@ Line* Line::splitLineAt(const Location2& point)
     return copy;
 }
 
-Line* Line::breakAt(edit* editor, const Location2& point, int16_t end, bool skipHitTest, bool disconnect,
+Line* Line::breakAt(edit* editor, const Location2& pick, int16_t end, bool skipHitTest, bool disconnect,
                     bool* created, CadChangeList* changes)
 {
     if (created != nullptr) {
         *created = false;
     }
-    if (!skipHitTest && !isPointOn(point, intersectionPickTolerance())) {
+    if (!skipHitTest && !isPointOn(pick, intersectionPickTolerance())) {
         return nullptr;
     }
+    // A click a little beside the line (the grid or the pick tolerance put
+    // it there) breaks the line where it passes the click: both halves stay
+    // on the line drawn, without a kink at the break.
+    const Location2 point = pointAtDistance2(distanceTo(STARTV, pick), STARTV);
     const bool atAnEnd = point.isClose(getStart(), kEndCloseness) || point.isClose(getEndPoint(ENDV), kEndCloseness);
     if (!atAnEnd) {
         if (!(distanceTo(STARTV, point) >= 0.0 && distanceTo(ENDV, point) >= 0.0)) {

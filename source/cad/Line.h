@@ -403,8 +403,9 @@ public:
     bool rotateKeepingNeighbours(const Vector2& direction, int16_t mode, const Location2* pivot, bool force);
 
     // Breaks the line at a point. Unless skipHitTest, a point off the line
-    // (by more than the pick tolerance) breaks nothing. A point inside the
-    // line splits it there: a free line that is not to be disconnected first
+    // (by more than the pick tolerance) breaks nothing. A point a little
+    // beside the line is taken onto it, where the line passes it. A point
+    // inside the line splits it there: a free line that is not to be disconnected first
     // becomes the one edge of a new polyLine that takes its place in the
     // plan; an edge's second half goes into its polyline right after it;
     // with `disconnect` a polyline that may be open is then cut at the break

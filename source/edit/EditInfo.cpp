@@ -596,6 +596,14 @@ void EditInfo::snapAt(const Location2& devicePoint)
     mSnapPassed = true;
 }
 
+void EditInfo::snapAtUnlessDone(const Location2& devicePoint)
+{
+    if (mSnapPassed && devicePoint.x == mSnapDevicePoint.x && devicePoint.y == mSnapDevicePoint.y) {
+        return;
+    }
+    snapAt(devicePoint);
+}
+
 const SnapSettings* EditInfo::getSnapAt(const Location2& devicePoint) const
 {
     if (!mSnapPassed || mSnapEngine == nullptr || !mSnapEngine->isFound() || devicePoint.x != mSnapDevicePoint.x ||

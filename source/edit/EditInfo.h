@@ -171,6 +171,10 @@ public:
     SnapEngine* getSnapEngine();
     // Runs the snap pass for the pointer at the device point.
     void snapAt(const Location2& devicePoint);
+    // Runs the pass for the device point unless the last pass ran there: a
+    // press where no move came first (the end of the previous drag, a
+    // click where the pointer already stood) snaps like any other point.
+    void snapAtUnlessDone(const Location2& devicePoint);
     // The result of the last pass, when it ran for this device point and
     // found one; else null.
     const SnapSettings* getSnapAt(const Location2& devicePoint) const;

@@ -324,6 +324,11 @@ bool edit::beginAtPoint(int x, int y)
     mDownPoint = Location2(x, y);
     mCurrentPoint = mDownPoint;
     setPlanPoint(toPlanPoint(mCurrentPoint));
+    // The press's point is snapped before the behaviour takes it as its
+    // start.
+    if (EditInfo* info = getEditInfo()) {
+        info->snapAtUnlessDone(mDownPoint);
+    }
     EditBehavior* top = getTopBehavior();
     return top != nullptr && top->begin();
 }

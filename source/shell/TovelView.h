@@ -107,9 +107,11 @@ public:
     // own: the plan's horizontal plane.
     std::shared_ptr<const Surface> getDefaultSurface() const;
 
-    // The snap grid of the viewed plan's defaults, or null; not owned. Set
-    // by whoever puts the view on a plan.
-    editGrid* getSnapGrid() const { return mSnapGrid; }
+    // The grid points that meet no object round to, or null; not owned. A
+    // grid set on the view wins; else, while a plan window shows the view,
+    // the snap grid of its document's plan defaults, looked up at each call
+    // so that defaults read or replaced later are followed.
+    editGrid* getSnapGrid() const;
     void setSnapGrid(editGrid* grid) { mSnapGrid = grid; }
 
     // Layers show as the viewed document shows them; a view without a

@@ -5,8 +5,9 @@
 // Display Reference Grid flip with their menu items, Undo Zoom goes back
 // exactly, the floor items follow the floors, and the overview refuses what
 // is no floor plan and overlooks a house from a fixed distance rule; Color
-// Off, Clear Snaps and the details button flip what they stand for, and a
-// floor or the foundation goes only where it may and after the question.
+// Off, Clear Snaps and the details button flip what they stand for, a
+// point that meets nothing rounds to the plan's snap grid, and a floor or
+// the foundation goes only where it may and after the question.
 // Change Floor/Reference, Backdrop import, Restore Position/Size Defaults
 // and Show Hardiness Zones do what their menu items say.
 #include <algorithm>
@@ -79,6 +80,7 @@
 #include "foundation/devTrans3.h"
 #include "foundation/BoundingBox.h"
 #include "model/editGrid.h"
+#include "model/SnapAlgorithm.h"
 #include "shell/PrefMgr.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
@@ -738,6 +740,76 @@ TEST_F(PlanCommands, ClearSnapsDropsTheTrackedExtensionLines)
     ASSERT_EQ(snaps->getTracking().size(), 2u);
     EXPECT_EQ(command(*window, 20223), 1);
     EXPECT_TRUE(snaps->getTracking().empty());
+}
+
+// While a plan window shows the view, points that meet no object round to
+// the snap grid of the document's plan defaults, followed when the defaults
+// are replaced; "Use Snap Grid/Units" off leaves them where they are, and a
+// grid set on the view wins.
+TEST_F(PlanCommands, APointThatMeetsNothingRoundsToThePlansSnapGrid)
+{
+    // The wall tool sets the window's cursor.
+    testing_support::KeyStateGuard keys;
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    TovelView& view = *window->getViewPtr();
+    EXPECT_EQ(view.getSnapGrid(), &document->getGenInfo()->getSnapGrid());
+    TovelView loose;
+    loose.setDocument(document.get());
+    EXPECT_EQ(loose.getSnapGrid(), nullptr) << "a view no plan window shows has no grid";
+
+    EditInfo& info = *window->getEditInfo();
+    info.setModeEdit(*window, 360, 360);
+    ASSERT_NE(info.getActiveEdit(), nullptr) << "the wall tool did not start";
+    SnapEngine& snaps = *info.getSnapEngine();
+    struct Case {
+        const char* what;
+        bool snap;
+        bool ownGrid;
+        bool freshDefaults;
+        int x;
+        int y;
+    };
+    const Case cases[] = {
+        {"the plan's grid", true, false, false, 203, 157},
+        {"another point", true, false, false, 311, 96},
+        {"replaced defaults", true, false, true, 247, 181},
+        {"Use Snap Grid off", false, false, false, 203, 157},
+        {"a grid of the view's own", false, true, false, 203, 157},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.freshDefaults) {
+            document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+        }
+        editGrid& grid = document->getGenInfo()->getSnapGrid();
+        grid.mSnap = c.snap;
+        editGrid own;
+        own.mSpacing = 4.0 * gLengthSubdivisions;
+        own.mSnap = true;
+        view.setSnapGrid(c.ownGrid ? &own : nullptr);
+        info.resetSnap(true);
+        snaps.snapPoint(Location2(c.x, c.y));
+        const double step = c.ownGrid ? 4.0 : 1.0;
+        if (!c.snap && !c.ownGrid) {
+            EXPECT_FALSE(snaps.isFound() && snaps.getCurrentSnap().mKind == kSnapGrid);
+            continue;
+        }
+        ASSERT_TRUE(snaps.isFound());
+        const SnapSettings& found = snaps.getCurrentSnap();
+        EXPECT_EQ(found.mKind, kSnapGrid);
+        EXPECT_EQ(found.mObject, nullptr);
+        const Location3& pointer = found.mCandidate.mPoint;
+        EXPECT_DOUBLE_EQ(found.mPoint.x, std::round(pointer.x / step) * step) << pointer.x;
+        EXPECT_DOUBLE_EQ(found.mPoint.y, std::round(pointer.y / step) * step) << pointer.y;
+        view.setSnapGrid(nullptr);
+    }
+    // The window goes while the guard still holds the cursor to put back.
+    if (wxMDIChildFrame* native = window->getNativeFrame()) {
+        native->Destroy();
+    }
+    pumpEventsUntil([] { return getChildWindows().empty(); }, 3000);
 }
 
 TEST_F(PlanCommands, TheDetailsCommandFlipsItsButtonInAPlanWindow)

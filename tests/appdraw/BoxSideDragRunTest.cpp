@@ -94,11 +94,16 @@ TEST(BoxSideDragRun, EachSideOfASelectedBoxHasItsHandleAndTheRightOneDragsThatSi
         const int32_t stepsBefore = undoSteps(document);
 
         // The right side's handle dragged 40 pixels out and 10 down: the side
-        // moves straight out by 40 pixels, the other three stay.
+        // moves straight out to the drop point, which the plan's snap grid
+        // (whole inches) takes to its nearest line; the other three stay.
         drag(*window, 220, 150, 260, 160);
         ASSERT_EQ(boxesOf(*floor).size(), 1u);
         ASSERT_EQ(boxesOf(*floor).front(), box);
-        expectExtent(shownExtent(*box, transform), {100, 120, 260, 180});
+        const Location2 dropped = transform.deviceToPlan(Location2(260, 160));
+        const double right = transform.planToDevice(Location2(std::round(dropped.x), dropped.y)).x;
+        const double pixelsPerInch = transform.planToDevice(Location2(1, 0)).distanceTo(transform.planToDevice(Location2(0, 0)));
+        EXPECT_LE(std::fabs(right - 260.0), 0.5 * pixelsPerInch + 1e-9) << "the side did not go to the drop point";
+        expectExtent(shownExtent(*box, transform), {100, 120, right, 180});
         EXPECT_EQ(undoSteps(document), stepsBefore + 1);
         // Clicked off the box, which shows as a plain outline again: the
         // right side is drawn where it went, the left side where it was,

@@ -55,7 +55,8 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         EXPECT_EQ(inkAround(beforeDrag, background, Location2(300, 150), 3), 0);
 
         // The end handle dragged 80 pixels on and 20 aside: a straight end
-        // keeps to its line, so the end lands 80 pixels further along it.
+        // keeps to its line, so the end lands 80 pixels further along it,
+        // where the plan's snap grid (whole inches) meets the line.
         const int hx = static_cast<int>(std::lround(ends[1].devicePoint.x));
         const int hy = static_cast<int>(std::lround(ends[1].devicePoint.y));
         const Location2 from = info.getEdit()->toPlanPoint(Location2(hx, hy));
@@ -64,7 +65,9 @@ TEST(EndDragRun, ASelectedLinesEndHandleDragsThatEndAndUndoPutsItBack)
         ASSERT_EQ(linesOf(*floor).size(), 1u);
         EXPECT_EQ(linesOf(*floor).front(), line);
         EXPECT_EQ(line->getEndPoint(STARTV), start) << "the other end moved";
-        EXPECT_NEAR(line->getEndPoint(ENDV).x, end.x + (to.x - from.x), 1e-6);
+        EXPECT_NEAR(line->getEndPoint(ENDV).x, std::round(to.x), 1e-6) << to.x;
+        EXPECT_LE(std::fabs(line->getEndPoint(ENDV).x - (end.x + (to.x - from.x))), 1.0)
+            << "the end is not 80 pixels further along";
         EXPECT_NEAR(line->getEndPoint(ENDV).y, end.y, 1e-9);
         EXPECT_EQ(undoSteps(document), stepsBefore + 1);
         // The screen shows the longer line: ink where the end now lies.

@@ -386,6 +386,39 @@ TEST(LineBreak, AFreeLineBrokenMidwayBecomesATwoEdgePolylineInThePlan)
     EXPECT_TRUE(recorded(changes, half));
 }
 
+// A click a little beside a line (the snap grid rounds it off the line)
+// breaks the line where it passes the click: the halves meet on the line
+// and together are the line drawn, with no kink at the break.
+TEST(LineBreak, APointALittleBesideTheLineBreaksItOnTheLine)
+{
+    struct Case {
+        const char* name;
+        Line* (*make)();
+        Location2 click;
+        Location2 onLine;
+    };
+    const Case cases[] = {
+        {"level, above", [] { return segment({0, 0}, {10, 0}); }, {4, 0.4}, {4, 0}},
+        {"level, below", [] { return segment({0, 0}, {10, 0}); }, {6.5, -0.3}, {6.5, 0}},
+        {"slanted", [] { return segment({0, 0}, {8, 6}); }, {4.0 - 0.3 * 0.6, 3.0 + 0.3 * 0.8}, {4, 3}},
+    };
+    for (const Case& c : cases) {
+        picture objects;
+        Line* line = placed(objects, c.make());
+        const Location2 start = line->getStart();
+        const Location2 end = line->getEndPoint(ENDV);
+        const double length = line->getLength();
+        bool created = false;
+        Line* half = line->breakAt(nullptr, c.click, ENDV, false, true, &created);
+        ASSERT_NE(half, nullptr) << c.name;
+        EXPECT_NEAR(line->getEndPoint(ENDV).distanceTo(c.onLine), 0.0, 1e-9) << c.name;
+        EXPECT_NEAR(half->getStart().distanceTo(c.onLine), 0.0, 1e-9) << c.name;
+        EXPECT_NEAR(line->getStart().distanceTo(start), 0.0, 1e-12) << c.name;
+        EXPECT_NEAR(half->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9) << c.name;
+        EXPECT_NEAR(line->getLength() + half->getLength(), length, 1e-9) << c.name;
+    }
+}
+
 TEST(LineBreak, PointsThatBreakNothingLeaveTheLineAsItWas)
 {
     struct Case {

@@ -213,6 +213,37 @@ TEST_F(WallToolFixture, TheDefaultThicknessFollowsTheStoredIndexAndTheUnitSystem
 
 // --- Walls drawn end to end ----------------------------------------------------------------
 
+// A press where the pointer already stood (the end of the last drag, no
+// move between) is snapped like any other point: the next wall starts on
+// the last one's end, not at the pointer's raw point beside it.
+TEST_F(WallToolFixture, APressWithNoMoveBeforeItStartsOnTheSnappedPoint)
+{
+    mEditWindow.mPlanWindow = true;
+    enterMode(kStraightWall);
+    const Location2 a = deviceAt(Location2(-30.3, -20.4));
+    const Location2 b = deviceAt(Location2(30.3, -20.4));
+    const int x0 = static_cast<int>(std::lround(a.x));
+    const int y0 = static_cast<int>(std::lround(a.y));
+    const int x1 = static_cast<int>(std::lround(b.x));
+    ASSERT_TRUE(pressAt(x0, y0));
+    for (int step = 1; step <= 4; ++step) {
+        move(x0 + (x1 - x0) * step / 4, y0);
+    }
+    releaseAt(x1, y0);
+    ASSERT_EQ(walls().size(), 1u);
+    const Location2 end = walls()[0]->getEndPoint(1);
+    const Location2 raw = at(x1, y0);
+    ASSERT_GT(raw.distanceTo(end), 1e-3) << "the pointer stands on the wall's end already";
+
+    ASSERT_TRUE(pressAt(x1, y0));
+    CreateWallBehavior* tool = wallTool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_NEAR(tool->getStartPoint().distanceTo(end), 0.0, 1e-9)
+        << "(" << tool->getStartPoint().x << ", " << tool->getStartPoint().y << ") for the end (" << end.x << ", "
+        << end.y << ")";
+    endWindowEdits();
+}
+
 TEST_F(WallToolFixture, FourDragsEachFromTheLastEndCloseARectangleWhoseCornersAreShared)
 {
     enterMode(kStraightWall);
@@ -466,7 +497,10 @@ TEST_F(WallToolFixture, StartedNearACornerTheAngleGuidesRunThroughTheCornerAndTh
     ASSERT_EQ(walls().size(), 3u);
     const Wall& made = *walls()[2];
     EXPECT_NEAR(made.getEndPoint(0).distanceTo(Location2(0, 0)), 0.0, 1e-9);
-    EXPECT_NEAR(made.getEndPoint(1).x, at(x1, y1).x, 1e-9);
+    // The guides take the plan's snap grid: along them the wall's length is
+    // whole inches.
+    EXPECT_NEAR(made.getEndPoint(1).x, std::round(at(x1, y1).x), 1e-9) << at(x1, y1).x;
+    EXPECT_GT(std::fabs(at(x1, y1).x - std::round(at(x1, y1).x)), 1e-3) << "the release is on the grid already";
     EXPECT_NEAR(made.getEndPoint(1).y, 0.0, 1e-9) << "the end lies on the level guide through the corner";
 }
 

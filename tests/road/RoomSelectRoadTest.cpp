@@ -215,18 +215,19 @@ std::string describeWalls(const SavedRooms& saved)
 
 // The centre lines of the columns or rows, one a line of the grid dragged
 // (first at `origin`, then a `step` further each in the direction of
-// `sense`): each wall's outer surface must stand on one of those lines, and
-// the walls on a line share one centre line. Empty with a reason when they
-// do not.
+// `sense`): each wall's outer surface must stand on one of those lines, to
+// within `slack`, and the walls on a line share one centre line. Empty with
+// a reason when they do not.
 std::pair<std::vector<double>, std::string> gridLines(const std::vector<std::pair<double, double>>& walls,
-                                                      double origin, double step, double sense, int lines)
+                                                      double origin, double step, double sense, int lines,
+                                                      double slack)
 {
     constexpr double kClose = 1e-6;
     std::vector<std::optional<double>> centres(static_cast<size_t>(lines));
     for (const auto& [centre, surface] : walls) {
         const double at = (surface - origin) * sense / step;
         const long line = std::lround(at);
-        if (line < 0 || line >= lines || std::fabs(surface - (origin + sense * double(line) * step)) > kClose) {
+        if (line < 0 || line >= lines || std::fabs(surface - (origin + sense * double(line) * step)) > slack) {
             return {{}, "a wall's outer surface at " + std::to_string(surface) + " stands " + std::to_string(at) +
                             " steps from the first line dragged"};
         }
@@ -405,8 +406,17 @@ TEST(RoomSelectRoad, ABlockOfCellsDrawnWallByWallHasARoomInEveryClosedCellAfterE
     }
     const double step = (lastColumn - firstColumn) / columns;
     ASSERT_GT(step, 0.0);
+    // The rows meet nothing but one another: the plan's snap grid (whole
+    // inches) puts their starts, and the length of every stretch, on it.
+    constexpr double kSnapStep = 1.0;
+    constexpr double kExact = 1e-6;
+    const auto onTheGrid = [](double value) { return std::fabs(value - std::round(value / kSnapStep) * kSnapStep) < kExact; };
+    for (const auto& [from, to] : open.lines) {
+        EXPECT_TRUE(onTheGrid(from.x) && onTheGrid(from.y) && onTheGrid(to.x) && onTheGrid(to.y))
+            << "a row's end is off the snap grid" << describeWalls(open);
+    }
     {
-        const auto [rowCentres, why] = gridLines(rowsOnly.level, firstRow, step, -1.0, rows + 1);
+        const auto [rowCentres, why] = gridLines(rowsOnly.level, firstRow, step, -1.0, rows + 1, kExact);
         EXPECT_EQ(why, "") << "the rows do not stand a cell's drag apart";
         EXPECT_EQ(rowCentres.size(), size_t(rows + 1));
     }
@@ -436,16 +446,28 @@ TEST(RoomSelectRoad, ABlockOfCellsDrawnWallByWallHasARoomInEveryClosedCellAfterE
             // and so stands right of its line, inside the block, and the
             // wall below continues it; the other columns run down and stand
             // left of theirs: the first column's cells are a wall's
-            // thickness narrower than the others.
+            // thickness narrower than the others. The rows stand on the
+            // snap grid, and so do the first and the last column, which
+            // start on the rows' ends; the columns between start on a row's
+            // face where the press was (a point on a wall wins over the
+            // grid), off the grid's line by less than a snap step.
             const BlockLines block = blockLines(saved);
             ASSERT_EQ(block.why, "") << "after column " << i << ", wall " << j;
-            const auto [columnCentres, columnWhy] = gridLines(block.upright, firstColumn, step, 1.0, columns + 1);
-            const auto [rowCentres, rowWhy] = gridLines(block.level, firstRow, step, -1.0, rows + 1);
+            const auto [columnCentres, columnWhy] =
+                gridLines(block.upright, firstColumn, step, 1.0, columns + 1, kSnapStep);
+            const auto [rowCentres, rowWhy] = gridLines(block.level, firstRow, step, -1.0, rows + 1, kExact);
             ASSERT_EQ(columnWhy, "") << "after column " << i << ", wall " << j << describeWalls(saved);
             ASSERT_EQ(rowWhy, "") << "after column " << i << ", wall " << j << describeWalls(saved);
             ASSERT_EQ(columnCentres.size(), size_t(i + 1))
                 << "after column " << i << ", wall " << j << describeWalls(saved);
             ASSERT_EQ(rowCentres.size(), size_t(rows + 1)) << "after column " << i << ", wall " << j;
+            for (const auto& [centre, surface] : block.upright) {
+                const long line = std::lround((surface - firstColumn) / step);
+                if (line == 0 || line == columns) {
+                    EXPECT_TRUE(onTheGrid(surface))
+                        << "column " << line << " is off the snap grid" << describeWalls(saved);
+                }
+            }
             // Each closed cell's interior area is the area between its
             // walls' faces.
             const double t = saved.thicknesses.front();

@@ -573,8 +573,17 @@ TEST(WallHandlesRoad, ACurvedWallsEndHandleDraggedAcrossMovesOnlyThatEnd)
     ASSERT_EQ(read.why, "");
     ASSERT_TRUE(read.curved);
     EXPECT_LT(walls.lines[0].first.distanceTo(start), 1e-9) << "the start moved with the end";
-    EXPECT_LT(walls.drawnLines[0].second.distanceTo(dropped), 1.0 / c.pixelsPerUnit)
-        << "the end is not where its handle was dropped";
+    // The drop point meets nothing: the plan's snap grid (whole inches)
+    // takes the end to its nearest point.
+    const Location2 droppedEnd = walls.drawnLines[0].second;
+    const std::string where = " (" + std::to_string(droppedEnd.x) + ", " + std::to_string(droppedEnd.y) +
+                              "), dropped at (" + std::to_string(dropped.x) + ", " + std::to_string(dropped.y) + ")";
+    EXPECT_NEAR(droppedEnd.x, std::round(droppedEnd.x), 1e-9) << "the end is off the snap grid" << where;
+    EXPECT_NEAR(droppedEnd.y, std::round(droppedEnd.y), 1e-9) << "the end is off the snap grid" << where;
+    EXPECT_LE(std::fabs(droppedEnd.x - dropped.x), 0.5 + 1.0 / c.pixelsPerUnit)
+        << "the end is not where its handle was dropped" << where;
+    EXPECT_LE(std::fabs(droppedEnd.y - dropped.y), 0.5 + 1.0 / c.pixelsPerUnit)
+        << "the end is not where its handle was dropped" << where;
     EXPECT_NEAR(read.arc.getSweep(), 2.0 * kEighthTurn, 1e-9) << "the arc changed its shape";
     EXPECT_GT(std::fabs(read.arc.radius - kCurvedRadius), 1.0) << "the drag did not reshape the arc";
 

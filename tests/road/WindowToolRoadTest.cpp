@@ -139,15 +139,31 @@ TEST(WindowToolRoad, AWindowAndADoorClickedOnADrawnWallStandInItAndAreSavedInThe
     ASSERT_TRUE(after.has_value());
     EXPECT_TRUE(after->savePng(road::artifactFolder() / "window-tool-window.png"));
     // The outlines break where the window stands: a window of three feet
-    // is about 115 pixels wide, centred on the click.
-    for (const int row : {rows->first, rows->second}) {
+    // is about 115 pixels wide, centred on the click. The window's frame
+    // lines stand against the bottom face, its outer one a fraction of a
+    // pixel inside it: where the wall's place on the snap grid puts that
+    // line on the face's row, the row shows the window's line across the
+    // opening. So the break is seen on the top face, and against the
+    // bottom one the window's two outer lines show within two rows of it.
+    {
+        const int row = rows->first;
         // The window's size code may stand over a face.
         EXPECT_EQ(road::drawnRuns(*after, cx - 120, row, 1, 0, 241, true), 2) << "row " << row;
         EXPECT_FALSE(road::isLineDrawn(*after, cx, row)) << "row " << row;
         EXPECT_FALSE(road::isLineDrawn(*after, cx - 40, row)) << "row " << row;
         EXPECT_FALSE(road::isLineDrawn(*after, cx + 40, row)) << "row " << row;
+    }
+    for (const int row : {rows->first, rows->second}) {
         EXPECT_TRUE(road::isDrawn(*after, cx - 80, row)) << "row " << row;
         EXPECT_TRUE(road::isDrawn(*after, cx + 80, row)) << "row " << row;
+    }
+    for (const int x : {cx - 40, cx + 40}) {
+        int frameRows = 0;
+        for (int y = rows->second - 2; y <= rows->second; ++y) {
+            frameRows += road::isLineDrawn(*after, x, y) ? 1 : 0;
+        }
+        EXPECT_GE(frameRows, 2) << "no window frame against the bottom face at x " << x;
+        EXPECT_FALSE(road::isLineDrawn(*before, x, rows->second - 1)) << "the wall alone shows a line inside its face";
     }
 
     // Build > Door > Hinged Door, a click on the wall between its start and
