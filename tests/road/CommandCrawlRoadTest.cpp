@@ -73,14 +73,22 @@ constexpr int kDownOneFloorCommand = 240;
 // inches (y up): the door's middle in the front wall and the cabinet's
 // middle against the back wall.
 constexpr double kDoorAlong = 190.0;
+// The first floor's window, along the front wall.
+constexpr double kWindowAlong = 120.0;
 constexpr double kCabinetX = 170.0;
 constexpr double kCabinetY = 145.0;
+// The middle of the text in front of the house.
+constexpr double kTextX = 80.0;
+constexpr double kTextY = -80.0;
+// The upper floor's window, along its front wall.
+constexpr double kUpperWindowAlong = 60.0;
 
 // The house of the crawl: four joined walls on the first floor with a
 // window and a door in the front wall, a straight stair inside, a base
 // cabinet against the back wall, an outlet on the right wall, a ceiling
 // light, a plant right of the house, a CAD line and a text in front of it
-// and a dimension of its depth right of it. The left wall, which the
+// and a dimension of its depth right of it; a second floor above with its
+// own walls and a window in its front wall. The left wall, which the
 // selection pass clicks, stays the leftmost thing drawn.
 bool writeCrawlHouse(const fs::path& path)
 {
@@ -94,13 +102,22 @@ bool writeCrawlHouse(const fs::path& path)
             made = false;
             return;
         }
-        auto* window = new nwindow(&document);
-        window->setPositionAlong(120.0);
-        window->setWidth(36.0);
-        window->setBottomHeight(36 * 16);
-        window->setTopHeight(72 * 16);
-        if (front->addOpening(window, Wall::kAddQuiet, false) != 0) {
-            front->update(Wall::kUpdateInPlan);
+        // A window 36 wide from 36 to 72 high, its middle the distance along the wall.
+        const auto addWindow = [&document](Wall& wall, double along) {
+            auto* window = new nwindow(&document);
+            window->setPositionAlong(along);
+            window->setWidth(36.0);
+            window->setBottomHeight(36 * 16);
+            window->setTopHeight(72 * 16);
+            if (wall.addOpening(window, Wall::kAddQuiet, false) == 0) {
+                return false;
+            }
+            wall.update(Wall::kUpdateInPlan);
+            return true;
+        };
+        if (!addWindow(*front, kWindowAlong)) {
+            made = false;
+            return;
         }
         // A hinged door, as Build > Door > Hinged Door places one.
         auto* entry = new door(&document, kDoorAlong, 40.0, 0, front, 335, nullptr, false);
@@ -138,7 +155,7 @@ bool writeCrawlHouse(const fs::path& path)
         auto* text = new textObj(&document);
         text->initForPlan(floor, nullptr);
         text->setText("Front Garden", true);
-        text->setPosition(Location2(80, -80));
+        text->setPosition(Location2(kTextX, kTextY));
         floor->addObject(text);
         // The house's depth, from the front wall to the back wall.
         auto* depth = new dimenLine(&document, nullptr);
@@ -157,6 +174,23 @@ bool writeCrawlHouse(const fs::path& path)
             return;
         }
         floor->getDimensionList().push_back(depth);
+        // A second floor above, as Build > Floor > Build New Floor makes one
+        // from the floor below: its walls stand over the first floor's,
+        // with a window in its front wall.
+        document.rebuildIfNeeded(nullptr);
+        document.insertFloor(nullptr, 1, false, 2);
+        plan* upper = document.getFloorPlan(2);
+        Wall* upperFront = nullptr;
+        int16_t upperSide = 0;
+        double upperAlong = 0.0;
+        if (upper == nullptr || upper->getWalls().countObjects() != 4 ||
+            (upperFront = findClosestWall(*upper, Location2(kUpperWindowAlong, 0), 12.0, upperSide, upperAlong)) == nullptr) {
+            made = false;
+            return;
+        }
+        if (!addWindow(*upperFront, upperAlong)) {
+            made = false;
+        }
     });
     return written && made;
 }
@@ -1102,6 +1136,9 @@ void crawlFloorPlanPart(size_t part)
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the left wall", 0.0, 90.0, report);
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the door", kDoorAlong, 0.0, report);
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the cabinet", kCabinetX, kCabinetY, report);
+    // The window at its middle in the front wall, the text at its middle.
+    crawlWithAClickedObject(session, channel, crawl, commands, opened, "the window", kWindowAlong, 0.0, report);
+    crawlWithAClickedObject(session, channel, crawl, commands, opened, "the text", kTextX, kTextY, report);
     if (part == kPlanCrawlParts.size()) {
         // A sample of commands, one or two of each menu, reached through
         // the real menus by keys and the mouse as well.
