@@ -1,7 +1,8 @@
 // Every command of the floor plan window's menus, context menu and toolbars
 // sent to the real program on a house, as its menus send them, with nothing
 // selected, and those greyed then once more with the room, a wall, the door
-// and the cabinet of the house selected in turn. A dialog
+// and the cabinet of the house selected in turn (and, for the Edit menu's
+// part, its window and its text). A dialog
 // or question that opens is answered with Escape, a tool that waits for the
 // mouse is left with Escape, and a command that changed
 // the plan is taken back with Edit > Undo. After each the program must
@@ -1136,9 +1137,14 @@ void crawlFloorPlanPart(size_t part)
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the left wall", 0.0, 90.0, report);
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the door", kDoorAlong, 0.0, report);
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the cabinet", kCabinetX, kCabinetY, report);
-    // The window at its middle in the front wall, the text at its middle.
-    crawlWithAClickedObject(session, channel, crawl, commands, opened, "the window", kWindowAlong, 0.0, report);
-    crawlWithAClickedObject(session, channel, crawl, commands, opened, "the text", kTextX, kTextY, report);
+    // The window at its middle in the front wall, the text at its middle:
+    // what they offer beyond the commands offered with nothing selected
+    // lies in the Edit menu (Cut, Copy and the Pastes); in the other parts
+    // of the menus they offer nothing more, and a pass there costs seconds.
+    if (part == 0) {
+        crawlWithAClickedObject(session, channel, crawl, commands, opened, "the window", kWindowAlong, 0.0, report);
+        crawlWithAClickedObject(session, channel, crawl, commands, opened, "the text", kTextX, kTextY, report);
+    }
     if (part == kPlanCrawlParts.size()) {
         // A sample of commands, one or two of each menu, reached through
         // the real menus by keys and the mouse as well.
