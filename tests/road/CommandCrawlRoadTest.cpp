@@ -104,19 +104,25 @@ bool writeCrawlHouse(const fs::path& path)
             return;
         }
         // A window 36 wide from 36 to 72 high, its middle the distance along the wall.
-        const auto addWindow = [&document](Wall& wall, double along) {
+        // Its depth reaches to the side of the wall's line given, else the
+        // side a new window takes.
+        const auto addWindow = [&document](Wall& wall, double along, std::optional<int16_t> side = std::nullopt) -> nwindow* {
             auto* window = new nwindow(&document);
+            if (side) {
+                window->setSide(*side);
+            }
             window->setPositionAlong(along);
             window->setWidth(36.0);
             window->setBottomHeight(36 * 16);
             window->setTopHeight(72 * 16);
             if (wall.addOpening(window, Wall::kAddQuiet, false) == 0) {
-                return false;
+                return nullptr;
             }
             wall.update(Wall::kUpdateInPlan);
-            return true;
+            return window;
         };
-        if (!addWindow(*front, kWindowAlong)) {
+        const nwindow* frontWindow = addWindow(*front, kWindowAlong);
+        if (frontWindow == nullptr) {
             made = false;
             return;
         }
@@ -189,7 +195,13 @@ bool writeCrawlHouse(const fs::path& path)
             made = false;
             return;
         }
-        if (!addWindow(*upperFront, upperAlong)) {
+        // The upper window looks out of the house as the first floor's does:
+        // the sides of a wall's line swap where the wall runs the other way.
+        const Vector2 lowerRun = front->getEndPoint(1) - front->getEndPoint(0);
+        const Vector2 upperRun = upperFront->getEndPoint(1) - upperFront->getEndPoint(0);
+        const bool reversed = lowerRun.dx * upperRun.dx + lowerRun.dy * upperRun.dy < 0.0;
+        const int16_t lowerSide = frontWindow->getSide() != 0 ? int16_t(1) : int16_t(0);
+        if (addWindow(*upperFront, upperAlong, reversed ? int16_t(1 - lowerSide) : lowerSide) == nullptr) {
             made = false;
         }
     });
@@ -1427,4 +1439,80 @@ TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayout
         }
     }
     finishCrawl(session, name, report);
+}
+
+// The full overview of the crawl's house: a wall clicked there, cut and
+// taken back with Edit > Undo is drawn again where it stood, with the rest
+// of the house, and a click on it selects it again.
+TEST(OverviewUndoRoad, AWallCutInTheFullOverviewAndUndoneIsDrawnAgainAndTakesAClick)
+{
+    road::RoadSession session("road-overview-undo");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    road::CommandChannel channel(session);
+    fs::path house;
+    std::string frame;
+    ASSERT_EQ(openCrawlHouse(session, house, frame), "");
+    ASSERT_TRUE(channel.run(395));
+    ASSERT_TRUE(waitForFrontWindowKind(channel, "Full Overview", 30s)) << "no full overview came to the front";
+    const auto idle = [&channel] {
+        for (int i = 0; i < 200 && channel.running() != 0; ++i) {
+            std::this_thread::sleep_for(50ms);
+        }
+        return channel.running() == 0;
+    };
+    ASSERT_TRUE(channel.run(kSelectObjectsCommand) && idle());
+    session.settle();
+    const auto shown = session.screenshot();
+    ASSERT_TRUE(shown.has_value());
+    const road::Box canvas = road::planCanvas(*shown);
+    ASSERT_FALSE(canvas.empty());
+    // The first floor's front wall between its window and its door.
+    // A click while the scene is still being built picks nothing: the
+    // wall is clicked until Edit > Copy is offered, a few times at most.
+    const auto clickInCanvasAt = clickInCanvas(0.4, 0.7);
+    const auto clickTheWall = [&] {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!clickInCanvasAt(session, channel)) {
+                return false;
+            }
+            if (channel.enabled(kCopyCommand).value_or(false)) {
+                return true;
+            }
+            session.settle(1000ms);
+        }
+        return false;
+    };
+    ASSERT_TRUE(clickTheWall()) << "the click on the wall selected nothing";
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    ASSERT_TRUE(channel.run(20194) && idle()) << "Edit > Cut was not taken";
+    session.settle();
+    const auto cut = session.screenshot();
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_GT(road::differingPixels(*selected, *cut, canvas.left, canvas.top, canvas.right, canvas.bottom), 500)
+        << "the cut wall is still drawn";
+    ASSERT_TRUE(channel.enabled(kUndoCommand).value_or(false)) << "Edit > Undo is not offered after the cut";
+    ASSERT_TRUE(channel.run(kUndoCommand) && idle());
+    ASSERT_TRUE(channel.run(kSelectObjectsCommand) && idle());
+    session.settle();
+    const auto undone = session.screenshot();
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_TRUE(undone->savePng(road::artifactFolder() / "overview-undo-undone.png"));
+    // The wall is drawn again, and the house round it: as much of the
+    // canvas as after the cut shows something other than the sky of its
+    // top left corner.
+    const auto drawn = [&canvas](const road::Screenshot& shot) {
+        const uint32_t sky = shot.at(canvas.left + 2, canvas.top + 2);
+        int count = 0;
+        for (int y = canvas.top; y <= canvas.bottom; ++y) {
+            for (int x = canvas.left; x <= canvas.right; ++x) {
+                count += shot.contains(x, y) && shot.at(x, y) != sky ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(road::differingPixels(*cut, *undone, canvas.left, canvas.top, canvas.right, canvas.bottom), 500)
+        << "the wall is not drawn again";
+    EXPECT_GE(drawn(*undone), drawn(*cut) * 9 / 10) << "the overview does not show the house again";
+    EXPECT_TRUE(clickTheWall()) << "after Undo the click on the wall selects nothing";
 }
