@@ -206,6 +206,16 @@ void processPostedUndoRedo()
     }
 }
 
+bool isUndoRedoPosted()
+{
+    for (Document* document = gDocumentList; document != nullptr; document = document->getNextDocument()) {
+        if (document->isUndoPosted() || document->isRedoPosted()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Document::clearPostedRequests()
 {
     mUndoPosted = false;
