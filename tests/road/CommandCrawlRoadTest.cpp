@@ -1320,9 +1320,11 @@ TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayout
     const std::vector<OtherWindow> windows = {
         {"3D > Create Camera View > Full Overview", "Full Overview",
          [](road::RoadSession&, road::CommandChannel& channel) { return channel.run(395); }, {"3D"}, false, true,
-         // The overview looks down at the house: its middle is the ceiling
-         // of the first floor, a platform the program builds.
-         clickInCanvas(0.5, 0.5), "the house's ceiling"},
+         // The overview looks down at the house from the front: the ceiling
+         // of its upper floor, a platform the program builds, is the face
+         // left of the middle near the top (the middle is the upper front
+         // wall).
+         clickInCanvas(0.45, 0.25), "the house's ceiling"},
         {"3D > Create Camera View > Camera and a drag", "Full Camera",
          [](road::RoadSession& session, road::CommandChannel&) {
              road::chooseCreateCameraView(session, "c");
@@ -1482,6 +1484,10 @@ TEST(OverviewUndoRoad, AWallCutInTheFullOverviewAndUndoneIsDrawnAgainAndTakesACl
         }
         return false;
     };
+    // The plan as saved before the cut, to compare after the Undo.
+    ASSERT_TRUE(channel.run(kSaveCommand) && idle());
+    const std::string saved = comparablePlanBytes(house);
+    ASSERT_FALSE(saved.empty());
     ASSERT_TRUE(clickTheWall()) << "the click on the wall selected nothing";
     const auto selected = session.screenshot();
     ASSERT_TRUE(selected.has_value());
@@ -1491,8 +1497,14 @@ TEST(OverviewUndoRoad, AWallCutInTheFullOverviewAndUndoneIsDrawnAgainAndTakesACl
     ASSERT_TRUE(cut.has_value());
     EXPECT_GT(road::differingPixels(*selected, *cut, canvas.left, canvas.top, canvas.right, canvas.bottom), 500)
         << "the cut wall is still drawn";
+    // Saved with the wall cut, as a user saves before thinking better of it.
+    ASSERT_TRUE(channel.run(kSaveCommand) && idle());
     ASSERT_TRUE(channel.enabled(kUndoCommand).value_or(false)) << "Edit > Undo is not offered after the cut";
     ASSERT_TRUE(channel.run(kUndoCommand) && idle());
+    ASSERT_TRUE(channel.run(kSaveCommand) && idle());
+    const std::string resaved = comparablePlanBytes(house);
+    EXPECT_EQ(resaved.size(), saved.size()) << "the plan saved after the Undo differs" << firstDifference(saved, resaved);
+    EXPECT_TRUE(resaved == saved) << "the plan saved after the Undo differs" << firstDifference(saved, resaved);
     ASSERT_TRUE(channel.run(kSelectObjectsCommand) && idle());
     session.settle();
     const auto undone = session.screenshot();
