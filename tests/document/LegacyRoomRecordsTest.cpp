@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/picture.h"
 #include "common/ByteBuilder.h"
 #include "common/LegacyFloorFiles.h"
 #include "common/OldRoomRecordBytes.h"
@@ -312,4 +313,11 @@ TEST(LegacyRoomRecords, OfTwoRoomsNamingOneSlotTheLaterIsKept)
     ASSERT_NE(inside[0]->getRoomPar(), nullptr);
     EXPECT_EQ(inside[0]->getRoomPar()->getCeilingHeight(), 1300);
     EXPECT_EQ(inside[0]->getRoomText(), nullptr) << "the earlier room's label is not the later's";
+    // The earlier room's label went with it.
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const auto* text = dynamic_cast<const textObj*>(objects.getAt(i))) {
+            EXPECT_EQ(text->getText().find("Den"), std::string::npos) << text->getText();
+        }
+    }
 }
