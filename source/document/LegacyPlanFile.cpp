@@ -15,6 +15,7 @@
 #include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/LegacyCalloutRecords.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -347,6 +348,16 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
             } else {
                 floor.getPicture().addObject(text);
             }
+        }
+        pass.lastRoom = nullptr;
+        floor.getPicture().flushQueue();
+        return true;
+    case kLegacyCalloutRecord:
+    case kLegacyValueCalloutRecord:
+        // A damaged callout is told by the record reader and left out; the
+        // leader lines of its old leader record follow it into the floor.
+        if (readLegacyCalloutRecord(file, floor, type) != nullptr) {
+            ++pass.objects;
         }
         pass.lastRoom = nullptr;
         floor.getPicture().flushQueue();

@@ -1,0 +1,62 @@
+// An oldest-program design on disk whose first floor has four walls round a
+// room and the records a test gives after them, opened as a user opens it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/LegacyFloorFiles.h"
+#include "common/OldWallFloorFile.h"
+#include "common/StateGuards.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/plan.h"
+#include "foundation/Clr2Matl.h"
+#include "foundation/Location2.h"
+
+namespace old_room_record {
+
+using Records = std::vector<std::pair<int16_t, std::vector<uint8_t>>>;
+
+// "The file contains damaged or unexpected data ..."
+constexpr int kDamagedRecord = 272030113;
+// A kind the pass still steps over, after the records of each case: that it
+// is told shows the pass went on.
+constexpr int16_t kSteppedOver = 29;
+
+inline const std::array<Location2, 4> kRoomCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180),
+                                                      Location2(0, 180)};
+
+struct OldRoomDesign {
+    UnitSystemGuard units{false};
+    std::filesystem::path folder = testing_support::makeTempFolder("legacyrooms");
+    testing_support::LegacyDesign design{folder / "house"};
+    Document document;
+
+    ~OldRoomDesign() { getClr2Matl().reset(); }
+
+    // The four walls round the room, then the records, then one stepped
+    // over; opened as a user does.
+    plan* open(const Records& after)
+    {
+        Records records = after;
+        records.emplace_back(kSteppedOver, std::vector<uint8_t>{1, 2, 3});
+        design.writeBytes(1,
+                          old_wall_record::floorFileWithWalls(kRoomCorners, old_wall_record::wallsRound(kRoomCorners), records));
+        EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
+        return document.getFloorPlan(1);
+    }
+};
+
+// The record without its last bytes.
+inline std::vector<uint8_t> cut(const std::vector<uint8_t>& record, size_t less)
+{
+    return std::vector<uint8_t>(record.begin(), record.end() - long(less));
+}
+
+} // namespace old_room_record
