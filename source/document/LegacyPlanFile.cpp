@@ -16,6 +16,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/LegacyCalloutRecords.h"
+#include "document/LegacyDimensionArcRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -426,6 +427,13 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
     case kDimensionRecord:
         // A damaged line is told by the record reader and left out.
         if (readLegacyDimensionRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLegacyDimensionArcRecord:
+        // A damaged angular dimension is told by the record reader and left
+        // out.
+        if (readLegacyDimensionArcRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
         return true;

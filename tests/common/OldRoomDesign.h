@@ -18,6 +18,7 @@
 #include "document/plan.h"
 #include "foundation/Clr2Matl.h"
 #include "foundation/Location2.h"
+#include "model/lobject.h"
 
 namespace old_room_record {
 
@@ -52,6 +53,19 @@ struct OldRoomDesign {
         return document.getFloorPlan(1);
     }
 };
+
+// The objects of the kind in a floor's list.
+template <class Kind>
+std::vector<Kind*> objectsOfKind(const std::vector<lobject*>& list)
+{
+    std::vector<Kind*> found;
+    for (lobject* entry : list) {
+        if (auto* object = dynamic_cast<Kind*>(entry)) {
+            found.push_back(object);
+        }
+    }
+    return found;
+}
 
 // The record without its last bytes.
 inline std::vector<uint8_t> cut(const std::vector<uint8_t>& record, size_t less)

@@ -1129,7 +1129,7 @@ namespace {
 // Cabinets among the object records: a record before them and one after
 // them, both of kinds the pass steps over and tells.
 constexpr int16_t kSkippedBeforeType = 29;
-constexpr int16_t kSkippedAfterType = 65;
+constexpr int16_t kSkippedAfterType = 58;
 // "A record of the cabinet that should follow it is missing."
 constexpr int kCabinetFaceMissing = 314000791;
 

@@ -51,13 +51,7 @@ const Location2 kMiddle(120, 90);
 
 std::vector<dimenLine*> dimensionsOf(plan& floor)
 {
-    std::vector<dimenLine*> lines;
-    for (lobject* entry : floor.getDimensionList()) {
-        if (auto* line = dynamic_cast<dimenLine*>(entry)) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
+    return old_room_record::objectsOfKind<dimenLine>(floor.getDimensionList());
 }
 
 } // namespace
