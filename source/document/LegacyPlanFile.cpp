@@ -15,6 +15,7 @@
 #include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/LegacyBlockRecords.h"
 #include "document/LegacyCalloutRecords.h"
 #include "document/LegacyDimensionArcRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
@@ -154,14 +155,17 @@ genPlanInfo* documentDefaults(pictIO& file)
     return document != nullptr ? document->getGenInfo() : nullptr;
 }
 
-// A cabinet from its record and the records of its symbols, faces and items
-// that follow it; it joins the floor's cabinets. A record that cannot be
-// read whole, or a record of the cabinet's missing where it should stand,
-// ends the pass: the records after it cannot be told apart from garbage.
-bool readLegacyCabinetRecord(pictIO& file, plan& floor, LegacyPass& pass)
+// A cabinet or an architectural block from its record and the records of
+// its symbols, faces and items that follow it; it joins the floor's
+// cabinets. A record that cannot be read whole, or a record of the
+// cabinet's missing where it should stand, ends the pass: the records after
+// it cannot be told apart from garbage.
+bool readLegacyCabinetRecord(pictIO& file, plan& floor, int16_t type, LegacyPass& pass)
 {
     const bool failedBefore = file.hasFailed();
-    auto box = std::make_unique<cabinet>(file, &floor, true);
+    std::unique_ptr<cabinet> box = type == kLegacyArchitecturalBlockRecord
+                                       ? readLegacyArchitecturalBlock(file, floor)
+                                       : std::make_unique<cabinet>(file, &floor, true);
     if (box->getSequenceNumber() == cabinet::kUnplacedRecord) {
         // The record reader has told the user of the damage.
         pass.damaged = true;
@@ -275,7 +279,8 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
     case 7:
         return true;
     case kCabinetRecord:
-        return readLegacyCabinetRecord(file, floor, pass);
+    case kLegacyArchitecturalBlockRecord:
+        return readLegacyCabinetRecord(file, floor, type, pass);
     case 31:
     case 40:
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kOldCurveRecord);
