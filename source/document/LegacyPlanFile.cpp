@@ -18,6 +18,7 @@
 #include "document/LegacyBlockRecords.h"
 #include "document/LegacyCalloutRecords.h"
 #include "document/LegacyDimensionArcRecord.h"
+#include "document/LegacyFireplaceRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -432,6 +433,12 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
     case kDimensionRecord:
         // A damaged line is told by the record reader and left out.
         if (readLegacyDimensionRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLegacyFireplaceRecord:
+        // A damaged fireplace is told by the record reader and left out.
+        if (readLegacyFireplaceRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
         return true;
