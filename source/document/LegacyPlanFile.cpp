@@ -19,6 +19,7 @@
 #include "document/LegacyCalloutRecords.h"
 #include "document/LegacyDimensionArcRecord.h"
 #include "document/LegacyFireplaceRecord.h"
+#include "document/LegacyFoundationRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -435,6 +436,11 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         if (readLegacyDimensionRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
+        return true;
+    case kLegacyFoundationRecord:
+        // A damaged record is told by the record reader and keeps the
+        // settings as they were.
+        readLegacyFoundationRecord(file, floor);
         return true;
     case kLegacyFireplaceRecord:
         // A damaged fireplace is told by the record reader and left out.

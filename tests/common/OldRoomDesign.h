@@ -28,7 +28,7 @@ using Records = std::vector<std::pair<int16_t, std::vector<uint8_t>>>;
 constexpr int kDamagedRecord = 272030113;
 // A kind the pass still steps over, after the records of each case: that it
 // is told shows the pass went on.
-constexpr int16_t kSteppedOver = 29;
+constexpr int16_t kSteppedOver = 57;
 
 inline const std::array<Location2, 4> kRoomCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180),
                                                       Location2(0, 180)};
