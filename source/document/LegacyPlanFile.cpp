@@ -20,6 +20,7 @@
 #include "document/LegacyDimensionArcRecord.h"
 #include "document/LegacyFireplaceRecord.h"
 #include "document/LegacyFoundationRecord.h"
+#include "document/LegacyRoofDefaultsRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -436,6 +437,11 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         if (readLegacyDimensionRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
+        return true;
+    case kLegacyRoofDefaultsRecord:
+        // A damaged record is told by the record reader and keeps the roof
+        // defaults as they were; the records after it stand on their own.
+        readLegacyRoofDefaultsRecord(file, floor);
         return true;
     case kLegacyFoundationRecord:
         // A damaged record is told by the record reader and keeps the

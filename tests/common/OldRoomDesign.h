@@ -15,6 +15,7 @@
 #include "common/StateGuards.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
+#include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "foundation/Clr2Matl.h"
 #include "foundation/Location2.h"
@@ -65,6 +66,17 @@ std::vector<Kind*> objectsOfKind(const std::vector<lobject*>& list)
         }
     }
     return found;
+}
+
+// Reads the object from the record's bytes at the record files' version;
+// answers how many bytes it read.
+template <class Kind>
+int64_t readAtRecordVersion(Kind& object, const std::vector<uint8_t>& record)
+{
+    memoryBufferIOStream bytes(record);
+    bytes.setVersion(old_wall_record::kRecordFileVersion);
+    object.read(bytes);
+    return bytes.tell();
 }
 
 // The record without its last bytes.

@@ -64,19 +64,13 @@ TEST(LegacyBlockRecords, TheRecordOfTheTestsReadsBackAsBuilt)
 {
     const std::vector<uint8_t> record = blockRecord(480, 3);
     ArchitecturalBlock read;
-    memoryBufferIOStream bytes(record);
-    bytes.setVersion(old_room_record::kVersion);
-    read.read(bytes);
+    EXPECT_EQ(old_room_record::readAtRecordVersion(read, record), static_cast<int64_t>(record.size()));
     EXPECT_EQ(read.getSequenceNumber(), 3);
     EXPECT_EQ(read.getWidth(), 480);
-    EXPECT_EQ(bytes.tell(), static_cast<int64_t>(record.size()));
     const std::vector<uint8_t> fireRecord = fireplaceRecord(4);
     firePlaceC fireplace;
-    memoryBufferIOStream fireBytes(fireRecord);
-    fireBytes.setVersion(old_room_record::kVersion);
-    fireplace.read(fireBytes);
+    EXPECT_EQ(old_room_record::readAtRecordVersion(fireplace, fireRecord), static_cast<int64_t>(fireRecord.size()));
     EXPECT_EQ(fireplace.getSequenceNumber(), 4);
-    EXPECT_EQ(fireBytes.tell(), static_cast<int64_t>(fireRecord.size()));
 }
 
 // Whole it joins the floor's cabinets at its slot, or at the first free one

@@ -87,12 +87,9 @@ TEST(LegacyCalloutRecords, TheRecordsOfTheTestsReadBackAsBuilt)
 {
     const auto readBack = [](auto&& read, const std::vector<uint8_t>& record, const Location2& centre,
                              const std::string& line) {
-        memoryBufferIOStream bytes(record);
-        bytes.setVersion(old_room_record::kVersion);
-        read.read(bytes);
+        EXPECT_EQ(old_room_record::readAtRecordVersion(read, record), static_cast<int64_t>(record.size()));
         EXPECT_EQ(read.getCentre(), centre);
         EXPECT_EQ(read.getLine1(), line);
-        EXPECT_EQ(bytes.tell(), static_cast<int64_t>(record.size()));
     };
     readBack(callout(nullptr, nullptr), calloutRecord<callout>({60, 90}, "A1"), {60, 90}, "A1");
     readBack(specCallout(nullptr, nullptr), calloutRecord<specCallout>({30, 40}, "B"), {30, 40}, "B");

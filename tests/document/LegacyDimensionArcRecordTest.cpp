@@ -46,12 +46,9 @@ TEST(LegacyDimensionArcRecord, TheRecordOfTheTestsReadsBackAsBuilt)
 {
     const std::vector<uint8_t> record = arcRecord({120, 90}, 48);
     dimenArc read;
-    memoryBufferIOStream bytes(record);
-    bytes.setVersion(old_room_record::kVersion);
-    read.read(bytes);
+    EXPECT_EQ(old_room_record::readAtRecordVersion(read, record), static_cast<int64_t>(record.size()));
     EXPECT_EQ(read.getCenter(), Location2(120, 90));
     EXPECT_DOUBLE_EQ(read.getRadius(), 48.0);
-    EXPECT_EQ(bytes.tell(), static_cast<int64_t>(record.size()));
 }
 
 // Whole it joins the floor with its arc; cut it is told once, left out, and

@@ -55,13 +55,10 @@ TEST(LegacyFoundationRecord, TheRecordOfTheTestsReadsBackAsBuilt)
 {
     const std::vector<uint8_t> record = foundationRecord(10, 30, 20);
     foundation read;
-    memoryBufferIOStream bytes(record);
-    bytes.setVersion(old_room_record::kVersion);
-    read.read(bytes);
+    EXPECT_EQ(old_room_record::readAtRecordVersion(read, record), static_cast<int64_t>(record.size()));
     EXPECT_EQ(read.getWallThickness(), 10);
     EXPECT_EQ(read.getWallHeight(), 30);
     EXPECT_EQ(read.getFootingWidth(), 20);
-    EXPECT_EQ(bytes.tell(), static_cast<int64_t>(record.size()));
 }
 
 // Whole, the settings are the document's foundation defaults; cut, they are
