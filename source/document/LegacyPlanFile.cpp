@@ -15,6 +15,12 @@
 #include "dimensions/DimensionDefaults.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
+#include "document/LegacyBlockRecords.h"
+#include "document/LegacyCalloutRecords.h"
+#include "document/LegacyDimensionArcRecord.h"
+#include "document/LegacyFireplaceRecord.h"
+#include "document/LegacyFoundationRecord.h"
+#include "document/LegacyRoofDefaultsRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -152,14 +158,17 @@ genPlanInfo* documentDefaults(pictIO& file)
     return document != nullptr ? document->getGenInfo() : nullptr;
 }
 
-// A cabinet from its record and the records of its symbols, faces and items
-// that follow it; it joins the floor's cabinets. A record that cannot be
-// read whole, or a record of the cabinet's missing where it should stand,
-// ends the pass: the records after it cannot be told apart from garbage.
-bool readLegacyCabinetRecord(pictIO& file, plan& floor, LegacyPass& pass)
+// A cabinet or an architectural block from its record and the records of
+// its symbols, faces and items that follow it; it joins the floor's
+// cabinets. A record that cannot be read whole, or a record of the
+// cabinet's missing where it should stand, ends the pass: the records after
+// it cannot be told apart from garbage.
+bool readLegacyCabinetRecord(pictIO& file, plan& floor, int16_t type, LegacyPass& pass)
 {
     const bool failedBefore = file.hasFailed();
-    auto box = std::make_unique<cabinet>(file, &floor, true);
+    std::unique_ptr<cabinet> box = type == kLegacyArchitecturalBlockRecord
+                                       ? readLegacyArchitecturalBlock(file, floor)
+                                       : std::make_unique<cabinet>(file, &floor, true);
     if (box->getSequenceNumber() == cabinet::kUnplacedRecord) {
         // The record reader has told the user of the damage.
         pass.damaged = true;
@@ -273,7 +282,8 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
     case 7:
         return true;
     case kCabinetRecord:
-        return readLegacyCabinetRecord(file, floor, pass);
+    case kLegacyArchitecturalBlockRecord:
+        return readLegacyCabinetRecord(file, floor, type, pass);
     case 31:
     case 40:
         reportInternalErrorCode(__FILE_NAME__, __LINE__, kOldCurveRecord);
@@ -351,6 +361,16 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         pass.lastRoom = nullptr;
         floor.getPicture().flushQueue();
         return true;
+    case kLegacyCalloutRecord:
+    case kLegacyValueCalloutRecord:
+        // A damaged callout is told by the record reader and left out; the
+        // leader lines of its old leader record follow it into the floor.
+        if (readLegacyCalloutRecord(file, floor, type) != nullptr) {
+            ++pass.objects;
+        }
+        pass.lastRoom = nullptr;
+        floor.getPicture().flushQueue();
+        return true;
     case schedule::kType:
         // A damaged schedule is reported by the record reader and left out.
         if (createScheduleFromRecord(file, &floor) != nullptr) {
@@ -415,6 +435,29 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
     case kDimensionRecord:
         // A damaged line is told by the record reader and left out.
         if (readLegacyDimensionRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLegacyRoofDefaultsRecord:
+        // A damaged record is told by the record reader and keeps the roof
+        // defaults as they were; the records after it stand on their own.
+        readLegacyRoofDefaultsRecord(file, floor);
+        return true;
+    case kLegacyFoundationRecord:
+        // A damaged record is told by the record reader and keeps the
+        // settings as they were.
+        readLegacyFoundationRecord(file, floor);
+        return true;
+    case kLegacyFireplaceRecord:
+        // A damaged fireplace is told by the record reader and left out.
+        if (readLegacyFireplaceRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLegacyDimensionArcRecord:
+        // A damaged angular dimension is told by the record reader and left
+        // out.
+        if (readLegacyDimensionArcRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
         return true;

@@ -159,22 +159,25 @@ int32_t room::getRoomTextId() const { return mLabelId; }
 
 void room::setRoomTextId(int32_t id) { mLabelId = mPlan != nullptr ? id : -1; }
 
-void room::setRoomText(textObj* text, bool addToPlan)
+void room::deleteRoomText()
 {
-    textObj* previous = getRoomText();
-    if (text != nullptr && text == previous) {
-        return;
-    }
-    if (previous != nullptr && mPlan != nullptr) {
+    if (textObj* label = getRoomText(); label != nullptr && mPlan != nullptr) {
         picture& objects = mPlan->getPicture();
-        SparsePtrArray<lobject*>& list = objects.getObjectList();
-        const int32_t slot = list.indexOf(previous);
+        const int32_t slot = objects.getObjectList().indexOf(label);
         if (slot >= 0) {
             objects.deleteObjectAt(slot);
         }
     }
     mLabelId = -1;
     mRoomTextPtr.clear();
+}
+
+void room::setRoomText(textObj* text, bool addToPlan)
+{
+    if (text != nullptr && text == getRoomText()) {
+        return;
+    }
+    deleteRoomText();
     if (text == nullptr || mPlan == nullptr) {
         return;
     }

@@ -111,6 +111,14 @@ room::~room()
         mPlan->removeRoom(this);
     }
     unlinkFromWalls();
+    // The label goes with its room: left behind, it would stay in the plan
+    // as a hidden text that no room names, and be saved with it. Traced
+    // rooms have no managed identity, so the label is found by its number
+    // in the plan's objects. A floor being cleared takes all its objects
+    // with it anyway.
+    if (mPlan != nullptr && !mPlan->isClearing()) {
+        deleteRoomText();
+    }
     forgetDeletedRoomInLinkChanges(*this);
 }
 

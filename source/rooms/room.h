@@ -464,6 +464,9 @@ public:
     // Links a label (null: none); the previous label leaves the document.
     // With addToPlan the text goes into the plan's objects.
     void setRoomText(textObj* text, bool addToPlan);
+    // Deletes the room's label from its plan's objects, when it has one
+    // there; the room then names no label.
+    void deleteRoomText();
     int32_t getRoomTextId() const;
     void setRoomTextId(int32_t id);
     // Widens [low, high] by the label's extent, and by room for the area

@@ -47,7 +47,7 @@ namespace {
 
 constexpr int16_t kHostWallRecord = old_wall_record::kWallRecordType;
 // A record kind the pass still steps over, telling the user once.
-constexpr int16_t kKindSteppedOver = 17;
+constexpr int16_t kKindSteppedOver = 57;
 constexpr int kRecordDamaged = 272030113;
 
 const std::array<Location2, 4> kHostCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};

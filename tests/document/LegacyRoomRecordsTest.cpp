@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/picture.h"
 #include "common/ByteBuilder.h"
 #include "common/LegacyFloorFiles.h"
+#include "common/OldRoomDesign.h"
 #include "common/OldRoomRecordBytes.h"
 #include "common/OldWallFloorFile.h"
 #include "common/ReportWatch.h"
@@ -36,54 +38,20 @@ using testing_support::ReportWatch;
 
 namespace {
 
-using Records = std::vector<std::pair<int16_t, std::vector<uint8_t>>>;
+using old_room_record::cut;
+using old_room_record::kDamagedRecord;
+using old_room_record::kSteppedOver;
+using old_room_record::OldRoomDesign;
 
-constexpr int kDamagedRecord = 272030113;
-// A kind the pass still steps over, after the records of each case: that it
-// is told shows the pass went on.
-constexpr int16_t kSteppedOver = 29;
 constexpr uint8_t kBedroom = 16;
 // Told (as an internal error) when a floor is given room defaults twice.
 const char* const kSecondFloorRoomDefaults = "314009875";
 
-const std::array<Location2, 4> kRoomCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};
 const Location2 kMiddle(120, 90);
-
-struct OldRoomDesign {
-    UnitSystemGuard units{false};
-    fs::path folder = testing_support::makeTempFolder("legacyrooms");
-    testing_support::LegacyDesign design{folder / "house"};
-    Document document;
-
-    ~OldRoomDesign() { getClr2Matl().reset(); }
-
-    // The four walls round the room, then the records, then one stepped
-    // over; opened as a user does.
-    plan* open(const Records& after)
-    {
-        Records records = after;
-        records.emplace_back(kSteppedOver, std::vector<uint8_t>{1, 2, 3});
-        design.writeBytes(1,
-                          old_wall_record::floorFileWithWalls(kRoomCorners, old_wall_record::wallsRound(kRoomCorners), records));
-        EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
-        return document.getFloorPlan(1);
-    }
-};
 
 std::vector<dimenLine*> dimensionsOf(plan& floor)
 {
-    std::vector<dimenLine*> lines;
-    for (lobject* entry : floor.getDimensionList()) {
-        if (auto* line = dynamic_cast<dimenLine*>(entry)) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
-std::vector<uint8_t> cut(const std::vector<uint8_t>& record, size_t less)
-{
-    return std::vector<uint8_t>(record.begin(), record.end() - long(less));
+    return old_room_record::objectsOfKind<dimenLine>(floor.getDimensionList());
 }
 
 } // namespace
@@ -312,4 +280,11 @@ TEST(LegacyRoomRecords, OfTwoRoomsNamingOneSlotTheLaterIsKept)
     ASSERT_NE(inside[0]->getRoomPar(), nullptr);
     EXPECT_EQ(inside[0]->getRoomPar()->getCeilingHeight(), 1300);
     EXPECT_EQ(inside[0]->getRoomText(), nullptr) << "the earlier room's label is not the later's";
+    // The earlier room's label went with it.
+    SparsePtrArray<lobject*>& objects = floor->getPicture().getObjectList();
+    for (int32_t i = 0; i < objects.size(); ++i) {
+        if (const auto* text = dynamic_cast<const textObj*>(objects.getAt(i))) {
+            EXPECT_EQ(text->getText().find("Den"), std::string::npos) << text->getText();
+        }
+    }
 }

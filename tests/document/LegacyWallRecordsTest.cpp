@@ -44,7 +44,7 @@ namespace {
 constexpr int16_t kOldVersion = old_wall_record::kRecordFileVersion;
 constexpr int16_t kWallRecord = old_wall_record::kWallRecordType;
 // A record kind the pass still steps over, telling the user once.
-constexpr int16_t kSteppedOverRecord = 29;
+constexpr int16_t kSteppedOverRecord = 57;
 constexpr int16_t kRoomDefaultsRecord = 59;
 constexpr int16_t kDoorRecord = 9;
 constexpr int16_t kWindowRecord = 10;
