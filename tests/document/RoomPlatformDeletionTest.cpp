@@ -27,15 +27,8 @@ using testing_support::FileSettings;
 using testing_support::HookGuard;
 using testing_support::makePlanDocument;
 using testing_support::OpenView;
+using testing_support::documentBytes;
 
-std::string documentBytes(Document& document)
-{
-    memoryBufferIOStream stream(Document::kCurrentFileVersion, baseIOStream::kAccessReadWrite, 0);
-    const int32_t unsaved = document.getUnsavedChanges();
-    EXPECT_EQ(document.writeToStream(stream), 0);
-    document.setUnsavedChanges(unsaved);
-    return std::string(stream.bytes().begin(), stream.bytes().end());
-}
 
 // The platform of the kind on the floor that shows in 3D; null for none.
 platForm* shownPlatform(Document& document, int32_t floorNo, int32_t kind)
