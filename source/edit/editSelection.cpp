@@ -632,6 +632,9 @@ bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
         if (auto* platform = dynamic_cast<platForm*>(object)) {
             keepDeletedPlatformAway(*platform);
         }
+        // Its faces leave its floor's 3D model while it still knows its
+        // floor, so that the 3D views showing it build without it.
+        object->setFacesValid(false);
         if (keepForUndo) {
             // Out of the plan as a deletion takes it (its links to the plan
             // undone), kept alive for whoever still refers to it.

@@ -1,7 +1,7 @@
 // The ceiling of a room deleted in the full overview, as a user meets it:
-// Edit > Select Objects, the ceiling clicked, Edit > Delete; the saved plan's
-// room goes without its ceiling and shows none in 3D, and Edit > Undo brings
-// the ceiling back into the file.
+// Edit > Select Objects, the ceiling clicked, Edit > Delete; the overview
+// shows into the room, the saved plan's room goes without its ceiling and
+// shows none in 3D, and Edit > Undo brings the ceiling back into the file.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -72,18 +72,6 @@ road::Point ceilingPoint(const road::Box& canvas)
 }
 
 
-// The first item of the Edit menu with the letter, where more than one has
-// it: the letter moves to the first, Return chooses it.
-void chooseFirstEditItem(road::RoadSession& session, const std::string& letter)
-{
-    session.keys({"alt+e"});
-    session.settle(1000ms);
-    session.keys({letter});
-    session.settle(1000ms);
-    session.keys({"Return"});
-    session.settle();
-}
-
 } // namespace
 
 TEST(CeilingDeletionRoad, EditDeleteOfTheCeilingInTheOverviewTakesItAwayAndUndoGivesItBack)
@@ -122,7 +110,8 @@ TEST(CeilingDeletionRoad, EditDeleteOfTheCeilingInTheOverviewTakesItAwayAndUndoG
     // Edit > Select Objects ("&Select Objects" shares its letter with
     // "&Snap Settings"), the ceiling clicked, then Edit > Delete ("&Delete"
     // shares its letter with "Delete &Objects...").
-    chooseFirstEditItem(session, "s");
+    session.chooseMenu({"alt+e", "s", "Return"});
+    session.settle();
     session.waitPastDoubleClick();
     session.click(static_cast<int>(ceiling.x), static_cast<int>(ceiling.y));
     session.settle();
@@ -132,7 +121,8 @@ TEST(CeilingDeletionRoad, EditDeleteOfTheCeilingInTheOverviewTakesItAwayAndUndoG
     // Edit > Copy is offered once something is selected.
     channel.commands();
     ASSERT_TRUE(channel.enabled(kCopyCommand).value_or(false)) << "the click on the ceiling selected nothing";
-    chooseFirstEditItem(session, "d");
+    session.chooseMenu({"alt+e", "d", "Return"});
+    session.settle();
     const std::vector<std::string> told = road::answerMessages(session, 1000ms);
     EXPECT_TRUE(told.empty()) << "Delete showed " << testing::PrintToString(told);
     session.moveOffWindow();
@@ -140,8 +130,12 @@ TEST(CeilingDeletionRoad, EditDeleteOfTheCeilingInTheOverviewTakesItAwayAndUndoG
     const auto deleted = session.screenshot();
     ASSERT_TRUE(deleted.has_value());
     EXPECT_TRUE(deleted->savePng(road::artifactFolder() / "ceiling-deletion-deleted.png"));
-    // The pictures are kept for the eye: the overview does not yet show the
-    // change at once, so only the saved plan is checked here.
+    // The overview shows into the room where the ceiling was.
+    const road::Box where{static_cast<int>(ceiling.x) - 60, static_cast<int>(ceiling.y) - 30,
+                          static_cast<int>(ceiling.x) + 60, static_cast<int>(ceiling.y) + 30};
+    const int area = (where.right - where.left + 1) * (where.bottom - where.top + 1);
+    EXPECT_GT(road::differingPixels(*before, *deleted, where), area / 4)
+        << "the overview still shows the ceiling where it was";
     ASSERT_TRUE(road::saveAgain(session, frame, planPath));
     const SavedCeiling gone = readSavedCeiling(planPath);
     ASSERT_EQ(gone.why, "");
