@@ -3,6 +3,7 @@
 // deletion takes through the room, which goes without it from then on; Undo
 // gives back the room's settings and the platform, the plan as it was.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "rooms/room.h"
 #include "rooms/roomParam.h"
 #include "shell/TovelView.h"
+#include "view3d/Face.h"
+#include "view3d/plan3D.h"
 
 namespace {
 
@@ -45,6 +48,20 @@ platForm* shownPlatform(Document& document, int32_t floorNo, int32_t kind)
         }
     }
     return nullptr;
+}
+
+// How many faces of the model belong to platforms of the kind.
+size_t facesOfKind(plan3D& model, int32_t kind)
+{
+    size_t count = 0;
+    for (const auto& face : model.getFaces()) {
+        if (face == nullptr) {
+            continue;
+        }
+        const auto* owner = dynamic_cast<const platForm*>(face->getOwnerObject());
+        count += owner != nullptr && owner->getPlatKind() == kind ? 1 : 0;
+    }
+    return count;
 }
 
 // The room the walls of the first floor enclose.
@@ -88,7 +105,7 @@ protected:
 
     // Deletes the platform as the Delete command does, then the snapshot
     // of the edit and the rebuild the 3D view runs before it draws.
-    bool deleteAsTheUserDoes(platForm& platform)
+    bool deleteAsTheUserDoes(platForm& platform, const std::function<void()>& beforeTheRebuild = {})
     {
         TovelView editing;
         editing.setBasePlanPtr(platform.getPlatformPlan());
@@ -96,6 +113,9 @@ protected:
         controller->selectObjects({&platform});
         const bool deleted = controller->deleteSelection(true, true);
         edit::destroy(controller);
+        if (beforeTheRebuild) {
+            beforeTheRebuild();
+        }
         document().changedWithSnapshot();
         document().BuildRoofFloorsCeilings(Document::kRebuildPlatforms, true);
         return deleted;
@@ -119,7 +139,19 @@ TEST_P(RoomPlatformDeletion, TheDeletionTakesThroughTheRoomAndUndoGivesBothBack)
     ASSERT_EQ(before->getRoomFlags() & c.roomGoesWithout, 0u);
     const std::string bytes = documentBytes(document());
 
-    ASSERT_TRUE(deleteAsTheUserDoes(*platform));
+    // The floor's 3D model, as a 3D view built it, holds the platform's
+    // faces; the deletion takes them out before anything is rebuilt.
+    plan& home = *platform->getPlatformPlan();
+    home.setPlan3D(std::make_shared<plan3D>(&home, home.getGenInfo()));
+    plan3D& model = *home.getPlan3D();
+    model.build(nullptr);
+    ASSERT_TRUE(model.isBuilt());
+    ASSERT_TRUE(model.ownsFacesOf(*platform)) << c.name << " has no faces in 3D";
+    ASSERT_TRUE(deleteAsTheUserDoes(*platform, [&] {
+        EXPECT_FALSE(model.isBuilt()) << c.name << ": the 3D model was not told";
+    }));
+    model.build(nullptr);
+    EXPECT_EQ(facesOfKind(model, c.kind), 0u) << c.name << " still shows in 3D";
     EXPECT_EQ(shownPlatform(document(), c.floorNo, c.kind), nullptr) << c.name << " came back at the rebuild";
     room* after = houseRoom(document());
     ASSERT_NE(after, nullptr);
