@@ -34,6 +34,8 @@
 #include "model/FindInfo.h"
 #include "model/idManager.h"
 #include "model/lobject.h"
+#include "platform/PlatformDeletion.h"
+#include "platform/platForm.h"
 #include "shape/ShapeObject.h"
 
 namespace {
@@ -625,6 +627,14 @@ bool edit::deleteSelection(bool keepForUndo, bool askVetoes)
     basePlan* plan = getBasePlanPtr();
     const auto take = [&](lobject* object) {
         invalidateInView(*object);
+        // A room's floor or ceiling would be made again from its room at the
+        // next rebuild: the room goes without it instead.
+        if (auto* platform = dynamic_cast<platForm*>(object)) {
+            keepDeletedPlatformAway(*platform);
+        }
+        // Its faces leave its floor's 3D model while it still knows its
+        // floor, so that the 3D views showing it build without it.
+        object->setFacesValid(false);
         if (keepForUndo) {
             // Out of the plan as a deletion takes it (its links to the plan
             // undone), kept alive for whoever still refers to it.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "shell/PrefMgr.h"
 #include "cad/Line.h"
 #include "document/genPlanInfo.h"
@@ -18,6 +20,7 @@
 #include "common/TestSupport.h"
 #include "document/Document.h"
 #include "document/UndoRedo.h"
+#include "document/baseIOStream.h"
 #include "document/fileIOStream.h"
 
 namespace testing_support {
@@ -131,6 +134,17 @@ inline void redoNow(Document& document, TovelView& view)
 {
     document.postRedo(&view);
     processPostedUndoRedo();
+}
+
+// The document as its snapshots and saves write it; its count of unsaved
+// changes stays as it was.
+inline std::string documentBytes(Document& document)
+{
+    memoryBufferIOStream stream(Document::kCurrentFileVersion, baseIOStream::kAccessReadWrite, 0);
+    const int32_t unsaved = document.getUnsavedChanges();
+    EXPECT_EQ(document.writeToStream(stream), 0);
+    document.setUnsavedChanges(unsaved);
+    return std::string(stream.bytes().begin(), stream.bytes().end());
 }
 
 // A plan with a first floor and its defaults.

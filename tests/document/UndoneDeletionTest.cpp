@@ -84,15 +84,7 @@ SmallHouse buildSmallHouse(Document& document)
     return house;
 }
 
-// The document as its snapshots and saves write it.
-std::string documentBytes(Document& document)
-{
-    memoryBufferIOStream stream(Document::kCurrentFileVersion, baseIOStream::kAccessReadWrite, 0);
-    const int32_t unsaved = document.getUnsavedChanges();
-    EXPECT_EQ(document.writeToStream(stream), 0);
-    document.setUnsavedChanges(unsaved);
-    return std::string(stream.bytes().begin(), stream.bytes().end());
-}
+using testing_support::documentBytes;
 
 // Where two byte strings first differ, for a failure message.
 std::string whereTheyDiffer(const std::string& a, const std::string& b)
