@@ -19,7 +19,9 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shape/firePlaceO.h"
+#include "shell/UserQuestions.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/openSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -41,6 +43,10 @@ constexpr int32_t kPlaceLibraryDoorway = 525;
 constexpr int32_t kPlaceLibraryDoor = 526;
 constexpr int32_t kLibraryWithOtherCommand = 314007761;
 constexpr int32_t kUnknownPlacingCommand = 314012344;
+// Asked when a library window is wider than the free stretch of wall; OK
+// makes it as wide as the stretch.
+constexpr int32_t kWindowWiderThanStretch = 272028902;
+constexpr int32_t kAnswerMakeItFit = 1;
 constexpr int kMostBandRetries = 4;
 constexpr double kPlacementSameDirection = 0.0001;
 
@@ -52,6 +58,32 @@ constexpr int16_t kGroupAttic = 9;
 bool isLibraryCommand(int32_t command)
 {
     return command == kPlaceLibraryWindow || command == kPlaceLibraryDoorway || command == kPlaceLibraryDoor;
+}
+
+// A window placed from a library window symbol: drawn and built by its own
+// copy of the symbol in the wall's document, as wide as the symbol where the
+// stretch has room. A symbol wider than the stretch fits it when the user
+// agrees (a preview does not ask), and one more than twice as wide never
+// does: the window is then left without width and is not placed.
+void takeLibraryWindowSymbol(nwindow& window, const openSymbol& symbol, double freeWidth, Document* document,
+                             bool preview)
+{
+    const double width = symbol.getDimension(0);
+    const bool fits = width <= freeWidth;
+    if (width <= 0.0 || width / 2.0 > freeWidth ||
+        (!fits && !preview && askStringMessage(kWindowWiderThanStretch) != kAnswerMakeItFit)) {
+        window.setWidth(0.0);
+        return;
+    }
+    std::unique_ptr<baseSymbol> copy(symbol.clone(true, document));
+    auto* own = dynamic_cast<openSymbol*>(copy.get());
+    if (own == nullptr) {
+        window.setWidth(0.0);
+        return;
+    }
+    copy.release();
+    window.setOpeningSymbol(std::unique_ptr<openSymbol>(own));
+    window.setWidth(std::min(width, freeWidth));
 }
 
 bool isDoorCommand(int32_t command)
@@ -359,6 +391,10 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
                 const int32_t bottom = std::clamp(h - height / 2, bandBottom, std::max(bandBottom, bandTop - height));
                 window->setBottomHeight(bottom);
                 window->setTopHeight(std::min(bottom + height, bandTop));
+            }
+            if (const auto* symbol = dynamic_cast<const openSymbol*>(libraryObject);
+                symbol != nullptr && window->canBuild()) {
+                takeLibraryWindowSymbol(*window, *symbol, freeWidth, document, preview);
             }
             made = std::move(window);
         }
