@@ -12,6 +12,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
+#include "materials/MaterialObject.h"
 #include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
@@ -65,8 +66,8 @@ bool isLibraryCommand(int32_t command)
 // stretch has room. A symbol wider than the stretch fits it when the user
 // agrees (a preview does not ask), and one more than twice as wide never
 // does: the window is then left without width and is not placed.
-void takeLibraryWindowSymbol(nwindow& window, const openSymbol& symbol, double freeWidth, Document* document,
-                             bool preview)
+void takeLibraryWindowSymbol(nwindow& window, const Wall& wall, const openSymbol& symbol, double freeWidth,
+                             Document* document, bool preview)
 {
     const double width = symbol.getDimension(0);
     const bool fits = width <= freeWidth;
@@ -82,8 +83,24 @@ void takeLibraryWindowSymbol(nwindow& window, const openSymbol& symbol, double f
         return;
     }
     copy.release();
+    // The symbol's own material records become numbers of the plan's table,
+    // and the copy no longer shows the library element's parts.
+    if (document != nullptr && document->getGenInfo() != nullptr) {
+        if (MaterialObject* materials = own->getMaterialObject()) {
+            materials->registerMaterials(*document->getGenInfo());
+        }
+    }
+    own->setLibraryElement(nullptr);
     window.setOpeningSymbol(std::unique_ptr<openSymbol>(own));
     window.setWidth(std::min(width, freeWidth));
+    // The window is as high as its symbol under its top, as far as the
+    // rooms beside it allow, and the symbol is stretched to the window it
+    // fills, so that it stands in its hole and not through the wall round it.
+    window.fitHeightsToSymbol(wall);
+    own->setScale(0, window.getWidth() / width);
+    if (const double height = own->getDimension(2); height > 0.0) {
+        own->setScale(2, (window.getTopHeight() - window.getBottomHeight()) * gFineIncrement / height);
+    }
 }
 
 bool isDoorCommand(int32_t command)
@@ -394,7 +411,7 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
             }
             if (const auto* symbol = dynamic_cast<const openSymbol*>(libraryObject);
                 symbol != nullptr && window->canBuild()) {
-                takeLibraryWindowSymbol(*window, *symbol, freeWidth, document, preview);
+                takeLibraryWindowSymbol(*window, *this, *symbol, freeWidth, document, preview);
             }
             made = std::move(window);
         }

@@ -19,6 +19,8 @@
 #include "rooms/room.h"
 #include "library/libSymbolElement.h"
 #include "common/PanelSymbol.h"
+#include "materials/MaterialObject.h"
+#include "materials/matDesc.h"
 #include "shell/UserQuestions.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/openSymbol.h"
@@ -811,9 +813,9 @@ constexpr int32_t kWiderThanTheStretch = 272028902;
 
 // A library window symbol dropped on the wall (free from 3 to 117) places
 // a window drawn by its own copy of the symbol, registered in the wall's
-// document, as wide as the symbol; a symbol wider than the stretch is made
-// to fit it only when the user agrees (a preview does not ask), and one more
-// than twice as wide places nothing.
+// document, as wide and as high as the symbol; a symbol wider than the
+// stretch is squeezed to fit it only when the user agrees (a preview does
+// not ask), and one more than twice as wide places nothing.
 TEST_F(OpeningPlacement, ALibraryWindowSymbolPlacesAWindowDrawnByItsOwnCopyAsWideAsTheStretchAllows)
 {
     struct Case {
@@ -839,7 +841,8 @@ TEST_F(OpeningPlacement, ALibraryWindowSymbolPlacesAWindowDrawnByItsOwnCopyAsWid
         SCOPED_TRACE(c.what);
         const WidthQuestions questions(c.answer);
         openSymbol symbol(nullptr);
-        testing_support::shapeAsPanel(symbol, c.symbolWidth, 4.0, 48.0, 0, nullptr);
+        testing_support::shapeAsPanel(symbol, c.symbolWidth, 4.0, 48.0, MaterialObject::kUseDefault, nullptr);
+        testing_support::colourPanel(symbol, "Panel Red", rgbColor(255, 0, 0));
         const std::unique_ptr<opening> made(
             wall->createOpening(Location2(60.0, 0.0), kPlanClick, 522, &symbol, nullptr, c.preview));
         EXPECT_EQ(WidthQuestions::asked(), std::vector<int32_t>(c.questions, kWiderThanTheStretch));
@@ -854,8 +857,19 @@ TEST_F(OpeningPlacement, ALibraryWindowSymbolPlacesAWindowDrawnByItsOwnCopyAsWid
         ASSERT_NE(own, nullptr) << "the window is not drawn by the symbol";
         EXPECT_NE(own, &symbol);
         EXPECT_DOUBLE_EQ(own->getDimension(0), c.symbolWidth);
+        // As high as the symbol under the default window's top, the symbol
+        // stretched to the window's width.
+        EXPECT_EQ(made->getTopHeight(), 80 * 16);
+        EXPECT_EQ(made->getBottomHeight(), 32 * 16);
+        // The symbol keeps its scales in single precision.
+        EXPECT_NEAR(own->getScale(0), c.width / c.symbolWidth, 1e-6);
+        EXPECT_NEAR(own->getScale(2), 1.0, 1e-6);
         EXPECT_GE(own->getGeometryIndex(), 0) << "the mesh is not in the wall's document";
         EXPECT_NE(own->getMesh(true), nullptr);
+        // The red came into the plan's table as the panel's material.
+        const matDesc* shown = document.getGenInfo()->getMatDesc(own->getMaterialNumber(0));
+        ASSERT_NE(shown, nullptr) << "the panel's material is not in the plan's table";
+        EXPECT_EQ(shown->getName(), "Panel Red");
     }
     // The window tool's own window is drawn by no symbol.
     const std::unique_ptr<opening> plain = place(60.0, 341);
