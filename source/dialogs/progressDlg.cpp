@@ -36,9 +36,14 @@ int32_t percentInRange(int32_t percent)
 }
 
 // The window-free layers make their progress displays through the shell's
-// interface; this is the one they get.
+// interface; this is the one they get. Without the toolkit running or a
+// top-level window to stand over (a test, a picture made off screen) no
+// dialog is made, and the work goes on as with nothing shown.
 std::unique_ptr<ProgressShow> makeElapsedTimeProgress(int16_t stringId, double total, int32_t delayMs)
 {
+    if (!toolkitRunning() || wxTheApp->GetTopWindow() == nullptr) {
+        return nullptr;
+    }
     return std::make_unique<ElapsedTimeProgressDlg>(nullptr, stringId, 0, total, delayMs);
 }
 

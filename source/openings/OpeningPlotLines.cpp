@@ -11,6 +11,7 @@
 #include "foundation/devTrans3.h"
 #include "foundation/pvector.h"
 #include "images/PlotLineArray.h"
+#include "openings/BumpOutWindow.h"
 #include "openings/opening.h"
 #include "shell/TovelView.h"
 #include "view3d/PreviewScene.h"
@@ -84,6 +85,12 @@ PlotLineArray* opening::getPlotLines(drawingContext* context, int32_t& count, in
         return nullptr;
     }
     model->addOpeningFaces(*copy, exteriorFace, 0);
+    // A bay or bow window stands in small walls of its own, which the
+    // opening's faces leave to the wall builder: they are built here, each
+    // with its window, as the copy brought them.
+    if (auto* bumpOut = dynamic_cast<BumpOutWindow*>(copy)) {
+        bumpOut->buildKindFaces(*model);
+    }
     std::unique_ptr<PlotLineArray> lines = makePreviewPlotLines(*scene, *camera, view, *context, count, scale);
     kind = 1;
     return lines.release();

@@ -12,6 +12,7 @@
 #include "error/MessagingSystem.h"
 #include "error/VixException.h"
 #include "foundation/Units.h"
+#include "materials/MaterialObject.h"
 #include "openings/bayWindow.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
@@ -19,7 +20,9 @@
 #include "rooms/RoomWallSide.h"
 #include "rooms/room.h"
 #include "shape/firePlaceO.h"
+#include "shell/UserQuestions.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/openSymbol.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -41,6 +44,10 @@ constexpr int32_t kPlaceLibraryDoorway = 525;
 constexpr int32_t kPlaceLibraryDoor = 526;
 constexpr int32_t kLibraryWithOtherCommand = 314007761;
 constexpr int32_t kUnknownPlacingCommand = 314012344;
+// Asked when a library window is wider than the free stretch of wall; OK
+// makes it as wide as the stretch.
+constexpr int32_t kWindowWiderThanStretch = 272028902;
+constexpr int32_t kAnswerMakeItFit = 1;
 constexpr int kMostBandRetries = 4;
 constexpr double kPlacementSameDirection = 0.0001;
 
@@ -52,6 +59,48 @@ constexpr int16_t kGroupAttic = 9;
 bool isLibraryCommand(int32_t command)
 {
     return command == kPlaceLibraryWindow || command == kPlaceLibraryDoorway || command == kPlaceLibraryDoor;
+}
+
+// A window placed from a library window symbol: drawn and built by its own
+// copy of the symbol in the wall's document, as wide as the symbol where the
+// stretch has room. A symbol wider than the stretch fits it when the user
+// agrees (a preview does not ask), and one more than twice as wide never
+// does: the window is then left without width and is not placed.
+void takeLibraryWindowSymbol(nwindow& window, const Wall& wall, const openSymbol& symbol, double freeWidth,
+                             Document* document, bool preview)
+{
+    const double width = symbol.getDimension(0);
+    const bool fits = width <= freeWidth;
+    if (width <= 0.0 || width / 2.0 > freeWidth ||
+        (!fits && !preview && askStringMessage(kWindowWiderThanStretch) != kAnswerMakeItFit)) {
+        window.setWidth(0.0);
+        return;
+    }
+    std::unique_ptr<baseSymbol> copy(symbol.clone(true, document));
+    auto* own = dynamic_cast<openSymbol*>(copy.get());
+    if (own == nullptr) {
+        window.setWidth(0.0);
+        return;
+    }
+    copy.release();
+    // The symbol's own material records become numbers of the plan's table,
+    // and the copy no longer shows the library element's parts.
+    if (document != nullptr && document->getGenInfo() != nullptr) {
+        if (MaterialObject* materials = own->getMaterialObject()) {
+            materials->registerMaterials(*document->getGenInfo());
+        }
+    }
+    own->setLibraryElement(nullptr);
+    window.setOpeningSymbol(std::unique_ptr<openSymbol>(own));
+    window.setWidth(std::min(width, freeWidth));
+    // The window is as high as its symbol under its top, as far as the
+    // rooms beside it allow, and the symbol is stretched to the window it
+    // fills, so that it stands in its hole and not through the wall round it.
+    window.fitHeightsToSymbol(wall);
+    own->setScale(0, window.getWidth() / width);
+    if (const double height = own->getDimension(2); height > 0.0) {
+        own->setScale(2, (window.getTopHeight() - window.getBottomHeight()) * gFineIncrement / height);
+    }
 }
 
 bool isDoorCommand(int32_t command)
@@ -359,6 +408,10 @@ opening* Wall::createOpening(const Location2& point, int32_t elevation, int32_t 
                 const int32_t bottom = std::clamp(h - height / 2, bandBottom, std::max(bandBottom, bandTop - height));
                 window->setBottomHeight(bottom);
                 window->setTopHeight(std::min(bottom + height, bandTop));
+            }
+            if (const auto* symbol = dynamic_cast<const openSymbol*>(libraryObject);
+                symbol != nullptr && window->canBuild()) {
+                takeLibraryWindowSymbol(*window, *this, *symbol, freeWidth, document, preview);
             }
             made = std::move(window);
         }

@@ -5,10 +5,14 @@
 // table as a library symbol's is once it is taken into a plan.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "foundation/Location3.h"
+#include "foundation/rgbColor.h"
+#include "materials/MaterialObject.h"
+#include "materials/matDesc.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/sym3DDxf.h"
 
@@ -49,6 +53,17 @@ inline baseSymbol* makePanelSymbol(double width, double depth, double height, in
     auto* panel = new baseSymbol(document);
     shapeAsPanel(*panel, width, depth, height, material, document);
     return panel;
+}
+
+// The panel's faces (part 0) take a plain colour of the symbol's own,
+// which comes into a plan with it.
+inline void colourPanel(baseSymbol& panel, const std::string& name, const rgbColor& colour)
+{
+    matDesc own;
+    own.setName(name);
+    own.setColour(colour);
+    own.setNumber(0);
+    panel.getMaterialObject()->setPartMaterial(own);
 }
 
 } // namespace testing_support

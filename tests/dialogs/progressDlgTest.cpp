@@ -253,3 +253,22 @@ TEST_F(ProgressDialogTest, AnElapsedTimeDialogAllowedToCancelKeepsItsButton)
     EXPECT_EQ(dialog.getProgress(), 20);
     EXPECT_FALSE(dialog.advance(10));
 }
+
+// The progress display the model's long work asks for (removing hidden
+// lines, reading a file) is a dialog only where a top-level window can own
+// it: without one nothing is made, and the work runs as with nothing shown.
+TEST_F(ProgressDialogTest, TheModelsProgressDisplayIsADialogOnlyWhileATopLevelWindowIsOpen)
+{
+    dialog_driving::settle();
+    ASSERT_EQ(wxTheApp->GetTopWindow(), nullptr) << "a window of an earlier test is still open";
+    EXPECT_EQ(makeProgressShow(kReadingFile, 100.0, 0), nullptr);
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Plan", wxPoint(800, 700), wxSize(220, 140));
+    frame->Show();
+    dialog_driving::settle(200);
+    std::unique_ptr<ProgressShow> shown = makeProgressShow(kReadingFile, 100.0, 0);
+    EXPECT_NE(dynamic_cast<ElapsedTimeProgressDlg*>(shown.get()), nullptr);
+    shown.reset();
+    frame->Destroy();
+    dialog_driving::settle();
+}

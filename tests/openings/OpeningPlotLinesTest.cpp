@@ -14,6 +14,8 @@
 #include "host/DrawDevice.h"
 #include "images/PlotLineArray.h"
 #include "openings/OpeningWallFixture.h"
+#include "openings/bayWindow.h"
+#include "openings/bowWindow.h"
 #include "openings/nwindow.h"
 #include "shell/TovelView.h"
 #include "symbols/openSymbol.h"
@@ -141,5 +143,40 @@ TEST(OpeningPlotLines, TheElevationIsSeenFromOutsideTheExteriorFace)
             f.takeOut(window);
         }
         EXPECT_GT(counts[0], counts[1]) << "the plate in front shows no more lines than the one behind";
+    }
+}
+
+// The picture of a bay or a bow window is its small walls with their
+// windows standing out of the wall, seen from outside: at least the
+// outlines of three walls; the unit keeps its wall and its own walls.
+TEST(OpeningPlotLines, ABayOrBowWindowIsDrawnWithItsOwnWalls)
+{
+    UnitSystemGuard units(false);
+    for (const bool bow : {false, true}) {
+        SCOPED_TRACE(bow ? "bow" : "bay");
+        opening3d_test::WallFixture f;
+        BumpOutWindow* unit = nullptr;
+        if (bow) {
+            unit = new bowWindow(f.document.get(), 60.0, 60.0, 0, f.wall, 5);
+        } else {
+            unit = new bayWindow(f.document.get(), 60.0, 60.0, 0, f.wall);
+        }
+        f.wall->addOpening(unit, 0, true);
+        const std::vector<Wall*> own = unit->getWalls();
+        ASSERT_GE(own.size(), 3u);
+        const size_t walls = f.floor->getWalls().size();
+
+        const Drawing drawn = drawLines(f, *unit);
+        ASSERT_NE(drawn.lines, nullptr);
+        EXPECT_EQ(drawn.count, int32_t(drawn.lines->getLineCount()));
+        EXPECT_GE(drawn.count, 12) << "the unit's walls are not drawn";
+        const testing_support::PlotLineBounds box = testing_support::boundsOf(*drawn.lines);
+        EXPECT_GT(box.width(), 0.0);
+        EXPECT_GT(box.height(), 0.0);
+
+        EXPECT_EQ(unit->getWall(), f.wall);
+        EXPECT_DOUBLE_EQ(unit->getPositionAlong(), 60.0);
+        EXPECT_EQ(unit->getWalls(), own);
+        EXPECT_EQ(f.floor->getWalls().size(), walls);
     }
 }

@@ -539,11 +539,7 @@ TEST(WallDialogRoad, APanelPickedInTheLibraryBecomesTheRailingsPanel)
     std::shared_ptr<baseSymbol> panelSymbol(
         testing_support::makePanelSymbol(36.0, 2.0, 40.0, MaterialObject::kUseDefault));
     panelSymbol->setSymbolKind(kRailingPanelCategory);
-    matDesc panelRed;
-    panelRed.setName("Panel Red");
-    panelRed.setColour(rgbColor(255, 0, 0));
-    panelRed.setNumber(0);
-    panelSymbol->getMaterialObject()->setPartMaterial(panelRed);
+    testing_support::colourPanel(*panelSymbol, "Panel Red", rgbColor(255, 0, 0));
     libSymbolElement panel(panelSymbol);
     panel.setName("Test Panel");
     panel.setKind(kRailingPanelCategory);

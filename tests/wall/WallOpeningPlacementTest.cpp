@@ -18,7 +18,12 @@
 #include "openings/nwindow.h"
 #include "rooms/room.h"
 #include "library/libSymbolElement.h"
+#include "common/PanelSymbol.h"
+#include "materials/MaterialObject.h"
+#include "materials/matDesc.h"
+#include "shell/UserQuestions.h"
 #include "symbols/baseSymbol.h"
+#include "symbols/openSymbol.h"
 #include "text/objectLabel.h"
 #include "text/schedule.h"
 #include "cad/cirArc.h"
@@ -767,4 +772,107 @@ TEST_F(OpeningPlacement, ALibraryDoorLeafDroppedOnAWallPlacesAHingedDoorWithThat
     EXPECT_FALSE(door::placeFromLibrary(nullptr, Location2(20.0, 0.0), entry, false));
     EXPECT_EQ(watch.count("pln != NULL"), 1);
     wall->deleteOpening(placed);
+}
+
+namespace {
+
+// The questions asked while placing, and the answer each gets.
+struct WidthQuestions {
+    static std::vector<int32_t>& asked()
+    {
+        static std::vector<int32_t> ids;
+        return ids;
+    }
+    static int32_t& answer()
+    {
+        static int32_t given = 0;
+        return given;
+    }
+    static int32_t ask(int32_t id)
+    {
+        asked().push_back(id);
+        return answer();
+    }
+    UserQuestionHooks previous;
+    explicit WidthQuestions(int32_t given)
+    {
+        asked().clear();
+        answer() = given;
+        UserQuestionHooks hooks;
+        hooks.askStringMessage = &WidthQuestions::ask;
+        previous = setUserQuestionHooks(hooks);
+    }
+    ~WidthQuestions() { setUserQuestionHooks(previous); }
+    WidthQuestions(const WidthQuestions&) = delete;
+    WidthQuestions& operator=(const WidthQuestions&) = delete;
+};
+
+constexpr int32_t kWiderThanTheStretch = 272028902;
+
+} // namespace
+
+// A library window symbol dropped on the wall (free from 3 to 117) places
+// a window drawn by its own copy of the symbol, registered in the wall's
+// document, as wide and as high as the symbol; a symbol wider than the
+// stretch is squeezed to fit it only when the user agrees (a preview does
+// not ask), and one more than twice as wide places nothing.
+TEST_F(OpeningPlacement, ALibraryWindowSymbolPlacesAWindowDrawnByItsOwnCopyAsWideAsTheStretchAllows)
+{
+    struct Case {
+        const char* what;
+        double symbolWidth;
+        bool preview;
+        int32_t answer;
+        double width;  // 0: nothing placed
+        size_t questions;
+    };
+    double start = 0.0;
+    double end = 0.0;
+    wall->findFreeSpan(nullptr, 60.0, start, end, 522, nullptr, Wall::kNoBandTop, Wall::kNoBandBottom, false, false);
+    ASSERT_DOUBLE_EQ(end - start, 114.0);
+    const Case cases[] = {
+        {"fits", 36.0, false, 0, 36.0, 0},
+        {"wider, fitted on OK", 150.0, false, 1, 114.0, 1},
+        {"wider, left out on Cancel", 150.0, false, 2, 0.0, 1},
+        {"wider in a preview", 150.0, true, 0, 114.0, 0},
+        {"more than twice as wide", 240.0, false, 1, 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WidthQuestions questions(c.answer);
+        openSymbol symbol(nullptr);
+        testing_support::shapeAsPanel(symbol, c.symbolWidth, 4.0, 48.0, MaterialObject::kUseDefault, nullptr);
+        testing_support::colourPanel(symbol, "Panel Red", rgbColor(255, 0, 0));
+        const std::unique_ptr<opening> made(
+            wall->createOpening(Location2(60.0, 0.0), kPlanClick, 522, &symbol, nullptr, c.preview));
+        EXPECT_EQ(WidthQuestions::asked(), std::vector<int32_t>(c.questions, kWiderThanTheStretch));
+        if (c.width == 0.0) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(dynamic_cast<nwindow*>(made.get()), nullptr);
+        EXPECT_DOUBLE_EQ(made->getWidth(), c.width);
+        const openSymbol* own = made->getOpeningSymbol();
+        ASSERT_NE(own, nullptr) << "the window is not drawn by the symbol";
+        EXPECT_NE(own, &symbol);
+        EXPECT_DOUBLE_EQ(own->getDimension(0), c.symbolWidth);
+        // As high as the symbol under the default window's top, the symbol
+        // stretched to the window's width.
+        EXPECT_EQ(made->getTopHeight(), 80 * 16);
+        EXPECT_EQ(made->getBottomHeight(), 32 * 16);
+        // The symbol keeps its scales in single precision.
+        EXPECT_NEAR(own->getScale(0), c.width / c.symbolWidth, 1e-6);
+        EXPECT_NEAR(own->getScale(2), 1.0, 1e-6);
+        EXPECT_GE(own->getGeometryIndex(), 0) << "the mesh is not in the wall's document";
+        EXPECT_NE(own->getMesh(true), nullptr);
+        // The red came into the plan's table as the panel's material.
+        const matDesc* shown = document.getGenInfo()->getMatDesc(own->getMaterialNumber(0));
+        ASSERT_NE(shown, nullptr) << "the panel's material is not in the plan's table";
+        EXPECT_EQ(shown->getName(), "Panel Red");
+    }
+    // The window tool's own window is drawn by no symbol.
+    const std::unique_ptr<opening> plain = place(60.0, 341);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getOpeningSymbol(), nullptr);
 }
