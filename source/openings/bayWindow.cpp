@@ -55,8 +55,10 @@ double bayDepthLimitAt(double width, double c, double s)
 // The least span a new side angle leaves each side wall's unit: a quarter
 // of a nominal foot.
 constexpr double kNewAngleSideSpanInches = 3.0;
-// And the front wall's: half an inch.
-constexpr double kNewAngleFrontSpanInches = 0.5;
+// The least span any wall of a bay keeps for its unit, whatever sets the
+// bay's size: half an inch (a new bay's side units at 45 degrees are under
+// two inches wide).
+constexpr double kLeastUnitSpanInches = 0.5;
 // The side angles a bay may be turned to.
 constexpr double kLeastSideDegrees = 15.0;
 constexpr double kMostSideDegrees = 90.0;
@@ -233,8 +235,9 @@ void bayWindow::placeNew(double requestedWidth)
         setTopHeight(getTopHeight() + static_cast<int32_t>(std::lround((ceiling - top) * gLengthSubdivisions)));
     }
     setWidth(std::min(bayNominalInches(50.0), requestedWidth));
-    // The walls, and the windows fitted into them.
-    rebuild();
+    // The walls, and the windows fitted into them; the narrowest bays widen
+    // a little for their front's unit.
+    keepRoomForUnits(bayNominalInches(kLeastUnitSpanInches));
 }
 
 // --- Geometry -----------------------------------------------------------------------
@@ -474,7 +477,7 @@ void bayWindow::changeWidth(double width)
     }
     setWidth(x == 0.0 ? 0.0 : std::max(x, 2.0 * gFineIncrement));
     if (canBuild()) {
-        rebuild();
+        keepRoomForUnits(bayNominalInches(kLeastUnitSpanInches));
     }
 }
 
@@ -493,11 +496,58 @@ double bayWindow::getDepthForSideSpans(double least) const
     return getDepth() + shortfall * std::fabs(getSideSin());
 }
 
+bool bayWindow::getFrontShortfall(double& shortfall) const
+{
+    double centre = 0.0;
+    double available = 0.0;
+    if (!getWallSpan(CENTRAL, 0, centre, available)) {
+        return false;
+    }
+    shortfall = bayNominalInches(kLeastUnitSpanInches) - available;
+    return shortfall > 0.0;
+}
+
+void bayWindow::keepRoomForUnits(double sideLeast)
+{
+    rebuild();
+    if (getWall() == nullptr || !canBuild()) {
+        return;
+    }
+    // The steeper the side walls, the shorter they are and the more of them
+    // the mitres take: the bay comes out far enough for each side wall to
+    // keep its unit.
+    setDepth(std::max(getDepth(), getDepthForSideSpans(sideLeast)));
+    // At least as wide as a width edit keeps it at that depth.
+    const double c = getSideCos();
+    const double s = std::fabs(getSideSin());
+    if (s > 0.0) {
+        const double needed = 2.0 * getDepth() * c / s + gUnitsPerFoot;
+        if (getWidth() < needed) {
+            setWidth(needed);
+        }
+    }
+    rebuild();
+    // The foot between the side walls along the host is not always room
+    // for the front's unit once the trim beside it is taken: the bay widens
+    // until it is (the front wall grows with the width, one for one).
+    double shortfall = 0.0;
+    if (getFrontShortfall(shortfall)) {
+        setWidth(getWidth() + shortfall);
+        rebuild();
+    }
+}
+
 void bayWindow::changeDepth(double depth)
 {
     const double limit = bayDepthLimitAt(getWidth(), getSideCos(), std::fabs(getSideSin()));
     setDepth(std::max(2.0 * gUnitsPerFoot / 3.0, std::min(depth, limit)));
-    rebuild();
+    // At the deepest the width allows the front wall is a foot less the
+    // host's mitres, which its trim takes all of: the bay widens for its unit.
+    if (canBuild()) {
+        keepRoomForUnits(bayNominalInches(kLeastUnitSpanInches));
+    } else {
+        rebuild();
+    }
 }
 
 void bayWindow::setSideAngle(double degrees)
@@ -521,28 +571,7 @@ void bayWindow::setSideAngle(double degrees)
     // too deep, the bay widens as a width edit would.
     const double foot = gUnitsPerFoot;
     setDepth(std::max(2.0 * foot / 3.0, std::min(getDepth(), bayDepthLimitAt(getWidth(), c, s))));
-    // The steeper the side walls, the shorter they are and the more of them
-    // the mitres take: the bay comes out far enough for each side wall to
-    // keep its unit, and widens for its front as above.
-    rebuild();
-    setDepth(std::max(getDepth(), getDepthForSideSpans(bayNominalInches(kNewAngleSideSpanInches))));
-    if (s > 0.0) {
-        const double needed = 2.0 * getDepth() * c / s + foot;
-        if (getWidth() < needed) {
-            setWidth(needed);
-        }
-    }
-    rebuild();
-    // The foot between the side walls along the host is not always room
-    // for the front's unit once the trim beside it is taken: the bay widens
-    // until it is (the front wall grows with the width, one for one).
-    double centre = 0.0;
-    double available = 0.0;
-    const double frontLeast = bayNominalInches(kNewAngleFrontSpanInches);
-    if (getWallSpan(CENTRAL, 0, centre, available) && available < frontLeast) {
-        setWidth(getWidth() + frontLeast - available);
-        rebuild();
-    }
+    keepRoomForUnits(bayNominalInches(kNewAngleSideSpanInches));
 }
 
 void bayWindow::setBoxStyle()

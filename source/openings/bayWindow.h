@@ -77,7 +77,8 @@ public:
     // Width edits: under half a nominal foot 0, else at least the width the
     // depth needs at the side angle. Depth edits: within what the width
     // allows at the angle, at most four widths, at least two thirds of a
-    // nominal foot.
+    // nominal foot. After either each wall keeps room for a unit half an
+    // inch wide: the bay widens for its front, comes out for its sides.
     void changeWidth(double width) override;
     void changeDepth(double depth);
     // The depth at which each side wall's span (trim kind 0) is at least
@@ -134,6 +135,14 @@ private:
     void setWindow(int element, std::unique_ptr<nwindow> window);
     void adoptWalls();
     void placeNew(double requestedWidth);
+    // Built again, then kept room for a unit in each wall: deeper where a
+    // side wall's span is under the least given, at least as wide as a
+    // width edit keeps it, wider where the front's span is under half an
+    // inch.
+    void keepRoomForUnits(double sideLeast);
+    // How much the front's span falls short of half an inch; false when it
+    // does not (or the bay has no host wall).
+    bool getFrontShortfall(double& shortfall) const;
 
     std::array<std::unique_ptr<Wall>, kElementCount> mWalls;
     double mMitreFactor = 0.0;

@@ -88,6 +88,7 @@ BumpOutWindow* makeCarriedBumpOut(const BumpOutWindow& above, Wall& wall, const 
     const double along = wall.getDistanceAlong(at);
     Document* document = wall.getFloor() != nullptr ? wall.getFloor()->getDocument() : nullptr;
     std::unique_ptr<BumpOutWindow> made;
+    std::function<void(double)> changeWidth;
     std::function<void(double)> changeDepth;
     if (const auto* bay = dynamic_cast<const bayWindow*>(&above)) {
         auto carried = std::make_unique<bayWindow>(document, along, above.getWidth(), side, &wall);
@@ -96,11 +97,21 @@ BumpOutWindow* makeCarriedBumpOut(const BumpOutWindow& above, Wall& wall, const 
         // A bay read from a file may stand at an angle a new side angle is
         // not turned to: the carried one keeps the angle above exactly.
         carried->setSideCos(bay->getSideCos());
-        changeDepth = [unit = carried.get()](double depth) { unit->changeDepth(depth); };
+        // The size of the bay above as it stands: the edits' room for units
+        // would take a bay in a thicker wall wider or further out.
+        changeWidth = [unit = carried.get()](double width) {
+            unit->setWidth(width);
+            unit->rebuild();
+        };
+        changeDepth = [unit = carried.get()](double depth) {
+            unit->setDepth(depth);
+            unit->rebuild();
+        };
         made = std::move(carried);
     } else if (const auto* bow = dynamic_cast<const bowWindow*>(&above)) {
         auto carried =
             std::make_unique<bowWindow>(document, along, above.getWidth(), side, &wall, bow->getSectionCount());
+        changeWidth = [unit = carried.get()](double width) { unit->changeWidth(width); };
         changeDepth = [unit = carried.get()](double depth) { unit->changeDepth(depth); };
         made = std::move(carried);
     } else {
@@ -108,7 +119,7 @@ BumpOutWindow* makeCarriedBumpOut(const BumpOutWindow& above, Wall& wall, const 
     }
     made->setBumpOutFlags((made->getBumpOutFlags() & ~kCarriedBumpOutFlags) |
                           (above.getBumpOutFlags() & kCarriedBumpOutFlags));
-    made->changeWidth(above.getWidth());
+    changeWidth(above.getWidth());
     for (int pass = 0; pass < kDepthPasses && std::fabs(made->getDepth() - above.getDepth()) >= kDepthAgreement;
          ++pass) {
         changeDepth(above.getDepth());

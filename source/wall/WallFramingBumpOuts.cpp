@@ -29,6 +29,9 @@ constexpr double kHalfTurnRadians = 3.14159265358979323846;
 constexpr double kSteepSideDegrees = 44.0;
 // Below this the ends at the host wall take the offset of the full turn.
 constexpr double kHostOffsetDegrees = 23.0;
+// Half the turn of side walls square to the host, and a little over for
+// the rounding of an angle read back.
+constexpr double kSquareHalfTurnDegrees = 45.0 + 1e-6;
 
 // The top of a small wall: its height at the start and its rise per unit
 // of length.
@@ -482,7 +485,11 @@ void frameBayWalls(WindowFraming& framing, bayWindow& bay, double p)
     const int c = host.part;
     const double W = framing.coreWidth();
     const double t = bay.getMitreFactor();
-    const bool steep = std::atan(t) * 180.0 / kHalfTurnRadians > kSteepSideDegrees;
+    // Side walls near square butt their plates on the front wall's; past
+    // square (a bay read from a file) the front's corners are sharp, which
+    // butted plates leave open: they are mitred there as at a flatter bay.
+    const double halfTurn = std::atan(t) * 180.0 / kHalfTurnRadians;
+    const bool steep = halfTurn > kSteepSideDegrees && halfTurn <= kSquareHalfTurnDegrees;
     const double R = walls[0]->getLength() + walls[2]->getLength() / 2.0 + framingModule();
     const double xs = host.detailX(p - R);
     const double xe = host.detailX(p + R);

@@ -120,12 +120,13 @@ TEST(BayPlacing, TheRequestedWidthDecidesWhetherAndHowWideAndDeepTheBayIs)
         bool refused;
         double width;
         double depth;
+        bool widened;  // wider than the width given, for its front's unit
     };
     const Case cases[] = {
-        {28.0, false, 28.0, 8.0},
-        {27.9, true, 0.0, 0.0},
-        {36.0, false, 36.0, 8.0},
-        {60.0, false, 50.0, 12.0},
+        {28.0, false, 28.0, 8.0, true},
+        {27.9, true, 0.0, 0.0, false},
+        {36.0, false, 36.0, 8.0, false},
+        {60.0, false, 50.0, 12.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.requested);
@@ -133,7 +134,17 @@ TEST(BayPlacing, TheRequestedWidthDecidesWhetherAndHowWideAndDeepTheBayIs)
         const ReportWatch watch;
         bayWindow* bay = home.place(c.requested);
         EXPECT_EQ(watch.countCode(272028002), c.refused ? 1 : 0);
-        EXPECT_DOUBLE_EQ(bay->getWidth(), c.width);
+        if (c.widened) {
+            // The front wall of the narrowest bay (9.5 in) keeps no room for
+            // its unit past the trim allowance and the plan's default
+            // window's half-inch rough opening at each end: the bay widens
+            // under an inch, until its front unit is half an inch wide.
+            EXPECT_GT(bay->getWidth(), c.width);
+            EXPECT_LT(bay->getWidth(), c.width + 1.0);
+            EXPECT_NEAR(bay->getElement(bayWindow::CENTRAL)->getWidth(), 0.5, 1e-9);
+        } else {
+            EXPECT_DOUBLE_EQ(bay->getWidth(), c.width);
+        }
         EXPECT_EQ(bay->canBuild(), !c.refused);
         if (c.refused) {
             // Neither built nor drawn: its walls never got a length.
@@ -143,21 +154,14 @@ TEST(BayPlacing, TheRequestedWidthDecidesWhetherAndHowWideAndDeepTheBayIs)
             continue;
         }
         EXPECT_DOUBLE_EQ(bay->getDepth(), c.depth);
-        // Three walls, each with a window that fills its span. The front
-        // wall of the narrowest bay (9.5 in) keeps no room for its window
-        // past the trim allowance and the plan's default window's half-inch
-        // rough opening at each end.
+        // Three walls, each with a window that fills its span.
         ASSERT_EQ(bay->getWalls().size(), 3u);
         for (int i = 0; i < 3; ++i) {
             const nwindow* window = bay->getElement(i);
             ASSERT_NE(window, nullptr) << i;
             EXPECT_EQ(window->getWall(), bay->getSideWall(i));
             EXPECT_EQ(bay->getSideWall(i)->getOwner(), bay);
-            if (c.requested == 28.0 && i == 2) {
-                EXPECT_EQ(window->getWidth(), 0.0);
-            } else {
-                EXPECT_GT(window->getWidth(), 0.0) << i;
-            }
+            EXPECT_GT(window->getWidth(), 0.0) << i;
         }
     }
     // A railing and a curved wall take no bay.
@@ -204,7 +208,10 @@ TEST(BayGeometry, SideWallsLeaveTheHostWallAtTheSideAngleAndTheFrontJoinsThem)
     BayPlan home;
     bayWindow* bay = home.place(60.0);
     bay->setSideAngle(90.0);
-    bay->changeDepth(12.0);
+    // As a plan read from a file may hold it (an edit would take it deeper
+    // for its side walls' units).
+    bay->setDepth(12.0);
+    bay->rebuild();
     const Wall& start = *bay->getSideWall(bayWindow::STARTV);
     EXPECT_NEAR(lengthOf(start), 12.0, 1e-9);
     EXPECT_NEAR(start.getEndPoint(0).x, 95.0 + 3.0, 1e-9);
@@ -954,6 +961,118 @@ TEST(BowRecord, OlderLayoutsReadTheirCountAndMasterWindowAndMakeTheSectionsAgain
         EXPECT_EQ(bow->getSectionCount(), c.sections);
         EXPECT_EQ(int(bow->getWindows().size()), c.windows);
         home.wall->addOpening(bow, Wall::kAddQuiet, false);
+    }
+}
+
+// However a bay's size is set (placed by the tool, a box window, a width or
+// a depth edit, at any side angle or at an angle past square read from a
+// file) each of its walls keeps a unit at least half an inch wide, within
+// its span. Where the walls have that room the sizes are the ones given;
+// otherwise the bay only ever widens or comes out further.
+TEST(BayGeometry, HoweverItsSizeIsSetEachWallOfABayKeepsAUnit)
+{
+    UnitSystemGuard units(false);
+    enum class Path { Place, Box, Width, Depth };
+    struct Case {
+        Path path;
+        double requested;  // the width placed
+        double degrees;    // turned to after placing; 0 keeps the new bay's 45
+        double value;      // the width or depth edit
+        double width;      // at least
+        double depth;      // at least
+        bool exact;        // both as given
+    };
+    const double tan30 = std::tan(30.0 * Vector2::kPi / 180.0);
+    const Case cases[] = {
+        {Path::Place, 28.0, 0.0, 0.0, 28.0, 8.0, false},
+        {Path::Place, 28.5, 0.0, 0.0, 28.5, 8.0, false},
+        {Path::Place, 30.0, 0.0, 0.0, 30.0, 8.0, true},
+        {Path::Place, 39.9, 0.0, 0.0, 39.9, 8.0, true},
+        {Path::Place, 40.0, 0.0, 0.0, 40.0, 12.0, false},
+        {Path::Place, 60.0, 0.0, 0.0, 50.0, 12.0, true},
+        // Placed first: the narrowest box keeps the width its placing gave.
+        {Path::Box, 28.0, 0.0, 0.0, 28.0, 18.0, false},
+        {Path::Box, 60.0, 0.0, 0.0, 50.0, 18.0, true},
+        // The narrowest a width edit leaves at the depth: a foot of front
+        // less the host's mitres, which the trim takes.
+        {Path::Width, 48.0, 0.0, 7.0, 2.0 * 12.0 + 12.0, 12.0, false},
+        {Path::Width, 48.0, 30.0, 7.0, 2.0 * (36.0 * tan30 / 2.0) / tan30 + 12.0, 36.0 * tan30 / 2.0, false},
+        {Path::Width, 48.0, 60.0, 7.0, 2.0 * 12.0 * tan30 + 12.0, 12.0, false},
+        {Path::Width, 48.0, 90.0, 7.0, 12.0, 16.125, false},
+        {Path::Width, 48.0, 0.0, 40.0, 40.0, 12.0, true},
+        // The deepest and shallowest depth edits, at flat and steep angles.
+        {Path::Depth, 60.0, 0.0, 1200.0, 50.0, (50.0 - 12.0) / 2.0, false},
+        {Path::Depth, 60.0, 0.0, 1.0, 50.0, 8.0, true},
+        {Path::Depth, 60.0, 0.0, 10.0, 50.0, 10.0, true},
+        {Path::Depth, 48.0, 60.0, 1.0, 48.0, 8.0, false},
+        {Path::Depth, 48.0, 60.0, 10.0, 48.0, 10.0, true},
+        {Path::Depth, 48.0, 75.0, 1.0, 48.0, 8.0, false},
+        {Path::Depth, 48.0, 90.0, 1.0, 48.0, 8.0, false},
+        {Path::Depth, 48.0, 90.0, 12.0, 48.0, 12.0, false},
+        {Path::Depth, 48.0, 90.0, 30.0, 48.0, 30.0, true},
+        {Path::Depth, 30.0, 90.0, 1200.0, 30.0, 120.0, true},
+    };
+    for (const Case& c : cases) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            SCOPED_TRACE(::testing::Message() << "path " << int(c.path) << ", " << c.requested << " in at "
+                                              << c.degrees << " degrees, edit " << c.value << ", side " << side);
+            BayPlan home;
+            bayWindow* bay = home.place(c.requested, side);
+            if (c.degrees > 0.0) {
+                bay->setSideAngle(c.degrees);
+            }
+            switch (c.path) {
+            case Path::Place:
+                break;
+            case Path::Box:
+                bay->setBoxStyle();
+                break;
+            case Path::Width:
+                bay->changeWidth(c.value);
+                break;
+            case Path::Depth:
+                bay->changeDepth(c.value);
+                break;
+            }
+            if (c.exact) {
+                EXPECT_NEAR(bay->getWidth(), c.width, 1e-9);
+                EXPECT_NEAR(bay->getDepth(), c.depth, 1e-9);
+            } else {
+                EXPECT_GE(bay->getWidth(), c.width - 1e-9);
+                EXPECT_GE(bay->getDepth(), c.depth - 1e-9);
+            }
+            const Wall& start = *bay->getSideWall(bayWindow::STARTV);
+            const Wall& end = *bay->getSideWall(bayWindow::ENDV);
+            const Wall& front = *bay->getSideWall(bayWindow::CENTRAL);
+            EXPECT_LT(start.getEndPoint(0).x, end.getEndPoint(1).x) << "the side walls cross";
+            EXPECT_GT(front.getEndPoint(1).x, front.getEndPoint(0).x) << "the front wall runs backwards";
+            EXPECT_NEAR(std::fabs(front.getEndPoint(0).y), bay->getDepth(), 1e-6);
+            expectUnitsInTheirSpans(*bay, 0.5 - 1e-9, 0.5 - 1e-9);
+        }
+    }
+}
+
+// A bay read from a file standing past square keeps a unit in each wall
+// through a width and a depth edit, and keeps its angle.
+TEST(BayGeometry, ABayPastSquareKeepsAUnitInEachWallThroughItsEdits)
+{
+    UnitSystemGuard units(false);
+    const double c = std::cos(120.0 * Vector2::kPi / 180.0);
+    for (const int16_t side : {int16_t(0), int16_t(1)}) {
+        for (const bool widthFirst : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "side " << side << (widthFirst ? ", width first" : ""));
+            BayPlan home;
+            bayWindow* bay = home.place(48.0, side);
+            bay->setSideCos(c);
+            bay->rebuild();
+            if (widthFirst) {
+                bay->changeWidth(36.0);
+            }
+            bay->changeDepth(8.0);
+            EXPECT_DOUBLE_EQ(bay->getSideCos(), c);
+            EXPECT_GE(bay->getDepth(), 8.0);
+            expectUnitsInTheirSpans(*bay, 0.5 - 1e-9, 0.5 - 1e-9);
+        }
     }
 }
 

@@ -980,3 +980,34 @@ TEST(BumpOutFraming, AtEverySideAngleEachWallOfABayHasAHeaderAndItsPlatesCloseTh
         }
     }
 }
+
+// A bay read from a file may stand past square, its side walls leaning out:
+// the plates of its walls still close the sharp corners at the front, on
+// the mitre.
+TEST(BumpOutFraming, ABayPastSquareClosesTheSharpCornersOfItsFrontOnTheMitre)
+{
+    for (const double angle : {100.0, 105.0, 120.0, 135.0}) {
+        for (const int16_t side : {int16_t(0), int16_t(1)}) {
+            SCOPED_TRACE(::testing::Message() << angle << " degrees, side " << side);
+            BumpOutPlan p;
+            bayWindow* bay = p.placeBay(90.0, side, 60.0);
+            bay->setSideCos(std::cos(angle * Vector2::kPi / 180.0));
+            bay->rebuild();
+            cadDetail* detail = p.frame();
+            ASSERT_NE(detail, nullptr);
+            Wall& start = *bay->getSideWall(bayWindow::STARTV);
+            Wall& front = *bay->getSideWall(bayWindow::CENTRAL);
+            Wall& end = *bay->getSideWall(bayWindow::ENDV);
+            {
+                SCOPED_TRACE("start corner");
+                expectPlatesCloseTheCorner(*p.wall, detail, bayWindow::STARTV, start, bayWindow::CENTRAL, front);
+                expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::STARTV, start, bayWindow::CENTRAL, front);
+            }
+            {
+                SCOPED_TRACE("end corner");
+                expectPlatesCloseTheCorner(*p.wall, detail, bayWindow::CENTRAL, front, bayWindow::ENDV, end);
+                expectPlatesMeetOnTheMitre(*p.wall, detail, 1, bayWindow::CENTRAL, front, bayWindow::ENDV, end);
+            }
+        }
+    }
+}
