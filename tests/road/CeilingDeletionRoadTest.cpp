@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCopyCommand = 20195;
+using road::kCopyCommand;
 
 struct SavedCeiling {
     std::string why;

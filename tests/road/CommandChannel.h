@@ -18,6 +18,10 @@
 
 namespace road {
 
+// Edit > Copy: offered while something is selected, so asking whether it is
+// enabled tells whether a click selected anything.
+constexpr int kCopyCommand = 20195;
+
 class CommandChannel {
 public:
     // Makes the folder (owner only) and names it to the program, which

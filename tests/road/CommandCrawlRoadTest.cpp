@@ -65,7 +65,7 @@ namespace {
 constexpr int kSaveCommand = 105;
 constexpr int kUndoCommand = 655;
 constexpr int kSelectObjectsCommand = 359;
-constexpr int kCopyCommand = 20195;
+using road::kCopyCommand;
 constexpr int kFillWindowCommand = 404;
 constexpr int kZoomOutCommand = 403;
 constexpr int kDownOneFloorCommand = 240;
