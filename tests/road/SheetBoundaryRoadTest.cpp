@@ -154,8 +154,13 @@ TEST(SheetBoundaryRoad, ANewPlansBoundaryIsShownPickedOpensPageSetupAndIsSavedOn
     const road::Screenshot before = *shot;
     session.click(edge->x, edge->y);
     session.moveOffWindow();
-    const auto selected = session.screenshotWhen(
-        [&](const road::Screenshot& s) { return road::differingPixels(before, s, aboutEdge) > 0; });
+    // Waited for until the edge shows selected: on a loaded machine the
+    // first change about the edge can be the pointer's cross-hair, drawn
+    // before the selection.
+    const auto selected = session.screenshotWhen([&](const road::Screenshot& s) {
+        return road::differingPixels(before, s, aboutEdge) > 0 && !isBoundaryPixel(s, edge->x, edge->y) &&
+               (s.at(insideX, edge->y) & 0xFFFFFF) == 0xFFFFFFu;
+    });
     ASSERT_TRUE(selected.has_value());
     selected->savePng(road::artifactFolder() / "sheet-boundary-selected.png");
     EXPECT_GT(road::differingPixels(before, *selected, aboutEdge), 0) << "the click selected nothing";
