@@ -25,7 +25,9 @@
 #include "openings/LibraryOpeningPlacing.h"
 #include "openings/door.h"
 #include "openings/nwindow.h"
+#include "shell/AppPaths.h"
 #include "shell/ProgressShow.h"
+#include "shell/fileString.h"
 #include "shell/TovelView.h"
 #include "shape/firePlaceC.h"
 #include "symbols/baseSymbol.h"
@@ -426,6 +428,13 @@ void CoreLibraryGenerator::addPlants()
         plant->setMatureHeight(spec.matureHeight);
         plant->setAttribute(plantObject::kPlantType, spec.plantType, true);
         plant->setSymbolStyle(static_cast<int16_t>(spec.planSymbol));
+        // The picture it stands as in 3D, one of the program's own images
+        // (found again below any images folder where the program is moved).
+        const std::string picture = getProgramDataFolder() + "Images/Plants/" + spec.name + ".png";
+        if (!fileString(picture).exists()) {
+            throw std::runtime_error("the picture " + picture + " of the plant " + spec.name + " was not found");
+        }
+        plant->setImagePath(picture);
         plant->setWidthToHeightRatio(spec.plantType == kTree ? 0.8 : 1.0);
         // Placed at half its mature height, in sixteenths of an inch.
         plant->setHeight(static_cast<int32_t>(spec.matureHeight * 8.0));

@@ -30,6 +30,8 @@
 #include "electrical/ElectricalPlacing.h"
 #include "common/ReportWatch.h"
 #include "foundation/Units.h"
+#include "images/imageObj.h"
+#include <wx/image.h>
 #include "library/CoreLibrary.h"
 #include "library/FrontFloor.h"
 #include "library/LibMgr.h"
@@ -482,6 +484,49 @@ TEST_F(CoreLibrary, ItsCabinetsShowTheirFrontsInTheirThumbnailsAsTallAsTheyAre)
         // More than its outline: the lines of its front inside it.
         EXPECT_GT(ink.pixels, 2 * (wide + high) + 40);
     }
+}
+
+TEST_F(CoreLibrary, ItsPlantsStandAsPicturesOfThemselvesWithClearGroundAroundThem)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    int plants = 0;
+    for (const auto& [name, element] : elementsByName(mFile)) {
+        const auto* plant = dynamic_cast<const plantImage*>(element->getObject().get());
+        if (plant == nullptr) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        ++plants;
+        const fs::path path(plant->getImagePath());
+        EXPECT_EQ(path.filename().string(), name + ".png");
+        EXPECT_EQ(path.parent_path().filename().string(), "Plants");
+        imageObj picture;
+        ASSERT_TRUE(picture.loadFromPath(path.string())) << path;
+        const wxImage& pixels = picture.getWxImage();
+        ASSERT_TRUE(pixels.HasAlpha() || pixels.HasMask());
+        const int w = pixels.GetWidth();
+        const int h = pixels.GetHeight();
+        // As wide for its height as the plant stands.
+        EXPECT_NEAR(double(w) / h, plant->getWidthToHeightRatio(), 0.01);
+        // Clear round the plant, so that 3D views show what stands behind.
+        EXPECT_TRUE(pixels.IsTransparent(0, 0));
+        EXPECT_TRUE(pixels.IsTransparent(w - 1, 0));
+        int solid = 0;
+        int leafy = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (pixels.IsTransparent(x, y)) {
+                    continue;
+                }
+                ++solid;
+                leafy += pixels.GetGreen(x, y) > pixels.GetRed(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(solid, w * h / 4) << "too little of a plant";
+        EXPECT_LT(solid, w * h * 9 / 10) << "no ground round it";
+        EXPECT_GT(leafy, solid / 3) << "not green";
+    }
+    EXPECT_EQ(plants, 10);
 }
 
 TEST_F(CoreLibrary, ItsItemsWithoutAShapeKeepNoEmptyDrawing)

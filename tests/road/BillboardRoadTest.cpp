@@ -3,6 +3,8 @@
 // opens with File > Open Plan...; the plan shows the picture's symbol, and
 // 3D > Create Camera View > Full Overview shows the picture's colour where
 // it stands. Saved again, the plan keeps the billboard as it was.
+// The core library's River Birch stands beside it: the overview shows its
+// leaves, and the ground and walls round them where its picture is clear.
 // A plant picture placed in front of the same walls with Terrain > Plant >
 // Create Plant Image... is selected with a click in its symbol, made half
 // as large by dragging its resize handle and turned by dragging its rotate
@@ -21,12 +23,17 @@
 #include "document/plan.h"
 #include "images/BillBoard.h"
 #include "images/imageFiles.h"
+#include "library/CoreLibrary.h"
+#include "library/LibMgr.h"
+#include "library/LibraryDatabase.h"
+#include "library/libraryManager.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
 #include "road/WallPlans.h"
+#include "shell/AppPaths.h"
 #include "symbols/plantImage.h"
 
 using namespace std::chrono_literals;
@@ -64,6 +71,42 @@ road::Box inkBox(const road::Screenshot& shot, const road::Box& area)
         }
     }
     return box;
+}
+
+// Leaves of the core library's River Birch (98, 150, 60), lit or shaded.
+bool isBirchLeaf(uint32_t pixel)
+{
+    const int r = int((pixel >> 16) & 0xFF);
+    const int g = int((pixel >> 8) & 0xFF);
+    const int b = int(pixel & 0xFF);
+    return g > r + 15 && g > b + 25;
+}
+
+// A copy of the plant the program's core library holds under the name.
+plantImage* coreLibraryPlant(Document& document, const std::string& name)
+{
+    const fs::path file = fs::path(getInstalledCoreLibrariesFolder()) / kCoreLibraryFileName;
+    if (!fs::exists(file)) {
+        return nullptr;
+    }
+    plantImage* made = nullptr;
+    {
+        LibraryDatabase database(file.string());
+        for (const auto& [id, itemName] : database.getElementNames()) {
+            if (itemName != name) {
+                continue;
+            }
+            const auto element = database.loadLibraryElement(id);
+            const auto* stored = element ? dynamic_cast<const plantImage*>(element->getObject().get()) : nullptr;
+            if (stored != nullptr) {
+                made = static_cast<plantImage*>(stored->clone());
+                made->moveToDocument(document);
+                made->reloadImage();
+            }
+        }
+    }
+    LibraryDatabaseManager::terminate();
+    return made;
 }
 
 } // namespace
@@ -142,6 +185,7 @@ TEST(BillboardRoad, APlacedPictureShowsItsSymbolInPlanAndItsColourInTheOverview)
     ASSERT_TRUE(seen.has_value());
     EXPECT_TRUE(seen->savePng(road::artifactFolder() / "billboard-overview.png"));
     ASSERT_TRUE(shown.has_value()) << "the picture's colour does not show in the overview";
+    EXPECT_GT(countColour(*seen), 100) << "the picture's colour does not show in the overview";
 
     // File > Close closes the overview; saved again and read back, the
     // billboard as it was.
@@ -336,5 +380,69 @@ TEST(BillboardRoad, APlacedPlantPictureIsResizedAndTurnedByItsHandles)
     });
     EXPECT_EQ(why, "");
     EXPECT_EQ(plants, 1);
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(BillboardRoad, TheCoreLibrarysTreeShowsItsLeavesInTheOverviewWithTheSkyRoundThem)
+{
+    road::RoadSession session("road-billboard-tree");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    // The walls of the first test; the tree 60 inches in front of the front
+    // wall's left end.
+    const fs::path path = folder / "tree.plan";
+    {
+        auto document = road::documentWithFirstFloor();
+        road::addFourJoinedWalls(*document, 6.0);
+        plan& floor = *document->getFloorPlan(1);
+        plantImage* birch = coreLibraryPlant(*document, "River Birch");
+        ASSERT_NE(birch, nullptr) << "no River Birch in the core library";
+        birch->setPosition(Location2(-60.0, -60.0));
+        birch->setDirectionDegrees(270.0);
+        floor.addBillboard(birch);
+        LayerID plants;
+        birch->getTypeLayerId(plants);
+        floor.setLayerDisplayed(plants, true);
+        ASSERT_EQ(document->saveToFile(path.string(), true), 0);
+    }
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "tree: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(frame);
+    session.moveOffWindow();
+    session.settle();
+    const road::Box canvas = road::planCanvas(*opened);
+    const auto leafBox = [&](const road::Screenshot& s) {
+        road::Box box{canvas.right, canvas.bottom, canvas.left, canvas.top};
+        int n = 0;
+        for (int y = canvas.top; y <= canvas.bottom; ++y) {
+            for (int x = canvas.left; x <= canvas.right; ++x) {
+                if (isBirchLeaf(s.at(x, y))) {
+                    ++n;
+                    box.left = std::min(box.left, x);
+                    box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y);
+                    box.bottom = std::max(box.bottom, y);
+                }
+            }
+        }
+        return std::make_pair(n, box);
+    };
+    const auto seen = session.screenshotWhen([&](const road::Screenshot& s) { return leafBox(s).first > 2000; });
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_TRUE(seen->savePng(road::artifactFolder() / "billboard-tree-overview.png"));
+    const auto [leaves, box] = leafBox(*seen);
+    ASSERT_GT(leaves, 2000) << "the tree's leaves do not show in the overview";
+    // The crown is round: the corners of the box round its leaves show the
+    // sky, as the view's far corner does, not the picture's clear ground.
+    const uint32_t sky = seen->at(canvas.left + 8, canvas.top + 8);
+    EXPECT_EQ(seen->at(box.left + 2, box.top + 2), sky);
+    EXPECT_EQ(seen->at(box.right - 2, box.top + 2), sky);
+    EXPECT_GT(box.bottom - box.top, 50) << leaves;
     EXPECT_TRUE(session.programRunning());
 }
