@@ -73,6 +73,22 @@ road::Box inkBox(const road::Screenshot& shot, const road::Box& area)
     return box;
 }
 
+// The session's folder of plans.
+fs::path plansFolder(road::RoadSession& session)
+{
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    return folder;
+}
+
+// Four walls round 240 by 160 inches on the first floor.
+std::unique_ptr<Document> fourWallsPlan()
+{
+    auto document = road::documentWithFirstFloor();
+    road::addFourJoinedWalls(*document, 6.0);
+    return document;
+}
+
 // Leaves of the core library's River Birch (98, 150, 60), lit or shaded.
 bool isBirchLeaf(uint32_t pixel)
 {
@@ -115,16 +131,14 @@ TEST(BillboardRoad, APlacedPictureShowsItsSymbolInPlanAndItsColourInTheOverview)
 {
     road::RoadSession session("road-billboard");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
+    const fs::path folder = plansFolder(session);
     const std::string picture = (folder / "figure.png").string();
     ASSERT_TRUE(savePixelsAsImageFile(16, 32, std::vector<uint32_t>(16 * 32, kPictureColour), picture));
     // Walls round 240 by 160 inches; the picture stands 60 inches in front
     // of the front wall, 60 wide and 96 high, facing away from the house.
     const fs::path path = folder / "billboard.plan";
     {
-        auto document = road::documentWithFirstFloor();
-        road::addFourJoinedWalls(*document, 6.0);
+        auto document = fourWallsPlan();
         plan& floor = *document->getFloorPlan(1);
         auto* board = new BillBoard(document.get());
         board->setImagePath(picture);
@@ -228,17 +242,14 @@ TEST(BillboardRoad, APlacedPictureShowsItsSymbolInPlanAndItsColourInTheOverview)
     EXPECT_TRUE(session.programRunning());
 }
 
-
 TEST(BillboardRoad, APlacedPlantPictureIsResizedAndTurnedByItsHandles)
 {
     road::RoadSession session("road-billboard-edit");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
+    const fs::path folder = plansFolder(session);
     const fs::path path = folder / "plant.plan";
     {
-        auto document = road::documentWithFirstFloor();
-        road::addFourJoinedWalls(*document, 6.0);
+        auto document = fourWallsPlan();
         plan& floor = *document->getFloorPlan(1);
         floor.setLayerDisplayed(BillBoard::kDefaultLayer, true);
         LayerID plants;
@@ -387,14 +398,12 @@ TEST(BillboardRoad, TheCoreLibrarysTreeShowsItsLeavesInTheOverviewWithTheSkyRoun
 {
     road::RoadSession session("road-billboard-tree");
     ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
+    const fs::path folder = plansFolder(session);
     // The walls of the first test; the tree 60 inches in front of the front
     // wall's left end.
     const fs::path path = folder / "tree.plan";
     {
-        auto document = road::documentWithFirstFloor();
-        road::addFourJoinedWalls(*document, 6.0);
+        auto document = fourWallsPlan();
         plan& floor = *document->getFloorPlan(1);
         plantImage* birch = coreLibraryPlant(*document, "River Birch");
         ASSERT_NE(birch, nullptr) << "no River Birch in the core library";
