@@ -92,6 +92,9 @@ ObjectDisplayControl::ObjectDisplayControl(modalDialog* dialog, uint32_t flags)
 
 ObjectDisplayControl::~ObjectDisplayControl()
 {
+    if (mWaitingForShow) {
+        mDialog->Unbind(wxEVT_SHOW, &ObjectDisplayControl::onDialogShown, this);
+    }
     if (mDisplayWindow) {
         host::removeWindowBuffer(static_cast<coreWindow*>(mDisplayWindow.get()));
     }
@@ -148,6 +151,18 @@ void ObjectDisplayControl::refreshSurface()
     }
 }
 
+void ObjectDisplayControl::onDialogShown(wxShowEvent& event)
+{
+    event.Skip();
+    if (!event.IsShown() || !mWaitingForShow) {
+        return;
+    }
+    mWaitingForShow = false;
+    mDialog->Unbind(wxEVT_SHOW, &ObjectDisplayControl::onDialogShown, this);
+    // Once the sheet's pages have their places.
+    mDialog->CallAfter([this] { layOut(mWaitingPage); });
+}
+
 void ObjectDisplayControl::layOut(int page)
 {
     wxWindow* pageWindow = mDialog->getPageNativeWindow(page);
@@ -155,9 +170,15 @@ void ObjectDisplayControl::layOut(int page)
         return;
     }
     // A page made before the sheet shows has no place on the screen yet:
-    // the control is placed once the sheet is up.
+    // the control is placed once the sheet is up. It waits for the sheet to
+    // show rather than asking again and again, which would keep the event
+    // loop busy for good when the sheet ends before it ever shows.
     if (!mDialog->IsShownOnScreen()) {
-        mDialog->CallAfter([this, page] { layOut(page); });
+        mWaitingPage = page;
+        if (!mWaitingForShow) {
+            mWaitingForShow = true;
+            mDialog->Bind(wxEVT_SHOW, &ObjectDisplayControl::onDialogShown, this);
+        }
         return;
     }
     mLaidOut = true;

@@ -16,6 +16,7 @@ class modalDialog;
 class wxCheckBox;
 class wxCommandEvent;
 class wxRadioButton;
+class wxShowEvent;
 class wxStaticText;
 
 class ObjectDisplayControl;
@@ -74,9 +75,13 @@ private:
     void onSideChosen(wxCommandEvent& event);
     void onShowColor(wxCommandEvent& event);
     void onPaint(wxPaintEvent& event);
+    void onDialogShown(wxShowEvent& event);
 
     modalDialog* mDialog;
     bool mLaidOut = false;
+    // Waiting for the sheet to show, to lay out beside this page.
+    bool mWaitingForShow = false;
+    int mWaitingPage = 0;
     uint32_t mFlags;
     std::unique_ptr<coreWindowDeprecated> mDisplayWindow;
     wxSize mPixelSize;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/stattext.h>
@@ -140,6 +141,32 @@ TEST_F(ObjectDisplayTest, ThePreviewStandsRightOfThePageWithTheSideChoiceAndACap
     ASSERT_EQ(dialog.clicks.size(), 1u);
     EXPECT_NEAR(dialog.clicks[0].x, 70, 1);
     EXPECT_NEAR(dialog.clicks[0].y, surface.y / 2, 1);
+}
+
+// A preview whose sheet ends before it was ever placed waits for the sheet
+// to show again: it leaves no work behind that comes back each time it is
+// done, which would keep the event loop from ever finishing the sheet.
+TEST_F(ObjectDisplayTest, APreviewWhoseSheetEndsBeforeItIsPlacedLeavesTheEventLoopFree)
+{
+    PreviewDialog dialog({&line});
+    bool hidden = false;
+    bool stillPending = true;
+    bool laidOutHidden = true;
+    dialog_driving::runWhenShown<attributesDlg>(dialog, [&](attributesDlg&) {
+        auto* waiting = new ObjectDisplayControl(&dialog, ObjectDisplayControl::kCaption);
+        dialog.EndModal(wxID_CANCEL);
+        hidden = !dialog.IsShownOnScreen();
+        waiting->layOut(0);
+        wxEvtHandler& sheet = static_cast<wxWindow&>(dialog);
+        for (int i = 0; i < 5 && wxTheApp->HasPendingEvents(); ++i) {
+            sheet.ProcessPendingEvents();
+        }
+        stillPending = wxTheApp->HasPendingEvents();
+        laidOutHidden = waiting->isLaidOut();
+    });
+    EXPECT_TRUE(hidden) << "the sheet still shows after it ended";
+    EXPECT_FALSE(stillPending) << "the preview keeps asking to be placed";
+    EXPECT_FALSE(laidOutHidden);
 }
 
 TEST_F(ObjectDisplayTest, TheDialogSetsTheCaptionAndTheSide)
