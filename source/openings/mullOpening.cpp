@@ -1,6 +1,7 @@
 #include "openings/mullOpening.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "document/FileVersions.h"
@@ -394,6 +395,92 @@ void mullOpening::buildKindFaces(plan3D& model)
             leaf->build3DFaces(&model);
         } else if (auto* window = dynamic_cast<nwindow*>(each); window != nullptr && each->which() == 10) {
             window->build3DFaces(&model, index);
+        }
+    }
+}
+
+namespace {
+
+// A unit with an arch of its own cuts the arched hole whole.
+bool hasOwnArch(const opening& unit)
+{
+    return unit.getArchType() != 0 && unit.getArchHeight() != 0;
+}
+
+} // namespace
+
+std::vector<opening*> mullOpening::getHoleOpenings(bool oneHoleWhenFlagged)
+{
+    if (hasOwnArch(*this)) {
+        return {this};
+    }
+    std::vector<opening*> holes;
+    WallOpeningIterator walk(this, WallOpeningIterator::kMembersOnly, false, oneHoleWhenFlagged ? kOneHoleFlag : 0u);
+    for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
+        holes.push_back(each);
+    }
+    return holes;
+}
+
+void mullOpening::buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged)
+{
+    if (hasOwnArch(*this)) {
+        return;
+    }
+    const uint32_t stop = oneHoleWhenFlagged ? kOneHoleFlag : 0u;
+    WallOpeningIterator walk(this, WallOpeningIterator::kWithMembers, false, stop);
+    for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
+        auto* unit = dynamic_cast<mullOpening*>(each);
+        if (unit != nullptr && (unit->getStateFlags() & stop) == 0) {
+            unit->addOwnMullionHoles(holes);
+        }
+    }
+}
+
+void mullOpening::addOwnMullionHoles(std::vector<MullionHole>& holes) const
+{
+    const size_t first = holes.size();
+    const auto left = [](const opening& part) { return part.getPositionAlong() - part.getWidth() / 2.0; };
+    const auto right = [](const opening& part) { return part.getPositionAlong() + part.getWidth() / 2.0; };
+    const auto bottom = [](const opening& part) { return part.getBottomHeight() * gFineIncrement; };
+    const auto top = [](const opening& part) { return part.getTopHeight() * gFineIncrement; };
+    for (int32_t i = 0; i + 1 < mNopens; ++i) {
+        const opening* lower = mOpenA[static_cast<size_t>(i)];
+        const opening* upper = mOpenA[static_cast<size_t>(i) + 1];
+        if (lower == nullptr || upper == nullptr) {
+            continue;
+        }
+        MullionHole hole;
+        if (isStacked()) {
+            hole.left = std::max(left(*lower), left(*upper));
+            hole.right = std::min(right(*lower), right(*upper));
+            hole.bottom = top(*lower);
+            hole.top = bottom(*upper);
+        } else {
+            hole.left = right(*lower);
+            hole.right = left(*upper);
+            hole.bottom = std::max(bottom(*lower), bottom(*upper));
+            hole.top = std::min(top(*lower), top(*upper));
+            if (hole.right - hole.left < kNarrowestMullion) {
+                continue;
+            }
+        }
+        if (hole.right > hole.left && hole.top > hole.bottom) {
+            holes.push_back(hole);
+        }
+    }
+    if (isStacked()) {
+        return;
+    }
+    const double alignment = kMullionAlignmentInches * gRoundUnitsPerInch;
+    for (size_t k = first + 1; k < holes.size(); ++k) {
+        MullionHole& before = holes[k - 1];
+        MullionHole& after = holes[k];
+        if (std::fabs(before.top - after.top) < alignment) {
+            before.top = after.top = std::min(before.top, after.top);
+        }
+        if (std::fabs(before.bottom - after.bottom) < alignment) {
+            before.bottom = after.bottom = std::max(before.bottom, after.bottom);
         }
     }
 }

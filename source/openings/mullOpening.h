@@ -144,12 +144,42 @@ public:
     // In 3D every window and door of the unit builds its own body.
     void buildKindFaces(plan3D& model) override;
 
+    // The openings that cut their own holes in the wall for the unit: the
+    // unit itself when it has an arch of its own, else each window and door
+    // of it in order, so that members of different heights leave the wall
+    // standing above and below the shorter ones. With oneHoleWhenFlagged a
+    // unit (this or one inside it) that is set to cut one hole is taken
+    // whole.
+    std::vector<opening*> getHoleOpenings(bool oneHoleWhenFlagged);
+    // The wall cut between two neighbouring openings of a unit, where the
+    // mullion stands: along the wall from the wall's start and heights, in
+    // model units.
+    struct MullionHole {
+        double left = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+    };
+    // One hole between each pair of neighbours of the unit and of each unit
+    // inside it that cuts holes member by member: in a row between the
+    // facing jambs over the heights both share, in a stack between the
+    // lower one's top and the upper one's bottom across the width both
+    // share. A row's gap narrower than kNarrowestMullion is none, and
+    // neighbouring holes of a row whose tops (or bottoms) lie within
+    // kMullionAlignmentInches nominal inches of each other take the lower top (the higher
+    // bottom), so that the mullions of a row line up.
+    static constexpr double kNarrowestMullion = 0.01;
+    static constexpr double kMullionAlignmentInches = 3.0;
+    void buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged);
+
     // Adds the face areas of the unit's doors to doors and of its windows to
     // windows, those of units inside it included; other parts add nothing.
     // A missing part throws.
     void sumOpeningAreas(double& doors, double& windows) const;
 
 private:
+    // The holes between this unit's own neighbours.
+    void addOwnMullionHoles(std::vector<MullionHole>& holes) const;
     // Every opening of the unit, the unit itself first (for moves that take
     // them all alike).
     std::vector<opening*> everyOpening();

@@ -1,5 +1,6 @@
 // Mulled units: the walk over a wall's openings in each of its modes, the
 // edits that take a unit's members along, and the unit's record.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -313,4 +314,138 @@ TEST_F(MulledUnit, AMemberAskedToDeleteItselfStaysInItsUnit)
     EXPECT_EQ(unit->getPart(1), member);
     EXPECT_EQ(member->getParentO(), unit.get());
     EXPECT_EQ(member->getWidth(), 20.0);
+}
+
+namespace {
+
+// A member placed along the wall with its width and its heights in inches.
+struct Placed {
+    double along;
+    double width;
+    double bottom;
+    double top;
+};
+
+std::unique_ptr<nwindow> placedWindow(Document& document, const Placed& at)
+{
+    auto made = std::make_unique<nwindow>(&document);
+    made->setPositionAlong(at.along);
+    made->setWidth(at.width);
+    made->setBottomHeight(int32_t(at.bottom * 16));
+    made->setTopHeight(int32_t(at.top * 16));
+    return made;
+}
+
+std::unique_ptr<mullOpening> placedUnit(Document& document, const std::vector<Placed>& members, bool stacked)
+{
+    auto unit = std::make_unique<mullOpening>(&document);
+    unit->setUnitFlags(stacked ? mullOpening::kStacked : 0u);
+    double left = members.front().along - members.front().width / 2.0;
+    double right = left;
+    for (const Placed& at : members) {
+        unit->addPart(placedWindow(document, at));
+        left = std::min(left, at.along - at.width / 2.0);
+        right = std::max(right, at.along + at.width / 2.0);
+    }
+    // The unit spans its members.
+    unit->setPositionAlong((left + right) / 2.0);
+    unit->setWidth(right - left);
+    unit->updateEdges();
+    return unit;
+}
+
+} // namespace
+
+// Between neighbours of a row the wall is open from one's jamb to the
+// other's over the heights both share; between those of a stack from the
+// lower one's top to the upper one's bottom across the width both share.
+TEST_F(MulledUnit, EachPairOfNeighboursOpensTheWallWhereItsMullionStands)
+{
+    using Hole = mullOpening::MullionHole;
+    struct Case {
+        const char* name;
+        bool stacked;
+        std::vector<Placed> members;
+        std::vector<Hole> holes;
+    };
+    const Case cases[] = {
+        {"door and window", false, {{20, 30, 0, 80}, {55, 36, 36, 72}}, {{35, 37, 36, 72}}},
+        {"window and door", false, {{20, 36, 36, 72}, {55, 30, 0, 80}}, {{38, 40, 36, 72}}},
+        {"touching", false, {{20, 30, 0, 80}, {50, 30, 0, 80}}, {}},
+        {"a hair apart", false, {{20, 30, 0, 80}, {50.005, 30, 0, 80}}, {}},
+        {"heights apart", false, {{20, 30, 0, 40}, {55, 30, 44, 80}}, {}},
+        {"stack", true, {{60, 36, 40, 80}, {60, 30, 82, 96}}, {{45, 75, 80, 82}}},
+        // Tops within three inches line up at the lower; bottoms five
+        // apart do not.
+        {"row of three",
+         false,
+         {{20, 30, 36, 72}, {55, 36, 36, 80}, {90, 30, 41, 70}},
+         {{35, 37, 36, 70}, {73, 75, 41, 70}}},
+        {"bottoms line up",
+         false,
+         {{20, 30, 36, 72}, {55, 36, 35, 80}, {90, 30, 38, 72}},
+         {{35, 37, 38, 72}, {73, 75, 38, 72}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<mullOpening> unit = placedUnit(document, c.members, c.stacked);
+        std::vector<Hole> holes;
+        unit->buildMullionHoles(holes, false);
+        ASSERT_EQ(holes.size(), c.holes.size());
+        for (size_t i = 0; i < holes.size(); ++i) {
+            EXPECT_NEAR(holes[i].left, c.holes[i].left, 1e-9) << i;
+            EXPECT_NEAR(holes[i].right, c.holes[i].right, 1e-9) << i;
+            EXPECT_NEAR(holes[i].bottom, c.holes[i].bottom, 1e-9) << i;
+            EXPECT_NEAR(holes[i].top, c.holes[i].top, 1e-9) << i;
+        }
+        EXPECT_EQ(unit->getHoleOpenings(false), unit->getParts()) << "each member cuts its own hole";
+    }
+}
+
+// A unit inside a unit opens the wall between its own members too, unless
+// it is set to cut one hole and the holes are asked so; an arched unit is
+// cut whole.
+TEST_F(MulledUnit, AnInnerUnitAddsItsOwnMullionsUnlessItCutsOneHoleAndAnArchedUnitIsCutWhole)
+{
+    auto row = std::make_unique<mullOpening>(&document);
+    opening* left = row->addPart(placedWindow(document, {20, 30, 36, 72}));
+    auto* stack = static_cast<mullOpening*>(
+        row->addPart(placedUnit(document, {{55, 36, 0, 60}, {55, 36, 62, 80}}, true)));
+    const std::vector<opening*> stacked = stack->getParts();
+    ASSERT_EQ(stack->getTopHeight(), 80 * 16) << "the inner unit spans its members";
+
+    std::vector<mullOpening::MullionHole> holes;
+    row->buildMullionHoles(holes, true);
+    ASSERT_EQ(holes.size(), 2u);
+    EXPECT_DOUBLE_EQ(holes[0].left, 35.0) << "beside the inner unit";
+    EXPECT_DOUBLE_EQ(holes[0].right, 37.0);
+    EXPECT_DOUBLE_EQ(holes[0].bottom, 36.0);
+    EXPECT_DOUBLE_EQ(holes[0].top, 72.0);
+    EXPECT_DOUBLE_EQ(holes[1].bottom, 60.0) << "within the inner unit";
+    EXPECT_DOUBLE_EQ(holes[1].top, 62.0);
+    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<opening*>{left, stacked[0], stacked[1]}));
+
+    stack->setStateFlags(mullOpening::kOneHoleFlag, true);
+    holes.clear();
+    row->buildMullionHoles(holes, true);
+    EXPECT_EQ(holes.size(), 1u) << "the flagged inner unit is one hole";
+    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<opening*>{left, stack}));
+    holes.clear();
+    row->buildMullionHoles(holes, false);
+    EXPECT_EQ(holes.size(), 2u) << "unless one hole is not asked for";
+    EXPECT_EQ(row->getHoleOpenings(false), (std::vector<opening*>{left, stacked[0], stacked[1]}));
+
+    row->setStateFlags(mullOpening::kOneHoleFlag, true);
+    holes.clear();
+    row->buildMullionHoles(holes, true);
+    EXPECT_TRUE(holes.empty());
+    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<opening*>{row.get()}));
+    row->setStateFlags(mullOpening::kOneHoleFlag, false);
+
+    row->setArchType(1);
+    row->setArchHeight(6 * 16);
+    holes.clear();
+    row->buildMullionHoles(holes, false);
+    EXPECT_TRUE(holes.empty());
+    EXPECT_EQ(row->getHoleOpenings(false), (std::vector<opening*>{row.get()}));
 }
