@@ -216,6 +216,26 @@ baseIOStream& mullOpening::read(baseIOStream& stream)
     return stream;
 }
 
+bool mullOpening::isSameAs(const lobject* other) const
+{
+    if (other == this) {
+        return true;
+    }
+    const auto* that = dynamic_cast<const mullOpening*>(other);
+    if (that == nullptr || that->mNopens != mNopens || that->isStacked() != isStacked() ||
+        that->mDoorMaterial != mDoorMaterial || !nwindow::isSameAs(other)) {
+        return false;
+    }
+    for (int32_t i = 0; i < mNopens; ++i) {
+        const opening* mine = mOpenA[static_cast<size_t>(i)];
+        const opening* theirs = that->mOpenA[static_cast<size_t>(i)];
+        if (mine == nullptr ? theirs != nullptr : !mine->isSameAs(theirs)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void mullOpening::setWall(Wall* wall)
 {
     for (opening* part : getParts()) {

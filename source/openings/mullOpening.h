@@ -107,6 +107,11 @@ public:
     void convertAfterRead(pictIO& file) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+    // The same unit, or one of the same layout (row or stack) and door
+    // material that holds as many openings, each the same as this unit's
+    // at its place.
+    bool isSameAs(const lobject* other) const override;
+
     // The parts take the wall first, then the unit.
     void setWall(Wall* wall) override;
     // Every opening of the unit moves along the wall with it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -448,4 +449,46 @@ TEST_F(MulledUnit, AnInnerUnitAddsItsOwnMullionsUnlessItCutsOneHoleAndAnArchedUn
     row->buildMullionHoles(holes, false);
     EXPECT_TRUE(holes.empty());
     EXPECT_EQ(row->getHoleOpenings(false), (std::vector<opening*>{row.get()}));
+}
+
+// Units are the same when they are laid out alike, of one door material,
+// and hold the same openings in the same order.
+TEST_F(MulledUnit, AUnitIsTheSameAsAnotherOnlyWhenItsLayoutDoorMaterialAndMembersMatch)
+{
+    const std::unique_ptr<mullOpening> unit = unitOf({10.0, 40.0});
+    unit->addPart(std::make_unique<door>(&document));
+    EXPECT_TRUE(unit->isSameAs(unit.get()));
+    const std::unique_ptr<lobject> copy(unit->clone());
+    EXPECT_TRUE(unit->isSameAs(copy.get())) << "a copy is the same";
+    nwindow plain(&document);
+    EXPECT_FALSE(unit->isSameAs(&plain));
+    EXPECT_FALSE(unit->isSameAs(nullptr));
+
+    struct Case {
+        const char* name;
+        std::function<void(mullOpening&)> change;
+    };
+    const Case cases[] = {
+        {"stacked", [](mullOpening& u) { u.setUnitFlags(mullOpening::kStacked); }},
+        {"door material", [](mullOpening& u) { u.setDoorMaterial(7); }},
+        {"one more member", [this](mullOpening& u) { u.addPart(make<nwindow>(70.0, 20.0)); }},
+        {"an empty entry", [](mullOpening& u) { u.releasePart(1); }},
+        {"a member unlike", [](mullOpening& u) { static_cast<door*>(u.getPart(2))->setDoorMaterial(9); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<lobject> changed(unit->clone());
+        auto* other = static_cast<mullOpening*>(changed.get());
+        c.change(*other);
+        EXPECT_FALSE(unit->isSameAs(other));
+        EXPECT_FALSE(other->isSameAs(unit.get()));
+    }
+    // The same openings in another order.
+    const std::unique_ptr<mullOpening> reordered = unitOf({10.0});
+    reordered->addPart(std::make_unique<door>(&document));
+    reordered->addPart(make<nwindow>(40.0, 20.0));
+    EXPECT_FALSE(unit->isSameAs(reordered.get()));
+    std::unique_ptr<mullOpening> inOrder = unitOf({10.0, 40.0});
+    inOrder->addPart(std::make_unique<door>(&document));
+    EXPECT_TRUE(unit->isSameAs(inOrder.get())) << "a unit made anew of the same openings";
 }
