@@ -11,6 +11,7 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "document/pictIO.h"
+#include "openings/OpeningFaceBuilder.h"
 #include "openings/OpeningLegacyRecords.h"
 #include "openings/WallOpeningIterator.h"
 #include "openings/door.h"
@@ -417,6 +418,7 @@ void mullOpening::buildKindFaces(plan3D& model)
             window->build3DFaces(&model, index);
         }
     }
+    buildMullions3D(model, index);
 }
 
 namespace {
@@ -444,10 +446,13 @@ std::vector<opening*> mullOpening::getHoleOpenings(bool oneHoleWhenFlagged)
 
 void mullOpening::buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged)
 {
-    if (hasOwnArch(*this)) {
-        return;
+    if (!hasOwnArch(*this)) {
+        collectMullions(holes, oneHoleWhenFlagged ? kOneHoleFlag : 0u);
     }
-    const uint32_t stop = oneHoleWhenFlagged ? kOneHoleFlag : 0u;
+}
+
+void mullOpening::collectMullions(std::vector<MullionHole>& holes, uint32_t stop)
+{
     WallOpeningIterator walk(this, WallOpeningIterator::kWithMembers, false, stop);
     for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
         auto* unit = dynamic_cast<mullOpening*>(each);
@@ -502,6 +507,40 @@ void mullOpening::addOwnMullionHoles(std::vector<MullionHole>& holes) const
         if (std::fabs(before.bottom - after.bottom) < alignment) {
             before.bottom = after.bottom = std::max(before.bottom, after.bottom);
         }
+    }
+}
+
+void mullOpening::buildMullions3D(plan3D& model, int16_t wallIndex)
+{
+    Wall* wall = getWall();
+    if (wall == nullptr) {
+        return;
+    }
+    std::vector<MullionHole> mullions;
+    collectMullions(mullions, 0u);
+    if (mullions.empty()) {
+        return;
+    }
+    // The heights of the boxes stand where the members' bodies do: on the
+    // floor the unit's room limits give.
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    getRoomHeightLimits(floor, ceiling, bottom, top);
+    const double lift = bottom - getBottomHeight() * gFineIncrement;
+    // Across the wall from face 0 to face 1, each face's mullion offset in
+    // from its surface.
+    const int part = wall->getCurrentPart();
+    const double thickness = std::fabs(wall->getSurfaceOffset(1, part) - wall->getSurfaceOffset(0, part));
+    const double front = getMullionSize(0) * gFineIncrement;
+    const double back = thickness - getMullionSize(1) * gFineIncrement;
+    const opening3d::LocalFrame frame = opening3d::openingSideFrame(*this, 0);
+    const opening3d::FaceTags tags{wall->getPlanIndex(), wallIndex, this};
+    const double middle = getPositionAlong();
+    for (const MullionHole& hole : mullions) {
+        opening3d::addBox(model, frame, hole.left - middle, hole.right - middle, front, back, hole.bottom + lift,
+                          hole.top + lift, opening3d::kCodeFrame, opening3d::kCodeFrame, tags);
     }
 }
 

@@ -146,7 +146,8 @@ public:
     // In plan every window and door of the unit draws itself (of a stack
     // the lowest only), its own label left out.
     void drawObject(drawingContext& context) override;
-    // In 3D every window and door of the unit builds its own body.
+    // In 3D every window and door of the unit builds its own body, and a
+    // mullion stands between each pair of neighbours.
     void buildKindFaces(plan3D& model) override;
 
     // The openings that cut their own holes in the wall for the unit: the
@@ -185,6 +186,13 @@ public:
 private:
     // The holes between this unit's own neighbours.
     void addOwnMullionHoles(std::vector<MullionHole>& holes) const;
+    // The holes of this unit and of every unit inside it but those holding
+    // a bit of stop.
+    void collectMullions(std::vector<MullionHole>& holes, uint32_t stop);
+    // A box for each mullion of the unit (and of the units inside it),
+    // filling the wall's hole between neighbours from face to face, each
+    // face's mullion offset in.
+    void buildMullions3D(plan3D& model, int16_t wallIndex);
     // Every opening of the unit, the unit itself first (for moves that take
     // them all alike).
     std::vector<opening*> everyOpening();
