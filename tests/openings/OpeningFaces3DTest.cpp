@@ -644,13 +644,32 @@ TEST(OpeningFaces, AMulledUnitFillsTheGapBetweenNeighboursWithAMullion)
         int boxes;
         double front;
         double back;
+        bool raised;
     };
     // The wall's side-0 face is y = 3, its side-1 face y = -3; offsets in
-    // sixteenths.
-    for (const Case& c : {Case{65.0, 0, 1, 3.0, -3.0}, Case{65.0, 8, 1, 2.5, -2.5}, Case{63.0, 0, 0, 0, 0}}) {
+    // sixteenths. On a floor raised 120 in the mullion stands as high up as
+    // the members do.
+    const Case cases[] = {{65.0, 0, 1, 3.0, -3.0, false},
+                          {65.0, 8, 1, 2.5, -2.5, false},
+                          {65.0, 0, 1, 3.0, -3.0, true},
+                          {63.0, 0, 0, 0, 0, false}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.windowAt);
         SCOPED_TRACE(c.offset);
+        SCOPED_TRACE(c.raised);
         WallFixture f;
+        room inside;
+        if (c.raised) {
+            f.floor->resetRoomParams();
+            f.floor->getRoomParam()->setFloorElevation(120 * 16);
+            f.floor->getRoomParam()->setCeilingHeight(96 * 16);
+            auto start = std::make_shared<WallVertex>(Location2(0, 0));
+            auto end = std::make_shared<WallVertex>(Location2(120, 0));
+            f.wall->getVertices() = {start, end};
+            inside.setFloorAndCeiling(0.0, 96.0);
+            inside.addWallSide(f.wall, 1, end.get(), start.get());
+            ASSERT_TRUE(inside.linkWallSides());
+        }
         mullOpening unit(f.document.get());
         auto front = std::make_unique<door>(f.document.get());
         front->setPositionAlong(30.0);
@@ -687,8 +706,9 @@ TEST(OpeningFaces, AMulledUnitFillsTheGapBetweenNeighboursWithAMullion)
         }
         EXPECT_NEAR(mullion.minX, 45.0, 1e-9);
         EXPECT_NEAR(mullion.maxX, 47.0, 1e-9);
-        EXPECT_NEAR(mullion.minZ, 36.0, 1e-9);
-        EXPECT_NEAR(mullion.maxZ, 72.0, 1e-9);
+        const double lift = c.raised ? 120.0 : 0.0;
+        EXPECT_NEAR(mullion.minZ, 36.0 + lift, 1e-9);
+        EXPECT_NEAR(mullion.maxZ, 72.0 + lift, 1e-9);
         EXPECT_NEAR(mullion.maxY, c.front, 1e-9);
         EXPECT_NEAR(mullion.minY, c.back, 1e-9);
         f.takeOut(unit);
