@@ -431,29 +431,45 @@ bool hasOwnArch(const opening& unit)
 
 } // namespace
 
-std::vector<opening*> mullOpening::getHoleOpenings(bool oneHoleWhenFlagged)
+std::vector<const opening*> mullOpening::getHoleOpenings(bool oneHoleWhenFlagged) const
 {
     if (hasOwnArch(*this)) {
         return {this};
     }
-    std::vector<opening*> holes;
-    WallOpeningIterator walk(this, WallOpeningIterator::kMembersOnly, false, oneHoleWhenFlagged ? kOneHoleFlag : 0u);
+    std::vector<const opening*> holes;
+    // The walk only reads what it passes.
+    WallOpeningIterator walk(const_cast<mullOpening*>(this), WallOpeningIterator::kMembersOnly, false,
+                             oneHoleWhenFlagged ? kOneHoleFlag : 0u);
     for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
         holes.push_back(each);
     }
     return holes;
 }
 
-void mullOpening::buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged)
+void mullOpening::buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged) const
 {
     if (!hasOwnArch(*this)) {
         collectMullions(holes, oneHoleWhenFlagged ? kOneHoleFlag : 0u);
     }
 }
 
-void mullOpening::collectMullions(std::vector<MullionHole>& holes, uint32_t stop)
+double mullOpening::getCutArea(double wallLength) const
 {
-    WallOpeningIterator walk(this, WallOpeningIterator::kWithMembers, false, stop);
+    double area = 0.0;
+    for (const opening* hole : getHoleOpenings(true)) {
+        area += (hole->getTopHeight() - hole->getBottomHeight()) * gFineIncrement * std::min(hole->getWidth(), wallLength);
+    }
+    std::vector<MullionHole> mullions;
+    buildMullionHoles(mullions, true);
+    for (const MullionHole& hole : mullions) {
+        area += (hole.top - hole.bottom) * std::min(hole.right - hole.left, wallLength);
+    }
+    return area;
+}
+
+void mullOpening::collectMullions(std::vector<MullionHole>& holes, uint32_t stop) const
+{
+    WallOpeningIterator walk(const_cast<mullOpening*>(this), WallOpeningIterator::kWithMembers, false, stop);
     for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
         auto* unit = dynamic_cast<mullOpening*>(each);
         if (unit != nullptr && (unit->getStateFlags() & stop) == 0) {

@@ -156,7 +156,7 @@ public:
     // standing above and below the shorter ones. With oneHoleWhenFlagged a
     // unit (this or one inside it) that is set to cut one hole is taken
     // whole.
-    std::vector<opening*> getHoleOpenings(bool oneHoleWhenFlagged);
+    std::vector<const opening*> getHoleOpenings(bool oneHoleWhenFlagged) const;
     // The wall cut between two neighbouring openings of a unit, where the
     // mullion stands: along the wall from the wall's start and heights, in
     // model units.
@@ -176,7 +176,11 @@ public:
     // bottom), so that the mullions of a row line up.
     static constexpr double kNarrowestMullion = 0.01;
     static constexpr double kMullionAlignmentInches = 3.0;
-    void buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged);
+    void buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged) const;
+    // The area of the wall the unit cuts away: its holes' and its mullions'
+    // (as buildMullionHoles and getHoleOpenings give them), each hole no
+    // wider than the wall's length given.
+    double getCutArea(double wallLength) const;
 
     // Adds the face areas of the unit's doors to doors and of its windows to
     // windows, those of units inside it included; other parts add nothing.
@@ -188,7 +192,7 @@ private:
     void addOwnMullionHoles(std::vector<MullionHole>& holes) const;
     // The holes of this unit and of every unit inside it but those holding
     // a bit of stop.
-    void collectMullions(std::vector<MullionHole>& holes, uint32_t stop);
+    void collectMullions(std::vector<MullionHole>& holes, uint32_t stop) const;
     // A box for each mullion of the unit (and of the units inside it),
     // filling the wall's hole between neighbours from face to face, each
     // face's mullion offset in.

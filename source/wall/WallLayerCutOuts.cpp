@@ -161,7 +161,7 @@ ElevationLoop CutOutOpenings::makeCutOutline(const opening& placed) const
     return rectangleLoop(left, bottom, right, top);
 }
 
-void CutOutOpenings::addUnitCutOuts(mullOpening& unit, std::vector<ElevationLoop>& cutOuts) const
+void CutOutOpenings::addUnitCutOuts(const mullOpening& unit, std::vector<ElevationLoop>& cutOuts) const
 {
     // A unit set to cut one hole is cut whole, as is an arched one; the
     // others leave the wall standing round each of their openings, open
@@ -198,7 +198,7 @@ void CutOutOpenings::run(std::vector<ElevationLoop>& cutOuts) const
         if (const auto* unit = dynamic_cast<const BumpOutWindow*>(placed); unit != nullptr && !unit->cutsHostWall()) {
             continue;
         }
-        if (auto* unit = dynamic_cast<mullOpening*>(object)) {
+        if (const auto* unit = dynamic_cast<const mullOpening*>(placed)) {
             addUnitCutOuts(*unit, cutOuts);
             continue;
         }

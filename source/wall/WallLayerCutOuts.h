@@ -45,7 +45,7 @@ public:
 private:
     // The holes of a mulled unit: one for each of its openings and one for
     // each mullion between them.
-    void addUnitCutOuts(mullOpening& unit, std::vector<ElevationLoop>& cutOuts) const;
+    void addUnitCutOuts(const mullOpening& unit, std::vector<ElevationLoop>& cutOuts) const;
     // Whether this layer lies wholly on the face of the wall the unit
     // stands out of.
     bool onOutFace(const BumpOutWindow& unit) const;

@@ -399,7 +399,9 @@ TEST_F(MulledUnit, EachPairOfNeighboursOpensTheWallWhereItsMullionStands)
             EXPECT_NEAR(holes[i].bottom, c.holes[i].bottom, 1e-9) << i;
             EXPECT_NEAR(holes[i].top, c.holes[i].top, 1e-9) << i;
         }
-        EXPECT_EQ(unit->getHoleOpenings(false), unit->getParts()) << "each member cuts its own hole";
+        const std::vector<opening*> parts = unit->getParts();
+        EXPECT_EQ(unit->getHoleOpenings(false), std::vector<const opening*>(parts.begin(), parts.end()))
+            << "each member cuts its own hole";
     }
 }
 
@@ -424,23 +426,23 @@ TEST_F(MulledUnit, AnInnerUnitAddsItsOwnMullionsUnlessItCutsOneHoleAndAnArchedUn
     EXPECT_DOUBLE_EQ(holes[0].top, 72.0);
     EXPECT_DOUBLE_EQ(holes[1].bottom, 60.0) << "within the inner unit";
     EXPECT_DOUBLE_EQ(holes[1].top, 62.0);
-    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<opening*>{left, stacked[0], stacked[1]}));
+    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<const opening*>{left, stacked[0], stacked[1]}));
 
     stack->setStateFlags(mullOpening::kOneHoleFlag, true);
     holes.clear();
     row->buildMullionHoles(holes, true);
     EXPECT_EQ(holes.size(), 1u) << "the flagged inner unit is one hole";
-    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<opening*>{left, stack}));
+    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<const opening*>{left, stack}));
     holes.clear();
     row->buildMullionHoles(holes, false);
     EXPECT_EQ(holes.size(), 2u) << "unless one hole is not asked for";
-    EXPECT_EQ(row->getHoleOpenings(false), (std::vector<opening*>{left, stacked[0], stacked[1]}));
+    EXPECT_EQ(row->getHoleOpenings(false), (std::vector<const opening*>{left, stacked[0], stacked[1]}));
 
     row->setStateFlags(mullOpening::kOneHoleFlag, true);
     holes.clear();
     row->buildMullionHoles(holes, true);
     EXPECT_TRUE(holes.empty());
-    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<opening*>{row.get()}));
+    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<const opening*>{row.get()}));
     row->setStateFlags(mullOpening::kOneHoleFlag, false);
 
     row->setArchType(1);
@@ -448,7 +450,7 @@ TEST_F(MulledUnit, AnInnerUnitAddsItsOwnMullionsUnlessItCutsOneHoleAndAnArchedUn
     holes.clear();
     row->buildMullionHoles(holes, false);
     EXPECT_TRUE(holes.empty());
-    EXPECT_EQ(row->getHoleOpenings(false), (std::vector<opening*>{row.get()}));
+    EXPECT_EQ(row->getHoleOpenings(false), (std::vector<const opening*>{row.get()}));
 }
 
 // Units are the same when they are laid out alike, of one door material,
