@@ -356,7 +356,41 @@ void mullOpening::updateEdges()
         }
         unit->setTopHeight(top);
         unit->setBottomHeight(bottom);
+        unit->updateOwnFlatTop();
     }
+}
+
+bool mullOpening::updateOwnFlatTop()
+{
+    const std::vector<opening*> parts = getParts();
+    if (parts.empty()) {
+        return false;
+    }
+    bool level = true;
+    if (isStacked()) {
+        level = parts.back()->hasFlatHead();
+    } else {
+        for (size_t i = 0; i < parts.size() && level; ++i) {
+            level = parts[i]->hasFlatHead() && (i == 0 || parts[i]->getTopHeight() == parts[i - 1]->getTopHeight());
+        }
+    }
+    if (level == hasFlatHead()) {
+        return false;
+    }
+    mLayoutFlags ^= kFlatHead;
+    return true;
+}
+
+bool mullOpening::refreshFlatTop()
+{
+    bool changed = false;
+    mullOpening* unit = this;
+    // Units nest no deeper than a walk enters them.
+    for (int level = 0; unit != nullptr && level < WallOpeningIterator::kMostLevels; ++level) {
+        changed = unit->updateOwnFlatTop() || changed;
+        unit = dynamic_cast<mullOpening*>(unit->getParentO());
+    }
+    return changed;
 }
 
 void mullOpening::collectMembers(std::vector<lobject*>& members)

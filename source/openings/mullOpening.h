@@ -136,6 +136,11 @@ public:
     // first and last (or top and lowest) member, the top the highest member
     // top and the bottom the lowest member bottom.
     void updateEdges();
+    // The level-top bit taken again from the members: a stack's follows
+    // its top member's head; a row's is set when every member has a level
+    // head at the top of the one before it. Then the same for the units
+    // that hold this one. Answers whether any unit's bit changed.
+    bool refreshFlatTop();
 
     // The unit's own members in order (an inner unit names its own): they
     // go wherever the unit goes.
@@ -188,6 +193,8 @@ public:
     void sumOpeningAreas(double& doors, double& windows) const;
 
 private:
+    // The level-top bit of this unit alone; whether it changed.
+    bool updateOwnFlatTop();
     // The holes between this unit's own neighbours.
     void addOwnMullionHoles(std::vector<MullionHole>& holes) const;
     // The holes of this unit and of every unit inside it but those holding

@@ -494,3 +494,68 @@ TEST_F(MulledUnit, AUnitIsTheSameAsAnotherOnlyWhenItsLayoutDoorMaterialAndMember
     inOrder->addPart(std::make_unique<door>(&document));
     EXPECT_TRUE(unit->isSameAs(inOrder.get())) << "a unit made anew of the same openings";
 }
+
+// The level-top bit follows the members: a row is level when every member
+// has a level head at one height, a stack when its top member has one; a
+// unit inside another passes the change on.
+TEST_F(MulledUnit, TheLevelTopBitFollowsTheMembersHeadsAndPassesOutward)
+{
+    struct Case {
+        const char* name;
+        bool stacked;
+        std::vector<Placed> members;
+        int archedMember;
+        bool level;
+    };
+    const Case cases[] = {
+        {"row at one height", false, {{20, 30, 0, 80}, {55, 30, 36, 80}}, -1, true},
+        {"row of two heights", false, {{20, 30, 0, 80}, {55, 36, 36, 72}}, -1, false},
+        {"row with an arch", false, {{20, 30, 0, 80}, {55, 30, 36, 80}}, 1, false},
+        {"stack, arched below", true, {{60, 36, 0, 40}, {60, 36, 42, 80}}, 0, true},
+        {"stack, arched on top", true, {{60, 36, 0, 40}, {60, 36, 42, 80}}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<mullOpening> unit = placedUnit(document, c.members, c.stacked);
+        if (c.archedMember >= 0) {
+            unit->getPart(c.archedMember)->setArchType(1);
+            unit->getPart(c.archedMember)->setArchHeight(6 * 16);
+        }
+        // Started the wrong way, the bit turns and says so once.
+        unit->setUnitFlags(c.level ? unit->getUnitFlags() & ~mullOpening::kFlatHead
+                                   : unit->getUnitFlags() | mullOpening::kFlatHead);
+        EXPECT_TRUE(unit->refreshFlatTop());
+        EXPECT_EQ(unit->hasFlatHead(), c.level);
+        EXPECT_FALSE(unit->refreshFlatTop());
+        EXPECT_EQ(unit->isStacked(), c.stacked) << "the layout stays";
+    }
+
+    // A row of a window and a level stack: an arch on the stack's top
+    // member leaves both units uneven, and taking it off levels both.
+    auto row = std::make_unique<mullOpening>(&document);
+    row->addPart(placedWindow(document, {20, 30, 0, 80}));
+    auto* stack =
+        static_cast<mullOpening*>(row->addPart(placedUnit(document, {{55, 36, 0, 40}, {55, 36, 42, 80}}, true)));
+    row->updateEdges();
+    EXPECT_TRUE(stack->hasFlatHead());
+    EXPECT_TRUE(row->hasFlatHead()) << "a row of level heads at one height";
+    stack->getPart(1)->setArchType(1);
+    stack->getPart(1)->setArchHeight(6 * 16);
+    EXPECT_TRUE(stack->refreshFlatTop());
+    EXPECT_FALSE(stack->hasFlatHead());
+    EXPECT_FALSE(row->hasFlatHead()) << "the outer unit follows the inner one";
+    stack->getPart(1)->setArchType(0);
+    EXPECT_TRUE(stack->refreshFlatTop());
+    EXPECT_TRUE(row->hasFlatHead());
+
+    // In a wall, a member's own update keeps its unit's bit.
+    mullOpening* placed = row.release();
+    wall->addOpening(placed, 0, false);
+    opening* window = placed->getPart(0);
+    window->setTopHeight(76 * 16);
+    window->update(Wall::kUpdateInPlan);
+    EXPECT_FALSE(placed->hasFlatHead()) << "the window now stands lower than the stack";
+    window->setTopHeight(80 * 16);
+    window->update(Wall::kUpdateInPlan);
+    EXPECT_TRUE(placed->hasFlatHead());
+}
