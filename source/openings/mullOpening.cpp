@@ -408,6 +408,15 @@ LayerID mullOpening::getLabelLayer() const
     return (getStateFlags() & kDoorLabelLayerFlag) != 0 ? LayerID(-39) : opening::getLabelLayer();
 }
 
+void mullOpening::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    opening::addToBounds(view, box);
+    // A unit inside adds its own members in turn.
+    for (const opening* part : getParts()) {
+        part->addToBounds(view, box);
+    }
+}
+
 void mullOpening::drawObject(drawingContext& context)
 {
     WallOpeningIterator walk(this, WallOpeningIterator::kMembersOnly, true);

@@ -148,6 +148,11 @@ public:
     // A unit flagged so labels itself on the layer of door labels.
     LayerID getLabelLayer() const override;
 
+    // The unit's own extent and that of every opening it holds, so that
+    // what the members draw beyond the unit's box (a door's swing, the
+    // trim of a wider unit inside it) lies within the unit's bounds.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
     // In plan every window and door of the unit draws itself (of a stack
     // the lowest only), its own label left out.
     void drawObject(drawingContext& context) override;
