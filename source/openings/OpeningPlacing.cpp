@@ -89,8 +89,13 @@ int32_t opening::update(int32_t flags)
         }
     }
     setStateFlags(kInCurvedWallFlag, mWall->isCurved());
-    // A changed member keeps its unit's level-top bit true to the members.
-    if (auto* unit = dynamic_cast<mullOpening*>(getParentO())) {
+    // A changed unit, or a changed member, keeps the unit's level-top bit
+    // true to the members.
+    auto* unit = dynamic_cast<mullOpening*>(this);
+    if (unit == nullptr) {
+        unit = dynamic_cast<mullOpening*>(getParentO());
+    }
+    if (unit != nullptr) {
         unit->refreshFlatTop();
     }
     // The wall redraws; its own update would come back to its openings.

@@ -500,7 +500,8 @@ double mullOpening::getCutArea(double wallLength) const
 {
     double area = 0.0;
     for (const opening* hole : getHoleOpenings(true)) {
-        area += (hole->getTopHeight() - hole->getBottomHeight()) * gFineIncrement * std::min(hole->getWidth(), wallLength);
+        const double height = (hole->getTopHeight() - hole->getBottomHeight()) * gFineIncrement;
+        area += height * std::min(hole->getWidth(), wallLength);
     }
     std::vector<MullionHole> mullions;
     buildMullionHoles(mullions, true);

@@ -182,8 +182,8 @@ public:
     // lower one's top and the upper one's bottom across the width both
     // share. A row's gap narrower than kNarrowestMullion is none, and
     // neighbouring holes of a row whose tops (or bottoms) lie within
-    // kMullionAlignmentInches nominal inches of each other take the lower top (the higher
-    // bottom), so that the mullions of a row line up.
+    // kMullionAlignmentInches nominal inches of each other take the lower
+    // top (the higher bottom), so that the mullions of a row line up.
     static constexpr double kNarrowestMullion = 0.01;
     static constexpr double kMullionAlignmentInches = 3.0;
     void buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged) const;

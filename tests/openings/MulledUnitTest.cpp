@@ -558,4 +558,8 @@ TEST_F(MulledUnit, TheLevelTopBitFollowsTheMembersHeadsAndPassesOutward)
     window->setTopHeight(80 * 16);
     window->update(Wall::kUpdateInPlan);
     EXPECT_TRUE(placed->hasFlatHead());
+    // So does the unit's own update after its members changed.
+    window->setTopHeight(76 * 16);
+    placed->update(Wall::kUpdateInPlan);
+    EXPECT_FALSE(placed->hasFlatHead());
 }
