@@ -9,6 +9,7 @@
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "rooms/RoomWallSide.h"
 #include "document/genPlanInfo.h"
@@ -88,6 +89,15 @@ int32_t opening::update(int32_t flags)
         }
     }
     setStateFlags(kInCurvedWallFlag, mWall->isCurved());
+    // A changed unit, or a changed member, keeps the unit's level-top bit
+    // true to the members.
+    auto* unit = dynamic_cast<mullOpening*>(this);
+    if (unit == nullptr) {
+        unit = dynamic_cast<mullOpening*>(getParentO());
+    }
+    if (unit != nullptr) {
+        unit->refreshFlatTop();
+    }
     // The wall redraws; its own update would come back to its openings.
     mWall->lobject::update();
     return 0;

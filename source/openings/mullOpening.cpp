@@ -1,6 +1,7 @@
 #include "openings/mullOpening.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "document/FileVersions.h"
@@ -10,6 +11,7 @@
 #include "foundation/Units.h"
 #include "model/TaggedObjectStream.h"
 #include "document/pictIO.h"
+#include "openings/OpeningFaceBuilder.h"
 #include "openings/OpeningLegacyRecords.h"
 #include "openings/WallOpeningIterator.h"
 #include "openings/door.h"
@@ -215,6 +217,26 @@ baseIOStream& mullOpening::read(baseIOStream& stream)
     return stream;
 }
 
+bool mullOpening::isSameAs(const lobject* other) const
+{
+    if (other == this) {
+        return true;
+    }
+    const auto* that = dynamic_cast<const mullOpening*>(other);
+    if (that == nullptr || that->mNopens != mNopens || that->isStacked() != isStacked() ||
+        that->mDoorMaterial != mDoorMaterial || !nwindow::isSameAs(other)) {
+        return false;
+    }
+    for (int32_t i = 0; i < mNopens; ++i) {
+        const opening* mine = mOpenA[static_cast<size_t>(i)];
+        const opening* theirs = that->mOpenA[static_cast<size_t>(i)];
+        if (mine == nullptr ? theirs != nullptr : !mine->isSameAs(theirs)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void mullOpening::setWall(Wall* wall)
 {
     for (opening* part : getParts()) {
@@ -334,7 +356,41 @@ void mullOpening::updateEdges()
         }
         unit->setTopHeight(top);
         unit->setBottomHeight(bottom);
+        unit->updateOwnFlatTop();
     }
+}
+
+bool mullOpening::updateOwnFlatTop()
+{
+    const std::vector<opening*> parts = getParts();
+    if (parts.empty()) {
+        return false;
+    }
+    bool level = true;
+    if (isStacked()) {
+        level = parts.back()->hasFlatHead();
+    } else {
+        for (size_t i = 0; i < parts.size() && level; ++i) {
+            level = parts[i]->hasFlatHead() && (i == 0 || parts[i]->getTopHeight() == parts[i - 1]->getTopHeight());
+        }
+    }
+    if (level == hasFlatHead()) {
+        return false;
+    }
+    mLayoutFlags ^= kFlatHead;
+    return true;
+}
+
+bool mullOpening::refreshFlatTop()
+{
+    bool changed = false;
+    mullOpening* unit = this;
+    // Units nest no deeper than a walk enters them.
+    for (int level = 0; unit != nullptr && level < WallOpeningIterator::kMostLevels; ++level) {
+        changed = unit->updateOwnFlatTop() || changed;
+        unit = dynamic_cast<mullOpening*>(unit->getParentO());
+    }
+    return changed;
 }
 
 void mullOpening::collectMembers(std::vector<lobject*>& members)
@@ -350,6 +406,15 @@ void mullOpening::collectMembers(std::vector<lobject*>& members)
 LayerID mullOpening::getLabelLayer() const
 {
     return (getStateFlags() & kDoorLabelLayerFlag) != 0 ? LayerID(-39) : opening::getLabelLayer();
+}
+
+void mullOpening::addToBounds(TovelView* view, BoundingBox& box) const
+{
+    opening::addToBounds(view, box);
+    // A unit inside adds its own members in turn.
+    for (const opening* part : getParts()) {
+        part->addToBounds(view, box);
+    }
 }
 
 void mullOpening::drawObject(drawingContext& context)
@@ -395,6 +460,147 @@ void mullOpening::buildKindFaces(plan3D& model)
         } else if (auto* window = dynamic_cast<nwindow*>(each); window != nullptr && each->which() == 10) {
             window->build3DFaces(&model, index);
         }
+    }
+    buildMullions3D(model, index);
+}
+
+namespace {
+
+// A unit with an arch of its own cuts the arched hole whole.
+bool hasOwnArch(const opening& unit)
+{
+    return unit.getArchType() != 0 && unit.getArchHeight() != 0;
+}
+
+} // namespace
+
+std::vector<const opening*> mullOpening::getHoleOpenings(bool oneHoleWhenFlagged) const
+{
+    if (hasOwnArch(*this)) {
+        return {this};
+    }
+    std::vector<const opening*> holes;
+    // The walk only reads what it passes.
+    WallOpeningIterator walk(const_cast<mullOpening*>(this), WallOpeningIterator::kMembersOnly, false,
+                             oneHoleWhenFlagged ? kOneHoleFlag : 0u);
+    for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
+        holes.push_back(each);
+    }
+    return holes;
+}
+
+void mullOpening::buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged) const
+{
+    if (!hasOwnArch(*this)) {
+        collectMullions(holes, oneHoleWhenFlagged ? kOneHoleFlag : 0u);
+    }
+}
+
+double mullOpening::getCutArea(double wallLength) const
+{
+    double area = 0.0;
+    for (const opening* hole : getHoleOpenings(true)) {
+        const double height = (hole->getTopHeight() - hole->getBottomHeight()) * gFineIncrement;
+        area += height * std::min(hole->getWidth(), wallLength);
+    }
+    std::vector<MullionHole> mullions;
+    buildMullionHoles(mullions, true);
+    for (const MullionHole& hole : mullions) {
+        area += (hole.top - hole.bottom) * std::min(hole.right - hole.left, wallLength);
+    }
+    return area;
+}
+
+void mullOpening::collectMullions(std::vector<MullionHole>& holes, uint32_t stop) const
+{
+    WallOpeningIterator walk(const_cast<mullOpening*>(this), WallOpeningIterator::kWithMembers, false, stop);
+    for (opening* each = walk.next(); each != nullptr; each = walk.next()) {
+        auto* unit = dynamic_cast<mullOpening*>(each);
+        if (unit != nullptr && (unit->getStateFlags() & stop) == 0) {
+            unit->addOwnMullionHoles(holes);
+        }
+    }
+}
+
+void mullOpening::addOwnMullionHoles(std::vector<MullionHole>& holes) const
+{
+    const size_t first = holes.size();
+    const auto left = [](const opening& part) { return part.getPositionAlong() - part.getWidth() / 2.0; };
+    const auto right = [](const opening& part) { return part.getPositionAlong() + part.getWidth() / 2.0; };
+    const auto bottom = [](const opening& part) { return part.getBottomHeight() * gFineIncrement; };
+    const auto top = [](const opening& part) { return part.getTopHeight() * gFineIncrement; };
+    for (int32_t i = 0; i + 1 < mNopens; ++i) {
+        const opening* lower = mOpenA[static_cast<size_t>(i)];
+        const opening* upper = mOpenA[static_cast<size_t>(i) + 1];
+        if (lower == nullptr || upper == nullptr) {
+            continue;
+        }
+        MullionHole hole;
+        if (isStacked()) {
+            hole.left = std::max(left(*lower), left(*upper));
+            hole.right = std::min(right(*lower), right(*upper));
+            hole.bottom = top(*lower);
+            hole.top = bottom(*upper);
+        } else {
+            hole.left = right(*lower);
+            hole.right = left(*upper);
+            hole.bottom = std::max(bottom(*lower), bottom(*upper));
+            hole.top = std::min(top(*lower), top(*upper));
+            if (hole.right - hole.left < kNarrowestMullion) {
+                continue;
+            }
+        }
+        if (hole.right > hole.left && hole.top > hole.bottom) {
+            holes.push_back(hole);
+        }
+    }
+    if (isStacked()) {
+        return;
+    }
+    const double alignment = kMullionAlignmentInches * gRoundUnitsPerInch;
+    for (size_t k = first + 1; k < holes.size(); ++k) {
+        MullionHole& before = holes[k - 1];
+        MullionHole& after = holes[k];
+        if (std::fabs(before.top - after.top) < alignment) {
+            before.top = after.top = std::min(before.top, after.top);
+        }
+        if (std::fabs(before.bottom - after.bottom) < alignment) {
+            before.bottom = after.bottom = std::max(before.bottom, after.bottom);
+        }
+    }
+}
+
+void mullOpening::buildMullions3D(plan3D& model, int16_t wallIndex)
+{
+    Wall* wall = getWall();
+    if (wall == nullptr) {
+        return;
+    }
+    std::vector<MullionHole> mullions;
+    collectMullions(mullions, 0u);
+    if (mullions.empty()) {
+        return;
+    }
+    // The heights of the boxes stand where the members' bodies do: on the
+    // floor the unit's room limits give.
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    getRoomHeightLimits(floor, ceiling, bottom, top);
+    const double lift = bottom - getBottomHeight() * gFineIncrement;
+    // Across the wall from face 0 to face 1, each face's mullion offset in
+    // from its surface.
+    const int part = wall->getCurrentPart();
+    const double thickness = std::fabs(wall->getSurfaceOffset(1, part) - wall->getSurfaceOffset(0, part));
+    const double front = getMullionSize(0) * gFineIncrement;
+    const double back = thickness - getMullionSize(1) * gFineIncrement;
+    const opening3d::LocalFrame frame = opening3d::openingSideFrame(*this, 0);
+    const opening3d::FaceTags tags{wall->getPlanIndex(), wallIndex, this};
+    const double middle = getPositionAlong();
+    for (const MullionHole& hole : mullions) {
+        opening3d::addBox(model, frame, hole.left - middle, hole.right - middle, front, back, hole.bottom + lift,
+                          hole.top + lift, opening3d::kCodeFrame, opening3d::kCodeFrame, tags);
     }
 }
 

@@ -107,6 +107,11 @@ public:
     void convertAfterRead(pictIO& file) override;
     baseIOStream& write(baseIOStream& stream) override;
 
+    // The same unit, or one of the same layout (row or stack) and door
+    // material that holds as many openings, each the same as this unit's
+    // at its place.
+    bool isSameAs(const lobject* other) const override;
+
     // The parts take the wall first, then the unit.
     void setWall(Wall* wall) override;
     // Every opening of the unit moves along the wall with it.
@@ -131,6 +136,11 @@ public:
     // first and last (or top and lowest) member, the top the highest member
     // top and the bottom the lowest member bottom.
     void updateEdges();
+    // The level-top bit taken again from the members: a stack's follows
+    // its top member's head; a row's is set when every member has a level
+    // head at the top of the one before it. Then the same for the units
+    // that hold this one. Answers whether any unit's bit changed.
+    bool refreshFlatTop();
 
     // The unit's own members in order (an inner unit names its own): they
     // go wherever the unit goes.
@@ -138,11 +148,49 @@ public:
     // A unit flagged so labels itself on the layer of door labels.
     LayerID getLabelLayer() const override;
 
+    // The unit's own extent and that of every opening it holds, so that
+    // what the members draw beyond the unit's box (a door's swing, the
+    // trim of a wider unit inside it) lies within the unit's bounds.
+    void addToBounds(TovelView* view, BoundingBox& box) const override;
+
     // In plan every window and door of the unit draws itself (of a stack
     // the lowest only), its own label left out.
     void drawObject(drawingContext& context) override;
-    // In 3D every window and door of the unit builds its own body.
+    // In 3D every window and door of the unit builds its own body, and a
+    // mullion stands between each pair of neighbours.
     void buildKindFaces(plan3D& model) override;
+
+    // The openings that cut their own holes in the wall for the unit: the
+    // unit itself when it has an arch of its own, else each window and door
+    // of it in order, so that members of different heights leave the wall
+    // standing above and below the shorter ones. With oneHoleWhenFlagged a
+    // unit (this or one inside it) that is set to cut one hole is taken
+    // whole.
+    std::vector<const opening*> getHoleOpenings(bool oneHoleWhenFlagged) const;
+    // The wall cut between two neighbouring openings of a unit, where the
+    // mullion stands: along the wall from the wall's start and heights, in
+    // model units.
+    struct MullionHole {
+        double left = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+    };
+    // One hole between each pair of neighbours of the unit and of each unit
+    // inside it that cuts holes member by member: in a row between the
+    // facing jambs over the heights both share, in a stack between the
+    // lower one's top and the upper one's bottom across the width both
+    // share. A row's gap narrower than kNarrowestMullion is none, and
+    // neighbouring holes of a row whose tops (or bottoms) lie within
+    // kMullionAlignmentInches nominal inches of each other take the lower
+    // top (the higher bottom), so that the mullions of a row line up.
+    static constexpr double kNarrowestMullion = 0.01;
+    static constexpr double kMullionAlignmentInches = 3.0;
+    void buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged) const;
+    // The area of the wall the unit cuts away: its holes' and its mullions'
+    // (as buildMullionHoles and getHoleOpenings give them), each hole no
+    // wider than the wall's length given.
+    double getCutArea(double wallLength) const;
 
     // Adds the face areas of the unit's doors to doors and of its windows to
     // windows, those of units inside it included; other parts add nothing.
@@ -150,6 +198,17 @@ public:
     void sumOpeningAreas(double& doors, double& windows) const;
 
 private:
+    // The level-top bit of this unit alone; whether it changed.
+    bool updateOwnFlatTop();
+    // The holes between this unit's own neighbours.
+    void addOwnMullionHoles(std::vector<MullionHole>& holes) const;
+    // The holes of this unit and of every unit inside it but those holding
+    // a bit of stop.
+    void collectMullions(std::vector<MullionHole>& holes, uint32_t stop) const;
+    // A box for each mullion of the unit (and of the units inside it),
+    // filling the wall's hole between neighbours from face to face, each
+    // face's mullion offset in.
+    void buildMullions3D(plan3D& model, int16_t wallIndex);
     // Every opening of the unit, the unit itself first (for moves that take
     // them all alike).
     std::vector<opening*> everyOpening();

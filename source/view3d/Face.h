@@ -415,7 +415,9 @@ public:
     bool overlapsRect(const double rect[4], double margin) const;
     bool isInsideRect(const double rect[4]) const;
     // An axis-aligned rectangle inside the projected polygon; answers its
-    // area (negative when empty).
+    // area (negative when empty). A polygon that is not convex (a wall face
+    // round a doorway, a face with a hole) answers an empty one: the
+    // rectangle between its outer corners would reach into its notches.
     double getInnerRect(double rect[4]) const;
     bool edgeMeetsRect(const double rect[4]) const;
     // Whether the other face hides this one completely.

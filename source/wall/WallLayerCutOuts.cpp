@@ -7,6 +7,7 @@
 #include "foundation/Units.h"
 #include "openings/BumpOutWindow.h"
 #include "openings/CasingOutline.h"
+#include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "openings/whatch.h"
 #include "wall/Wall.h"
@@ -160,6 +161,27 @@ ElevationLoop CutOutOpenings::makeCutOutline(const opening& placed) const
     return rectangleLoop(left, bottom, right, top);
 }
 
+void CutOutOpenings::addUnitCutOuts(const mullOpening& unit, std::vector<ElevationLoop>& cutOuts) const
+{
+    // A unit set to cut one hole is cut whole, as is an arched one; the
+    // others leave the wall standing round each of their openings, open
+    // only where their mullions stand.
+    for (const opening* member : unit.getHoleOpenings(true)) {
+        if (member->getWidth() <= 0.0 || !cutsThisLayer(*member)) {
+            continue;
+        }
+        ElevationLoop cut = makeCutOutline(*member);
+        if (!cut.empty()) {
+            cutOuts.push_back(std::move(cut));
+        }
+    }
+    std::vector<mullOpening::MullionHole> mullions;
+    unit.buildMullionHoles(mullions, true);
+    for (const mullOpening::MullionHole& hole : mullions) {
+        cutOuts.push_back(rectangleLoop(hole.left, hole.bottom, hole.right, hole.top));
+    }
+}
+
 void CutOutOpenings::run(std::vector<ElevationLoop>& cutOuts) const
 {
     Wall* wall = mPiece.getWall();
@@ -174,6 +196,10 @@ void CutOutOpenings::run(std::vector<ElevationLoop>& cutOuts) const
             continue;
         }
         if (const auto* unit = dynamic_cast<const BumpOutWindow*>(placed); unit != nullptr && !unit->cutsHostWall()) {
+            continue;
+        }
+        if (const auto* unit = dynamic_cast<const mullOpening*>(placed)) {
+            addUnitCutOuts(*unit, cutOuts);
             continue;
         }
         ElevationLoop cut = makeCutOutline(*placed);

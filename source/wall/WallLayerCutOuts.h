@@ -9,6 +9,7 @@
 
 class BumpOutWindow;
 class WallLayerPiece;
+class mullOpening;
 class opening;
 
 class CutOutOpenings {
@@ -20,7 +21,9 @@ public:
     // between its bottom and top heights, or the opening's own outline when
     // its head is arched or shaped or its bottom not level; widened,
     // shifted and lowered by the opening's rough-opening allowances in
-    // layers of plain material. Nothing without a plan.
+    // layers of plain material. A mulled unit cuts one outline for each of
+    // its windows and doors and one for each mullion between them (unless
+    // it is arched or set to cut one hole). Nothing without a plan.
     void run(std::vector<ElevationLoop>& cutOuts) const;
 
     // The index of the layer of the part that the opening's cut is keyed
@@ -40,6 +43,9 @@ public:
     ElevationLoop makeCutOutline(const opening& placed) const;
 
 private:
+    // The holes of a mulled unit: one for each of its openings and one for
+    // each mullion between them.
+    void addUnitCutOuts(const mullOpening& unit, std::vector<ElevationLoop>& cutOuts) const;
     // Whether this layer lies wholly on the face of the wall the unit
     // stands out of.
     bool onOutFace(const BumpOutWindow& unit) const;

@@ -8,6 +8,7 @@
 
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
 #include "rooms/room.h"
@@ -423,6 +424,12 @@ double Wall::getOpeningsArea(bool platformOnly) const
             if (gap == nullptr || gap->hasAnyFlagByte()) {
                 continue;
             }
+        }
+        // A mulled unit takes the wall its openings and mullions cut away,
+        // as it stands in 3D.
+        if (const auto* unit = dynamic_cast<const mullOpening*>(hole)) {
+            area += unit->getCutArea(getLength());
+            continue;
         }
         area += (hole->getTopHeight() - hole->getBottomHeight()) * gFineIncrement *
                 std::min(hole->getWidth(), getLength());

@@ -1,7 +1,9 @@
 // Mulled units: the walk over a wall's openings in each of its modes, the
 // edits that take a unit's members along, and the unit's record.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -313,4 +315,251 @@ TEST_F(MulledUnit, AMemberAskedToDeleteItselfStaysInItsUnit)
     EXPECT_EQ(unit->getPart(1), member);
     EXPECT_EQ(member->getParentO(), unit.get());
     EXPECT_EQ(member->getWidth(), 20.0);
+}
+
+namespace {
+
+// A member placed along the wall with its width and its heights in inches.
+struct Placed {
+    double along;
+    double width;
+    double bottom;
+    double top;
+};
+
+std::unique_ptr<nwindow> placedWindow(Document& document, const Placed& at)
+{
+    auto made = std::make_unique<nwindow>(&document);
+    made->setPositionAlong(at.along);
+    made->setWidth(at.width);
+    made->setBottomHeight(int32_t(at.bottom * 16));
+    made->setTopHeight(int32_t(at.top * 16));
+    return made;
+}
+
+std::unique_ptr<mullOpening> placedUnit(Document& document, const std::vector<Placed>& members, bool stacked)
+{
+    auto unit = std::make_unique<mullOpening>(&document);
+    unit->setUnitFlags(stacked ? mullOpening::kStacked : 0u);
+    double left = members.front().along - members.front().width / 2.0;
+    double right = left;
+    for (const Placed& at : members) {
+        unit->addPart(placedWindow(document, at));
+        left = std::min(left, at.along - at.width / 2.0);
+        right = std::max(right, at.along + at.width / 2.0);
+    }
+    // The unit spans its members.
+    unit->setPositionAlong((left + right) / 2.0);
+    unit->setWidth(right - left);
+    unit->updateEdges();
+    return unit;
+}
+
+} // namespace
+
+// Between neighbours of a row the wall is open from one's jamb to the
+// other's over the heights both share; between those of a stack from the
+// lower one's top to the upper one's bottom across the width both share.
+TEST_F(MulledUnit, EachPairOfNeighboursOpensTheWallWhereItsMullionStands)
+{
+    using Hole = mullOpening::MullionHole;
+    struct Case {
+        const char* name;
+        bool stacked;
+        std::vector<Placed> members;
+        std::vector<Hole> holes;
+    };
+    const Case cases[] = {
+        {"door and window", false, {{20, 30, 0, 80}, {55, 36, 36, 72}}, {{35, 37, 36, 72}}},
+        {"window and door", false, {{20, 36, 36, 72}, {55, 30, 0, 80}}, {{38, 40, 36, 72}}},
+        {"touching", false, {{20, 30, 0, 80}, {50, 30, 0, 80}}, {}},
+        {"a hair apart", false, {{20, 30, 0, 80}, {50.005, 30, 0, 80}}, {}},
+        {"heights apart", false, {{20, 30, 0, 40}, {55, 30, 44, 80}}, {}},
+        {"stack", true, {{60, 36, 40, 80}, {60, 30, 82, 96}}, {{45, 75, 80, 82}}},
+        // Tops within three inches line up at the lower; bottoms five
+        // apart do not.
+        {"row of three",
+         false,
+         {{20, 30, 36, 72}, {55, 36, 36, 80}, {90, 30, 41, 70}},
+         {{35, 37, 36, 70}, {73, 75, 41, 70}}},
+        {"bottoms line up",
+         false,
+         {{20, 30, 36, 72}, {55, 36, 35, 80}, {90, 30, 38, 72}},
+         {{35, 37, 38, 72}, {73, 75, 38, 72}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<mullOpening> unit = placedUnit(document, c.members, c.stacked);
+        std::vector<Hole> holes;
+        unit->buildMullionHoles(holes, false);
+        ASSERT_EQ(holes.size(), c.holes.size());
+        for (size_t i = 0; i < holes.size(); ++i) {
+            EXPECT_NEAR(holes[i].left, c.holes[i].left, 1e-9) << i;
+            EXPECT_NEAR(holes[i].right, c.holes[i].right, 1e-9) << i;
+            EXPECT_NEAR(holes[i].bottom, c.holes[i].bottom, 1e-9) << i;
+            EXPECT_NEAR(holes[i].top, c.holes[i].top, 1e-9) << i;
+        }
+        const std::vector<opening*> parts = unit->getParts();
+        EXPECT_EQ(unit->getHoleOpenings(false), std::vector<const opening*>(parts.begin(), parts.end()))
+            << "each member cuts its own hole";
+    }
+}
+
+// A unit inside a unit opens the wall between its own members too, unless
+// it is set to cut one hole and the holes are asked so; an arched unit is
+// cut whole.
+TEST_F(MulledUnit, AnInnerUnitAddsItsOwnMullionsUnlessItCutsOneHoleAndAnArchedUnitIsCutWhole)
+{
+    auto row = std::make_unique<mullOpening>(&document);
+    opening* left = row->addPart(placedWindow(document, {20, 30, 36, 72}));
+    auto* stack = static_cast<mullOpening*>(
+        row->addPart(placedUnit(document, {{55, 36, 0, 60}, {55, 36, 62, 80}}, true)));
+    const std::vector<opening*> stacked = stack->getParts();
+    ASSERT_EQ(stack->getTopHeight(), 80 * 16) << "the inner unit spans its members";
+
+    std::vector<mullOpening::MullionHole> holes;
+    row->buildMullionHoles(holes, true);
+    ASSERT_EQ(holes.size(), 2u);
+    EXPECT_DOUBLE_EQ(holes[0].left, 35.0) << "beside the inner unit";
+    EXPECT_DOUBLE_EQ(holes[0].right, 37.0);
+    EXPECT_DOUBLE_EQ(holes[0].bottom, 36.0);
+    EXPECT_DOUBLE_EQ(holes[0].top, 72.0);
+    EXPECT_DOUBLE_EQ(holes[1].bottom, 60.0) << "within the inner unit";
+    EXPECT_DOUBLE_EQ(holes[1].top, 62.0);
+    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<const opening*>{left, stacked[0], stacked[1]}));
+
+    stack->setStateFlags(mullOpening::kOneHoleFlag, true);
+    holes.clear();
+    row->buildMullionHoles(holes, true);
+    EXPECT_EQ(holes.size(), 1u) << "the flagged inner unit is one hole";
+    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<const opening*>{left, stack}));
+    holes.clear();
+    row->buildMullionHoles(holes, false);
+    EXPECT_EQ(holes.size(), 2u) << "unless one hole is not asked for";
+    EXPECT_EQ(row->getHoleOpenings(false), (std::vector<const opening*>{left, stacked[0], stacked[1]}));
+
+    row->setStateFlags(mullOpening::kOneHoleFlag, true);
+    holes.clear();
+    row->buildMullionHoles(holes, true);
+    EXPECT_TRUE(holes.empty());
+    EXPECT_EQ(row->getHoleOpenings(true), (std::vector<const opening*>{row.get()}));
+    row->setStateFlags(mullOpening::kOneHoleFlag, false);
+
+    row->setArchType(1);
+    row->setArchHeight(6 * 16);
+    holes.clear();
+    row->buildMullionHoles(holes, false);
+    EXPECT_TRUE(holes.empty());
+    EXPECT_EQ(row->getHoleOpenings(false), (std::vector<const opening*>{row.get()}));
+}
+
+// Units are the same when they are laid out alike, of one door material,
+// and hold the same openings in the same order.
+TEST_F(MulledUnit, AUnitIsTheSameAsAnotherOnlyWhenItsLayoutDoorMaterialAndMembersMatch)
+{
+    const std::unique_ptr<mullOpening> unit = unitOf({10.0, 40.0});
+    unit->addPart(std::make_unique<door>(&document));
+    EXPECT_TRUE(unit->isSameAs(unit.get()));
+    const std::unique_ptr<lobject> copy(unit->clone());
+    EXPECT_TRUE(unit->isSameAs(copy.get())) << "a copy is the same";
+    nwindow plain(&document);
+    EXPECT_FALSE(unit->isSameAs(&plain));
+    EXPECT_FALSE(unit->isSameAs(nullptr));
+
+    struct Case {
+        const char* name;
+        std::function<void(mullOpening&)> change;
+    };
+    const Case cases[] = {
+        {"stacked", [](mullOpening& u) { u.setUnitFlags(mullOpening::kStacked); }},
+        {"door material", [](mullOpening& u) { u.setDoorMaterial(7); }},
+        {"one more member", [this](mullOpening& u) { u.addPart(make<nwindow>(70.0, 20.0)); }},
+        {"an empty entry", [](mullOpening& u) { u.releasePart(1); }},
+        {"a member unlike", [](mullOpening& u) { static_cast<door*>(u.getPart(2))->setDoorMaterial(9); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<lobject> changed(unit->clone());
+        auto* other = static_cast<mullOpening*>(changed.get());
+        c.change(*other);
+        EXPECT_FALSE(unit->isSameAs(other));
+        EXPECT_FALSE(other->isSameAs(unit.get()));
+    }
+    // The same openings in another order.
+    const std::unique_ptr<mullOpening> reordered = unitOf({10.0});
+    reordered->addPart(std::make_unique<door>(&document));
+    reordered->addPart(make<nwindow>(40.0, 20.0));
+    EXPECT_FALSE(unit->isSameAs(reordered.get()));
+    std::unique_ptr<mullOpening> inOrder = unitOf({10.0, 40.0});
+    inOrder->addPart(std::make_unique<door>(&document));
+    EXPECT_TRUE(unit->isSameAs(inOrder.get())) << "a unit made anew of the same openings";
+}
+
+// The level-top bit follows the members: a row is level when every member
+// has a level head at one height, a stack when its top member has one; a
+// unit inside another passes the change on.
+TEST_F(MulledUnit, TheLevelTopBitFollowsTheMembersHeadsAndPassesOutward)
+{
+    struct Case {
+        const char* name;
+        bool stacked;
+        std::vector<Placed> members;
+        int archedMember;
+        bool level;
+    };
+    const Case cases[] = {
+        {"row at one height", false, {{20, 30, 0, 80}, {55, 30, 36, 80}}, -1, true},
+        {"row of two heights", false, {{20, 30, 0, 80}, {55, 36, 36, 72}}, -1, false},
+        {"row with an arch", false, {{20, 30, 0, 80}, {55, 30, 36, 80}}, 1, false},
+        {"stack, arched below", true, {{60, 36, 0, 40}, {60, 36, 42, 80}}, 0, true},
+        {"stack, arched on top", true, {{60, 36, 0, 40}, {60, 36, 42, 80}}, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<mullOpening> unit = placedUnit(document, c.members, c.stacked);
+        if (c.archedMember >= 0) {
+            unit->getPart(c.archedMember)->setArchType(1);
+            unit->getPart(c.archedMember)->setArchHeight(6 * 16);
+        }
+        // Started the wrong way, the bit turns and says so once.
+        unit->setUnitFlags(c.level ? unit->getUnitFlags() & ~mullOpening::kFlatHead
+                                   : unit->getUnitFlags() | mullOpening::kFlatHead);
+        EXPECT_TRUE(unit->refreshFlatTop());
+        EXPECT_EQ(unit->hasFlatHead(), c.level);
+        EXPECT_FALSE(unit->refreshFlatTop());
+        EXPECT_EQ(unit->isStacked(), c.stacked) << "the layout stays";
+    }
+
+    // A row of a window and a level stack: an arch on the stack's top
+    // member leaves both units uneven, and taking it off levels both.
+    auto row = std::make_unique<mullOpening>(&document);
+    row->addPart(placedWindow(document, {20, 30, 0, 80}));
+    auto* stack =
+        static_cast<mullOpening*>(row->addPart(placedUnit(document, {{55, 36, 0, 40}, {55, 36, 42, 80}}, true)));
+    row->updateEdges();
+    EXPECT_TRUE(stack->hasFlatHead());
+    EXPECT_TRUE(row->hasFlatHead()) << "a row of level heads at one height";
+    stack->getPart(1)->setArchType(1);
+    stack->getPart(1)->setArchHeight(6 * 16);
+    EXPECT_TRUE(stack->refreshFlatTop());
+    EXPECT_FALSE(stack->hasFlatHead());
+    EXPECT_FALSE(row->hasFlatHead()) << "the outer unit follows the inner one";
+    stack->getPart(1)->setArchType(0);
+    EXPECT_TRUE(stack->refreshFlatTop());
+    EXPECT_TRUE(row->hasFlatHead());
+
+    // In a wall, a member's own update keeps its unit's bit.
+    mullOpening* placed = row.release();
+    wall->addOpening(placed, 0, false);
+    opening* window = placed->getPart(0);
+    window->setTopHeight(76 * 16);
+    window->update(Wall::kUpdateInPlan);
+    EXPECT_FALSE(placed->hasFlatHead()) << "the window now stands lower than the stack";
+    window->setTopHeight(80 * 16);
+    window->update(Wall::kUpdateInPlan);
+    EXPECT_TRUE(placed->hasFlatHead());
+    // So does the unit's own update after its members changed.
+    window->setTopHeight(76 * 16);
+    placed->update(Wall::kUpdateInPlan);
+    EXPECT_FALSE(placed->hasFlatHead());
 }

@@ -632,6 +632,89 @@ TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceI
     unit.setWall(nullptr);
 }
 
+// Between a door and a window of a unit a mullion stands in the wall's
+// hole over the heights both share, from face to face of the wall less the
+// unit's mullion offset on each face; members that touch have none.
+TEST(OpeningFaces, AMulledUnitFillsTheGapBetweenNeighboursWithAMullion)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double windowAt;
+        int16_t offset;
+        int boxes;
+        double front;
+        double back;
+        bool raised;
+    };
+    // The wall's side-0 face is y = 3, its side-1 face y = -3; offsets in
+    // sixteenths. On a floor raised 120 in the mullion stands as high up as
+    // the members do.
+    const Case cases[] = {{65.0, 0, 1, 3.0, -3.0, false},
+                          {65.0, 8, 1, 2.5, -2.5, false},
+                          {65.0, 0, 1, 3.0, -3.0, true},
+                          {63.0, 0, 0, 0, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowAt);
+        SCOPED_TRACE(c.offset);
+        SCOPED_TRACE(c.raised);
+        WallFixture f;
+        room inside;
+        if (c.raised) {
+            f.floor->resetRoomParams();
+            f.floor->getRoomParam()->setFloorElevation(120 * 16);
+            f.floor->getRoomParam()->setCeilingHeight(96 * 16);
+            auto start = std::make_shared<WallVertex>(Location2(0, 0));
+            auto end = std::make_shared<WallVertex>(Location2(120, 0));
+            f.wall->getVertices() = {start, end};
+            inside.setFloorAndCeiling(0.0, 96.0);
+            inside.addWallSide(f.wall, 1, end.get(), start.get());
+            ASSERT_TRUE(inside.linkWallSides());
+        }
+        mullOpening unit(f.document.get());
+        auto front = std::make_unique<door>(f.document.get());
+        front->setPositionAlong(30.0);
+        front->setWidth(30.0);
+        front->setBottomHeight(0);
+        front->setTopHeight(80 * 16);
+        unit.addPart(std::move(front));
+        auto window = std::make_unique<nwindow>(f.document.get());
+        window->setPositionAlong(c.windowAt);
+        window->setWidth(36.0);
+        window->setBottomHeight(36 * 16);
+        window->setTopHeight(72 * 16);
+        ownSashSizes(*window);
+        unit.addPart(std::move(window));
+        unit.setMullionSize(0, c.offset);
+        unit.setMullionSize(1, c.offset);
+        unit.updateEdges();
+        f.place(unit, 49.0, 68.0);
+        auto model = f.model();
+        model->addOpeningFaces(unit, 2, 0);
+        Extent mullion;
+        for (const auto& face : model->getFaces()) {
+            if (face != nullptr && int32_t(face->mKind) == opening3d::kCodeFrame && face->getOwner() == &unit) {
+                ++mullion.count;
+                for (const Location3& p : face->getVertices()) {
+                    mullion.add(p);
+                }
+            }
+        }
+        ASSERT_EQ(mullion.count, 6 * c.boxes);
+        if (c.boxes == 0) {
+            f.takeOut(unit);
+            continue;
+        }
+        EXPECT_NEAR(mullion.minX, 45.0, 1e-9);
+        EXPECT_NEAR(mullion.maxX, 47.0, 1e-9);
+        const double lift = c.raised ? 120.0 : 0.0;
+        EXPECT_NEAR(mullion.minZ, 36.0 + lift, 1e-9);
+        EXPECT_NEAR(mullion.maxZ, 72.0 + lift, 1e-9);
+        EXPECT_NEAR(mullion.maxY, c.front, 1e-9);
+        EXPECT_NEAR(mullion.minY, c.back, 1e-9);
+        f.takeOut(unit);
+    }
+}
+
 TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)
 {
     UnitSystemGuard units(false);

@@ -25,6 +25,7 @@
 #include "foundation/pvector.h"
 #include "openings/bayWindow.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "shape/firePlaceO.h"
 #include "wall/Wall.h"
@@ -805,6 +806,52 @@ TEST(OpeningBounds, AWindowReachesItsTrimBeyondTheJambsAndAnInchOutOfTheWall)
 } // namespace
 
 namespace {
+
+// A mulled unit's extent takes in what its members reach beyond the
+// unit's own box: a door's swing out of the wall, and a unit inside it
+// that stands wider than the outer one says.
+TEST(OpeningBounds, AMulledUnitReachesAsFarAsTheOpeningsItHolds)
+{
+    OutlineFloor scene;
+    auto* unit = new mullOpening(&scene.document);
+    unit->setPositionAlong(80.0);
+    unit->setWidth(24.0);
+    auto entry = std::make_unique<door>(&scene.document);
+    entry->setDoorKind(door::kKindHinged);
+    entry->setPositionAlong(80.0);
+    entry->setWidth(24.0);
+    entry->setBottomHeight(0);
+    entry->setTopHeight(80 * 16);
+    entry->setSwingAngle(90.0);
+    door* leaf = static_cast<door*>(unit->addPart(std::move(entry)));
+    unit->updateEdges();
+    scene.wall->addOpening(unit, Wall::kAddQuiet, true);
+    ASSERT_NEAR(leaf->getSwingRadius(), 24.0, 1e-9);
+    BoundingBox own(0);
+    leaf->addToBounds(nullptr, own);
+    BoundingBox whole(0);
+    unit->addToBounds(nullptr, whole);
+    ASSERT_GT(std::max(-own.minY, own.maxY), 24.0) << "the door alone reaches its swing";
+    EXPECT_LE(whole.minY, own.minY);
+    EXPECT_GE(whole.maxY, own.maxY);
+    EXPECT_GT(std::max(-whole.minY, whole.maxY), 24.0) << "so does the unit that holds it";
+
+    // A unit inside, wider than the outer unit's own width.
+    auto inner = std::make_unique<mullOpening>(&scene.document);
+    inner->setPositionAlong(80.0);
+    inner->setWidth(36.0);
+    opening* innerWindow = inner->addPart(std::make_unique<nwindow>(&scene.document));
+    innerWindow->setPositionAlong(80.0);
+    innerWindow->setWidth(36.0);
+    unit->releasePart(0);
+    unit->addPart(std::move(inner));
+    BoundingBox wide(0);
+    unit->addToBounds(nullptr, wide);
+    BoundingBox alone(0);
+    innerWindow->addToBounds(nullptr, alone);
+    EXPECT_NEAR(wide.minX, alone.minX, 1e-9);
+    EXPECT_NEAR(wide.maxX, alone.maxX, 1e-9);
+}
 
 // A hinged door's extent reaches its swing radius out of the wall on its
 // swing side, and on both sides when it swings both ways; a sliding door's

@@ -428,6 +428,23 @@ TEST(FaceGeometryTest, DepthOfTheProjectedPlane)
     EXPECT_TRUE(std::isnan(face.depthAt(0.5, 0.5)));
 }
 
+// A face with a notch (a wall face round a doorway) has no rectangle
+// inside it reaching across the notch: it answers an empty one, so that
+// nothing seen through the notch counts as hidden behind it.
+TEST(FaceGeometryTest, ANotchedFaceHasNoInnerRect)
+{
+    // 10 by 10 with a doorway 4 wide and 6 high in its bottom edge.
+    const Face notched =
+        projected({{0, 0, 0}, {3, 0, 0}, {3, 6, 0}, {7, 6, 0}, {7, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    double inner[4];
+    EXPECT_LT(notched.getInnerRect(inner), 0.0);
+    EXPECT_GT(inner[0], inner[2]) << "an empty rectangle";
+    // The same outline without its notch still has its whole inside.
+    const Face whole = projected({{0, 0, 0}, {3, 0, 0}, {7, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+    EXPECT_DOUBLE_EQ(whole.getInnerRect(inner), 100.0);
+    EXPECT_EQ(std::vector<double>(inner, inner + 4), (std::vector<double>{0, 0, 10, 10}));
+}
+
 TEST(FaceGeometryTest, RectangleQueriesOnProjectedData)
 {
     const Face square = projected({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});

@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "symbols/openSymbol.h"
 #include "view3d/Face.h"
@@ -183,6 +184,60 @@ TEST(OpeningsPicture, ALibrarySymbolFillsItsWindowsHole)
     }
     EXPECT_EQ(shownAt(*full, 120.0, 50.0), wallColour);
     EXPECT_EQ(shownAt(*full, 60.0, 85.0), wallColour);
+}
+
+// A mulled unit of a door 80 high and a window from 36 to 72 beside it,
+// 2 in apart: the wall stands above the window and above the gap between
+// them, each opening shows through its own hole, and a mullion fills the
+// gap where only the background showed through the wall.
+TEST(OpeningsPicture, AMulledUnitsShortWindowHasWallAboveItAndAMullionBesideIt)
+{
+    UnitSystemGuard units(false);
+    OpeningsScene scene;
+    Document* document = scene.f.document.get();
+    auto* unit = new mullOpening(document);
+    auto front = std::make_unique<door>(document);
+    front->setDoorKind(door::kKindHinged);
+    front->setPositionAlong(30.0);
+    front->setWidth(30.0);
+    front->setBottomHeight(0);
+    front->setTopHeight(80 * 16);
+    front->setSide(0);
+    front->setDoorFlags(door::kFlagDrawnClosed);
+    unit->addPart(std::move(front));
+    auto window = std::make_unique<nwindow>(document);
+    window->setPositionAlong(65.0);
+    window->setWidth(36.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(72 * 16);
+    window->setSide(0);
+    unit->addPart(std::move(window));
+    unit->setPositionAlong(49.0);
+    unit->setWidth(68.0);
+    unit->setSide(0);
+    unit->updateEdges();
+    ASSERT_NE(scene.wall->addOpening(unit, Wall::kAddQuiet, false), 0);
+    scene.wall->update(Wall::kUpdateInPlan);
+    testing_support::setWallHeights(*scene.wall, 0.0, 96.0);
+
+    const auto holes = scene.paint(false);
+    const uint32_t wallColour = shownAt(*holes, 120.0, 50.0);
+    ASSERT_NE(wallColour, kBackground) << "the wall does not show";
+    EXPECT_EQ(shownAt(*holes, 65.0, 76.0), wallColour) << "no wall above the window";
+    EXPECT_EQ(shownAt(*holes, 46.0, 76.0), wallColour) << "no wall above the mullion";
+    EXPECT_EQ(shownAt(*holes, 65.0, 30.0), wallColour) << "no wall below the window";
+    EXPECT_EQ(shownAt(*holes, 65.0, 54.0), kBackground) << "no hole for the window";
+    EXPECT_EQ(shownAt(*holes, 30.0, 40.0), kBackground) << "no hole for the door";
+    EXPECT_EQ(shownAt(*holes, 46.0, 54.0), kBackground) << "no opening for the mullion";
+
+    const auto full = scene.paint(true);
+    for (double z = 40.0; z <= 68.0; z += 7.0) {
+        EXPECT_NE(shownAt(*full, 46.0, z), kBackground) << "no mullion at " << z;
+    }
+    EXPECT_EQ(shownAt(*full, 65.0, 76.0), wallColour);
+    // Beside the mullion the window's own side member still shows: the
+    // wall's face round the unit's doorway hides nothing inside it.
+    EXPECT_NE(shownAt(*full, 48.0, 54.0), kBackground) << "no side member at the window's jamb";
 }
 
 } // namespace

@@ -46,6 +46,9 @@
 #include "host/DebugOutput.h"
 #include "shell/PrefMgr.h"
 #include "openings/CasingOutline.h"
+#include "openings/door.h"
+#include "openings/mullOpening.h"
+#include "openings/nwindow.h"
 #include "openings/opening.h"
 #include "openings/platOpen.h"
 #include "roof/Roof.h"
@@ -1508,6 +1511,67 @@ TEST_F(LayerFloor, AnArchedOrShapedOpeningCutsItsOwnOutlineThroughEveryLayer)
             EXPECT_TRUE(inWall(60.0 + 16.0, 71.0)) << "beside the arch, layer " << piece.getLayerIndex();
             EXPECT_FALSE(inWall(60.0, 71.0)) << "under the arch, layer " << piece.getLayerIndex();
             EXPECT_FALSE(inWall(60.0 - 16.0, 55.0)) << "below the spring line, layer " << piece.getLayerIndex();
+        }
+    }
+}
+
+// A mulled unit of a door 80 high and a window from 36 to 72 beside it, a
+// 2-inch mullion between them: each cuts its own hole, the mullion's gap is
+// open over the window's heights, and the wall stands above the window and
+// above the mullion. A unit set to cut one hole is cut as its own
+// rectangle.
+TEST_F(LayerFloor, AMulledUnitCutsAHoleForEachMemberAndItsMullionUnlessSetToCutOne)
+{
+    UnitSystemGuard units(false);
+    const double thicknesses[] = {1.0, 4.0, 1.5};
+    const double whole = 120.0 * 96.0;
+    const double perMember = 30.0 * 80.0 + 36.0 * 36.0 + 2.0 * 36.0;
+    for (const bool oneHole : {false, true}) {
+        SCOPED_TRACE(oneHole);
+        const double line = oneHole ? 100.0 : 0.0;
+        Wall* wall = addWall(Location2(0, line), Location2(120, line), 1);
+        auto* unit = new mullOpening(&document);
+        // Door from 15 to 45, window from 47 to 83 along the wall.
+        auto leaf = std::make_unique<door>(&document);
+        leaf->setPositionAlong(30.0);
+        leaf->setWidth(30.0);
+        leaf->setBottomHeight(0);
+        leaf->setTopHeight(80 * 16);
+        auto pane = std::make_unique<nwindow>(&document);
+        pane->setPositionAlong(65.0);
+        pane->setWidth(36.0);
+        pane->setBottomHeight(36 * 16);
+        pane->setTopHeight(72 * 16);
+        unit->addPart(std::move(leaf));
+        unit->addPart(std::move(pane));
+        unit->setPositionAlong(49.0);
+        unit->setWidth(68.0);
+        unit->setUnitFlags(mullOpening::kFlatHead | mullOpening::kFlatBottom | mullOpening::kHoldsDoor);
+        unit->updateEdges();
+        unit->setStateFlags(mullOpening::kOneHoleFlag, oneHole);
+        wall->addOpening(unit, 0, false);
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        part.buildLayerSolids();
+        const double cut = oneHole ? 68.0 * 80.0 : perMember;
+        for (const WallLayerPiece& piece : part.getLayerPieces()) {
+            const size_t i = size_t(piece.getLayerIndex());
+            ASSERT_TRUE(piece.hasSolid()) << i;
+            const double volume = solidVolume(piece.getSolid()) - (i == 0 ? kFreeEndWraps : 0.0);
+            EXPECT_NEAR(volume, thicknesses[i] * (whole - cut), 1e-6) << "layer " << i;
+            const double y = line + (piece.getFaceOffset(0) + piece.getFaceOffset(1)) / 2.0 *
+                                        wall->getRightNormalAt(Location2(60.0, line)).dy;
+            const auto inWall = [&](double x, double z) {
+                BRepClass3d_SolidClassifier inside(piece.getSolid(), gp_Pnt(x, y, z), 1e-7);
+                return inside.State() == TopAbs_IN;
+            };
+            EXPECT_EQ(inWall(65.0, 76.0), !oneHole) << "above the window, layer " << i;
+            EXPECT_EQ(inWall(46.0, 76.0), !oneHole) << "above the mullion, layer " << i;
+            EXPECT_FALSE(inWall(65.0, 50.0)) << "in the window, layer " << i;
+            EXPECT_FALSE(inWall(46.0, 50.0)) << "at the mullion, layer " << i;
+            EXPECT_FALSE(inWall(30.0, 76.0)) << "in the door, layer " << i;
+            EXPECT_EQ(inWall(65.0, 20.0), !oneHole) << "below the window, layer " << i;
+            EXPECT_TRUE(inWall(100.0, 50.0)) << "beyond the unit, layer " << i;
         }
     }
 }

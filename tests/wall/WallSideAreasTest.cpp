@@ -14,6 +14,9 @@
 #include "document/Document.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "openings/door.h"
+#include "openings/mullOpening.h"
+#include "openings/nwindow.h"
 #include "openings/platOpen.h"
 #include "rooms/room.h"
 #include "wall/Wall.h"
@@ -151,6 +154,35 @@ TEST_F(SideAreaFloor, ARailingLeavesOutItsPlainPlatformOpenings)
     EXPECT_EQ(wall->getOpeningsArea(true), 0.0);
     EXPECT_NEAR(wall->getOpeningsArea(false), 36.0 * 36.0, 1e-9);
     EXPECT_NEAR(wholeSide(), 120.0 * 36.0, 1e-9);
+}
+
+// A mulled unit of a door 30 by 80 and a window 36 by 36 beside it, 2 in
+// apart, takes the wall its two holes and the mullion between them cut
+// (over the window's 36 in), not the box round the unit; set to cut one
+// hole it takes that box.
+TEST_F(SideAreaFloor, AMulledUnitTakesTheAreaOfItsHolesAndMullionsFromTheWall)
+{
+    auto* unit = new mullOpening(&document);
+    auto leaf = std::make_unique<door>(&document);
+    leaf->setPositionAlong(30.0);
+    leaf->setWidth(30.0);
+    leaf->setBottomHeight(0);
+    leaf->setTopHeight(80 * 16);
+    unit->addPart(std::move(leaf));
+    auto pane = std::make_unique<nwindow>(&document);
+    pane->setPositionAlong(65.0);
+    pane->setWidth(36.0);
+    pane->setBottomHeight(36 * 16);
+    pane->setTopHeight(72 * 16);
+    unit->addPart(std::move(pane));
+    unit->setPositionAlong(49.0);
+    unit->setWidth(68.0);
+    unit->updateEdges();
+    wall->addOpening(unit, Wall::kAddQuiet, false);
+    EXPECT_NEAR(wall->getOpeningsArea(false), 30.0 * 80.0 + 36.0 * 36.0 + 2.0 * 36.0, 1e-9);
+    EXPECT_EQ(wall->getOpeningsArea(true), 0.0) << "a unit is no platform opening";
+    unit->setStateFlags(mullOpening::kOneHoleFlag, true);
+    EXPECT_NEAR(wall->getOpeningsArea(false), 68.0 * 80.0, 1e-9);
 }
 
 // A quarter and a half turn of 10 ft radius, 6 in thick: each side runs
