@@ -1790,3 +1790,88 @@ TEST(GeneratedGableRoof, AGableWallHouseWithAStepInItsFrontRisesPastTheStepToIts
         EXPECT_LT(p.z, 158.625 + 1e-6);
     }
 }
+
+// A wing whose walls stand a foot lower than the house's, across one of
+// the house's walls: the wing's roof rises until it reaches the house's
+// wall tops and then goes on with the house's roof as one, so that its
+// ridge runs into the house's roof and its slopes meet the house's in
+// valleys. Nothing of the wing's roof stands above the house's, and the
+// house keeps the four planes of its hip roof (one may be cut in two by
+// the wing's roof rising into it).
+TEST_F(GeneratedRoof, AWingWithLowerWallsRunsItsRoofIntoTheHousesInValleys)
+{
+    struct Case {
+        const char* name;
+        std::vector<Location2> outline;
+        // The wall between house and wing, and a point in the wing.
+        Location2 a;
+        Location2 b;
+        Location2 inWing;
+        // Hand-computed above the wing's wall tops (96): where the valleys
+        // start on the house's wall tops (108) and where they meet the
+        // wing's ridge on the house's roof, and the ridge's far end.
+        std::vector<Location3> nodes;
+    };
+    // The walls are 6 thick; the roofs bear on their outer faces, the wing's
+    // along the house on the far face of the wall between them. A wing 120
+    // wide (126 outside) is 63 to its ridge: 31.5 up, 127.5; the house's
+    // front face at y = -3 is at 108, and its roof reaches 127.5 39 in.
+    for (const Case& c : std::vector<Case>{
+             {"a T: a wing before the middle of the front",
+              {{0, 0}, {120, 0}, {120, -240}, {240, -240}, {240, 0}, {360, 0}, {360, 240}, {0, 240}},
+              {120, 0},
+              {240, 0},
+              {180, -120},
+              {{141, -3, 108}, {219, -3, 108}, {180, 36, 127.5}, {180, -180, 127.5}}},
+             {"an L: a wing at the end of the front",
+              {{0, 0}, {0, -240}, {120, -240}, {120, 0}, {360, 0}, {360, 240}, {0, 240}},
+              {0, 0},
+              {120, 0},
+              {60, -120},
+              {{21, -3, 108}, {99, -3, 108}, {60, 36, 127.5}, {60, -180, 127.5}}},
+             // A wing as deep as the house: 246 outside, 123 to its ridge at
+             // 157.5, which meets the house's east hip 99 in from its face.
+             {"an annex across the whole east wall",
+              {{0, 0}, {360, 0}, {600, 0}, {600, 240}, {360, 240}, {0, 240}},
+              {360, 0},
+              {360, 240},
+              {480, 120},
+              {{363, 21, 108}, {363, 219, 108}, {264, 120, 157.5}, {480, 120, 157.5}}},
+         }) {
+        SCOPED_TRACE(c.name);
+        RoofHouse h;
+        h.loop(c.outline);
+        h.wall(c.a, c.b);
+        h.floor->rebuildRooms(1, Document::kCurrentFileVersion);
+        room* house = h.floor->findRoomAt({180, 120}, -1, nullptr);
+        room* wing = h.floor->findRoomAt(c.inWing, -1, nullptr);
+        ASSERT_NE(house, nullptr);
+        ASSERT_NE(wing, nullptr);
+        ASSERT_NE(house, wing);
+        house->getRoomPar()->setCeilingHeight(int32_t(std::lround(108 * gLengthSubdivisions)));
+        wing->getRoomPar()->setCeilingHeight(int32_t(std::lround(96 * gLengthSubdivisions)));
+        h.document.invalidateRooms();
+        const std::vector<Roof*> found = h.build();
+        std::vector<Roof*> wingPlanes;
+        std::vector<Roof*> housePlanes;
+        for (Roof* plane : found) {
+            EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
+            (plane->getBaseHeight() < 100.0 ? wingPlanes : housePlanes).push_back(plane);
+        }
+        EXPECT_EQ(wingPlanes.size(), 3u);
+        EXPECT_EQ(roof_test::distinctPlanes(wingPlanes), 3u);
+        EXPECT_EQ(roof_test::distinctPlanes(housePlanes), 4u);
+        const std::vector<Location3> all = h.corners(found);
+        for (const Location3& p : c.nodes) {
+            EXPECT_TRUE(hasPoint(all, p)) << p.x << "," << p.y << "," << p.z;
+        }
+        // No corner of the wing's roof stands above the house's roof over it.
+        for (const Location3& p : h.corners(wingPlanes)) {
+            for (Roof* over : housePlanes) {
+                if (over->isInside(Location2(p.x, p.y))) {
+                    EXPECT_LE(p.z, over->getHeightAt(p.x, p.y, 1) + 1e-6) << p.x << "," << p.y << "," << p.z;
+                }
+            }
+        }
+    }
+}
