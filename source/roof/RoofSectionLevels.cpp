@@ -42,6 +42,12 @@ double levelCross(double ax, double ay, double bx, double by)
 // plane: false when they run apart.
 bool levelSideLinesMeet(const roofSurf& s, Location3& apex)
 {
+    // A break of no length (where a gable meets an eave in line with it):
+    // both side lines leave its one point, and the face between them widens
+    // as it rises.
+    if (s.getPvector().getLength() < kShortestTopEdge * gRoundUnitsPerInch) {
+        return false;
+    }
     const Location3 start(s.getStart(), s.getBaseHeight());
     const Location3 end(s.getEndPoint(ENDV), s.getBaseHeight());
     const Location3 upStart = s.getStartLine().getOffset().negated();
@@ -215,6 +221,26 @@ void levelSplitTouchingRings(std::vector<LevelPiece> ring, std::vector<std::vect
     levelRemoveSpikes(ring);
     const size_t n = ring.size();
     const double tolerance = kTouchingCorner * gRoundUnitsPerInch;
+    // Two parts joined only by an edge the ring runs along twice, once each
+    // way (a ridge closed between them): each part is a ring of its own.
+    const auto same = [tolerance](const Location2& p, const Location2& q) {
+        return std::hypot(p.x - q.x, p.y - q.y) <= tolerance;
+    };
+    if (depth < 64 && n >= 4) {
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = i + 2; j < n; ++j) {
+                if ((j + 1) % n == i || !same(ring[i].a, ring[j].b) || !same(ring[i].b, ring[j].a)) {
+                    continue;
+                }
+                std::vector<LevelPiece> first(ring.begin() + std::ptrdiff_t(i + 1), ring.begin() + std::ptrdiff_t(j));
+                std::vector<LevelPiece> second(ring.begin() + std::ptrdiff_t(j + 1), ring.end());
+                second.insert(second.end(), ring.begin(), ring.begin() + std::ptrdiff_t(i));
+                levelSplitTouchingRings(std::move(first), out, depth + 1);
+                levelSplitTouchingRings(std::move(second), out, depth + 1);
+                return;
+            }
+        }
+    }
     if (depth < 64 && n >= 4) {
         for (size_t j = 0; j < n; ++j) {
             const Location2& q = ring[j].a;
