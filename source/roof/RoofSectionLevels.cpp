@@ -106,18 +106,28 @@ std::vector<roofSurf*> levelSurfaces(const roofSec& section)
 }
 
 // Whether the plan point lies between the two side lines of a surface
-// (on the side of each towards the other corner).
+// (on the side of each towards the other corner), or on one of them within
+// the touching tolerance: two corners whose side lines meet there meet
+// each other.
 bool levelBetweenSideLines(const roofSurf& c, const Location3& q)
 {
     const Location2 start = c.getStart();
     const Location2 end = c.getEndPoint(ENDV);
     const Location3 upStart = c.getStartLine().getOffset().negated();
     const Location3& upEnd = c.getEndLine().getOffset();
-    const double sideOfEnd = levelCross(upStart.x, upStart.y, end.x - start.x, end.y - start.y);
-    const double sideOfQ = levelCross(upStart.x, upStart.y, q.x - start.x, q.y - start.y);
-    const double sideOfStart = levelCross(upEnd.x, upEnd.y, start.x - end.x, start.y - end.y);
-    const double sideOfQ2 = levelCross(upEnd.x, upEnd.y, q.x - end.x, q.y - end.y);
-    return sideOfQ * sideOfEnd >= 0.0 && sideOfQ2 * sideOfStart >= 0.0;
+    const double tolerance = kTouchingCorner * gRoundUnitsPerInch;
+    // The signed plan distance of q from the side line, positive towards
+    // the other corner.
+    const auto inside = [&q, tolerance](const Location2& from, const Location3& up, const Location2& other) {
+        const double plan = std::hypot(up.x, up.y);
+        const double towards = levelCross(up.x, up.y, other.x - from.x, other.y - from.y);
+        const double side = levelCross(up.x, up.y, q.x - from.x, q.y - from.y);
+        if (plan <= 0.0) {
+            return true;
+        }
+        return (towards >= 0.0 ? side : -side) / plan >= -tolerance;
+    };
+    return inside(start, upStart, end) && inside(end, upEnd, start);
 }
 
 // One new surface of the next level along the plan points, from the surface

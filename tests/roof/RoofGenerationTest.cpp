@@ -1949,6 +1949,15 @@ TEST_F(GeneratedRoof, AWingWithTallerWallsTakesTheHousesRoofRisingAgainstItWitho
     // and goes on into the annex's roof between valleys from there up to its
     // ridge (169.5), which ends on the annex's.
     cases[2].nodes = {{357, 21, 120}, {357, 219, 120}, {456, 120, 169.5}, {480, 120, 181.5}};
+    // Off the middle of the front, the two small planes meet at x = 108 in
+    // the corner where their hips and valleys meet.
+    cases.push_back({"a wing off the middle of the front",
+                     {{0, 0}, {48, 0}, {48, -240}, {168, -240}, {168, 0}, {360, 0}, {360, 240}, {0, 240}},
+                     {48, 0},
+                     {168, 0},
+                     {108, -120},
+                     {{108, -33, 138}, {108, 57, 138}, {108, -60, 151.5}, {108, -180, 151.5}},
+                     {{{-3, -3}, {363, 243}}, {{45, -243}, {171, -3}}}});
     for (const WingCase& c : cases) {
         SCOPED_TRACE(c.name);
         RoofHouse h;
