@@ -149,6 +149,20 @@ bool uniteKeysAgree(const roofSec& a, const roofSec& b)
            (a.getSecBits() & roofSec::kDefaultCeiling) == (b.getSecBits() & roofSec::kDefaultCeiling);
 }
 
+// Whether a roof starts at the section: one of its surfaces continues no
+// surface below it. The next levels of a roof already rising (its pieces
+// side by side after a split) are never a height to stop at.
+bool startsARoof(const roofSec& section)
+{
+    for (int32_t i = 0; i < section.numEdges(); ++i) {
+        const roofSurf* s = section.surfaceOrNull(i);
+        if (s != nullptr && (s->getChainHead() == nullptr || s->getChainHead() == s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void roofMaster::insertSorted(roofSec* section)
@@ -184,6 +198,7 @@ double roofMaster::uniteHeightAbove(roofSec& section, const std::unordered_set<c
         roofSec* other = mSections.getAt(i);
         if (other == nullptr || other == &section || (settled != nullptr && settled->contains(other)) ||
             !(other->getHeight() > section.getHeight() + kSameMergeHeight) || !uniteKeysAgree(*other, section) ||
+            !startsARoof(*other) ||
             (!pairwise && other->getSignedArea() <= 0.0) || !sectionBoxesMeet(*other, section, gRoundUnitsPerInch)) {
             continue;
         }

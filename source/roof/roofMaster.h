@@ -62,7 +62,9 @@ public:
     // The lowest height above the section's (by more than the 0.01 within
     // which sections unite) of a present section that addSection could
     // unite a piece of it with: of its group and default-ceiling bit, its
-    // plan box within a unit of the section's, not settled. -1 for none.
+    // plan box within a unit of the section's, not settled, and starting a
+    // roof (a section some of whose surfaces continue none below: not a
+    // next level of a roof already rising). -1 for none.
     double uniteHeightAbove(roofSec& section, const std::unordered_set<const roofSec*>* settled = nullptr);
     // The sections of the floor (those at their floor's default ceiling
     // aside) lose what the sections of the floor above cover: they give way

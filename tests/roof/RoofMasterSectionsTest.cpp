@@ -107,8 +107,9 @@ TEST(RoofMasterSections, SectionsAtOneHeightUniteWhenThePreferenceSaysSo)
 
 // The height at which a section's next level can be united with a higher
 // section: the lowest of those above it (by more than 0.01) that share its
-// group and come within a unit of it, that were not built already; under
-// either polygon setting. A section already built is not united either.
+// group and come within a unit of it, that were not built already and that
+// start a roof of their own; under either polygon setting. A section
+// already built is not united either.
 TEST(RoofMasterSections, ALevelStopsAtTheLowestHigherSectionItCanBeUnitedWith)
 {
     struct Case {
@@ -118,6 +119,9 @@ TEST(RoofMasterSections, ALevelStopsAtTheLowestHigherSectionItCanBeUnitedWith)
         int16_t group;
         bool settled;
         double unite;
+        // Every surface of the higher section continues one below it: a
+        // next level of a roof already rising.
+        bool rising = false;
     };
     for (const bool pairwise : {false, true}) {
         testing_support::FlagPreferenceGuard unite(178, pairwise);
@@ -129,6 +133,7 @@ TEST(RoofMasterSections, ALevelStopsAtTheLowestHigherSectionItCanBeUnitedWith)
                  {"three units away", 203, 110.0, 4, false, -1.0},
                  {"of another roof group", 200, 110.0, 5, false, -1.0},
                  {"built already", 200, 110.0, 4, true, -1.0},
+                 {"a level of a roof already rising", 200, 110.0, 4, false, -1.0, true},
              }) {
             SCOPED_TRACE(std::string(c.name) + (pairwise ? ", pairwise" : ""));
             roofMaster master;
@@ -138,6 +143,9 @@ TEST(RoofMasterSections, ALevelStopsAtTheLowestHigherSectionItCanBeUnitedWith)
             roofSec* other = master.addSection(rectangleAt(c.from, c.from + 200, c.height, 30.0, c.group), false);
             ASSERT_NE(low, nullptr);
             ASSERT_NE(other, nullptr);
+            for (int32_t i = 0; c.rising && i < other->numEdges(); ++i) {
+                other->surface(i)->setChainHead(low->surface(i));
+            }
             std::unordered_set<const roofSec*> settled{low};
             if (c.settled) {
                 settled.insert(other);
