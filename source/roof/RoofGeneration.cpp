@@ -658,28 +658,101 @@ void addCourtsToSection(roofSec& section, room& ring, Document& document)
     section.setHeight(section.getHeight());
 }
 
-bool processSectionLevel(roofMaster& master, roofSec& section)
+namespace {
+
+// The section (with the loops below the height) raised to the height, and
+// the sections of its next level there, holes handed on; none when the
+// height is not above the section's.
+std::vector<roofSec*> generationLevelAt(roofSec& section, double height, int32_t& raised)
+{
+    const bool reaches = height > section.getHeight();
+    raised = section.raiseToEvent(reaches ? height : 0.0);
+    if (!reaches) {
+        return {};
+    }
+    // The holes rise with the outline (a loop that starts higher waits for
+    // its own height) and are handed on to the next level.
+    for (polyLineS* loop = section.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
+        if (auto* hole = dynamic_cast<roofSec*>(loop); hole != nullptr && hole->getHeight() < height) {
+            hole->raiseToEvent(height);
+        }
+    }
+    std::vector<roofSec*> next = section.makeNextLevel(height);
+    section.distributeLoops(next, true);
+    return next;
+}
+
+// Whether every surface of the section ends where the next one starts: an
+// outline that can be united with another.
+bool generationRingCloses(const roofSec& section)
+{
+    const double tolerance = kSameFacePoint * gRoundUnitsPerInch;
+    std::vector<const roofSurf*> surfaces;
+    for (int32_t i = 0; i < section.numEdges(); ++i) {
+        if (const roofSurf* s = section.surfaceOrNull(i)) {
+            surfaces.push_back(s);
+        }
+    }
+    for (size_t i = 0; i < surfaces.size(); ++i) {
+        const Location2 end = surfaces[i]->getEndPoint(ENDV);
+        const Location2 start = surfaces[(i + 1) % surfaces.size()]->getStart();
+        if (std::hypot(end.x - start.x, end.y - start.y) > tolerance) {
+            return false;
+        }
+    }
+    return surfaces.size() >= 3;
+}
+
+} // namespace
+
+bool processSectionLevel(roofMaster& master, roofSec& section, const std::unordered_set<const roofSec*>* settled)
 {
     section.prepareSection();
     double event = section.nextEventHeight();
     section.eventFromSideLines(event);
-    const bool reachesEvent = event > section.getHeight();
-    const int32_t raised = section.raiseToEvent(reachesEvent ? event : 0.0);
-    if (reachesEvent) {
-        // The holes rise with the outline (a loop that starts higher waits
-        // for its own height) and are handed on to the next level.
-        for (polyLineS* loop = section.getNextLoop(); loop != nullptr; loop = loop->getNextLoop()) {
-            if (auto* hole = dynamic_cast<roofSec*>(loop); hole != nullptr && hole->getHeight() < event) {
-                hole->raiseToEvent(event);
+    int32_t raised = 0;
+    std::vector<roofSec*> next;
+    // A higher section its roof runs into (a wing with lower walls beside
+    // the house): the level stops at that height and its next level is
+    // united with that section, so that the two roofs go on as one and
+    // meet in valleys instead of passing through each other. A level there
+    // whose outline does not close cannot be united: the section rises to
+    // its own event instead.
+    // A section of walls only builds no roof to run into anything.
+    bool sloped = false;
+    for (int32_t i = 0; i < section.numEdges() && !sloped; ++i) {
+        const roofSurf* s = section.surfaceOrNull(i);
+        sloped = s != nullptr && !s->isVertical();
+    }
+    const double unite = sloped ? master.uniteHeightAbove(section, settled) : -1.0;
+    bool stopped = false;
+    if (unite > section.getHeight() && (event <= section.getHeight() || event > unite)) {
+        next = generationLevelAt(section, unite, raised);
+        stopped = !next.empty() && std::all_of(next.begin(), next.end(),
+                                               [](const roofSec* piece) { return generationRingCloses(*piece); });
+        if (stopped) {
+            event = unite;
+        } else {
+            for (roofSec* piece : next) {
+                delete piece;
             }
+            next.clear();
         }
-        std::vector<roofSec*> next = section.makeNextLevel(event);
-        section.distributeLoops(next, true);
-        for (roofSec* piece : next) {
+    }
+    if (!stopped) {
+        next = generationLevelAt(section, event, raised);
+    }
+    // Only a level stopped at a higher section is united: pieces of levels
+    // a few thousandths apart (two columns of a skyline closing at nearly
+    // one height) keep their own heights.
+    for (roofSec* piece : next) {
+        if (stopped) {
+            master.addSection(piece, true, settled);
+        } else {
             master.insertSorted(piece);
         }
     }
-    return (raised & 1) != 0 && !reachesEvent;
+    return (raised & 1) != 0 && !(event > section.getHeight());
 }
 
 namespace {
@@ -1135,7 +1208,7 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
             break;
         }
         done.insert(next);
-        idle = processSectionLevel(master, *next) ? idle + 1 : 0;
+        idle = processSectionLevel(master, *next, &done) ? idle + 1 : 0;
     }
 
     // A face starts at every surface that no surface below continues; the

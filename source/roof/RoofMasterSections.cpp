@@ -141,6 +141,28 @@ bool sectionBoxesMeet(const roofSec& a, const roofSec& b, double reach)
            by0 - reach <= ay1 + reach;
 }
 
+// Whether two sections may be united: one roof group, and both at their
+// floor's default ceiling or neither.
+bool uniteKeysAgree(const roofSec& a, const roofSec& b)
+{
+    return a.getGroup() == b.getGroup() &&
+           (a.getSecBits() & roofSec::kDefaultCeiling) == (b.getSecBits() & roofSec::kDefaultCeiling);
+}
+
+// Whether a roof starts at the section: one of its surfaces continues no
+// surface below it. The next levels of a roof already rising (its pieces
+// side by side after a split) are never a height to stop at.
+bool startsARoof(const roofSec& section)
+{
+    for (int32_t i = 0; i < section.numEdges(); ++i) {
+        const roofSurf* s = section.surfaceOrNull(i);
+        if (s != nullptr && (s->getChainHead() == nullptr || s->getChainHead() == s)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void roofMaster::insertSorted(roofSec* section)
@@ -168,7 +190,26 @@ void roofMaster::insertSorted(roofSec* section)
     section->setOwnerMaster(this);
 }
 
-roofSec* roofMaster::addSection(roofSec* section, bool merge)
+double roofMaster::uniteHeightAbove(roofSec& section, const std::unordered_set<const roofSec*>* settled)
+{
+    const bool pairwise = getPrefMgr().getFlag(kPrefUniteSectionPairs);
+    double lowest = -1.0;
+    for (int32_t i = 0; i < mSections.size(); ++i) {
+        roofSec* other = mSections.getAt(i);
+        if (other == nullptr || other == &section || (settled != nullptr && settled->contains(other)) ||
+            !(other->getHeight() > section.getHeight() + kSameMergeHeight) || !uniteKeysAgree(*other, section) ||
+            !startsARoof(*other) ||
+            (!pairwise && other->getSignedArea() <= 0.0) || !sectionBoxesMeet(*other, section, gRoundUnitsPerInch)) {
+            continue;
+        }
+        if (lowest < 0.0 || other->getHeight() < lowest) {
+            lowest = other->getHeight();
+        }
+    }
+    return lowest;
+}
+
+roofSec* roofMaster::addSection(roofSec* section, bool merge, const std::unordered_set<const roofSec*>* settled)
 {
     if (section == nullptr) {
         return nullptr;
@@ -184,10 +225,9 @@ roofSec* roofMaster::addSection(roofSec* section, bool merge)
         const double reach = gRoundUnitsPerInch;
         for (int32_t i = 0; i < mSections.size(); ++i) {
             roofSec* other = mSections.getAt(i);
-            if (other == nullptr || other == section ||
+            if (other == nullptr || other == section || (settled != nullptr && settled->contains(other)) ||
                 std::fabs(other->getHeight() - section->getHeight()) > kSameMergeHeight ||
-                other->getGroup() != section->getGroup() ||
-                (other->getSecBits() & roofSec::kDefaultCeiling) != (section->getSecBits() & roofSec::kDefaultCeiling)) {
+                !uniteKeysAgree(*other, *section)) {
                 continue;
             }
             if (!pairwise && (other->getSignedArea() <= 0.0 || !sectionBoxesMeet(*other, *section, reach))) {

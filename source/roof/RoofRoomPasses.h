@@ -1,6 +1,8 @@
 #pragma once
 // The room passes the roof code runs before it reads the super rooms.
 #include <functional>
+#include <unordered_set>
+#include <vector>
 
 class Document;
 
@@ -40,10 +42,14 @@ roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>*
 // without a pinch stays as it is (the split is tried on a copy); one that
 // splits or goes is deleted.
 void splitSectionAtPinches(roofMaster& master, roofSec* section);
-// Raises one section of the master to its next event and puts the sections
-// of the next level it leaves into the master; answers whether every
-// surface of the section is vertical (so it built no roof).
-bool processSectionLevel(roofMaster& master, roofSec& section);
+// Raises one section of the master to its next event, or to the height of
+// a higher section of the master that its next level can be united with,
+// and adds the sections of the next level it leaves to the master, united
+// with those at their height (never with the settled ones, those already
+// raised); answers whether every surface of the section is vertical (so it
+// built no roof).
+bool processSectionLevel(roofMaster& master, roofSec& section,
+                         const std::unordered_set<const roofSec*>* settled = nullptr);
 // Every super room without a roof that lies wholly inside the super room,
 // on its floor and at its ceiling (a court the ring round it leaves open),
 // becomes a hole of the room's section, its surfaces at the default pitch.

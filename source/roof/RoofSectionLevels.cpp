@@ -42,6 +42,12 @@ double levelCross(double ax, double ay, double bx, double by)
 // plane: false when they run apart.
 bool levelSideLinesMeet(const roofSurf& s, Location3& apex)
 {
+    // A break of no length (where a gable meets an eave in line with it):
+    // both side lines leave its one point, and the face between them widens
+    // as it rises.
+    if (s.getPvector().getLength() < kShortestTopEdge * gRoundUnitsPerInch) {
+        return false;
+    }
     const Location3 start(s.getStart(), s.getBaseHeight());
     const Location3 end(s.getEndPoint(ENDV), s.getBaseHeight());
     const Location3 upStart = s.getStartLine().getOffset().negated();
@@ -100,18 +106,28 @@ std::vector<roofSurf*> levelSurfaces(const roofSec& section)
 }
 
 // Whether the plan point lies between the two side lines of a surface
-// (on the side of each towards the other corner).
+// (on the side of each towards the other corner), or on one of them within
+// the touching tolerance: two corners whose side lines meet there meet
+// each other.
 bool levelBetweenSideLines(const roofSurf& c, const Location3& q)
 {
     const Location2 start = c.getStart();
     const Location2 end = c.getEndPoint(ENDV);
     const Location3 upStart = c.getStartLine().getOffset().negated();
     const Location3& upEnd = c.getEndLine().getOffset();
-    const double sideOfEnd = levelCross(upStart.x, upStart.y, end.x - start.x, end.y - start.y);
-    const double sideOfQ = levelCross(upStart.x, upStart.y, q.x - start.x, q.y - start.y);
-    const double sideOfStart = levelCross(upEnd.x, upEnd.y, start.x - end.x, start.y - end.y);
-    const double sideOfQ2 = levelCross(upEnd.x, upEnd.y, q.x - end.x, q.y - end.y);
-    return sideOfQ * sideOfEnd >= 0.0 && sideOfQ2 * sideOfStart >= 0.0;
+    const double tolerance = kTouchingCorner * gRoundUnitsPerInch;
+    // The signed plan distance of q from the side line, positive towards
+    // the other corner.
+    const auto inside = [&q, tolerance](const Location2& from, const Location3& up, const Location2& other) {
+        const double plan = std::hypot(up.x, up.y);
+        const double towards = levelCross(up.x, up.y, other.x - from.x, other.y - from.y);
+        const double side = levelCross(up.x, up.y, q.x - from.x, q.y - from.y);
+        if (plan <= 0.0) {
+            return true;
+        }
+        return (towards >= 0.0 ? side : -side) / plan >= -tolerance;
+    };
+    return inside(start, upStart, end) && inside(end, upEnd, start);
 }
 
 // One new surface of the next level along the plan points, from the surface
@@ -215,6 +231,26 @@ void levelSplitTouchingRings(std::vector<LevelPiece> ring, std::vector<std::vect
     levelRemoveSpikes(ring);
     const size_t n = ring.size();
     const double tolerance = kTouchingCorner * gRoundUnitsPerInch;
+    // Two parts joined only by an edge the ring runs along twice, once each
+    // way (a ridge closed between them): each part is a ring of its own.
+    const auto same = [tolerance](const Location2& p, const Location2& q) {
+        return std::hypot(p.x - q.x, p.y - q.y) <= tolerance;
+    };
+    if (depth < 64 && n >= 4) {
+        for (size_t i = 0; i < n; ++i) {
+            for (size_t j = i + 2; j < n; ++j) {
+                if ((j + 1) % n == i || !same(ring[i].a, ring[j].b) || !same(ring[i].b, ring[j].a)) {
+                    continue;
+                }
+                std::vector<LevelPiece> first(ring.begin() + std::ptrdiff_t(i + 1), ring.begin() + std::ptrdiff_t(j));
+                std::vector<LevelPiece> second(ring.begin() + std::ptrdiff_t(j + 1), ring.end());
+                second.insert(second.end(), ring.begin(), ring.begin() + std::ptrdiff_t(i));
+                levelSplitTouchingRings(std::move(first), out, depth + 1);
+                levelSplitTouchingRings(std::move(second), out, depth + 1);
+                return;
+            }
+        }
+    }
     if (depth < 64 && n >= 4) {
         for (size_t j = 0; j < n; ++j) {
             const Location2& q = ring[j].a;

@@ -2,6 +2,7 @@
 // The roof sections of one roof build, in height order, owned in a sparse
 // array; the roof defaults keep the master of the last build.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "document/SparsePtrArray.h"
@@ -56,7 +57,15 @@ public:
     // height (within 0.01) of its group and default-ceiling bit are united
     // with it, over and over; with the preference off a section without area
     // is deleted (null answered). Then it is inserted in height order.
-    roofSec* addSection(roofSec* section, bool merge);
+    // Sections in settled (those already built) are never united.
+    roofSec* addSection(roofSec* section, bool merge, const std::unordered_set<const roofSec*>* settled = nullptr);
+    // The lowest height above the section's (by more than the 0.01 within
+    // which sections unite) of a present section that addSection could
+    // unite a piece of it with: of its group and default-ceiling bit, its
+    // plan box within a unit of the section's, not settled, and starting a
+    // roof (a section some of whose surfaces continue none below: not a
+    // next level of a roof already rising). -1 for none.
+    double uniteHeightAbove(roofSec& section, const std::unordered_set<const roofSec*>* settled = nullptr);
     // The sections of the floor (those at their floor's default ceiling
     // aside) lose what the sections of the floor above cover: they give way
     // to the pieces left, and pieces too small or thin to roof go.

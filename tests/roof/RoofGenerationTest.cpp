@@ -1790,3 +1790,186 @@ TEST(GeneratedGableRoof, AGableWallHouseWithAStepInItsFrontRisesPastTheStepToIts
         EXPECT_LT(p.z, 158.625 + 1e-6);
     }
 }
+
+namespace {
+
+// A house and a wing across one of its walls, their rooms at their own
+// ceilings.
+struct WingCase {
+    const char* name;
+    std::vector<Location2> outline;
+    // The wall between house and wing, and a point in the wing.
+    Location2 a;
+    Location2 b;
+    Location2 inWing;
+    // Hand-computed corners of the roof.
+    std::vector<Location3> nodes;
+    // The outer faces of the walls round house and wing, as boxes (x0, y0)
+    // to (x1, y1).
+    std::vector<std::pair<Location2, Location2>> footprint;
+};
+
+// The houses with a wing: a T, an L, and an annex across a whole wall; the
+// corners of their roofs left to the tests.
+std::vector<WingCase> wingHouses()
+{
+    return {
+        {"a T: a wing before the middle of the front",
+         {{0, 0}, {120, 0}, {120, -240}, {240, -240}, {240, 0}, {360, 0}, {360, 240}, {0, 240}},
+         {120, 0},
+         {240, 0},
+         {180, -120},
+         {},
+         {{{-3, -3}, {363, 243}}, {{117, -243}, {243, -3}}}},
+        {"an L: a wing at the end of the front",
+         {{0, 0}, {0, -240}, {120, -240}, {120, 0}, {360, 0}, {360, 240}, {0, 240}},
+         {0, 0},
+         {120, 0},
+         {60, -120},
+         {},
+         {{{-3, -3}, {363, 243}}, {{-3, -243}, {123, -3}}}},
+        {"an annex across the whole east wall",
+         {{0, 0}, {360, 0}, {600, 0}, {600, 240}, {360, 240}, {0, 240}},
+         {360, 0},
+         {360, 240},
+         {480, 120},
+         {},
+         {{{-3, -3}, {603, 243}}}},
+    };
+}
+
+// The roof planes over the case's house (ceiling 108) and wing.
+std::vector<Roof*> buildWingHouse(RoofHouse& h, const WingCase& c, double wingCeiling)
+{
+    h.loop(c.outline);
+    h.wall(c.a, c.b);
+    h.floor->rebuildRooms(1, Document::kCurrentFileVersion);
+    room* house = h.floor->findRoomAt({180, 120}, -1, nullptr);
+    room* wing = h.floor->findRoomAt(c.inWing, -1, nullptr);
+    EXPECT_NE(house, nullptr);
+    EXPECT_NE(wing, nullptr);
+    EXPECT_NE(house, wing);
+    if (house == nullptr || wing == nullptr || house == wing) {
+        return {};
+    }
+    house->getRoomPar()->setCeilingHeight(int32_t(std::lround(108 * gLengthSubdivisions)));
+    wing->getRoomPar()->setCeilingHeight(int32_t(std::lround(wingCeiling * gLengthSubdivisions)));
+    h.document.invalidateRooms();
+    return h.build();
+}
+
+// The first point of the footprint, sampled every 4 units off the lines
+// the roofs' corners stand on, that no plane covers; "" for none.
+std::string uncoveredPoint(const std::vector<Roof*>& planes,
+                           const std::vector<std::pair<Location2, Location2>>& footprint)
+{
+    for (const auto& [from, to] : footprint) {
+        for (double x = from.x + 0.37; x < to.x; x += 4.0) {
+            for (double y = from.y + 0.71; y < to.y; y += 4.0) {
+                if (std::none_of(planes.begin(), planes.end(),
+                                 [&](const Roof* plane) { return plane->isInside(Location2(x, y)); })) {
+                    return std::to_string(x) + "," + std::to_string(y);
+                }
+            }
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+// A wing whose walls stand a foot lower than the house's, across one of
+// the house's walls: the wing's roof rises until it reaches the house's
+// wall tops and then goes on with the house's roof as one, so that its
+// ridge runs into the house's roof and its slopes meet the house's in
+// valleys. Nothing of the wing's roof stands above the house's, and the
+// house keeps the four planes of its hip roof (one may be cut in two by
+// the wing's roof rising into it).
+TEST_F(GeneratedRoof, AWingWithLowerWallsRunsItsRoofIntoTheHousesInValleys)
+{
+    // The walls are 6 thick; the roofs bear on their outer faces, the wing's
+    // along the house on the far face of the wall between them. A wing 120
+    // wide (126 outside) is 63 to its ridge: 31.5 up, 127.5; the house's
+    // front face at y = -3 is at 108, and its roof reaches 127.5 39 in. The
+    // corners: where the valleys start on the house's wall tops and where
+    // they meet the wing's ridge on the house's roof, and the ridge's far
+    // end.
+    std::vector<WingCase> cases = wingHouses();
+    cases[0].nodes = {{141, -3, 108}, {219, -3, 108}, {180, 36, 127.5}, {180, -180, 127.5}};
+    cases[1].nodes = {{21, -3, 108}, {99, -3, 108}, {60, 36, 127.5}, {60, -180, 127.5}};
+    // The annex is as deep as the house: 246 outside, 123 to its ridge at
+    // 157.5, which meets the house's east hip 99 in from its face.
+    cases[2].nodes = {{363, 21, 108}, {363, 219, 108}, {264, 120, 157.5}, {480, 120, 157.5}};
+    for (const WingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoofHouse h;
+        const std::vector<Roof*> found = buildWingHouse(h, c, 96.0);
+        std::vector<Roof*> wingPlanes;
+        std::vector<Roof*> housePlanes;
+        for (Roof* plane : found) {
+            EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
+            (plane->getBaseHeight() < 100.0 ? wingPlanes : housePlanes).push_back(plane);
+        }
+        EXPECT_EQ(wingPlanes.size(), 3u);
+        EXPECT_EQ(roof_test::distinctPlanes(wingPlanes), 3u);
+        EXPECT_EQ(roof_test::distinctPlanes(housePlanes), 4u);
+        const std::vector<Location3> all = h.corners(found);
+        for (const Location3& p : c.nodes) {
+            EXPECT_TRUE(hasPoint(all, p)) << p.x << "," << p.y << "," << p.z;
+        }
+        EXPECT_EQ(uncoveredPoint(found, c.footprint), "") << "a gap in the roof";
+        // No corner of the wing's roof stands above the house's roof over it.
+        for (const Location3& p : h.corners(wingPlanes)) {
+            for (Roof* over : housePlanes) {
+                if (over->isInside(Location2(p.x, p.y))) {
+                    EXPECT_LE(p.z, over->getHeightAt(p.x, p.y, 1) + 1e-6) << p.x << "," << p.y << "," << p.z;
+                }
+            }
+        }
+    }
+}
+
+// A wing whose walls stand a foot taller than the house's: the house's
+// roof rises against the wing's wall, from the corners where the wall
+// leaves the house's eaves as two small planes that meet in a ridge
+// before the wall, and once over the wing's wall tops goes on with the
+// wing's roof as one, in valleys. Every point over the walls is roofed.
+TEST_F(GeneratedRoof, AWingWithTallerWallsTakesTheHousesRoofRisingAgainstItWithoutAGap)
+{
+    // The house's edge along the wing runs between the wing's wall centres
+    // (at 120 and 240 across a T's front): its two small planes rise 30 in
+    // to 138, where their ridge runs from the valleys' meeting 33 into the
+    // wing to the hips' 57 into the house; the wing's ridge (126 outside,
+    // 63 to it) stands at 151.5, its end 60 in from the wall where the
+    // wing's slopes towards the house meet.
+    std::vector<WingCase> cases = wingHouses();
+    cases[0].nodes = {{144, 3, 120}, {216, 3, 120}, {180, -33, 138}, {180, 57, 138}, {180, -60, 151.5}, {180, -180, 151.5}};
+    cases[1].nodes = {{96, 3, 120}, {60, -60, 151.5}, {60, -180, 151.5}};
+    // The house's roof reaches the annex's wall tops 24 in from its eaves,
+    // and goes on into the annex's roof between valleys from there up to its
+    // ridge (169.5), which ends on the annex's.
+    cases[2].nodes = {{357, 21, 120}, {357, 219, 120}, {456, 120, 169.5}, {480, 120, 181.5}};
+    // Off the middle of the front, the two small planes meet at x = 108 in
+    // the corner where their hips and valleys meet.
+    cases.push_back({"a wing off the middle of the front",
+                     {{0, 0}, {48, 0}, {48, -240}, {168, -240}, {168, 0}, {360, 0}, {360, 240}, {0, 240}},
+                     {48, 0},
+                     {168, 0},
+                     {108, -120},
+                     {{108, -33, 138}, {108, 57, 138}, {108, -60, 151.5}, {108, -180, 151.5}},
+                     {{{-3, -3}, {363, 243}}, {{45, -243}, {171, -3}}}});
+    for (const WingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoofHouse h;
+        const std::vector<Roof*> found = buildWingHouse(h, c, 120.0);
+        ASSERT_FALSE(found.empty());
+        for (Roof* plane : found) {
+            EXPECT_NEAR(plane->getPitchAngle(), kHalfPitch, 1e-9);
+        }
+        const std::vector<Location3> all = h.corners(found);
+        for (const Location3& p : c.nodes) {
+            EXPECT_TRUE(hasPoint(all, p)) << p.x << "," << p.y << "," << p.z;
+        }
+        EXPECT_EQ(uncoveredPoint(found, c.footprint), "") << "a gap in the roof";
+    }
+}

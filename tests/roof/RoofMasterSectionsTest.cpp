@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/StateGuards.h"
@@ -99,6 +101,62 @@ TEST(RoofMasterSections, SectionsAtOneHeightUniteWhenThePreferenceSaysSo)
             EXPECT_GE(fromFirst, 1);
             EXPECT_GE(fromSecond, 1);
             EXPECT_EQ(result->getGroup(), 4);
+        }
+    }
+}
+
+// The height at which a section's next level can be united with a higher
+// section: the lowest of those above it (by more than 0.01) that share its
+// group and come within a unit of it, that were not built already and that
+// start a roof of their own; under either polygon setting. A section
+// already built is not united either.
+TEST(RoofMasterSections, ALevelStopsAtTheLowestHigherSectionItCanBeUnitedWith)
+{
+    struct Case {
+        const char* name;
+        double from;
+        double height;
+        int16_t group;
+        bool settled;
+        double unite;
+        // Every surface of the higher section continues one below it: a
+        // next level of a roof already rising.
+        bool rising = false;
+    };
+    for (const bool pairwise : {false, true}) {
+        testing_support::FlagPreferenceGuard unite(178, pairwise);
+        for (const Case& c : std::vector<Case>{
+                 {"beside it, higher", 200, 110.0, 4, false, 110.0},
+                 {"overlapping it, higher", 150, 120.0, 4, false, 120.0},
+                 {"beside it, lower", 200, 90.0, 4, false, -1.0},
+                 {"at its height within a hundredth", 200, 100.005, 4, false, -1.0},
+                 {"three units away", 203, 110.0, 4, false, -1.0},
+                 {"of another roof group", 200, 110.0, 5, false, -1.0},
+                 {"built already", 200, 110.0, 4, true, -1.0},
+                 {"a level of a roof already rising", 200, 110.0, 4, false, -1.0, true},
+             }) {
+            SCOPED_TRACE(std::string(c.name) + (pairwise ? ", pairwise" : ""));
+            roofMaster master;
+            roofSec* low = master.addSection(rectangleAt(0, 200, 100.0, 30.0), false);
+            // A higher one far off, and the one of the case.
+            master.addSection(rectangleAt(1000, 1200, 130.0, 30.0), false);
+            roofSec* other = master.addSection(rectangleAt(c.from, c.from + 200, c.height, 30.0, c.group), false);
+            ASSERT_NE(low, nullptr);
+            ASSERT_NE(other, nullptr);
+            for (int32_t i = 0; c.rising && i < other->numEdges(); ++i) {
+                other->surface(i)->setChainHead(low->surface(i));
+            }
+            std::unordered_set<const roofSec*> settled{low};
+            if (c.settled) {
+                settled.insert(other);
+            }
+            EXPECT_DOUBLE_EQ(master.uniteHeightAbove(*low, &settled), c.unite);
+            // A level piece at that height joins the section there unless
+            // that one was built.
+            const size_t before = master.presentSections().size();
+            master.addSection(rectangleAt(180, 210, c.height, 30.0), true, &settled);
+            const bool joins = c.group == 4 && !c.settled && c.from <= 210;
+            EXPECT_EQ(master.presentSections().size(), before + (joins ? 0 : 1));
         }
     }
 }

@@ -1,12 +1,17 @@
 #pragma once
 // Roof planes the roof tests lay out by hand.
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "cad/Line.h"
 #include "cad/picture.h"
 #include "foundation/Location2.h"
+#include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "roof/Roof.h"
+#include "roof/roofSurf.h"
 
 namespace roof_test {
 
@@ -57,6 +62,27 @@ inline std::vector<Roof*> roofPlanesIn(picture& floorPicture)
         }
     }
     return found;
+}
+
+// The number of planes of the list that are not one plane (the planes of
+// the faces they were made from within 1e-6), each counted once.
+inline size_t distinctPlanes(const std::vector<Roof*>& planes)
+{
+    std::vector<std::pair<Location3, double>> seen;
+    for (const Roof* plane : planes) {
+        const roofSurf* source = plane->getSourceSurface();
+        if (source == nullptr) {
+            continue;
+        }
+        const Location3 n = source->normal().normalized();
+        const double d = source->getPlaneD() / source->normal().magnitude();
+        if (std::none_of(seen.begin(), seen.end(), [&](const std::pair<Location3, double>& other) {
+                return n.distanceTo(other.first) < 1e-6 && std::fabs(d - other.second) < 1e-6;
+            })) {
+            seen.emplace_back(n, d);
+        }
+    }
+    return seen.size();
 }
 
 } // namespace roof_test
