@@ -166,13 +166,14 @@ void libSymbolElement::drawPlanThumbnail(drawingContext& context, IntRect cell) 
         drawElectricalThumbnail(context, cell);
         return;
     }
-    // An element kept without its line drawing (one a library was given
-    // whole, with only its symbol and mesh) shows its object's, drawn now.
+    // A symbol kept without its line drawing (one a library was given
+    // whole, with only the symbol and its mesh) shows the symbol's, drawn
+    // now.
     libSymbolDrawInfo info = mDrawInfo;
     std::unique_ptr<PlotLineArray> drawnNow;
     PlotLineArray* lines = mPlotLines.get();
-    if (lines == nullptr && getObject() != nullptr) {
-        drawnNow = makePlotLines(*getObject(), context, info);
+    if (baseSymbol* symbol = getSymbol(); lines == nullptr && symbol != nullptr) {
+        drawnNow = makePlotLines(*symbol, context, info);
         lines = drawnNow.get();
     }
     if (lines == nullptr) {

@@ -146,9 +146,9 @@ public:
     // the low byte of extra is 0, the plan drawing in the rest of the cell.
     void drawThumbnail(drawingContext& context, IntRect cell, bool withLabel, int32_t extra) const;
     // The plot lines fitted into the cell with a 5-pixel margin and centred,
-    // at one pixel width; nothing without a view in the context. An element
-    // kept without plot lines draws its object's, made in the context's
-    // view; plot lines flat in x or y are an internal error.
+    // at one pixel width; nothing without a view in the context. A symbol
+    // element kept without plot lines draws its symbol's, made in the
+    // context's view; plot lines flat in x or y are an internal error.
     void drawPlanThumbnail(drawingContext& context, IntRect cell) const;
 
 protected:
