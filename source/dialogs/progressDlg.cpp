@@ -36,12 +36,17 @@ int32_t percentInRange(int32_t percent)
 }
 
 // The window-free layers make their progress displays through the shell's
-// interface; this is the one they get. Without the toolkit running or a
-// top-level window to stand over (a test, a picture made off screen) no
-// dialog is made, and the work goes on as with nothing shown.
+// interface. A dialog is made only while the toolkit runs and a top-level
+// window is open to stand over: without one (a test, a picture made off
+// screen) the work goes on as with nothing shown.
+bool canShowModelProgress()
+{
+    return toolkitRunning() && wxTheApp->GetTopWindow() != nullptr;
+}
+
 std::unique_ptr<ProgressShow> makeElapsedTimeProgress(int16_t stringId, double total, int32_t delayMs)
 {
-    if (!toolkitRunning() || wxTheApp->GetTopWindow() == nullptr) {
+    if (!canShowModelProgress()) {
         return nullptr;
     }
     return std::make_unique<ElapsedTimeProgressDlg>(nullptr, stringId, 0, total, delayMs);
@@ -52,6 +57,9 @@ const bool gElapsedTimeProgressInstalled = (setProgressShowMaker(&makeElapsedTim
 // The builds in stages the model runs (the terrain's) show the two-bar dialog.
 std::unique_ptr<BuildProgress> makeTwoBarProgress(int16_t stringId)
 {
+    if (!canShowModelProgress()) {
+        return nullptr;
+    }
     auto dialog = std::make_unique<progressDlg2>(nullptr, stringId, 0);
     dialog->show();
     return dialog;

@@ -166,13 +166,23 @@ void libSymbolElement::drawPlanThumbnail(drawingContext& context, IntRect cell) 
         drawElectricalThumbnail(context, cell);
         return;
     }
-    if (mPlotLines == nullptr) {
-        // An item without a shape (a sized box with no mesh) keeps no line
+    // A symbol kept without its line drawing (one a library was given
+    // whole, with only the symbol and its mesh) shows the symbol's, drawn
+    // now.
+    libSymbolDrawInfo info = mDrawInfo;
+    std::unique_ptr<PlotLineArray> drawnNow;
+    PlotLineArray* lines = mPlotLines.get();
+    if (baseSymbol* symbol = getSymbol(); lines == nullptr && symbol != nullptr) {
+        drawnNow = makePlotLines(*symbol, context, info);
+        lines = drawnNow.get();
+    }
+    if (lines == nullptr) {
+        // An item without a shape (a sized box with no mesh) has no line
         // drawing: its cell shows its label alone, which is no fault.
         return;
     }
-    const double divisor = mDrawInfo.plotDivisor != 0 ? double(mDrawInfo.plotDivisor) : 1.0;
-    PlotBounds bounds = boundsOf(*mPlotLines);
+    const double divisor = info.plotDivisor != 0 ? double(info.plotDivisor) : 1.0;
+    PlotBounds bounds = boundsOf(*lines);
     bounds.xmin /= divisor;
     bounds.xmax /= divisor;
     bounds.ymin /= divisor;
@@ -191,10 +201,10 @@ void libSymbolElement::drawPlanThumbnail(drawingContext& context, IntRect cell) 
     const int16_t offsetX = toShort(centreX + scale * (-bounds.xmin - width / 2.0));
     const int16_t offsetY = toShort(centreY + scale * (-bounds.ymin - height / 2.0));
     // Thumbnails draw every line one pixel wide, whatever the lines' default.
-    const int16_t savedWeight = mPlotLines->edgeWeight;
-    mPlotLines->edgeWeight = 1;
-    mPlotLines->draw(context, -1, scale / divisor, scale / divisor, offsetX, offsetY);
-    mPlotLines->edgeWeight = savedWeight;
+    const int16_t savedWeight = lines->edgeWeight;
+    lines->edgeWeight = 1;
+    lines->draw(context, -1, scale / divisor, scale / divisor, offsetX, offsetY);
+    lines->edgeWeight = savedWeight;
 }
 
 void libSymbolElement::drawBlockThumbnail(ArchitecturalBlock& stored, drawingContext& context,

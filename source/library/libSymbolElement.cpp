@@ -199,6 +199,12 @@ void libSymbolElement::computePlotLines(lobject& object)
         return;
     }
     windContext context(view);
+    mPlotLines = makePlotLines(object, context, mDrawInfo);
+}
+
+std::unique_ptr<PlotLineArray> libSymbolElement::makePlotLines(lobject& object, drawingContext& context,
+                                                               libSymbolDrawInfo& info) const
+{
     int32_t count = 0;
     int32_t divisor = 1;
     double scale = 1.0;
@@ -207,12 +213,12 @@ void libSymbolElement::computePlotLines(lobject& object)
     // drawing: an empty one would blank its thumbnail, which otherwise
     // shows its name.
     if (lines == nullptr || count <= 0) {
-        return;
+        return nullptr;
     }
-    mPlotLines = std::move(lines);
-    mDrawInfo.lineCount = count;
-    mDrawInfo.plotDivisor = static_cast<int16_t>(divisor > 0 ? divisor : 1);
-    mDrawInfo.plotScale = static_cast<float>(isMetric() ? scale * 2.5 : scale);
+    info.lineCount = count;
+    info.plotDivisor = static_cast<int16_t>(divisor > 0 ? divisor : 1);
+    info.plotScale = static_cast<float>(isMetric() ? scale * 2.5 : scale);
+    return lines;
 }
 
 const sym3DDxf* libSymbolElement::loadMesh(bool) const

@@ -146,8 +146,9 @@ public:
     // the low byte of extra is 0, the plan drawing in the rest of the cell.
     void drawThumbnail(drawingContext& context, IntRect cell, bool withLabel, int32_t extra) const;
     // The plot lines fitted into the cell with a 5-pixel margin and centred,
-    // at one pixel width; nothing without a view in the context. Plot lines
-    // that are missing, or flat in x or y, are internal errors.
+    // at one pixel width; nothing without a view in the context. A symbol
+    // element kept without plot lines draws its symbol's, made in the
+    // context's view; plot lines flat in x or y are an internal error.
     void drawPlanThumbnail(drawingContext& context, IntRect cell) const;
 
 protected:
@@ -175,6 +176,11 @@ private:
     // The library data that holds the copyright of what the element places;
     // null when there is none.
     privilegedObject* getCopyrightHolder() const;
+    // The object's line drawing in the context's view, and what the element
+    // keeps of it in the draw data (line count, divisor, scale); none when
+    // the object shows nothing (a symbol without a mesh).
+    std::unique_ptr<PlotLineArray> makePlotLines(lobject& object, drawingContext& context,
+                                                 libSymbolDrawInfo& info) const;
 
     std::unique_ptr<PlotLineArray> mPlotLines;
     std::unique_ptr<sym3DDxf> mMesh;

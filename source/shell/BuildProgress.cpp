@@ -29,7 +29,9 @@ BuildProgressMaker setBuildProgressMaker(BuildProgressMaker maker)
 std::unique_ptr<BuildProgress> makeBuildProgress(int16_t stringId)
 {
     if (buildProgressMaker() != nullptr) {
-        return buildProgressMaker()(stringId);
+        if (std::unique_ptr<BuildProgress> shown = buildProgressMaker()(stringId)) {
+            return shown;
+        }
     }
     return std::make_unique<UnshownBuildProgress>();
 }

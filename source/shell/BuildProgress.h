@@ -23,11 +23,11 @@ public:
 };
 
 // Makes and shows the display of the string-table title (the message is the
-// next string).
+// next string); null where it cannot be shown (no window to stand over).
 using BuildProgressMaker = std::unique_ptr<BuildProgress> (*)(int16_t stringId);
 
 // Installs the maker; answers the one it replaced.
 BuildProgressMaker setBuildProgressMaker(BuildProgressMaker maker);
-// A shown display from the installed maker; without one a display that shows
-// nothing and is never cancelled.
+// A shown display from the installed maker; without one, or when it makes
+// none, a display that shows nothing and is never cancelled.
 std::unique_ptr<BuildProgress> makeBuildProgress(int16_t stringId);

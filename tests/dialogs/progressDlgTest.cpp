@@ -272,3 +272,33 @@ TEST_F(ProgressDialogTest, TheModelsProgressDisplayIsADialogOnlyWhileATopLevelWi
     frame->Destroy();
     dialog_driving::settle();
 }
+
+// The two-bar display of a build in stages (the terrain's) follows the same
+// rule: without a top-level window no dialog is made, and the build reports
+// to a display that shows nothing and is never cancelled.
+TEST_F(ProgressDialogTest, TheBuildsTwoBarDisplayIsADialogOnlyWhileATopLevelWindowIsOpen)
+{
+    dialog_driving::settle();
+    ASSERT_EQ(wxTheApp->GetTopWindow(), nullptr) << "a window of an earlier test is still open";
+    {
+        std::unique_ptr<BuildProgress> unshown = makeBuildProgress(kReadingFile);
+        ASSERT_NE(unshown, nullptr) << "a build always has a display to report to";
+        EXPECT_EQ(dynamic_cast<progressDlg*>(unshown.get()), nullptr) << "a dialog with no window to stand over";
+        EXPECT_TRUE(wxTopLevelWindows.IsEmpty()) << "a window was made";
+        EXPECT_TRUE(unshown->setBothProgress(50, 20));
+        EXPECT_FALSE(unshown->isCancelled());
+    }
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Plan", wxPoint(800, 700), wxSize(220, 140));
+    frame->Show();
+    dialog_driving::settle(200);
+    std::unique_ptr<BuildProgress> shown = makeBuildProgress(kReadingFile);
+    auto* dialog = dynamic_cast<progressDlg2*>(shown.get());
+    EXPECT_NE(dialog, nullptr);
+    if (dialog != nullptr) {
+        EXPECT_TRUE(dialog->IsShown());
+    }
+    shown.reset();
+    frame->Destroy();
+    dialog_driving::settle();
+}

@@ -25,6 +25,8 @@
 #include <wx/toolbar.h>
 
 #include "common/ReportWatch.h"
+#include "common/PanelSymbol.h"
+#include "symbols/openSymbol.h"
 #include "library/LibraryTreeHome.h"
 #include "library/FrontFloor.h"
 #include "common/StateGuards.h"
@@ -401,6 +403,71 @@ TEST_F(LibraryThumbnails, ASymbolWithoutALineDrawingShowsItsLabelAloneWithoutAnE
     }
 }
 
+constexpr int32_t kWindowKind = 3;
+
+// A symbol as a user library holds it, read back from its file as the
+// browser reads it: a red panel 36 wide, 4 deep and 48 high (inches) whose
+// mesh the element keeps, by default a window. The element was stored as
+// given, without a line drawing of its own.
+std::shared_ptr<libSymbolElement> storedRedPanelWindow(int32_t kind = kWindowKind, uint32_t flags = 0)
+{
+    auto panel = std::make_shared<openSymbol>(nullptr);
+    testing_support::shapeAsPanel(*panel, 36.0, 4.0, 48.0, MaterialObject::kUseDefault, nullptr);
+    panel->setSymbolKind(kind);
+    panel->setSymbolFlags(flags);
+    testing_support::colourPanel(*panel, "Panel Red", rgbColor(255, 0, 0));
+    libSymbolElement element(panel);
+    element.setName("Red Panel Window");
+    element.setKind(kind);
+    element.setMetric(false);
+    element.syncWithSymbol();
+    const std::string path = testing::TempDir() + "red-panel-window.brolt";
+    std::filesystem::remove(path);
+    std::shared_ptr<libSymbolElement> loaded;
+    {
+        LibraryDatabase database(path);
+        const int64_t id = database.storeLibraryObject(element);
+        loaded = std::dynamic_pointer_cast<libSymbolElement>(database.loadLibraryElement(id));
+    }
+    std::filesystem::remove(path);
+    if (loaded != nullptr) {
+        loaded->setKind(kind);
+    }
+    return loaded;
+}
+
+TEST_F(LibraryThumbnails, AWindowSymbolKeptWithoutALineDrawingShowsItsPanelFromTheFront)
+{
+    UnitSystemGuard imperial(false);
+    library_test::FrontFloor front;
+    const std::shared_ptr<libSymbolElement> window = storedRedPanelWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->getPlotLines(), nullptr) << "the element was stored without a line drawing";
+    ASSERT_NE(window->getMesh(), nullptr);
+    constexpr int kCell = 120;
+    Canvas canvas(kCell, kCell, &front.view);
+    testing_support::ReportWatch watch(true);
+    library_thumbnails::drawThumbnail(*window, *canvas.context, IntRect{0, 0, kCell, kCell}, false, 0);
+    EXPECT_TRUE(watch.added().empty());
+    // The panel's front, 36 by 48, fitted 5 pixels in from the cell's top
+    // and bottom and centred across it.
+    const IntRect box = canvas.drawnBox();
+    const int wide = box.right - box.left;
+    const int high = box.bottom - box.top;
+    EXPECT_NEAR(high, kCell - 10, 2) << wide << " x " << high;
+    EXPECT_NEAR(double(wide) / std::max(high, 1), 36.0 / 48.0, 0.05) << wide << " x " << high;
+    EXPECT_NEAR(box.left + box.right, kCell, 3);
+    // Its outline: the four edges, not a filled box.
+    int inked = 0;
+    for (const uint32_t pixel : canvas.bitmap->pixels) {
+        inked += pixel != kWhite ? 1 : 0;
+    }
+    EXPECT_GT(inked, 2 * (wide + high) - 8);
+    EXPECT_LT(inked, wide * high / 3);
+    // The element keeps no drawing of its own for it: it is drawn anew.
+    EXPECT_EQ(window->getPlotLines(), nullptr);
+}
+
 // A plain red material added to the defaults; its number.
 int16_t addRedMaterial(genPlanInfo& defaults)
 {
@@ -602,6 +669,16 @@ protected:
         const int r = image.GetRed(x, y);
         return r > 60 && r > image.GetGreen(x, y) + 40 && r > image.GetBlue(x, y) + 40;
     }
+    static int redPixels(const wxImage& image)
+    {
+        int red = 0;
+        for (int y = 0; y < image.GetHeight(); ++y) {
+            for (int x = 0; x < image.GetWidth(); ++x) {
+                red += isRed(image, x, y) ? 1 : 0;
+            }
+        }
+        return red;
+    }
     int16_t addRed() { return addRedMaterial(*front.document.getGenInfo()); }
     static bool samePixels(const wxImage& a, const wxImage& b)
     {
@@ -649,13 +726,7 @@ TEST_F(LibraryPreviews, ACabinetKeptAsABlockShowsInItsRenderedThumbnailInTheDefa
                                                         front.document.getGenInfo(), kPreviewWidth, kPreviewHeight,
                                                         library_thumbnails::PictureView{}));
     const wxImage picture = mRender->getBitmap().ConvertToImage();
-    int redPixels = 0;
-    for (int y = 0; y < picture.GetHeight(); ++y) {
-        for (int x = 0; x < picture.GetWidth(); ++x) {
-            redPixels += isRed(picture, x, y) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(redPixels, kPreviewWidth * kPreviewHeight / 10) << "the cabinet in the default cabinet's material";
+    EXPECT_GT(redPixels(picture), kPreviewWidth * kPreviewHeight / 10) << "the cabinet in the default cabinet's material";
     EXPECT_TRUE(isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2));
 }
 
@@ -811,6 +882,24 @@ TEST_F(LibraryPreviews, ABlockHoldingTerrainIsDrawnFlatUnderTheArrow)
     EXPECT_FALSE(preview(*ground).IsOk()) << "not rendered: the pane draws it flat";
     EXPECT_FALSE(ground->isPreviewOrbitable());
     EXPECT_EQ(ground->getCursor(), "") << "the arrow";
+}
+
+// A window symbol read from a library shows its panel: the preview's copy
+// of the symbol takes the mesh the element keeps, and leaves it the
+// element's.
+TEST_F(LibraryPreviews, AWindowSymbolReadFromALibraryShowsThePanelItsElementKeeps)
+{
+    const std::shared_ptr<libSymbolElement> window = storedRedPanelWindow();
+    ASSERT_NE(window, nullptr);
+    const sym3DDxf* kept = window->getMesh();
+    ASSERT_NE(kept, nullptr);
+    const wxImage picture = preview(*window);
+    ASSERT_TRUE(picture.IsOk()) << "nothing previewed";
+    EXPECT_GT(redPixels(picture), kPreviewWidth * kPreviewHeight / 8) << "the red panel fills a good part of the pane";
+    EXPECT_TRUE(isRed(picture, kPreviewWidth / 2, kPreviewHeight / 2));
+    EXPECT_EQ(window->getMesh(), kept) << "the element keeps its own mesh";
+    EXPECT_EQ(window->getSymbol()->getLibraryElement(), window.get());
+    EXPECT_EQ(front.floor->getCabinets().size(), 0) << "the preview's object never enters the floor";
 }
 
 TEST_F(LibraryPreviews, AnOpeningIsPreviewedInATemporaryWallThatLeavesThePlan)

@@ -1,7 +1,9 @@
 // A window symbol of the library as a user meets it: the user library holds
 // a window symbol, a red panel; four walls drawn round a rectangle of a new
-// plan, the symbol found by Library > Library Search... and clicked onto
-// the front wall goes into it as a window drawn by the symbol (the saved
+// plan, the symbol found by Library > Library Search... and picked shows
+// in the browser (the thumbnail draws its outline, the preview its red
+// panel), and clicked onto the front wall goes into it as a window drawn
+// by the symbol (the saved
 // plan's window carries it, with its mesh), and 3D > Create Camera View >
 // Full Overview shows the panel's red in the wall, where the same view
 // showed none before.
@@ -67,6 +69,55 @@ RedSeen redInOverview(const road::Screenshot& s)
             }
         }
     }
+    return seen;
+}
+
+// The docked browser's panes right of the plan's canvas as a pick leaves
+// them: the thumbnail's line drawing of the panel (its two long sides, dark
+// vertical runs) and the preview's rendered panel (its red).
+struct PanesSeen {
+    int sides = 0;     // dark vertical runs of 60 pixels or more, above the red
+    int apart = 0;     // from the first such run to the last
+    int longest = 0;   // the longest run's length
+    int red = 0;
+    road::Box redBox;
+};
+PanesSeen browserPanes(const road::Screenshot& s, int left)
+{
+    PanesSeen seen;
+    seen.redBox = {s.width, s.height, -1, -1};
+    for (int y = 0; y < s.height; ++y) {
+        for (int x = left; x < s.width; ++x) {
+            const uint32_t c = s.at(x, y);
+            if (int(c >> 16 & 255) > 100 && int(c >> 8 & 255) < 60 && int(c & 255) < 60) {
+                ++seen.red;
+                seen.redBox = {std::min(seen.redBox.left, x), std::min(seen.redBox.top, y),
+                               std::max(seen.redBox.right, x), std::max(seen.redBox.bottom, y)};
+            }
+        }
+    }
+    const int above = seen.red > 0 ? seen.redBox.top : s.height;
+    int first = -1;
+    int last = -1;
+    int previous = -2;
+    for (int x = left; x < s.width; ++x) {
+        int run = 0;
+        int longest = 0;
+        for (int y = 0; y < above; ++y) {
+            run = road::nearColour(s.at(x, y), 0x000000, 120) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest < 60) {
+            continue;
+        }
+        // A line two pixels wide is one side.
+        seen.sides += x == previous + 1 ? 0 : 1;
+        previous = x;
+        first = first < 0 ? x : first;
+        last = x;
+        seen.longest = std::max(seen.longest, longest);
+    }
+    seen.apart = first >= 0 ? last - first : 0;
     return seen;
 }
 
@@ -167,16 +218,53 @@ TEST(LibraryWindowRoad, AWindowSymbolFromTheLibraryClickedIntoAWallShowsItsPanel
     EXPECT_EQ(bare.count, 0) << "red in the overview before the window";
 
     // Back in the plan: the symbol found, picked and clicked onto the
-    // middle of the front wall.
+    // middle of the front wall. Picked, the browser's thumbnail draws the
+    // panel's outline from the front, 36 by 48, and its preview the red
+    // panel below it, where both panes were empty.
     ASSERT_TRUE(road::clickTab(session, "library-window: Floor Plan"));
     session.settle();
     session.moveMouse(cx, cy);
     session.settle();
+    // The browser's panes lie left of its tree's labels by less than the
+    // tree's indent, right of the plan window's scroll bar.
+    const auto importLabel =
+        road::findText(*docked, "Import", road::Rect{docked->width / 2, 0, docked->width, docked->height / 3});
+    ASSERT_TRUE(importLabel.has_value());
+    const int browserLeft = importLabel->x - 70;
+    {
+        const auto unpicked = session.screenshot();
+        ASSERT_TRUE(unpicked.has_value());
+        const PanesSeen empty = browserPanes(*unpicked, browserLeft);
+        EXPECT_EQ(empty.sides, 0) << "a drawing in the browser before the pick";
+        EXPECT_EQ(empty.red, 0) << "red in the browser before the pick";
+    }
     const auto search =
         road::searchAndPickFirst(session, "red panel", "Red Panel Window", "library-window-search.png", failure);
     ASSERT_TRUE(search.has_value()) << failure;
     session.xdotool({"windowunmap", *search});
     session.settle();
+    {
+        const auto shown = session.screenshotWhen([browserLeft](const road::Screenshot& s) {
+            const PanesSeen panes = browserPanes(s, browserLeft);
+            return panes.sides == 2 && panes.red > 2000;
+        });
+        const auto picked = shown.has_value() ? shown : session.screenshot();
+        ASSERT_TRUE(picked.has_value());
+        EXPECT_TRUE(picked->savePng(road::artifactFolder() / "library-window-browser.png"));
+        const PanesSeen panes = browserPanes(*picked, browserLeft);
+        EXPECT_EQ(panes.sides, 2) << "the thumbnail does not draw the panel's two sides";
+        if (panes.sides == 2) {
+            EXPECT_NEAR(double(panes.apart) / panes.longest, 36.0 / 48.0, 0.12)
+                << panes.apart << " apart, " << panes.longest << " long";
+        }
+        EXPECT_GT(panes.red, 2000) << "the preview shows no red panel";
+        if (panes.red > 0) {
+            const road::Box& red = panes.redBox;
+            const int spanned = (red.right - red.left + 1) * (red.bottom - red.top + 1);
+            EXPECT_GT(panes.red, spanned * 6 / 10) << "the red is no panel";
+            EXPECT_GT(red.bottom - red.top, red.right - red.left) << "the panel stands taller than wide";
+        }
+    }
     session.moveMouse(cx, cy);
     session.settle();
     session.click(cx, cy + hy);

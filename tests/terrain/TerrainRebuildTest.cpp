@@ -16,6 +16,7 @@
 
 #include <wx/app.h>
 #include <wx/event.h>
+#include <wx/frame.h>
 #include <wx/window.h>
 
 #include "common/ReportWatch.h"
@@ -256,6 +257,16 @@ TEST_F(Rebuild, TheAutomaticRebuildWaitsForStaleStagesAndKeepsOutWhenTheDocument
 
 TEST_F(Rebuild, BuildTerrainRunsUnderItsShownDialogWhoseCancelButtonCancels)
 {
+    // The dialog stands over the program's main window.
+    struct MainWindow {
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Plan", wxPoint(800, 700), wxSize(220, 140));
+        MainWindow() { frame->Show(); }
+        ~MainWindow()
+        {
+            frame->Destroy();
+            wxTheApp->ProcessIdle();
+        }
+    } mainWindow;
     // What the first update of the rebuild lets through: the dialog on
     // screen, and a click on its Cancel button.
     std::string title;

@@ -217,6 +217,12 @@ std::unique_ptr<lobject> libSymbolElement::makePreviewObject(TovelView& front, c
     // round a copy of them.
     if (getKind() != kCabinetFrontKind && (symbol->getSymbolFlags() & kShownInCarcass) == 0) {
         auto made = std::make_unique<SymbolObject>(*symbol, floor);
+        // A copy of a symbol belongs to no library element: the preview's
+        // shows the parts this element keeps (a mesh read from the library
+        // is the element's, not the symbol's), and goes before the element.
+        if (baseSymbol* shown = made->getLinkedSymbol(); shown != nullptr) {
+            shown->setLibraryElement(symbol->getLibraryElement());
+        }
         made->attachToPlan(floor);
         return made;
     }
