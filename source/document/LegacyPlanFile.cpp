@@ -29,6 +29,8 @@
 #include "document/plan.h"
 #include "electrical/LegacyElectricalLists.h"
 #include "images/BillBoard.h"
+#include "materials/matCategory.h"
+#include "materials/matDesc.h"
 #include "openings/OpeningLegacyRecords.h"
 #include "rooms/room.h"
 #include "roof/trussFrameSpec.h"
@@ -77,6 +79,9 @@ constexpr int16_t kObjectLabelsRecord = 235;
 constexpr int16_t kWallFrameSpecRecord = 227;
 constexpr int16_t kTrussFrameSpecRecord = 228;
 constexpr int16_t kFontRecord = 218;
+// A material of the document defaults' table in the other of its two record
+// kinds.
+constexpr int16_t kOtherMaterialRecord = 214;
 
 // The bytes of the floor record before its header.
 constexpr size_t kHeaderOffset = 12;
@@ -432,6 +437,24 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         }
         return true;
     }
+    case matDesc::kType:
+    case kOtherMaterialRecord: {
+        // The material joins the document defaults' table; a damaged one is
+        // told by the record reader and left out.
+        std::shared_ptr<matDesc> material;
+        matDesc::readRecord(file, &floor, material);
+        if (material != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    }
+    case matCategory::kType:
+        // The category joins the document defaults' list; a damaged one is
+        // told by the record reader and left out.
+        if (matCategory::readRecord(file, &floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
     case kDimensionRecord:
         // A damaged line is told by the record reader and left out.
         if (readLegacyDimensionRecord(file, floor) != nullptr) {
