@@ -17,6 +17,7 @@
 #include "document/FileVersions.h"
 #include "document/LegacyBlockRecords.h"
 #include "document/LegacyCalloutRecords.h"
+#include "document/LegacyDefaultsRecords.h"
 #include "document/LegacyDimensionArcRecord.h"
 #include "document/LegacyFireplaceRecord.h"
 #include "document/LegacyFoundationRecord.h"
@@ -448,6 +449,21 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         }
         return true;
     }
+    case kLegacyCadBlockRecord:
+        // Up to 484 a block's contents follow it in records of their own,
+        // which are not read yet: such blocks are still stepped over.
+        if (file.getVersion() <= kLastVersionOfCadBlockContentRecords) {
+            break;
+        }
+        // A damaged block is told by the record reader and left out.
+        if (readLegacyCadBlockRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLegacySymbolMeshRecord:
+        // A damaged mesh, or one without a number, is told and left out.
+        readLegacySymbolMeshRecord(file, floor);
+        return true;
     case matCategory::kType:
         // The category joins the document defaults' list; a damaged one is
         // told by the record reader and left out.

@@ -111,16 +111,16 @@ inline std::vector<RecordCase> wholeAndCutCases(int16_t type, const std::vector<
     };
 }
 
-// Opens each case's design as a user does and checks what holds for every
-// record kind read: it is not told as left out, the records after it are
-// read, and it is told damaged as often as the case says; then the case's
-// own check of the design read.
-template <class Check>
+// Opens each case's design as a user does (or as the design type given
+// opens it) and checks what holds for every record kind read: it is not told
+// as left out, the records after it are read, and it is told damaged as
+// often as the case says; then the case's own check of the design read.
+template <class Design = OldRoomDesign, class Check>
 void openEachCase(int16_t type, const std::vector<RecordCase>& cases, Check&& check)
 {
     for (const RecordCase& c : cases) {
         SCOPED_TRACE(c.what);
-        OldRoomDesign f;
+        Design f;
         testing_support::ReportWatch watch(true);
         plan* floor = f.open(c.records);
         ASSERT_NE(floor, nullptr);

@@ -1,0 +1,74 @@
+// The CAD blocks and 3D symbol meshes of the oldest designs' floors.
+#include "document/LegacyDefaultsRecords.h"
+
+#include <memory>
+
+#include "cad/cadBlock.h"
+#include "document/Document.h"
+#include "document/SparsePtrArray.h"
+#include "document/genPlanInfo.h"
+#include "document/pictIO.h"
+#include "document/plan.h"
+#include "error/MessagingSystem.h"
+#include "symbols/sym3DDxf.h"
+
+namespace {
+
+// A mesh without a number of its own.
+constexpr long long kMeshWithoutNumber = 314002999;
+constexpr long long kNoDefaultsToKeepIt = 314002998;
+
+Document* recordFileDocument(pictIO& file, plan& floor)
+{
+    return file.getDocument() != nullptr ? file.getDocument() : floor.getDocument();
+}
+
+} // namespace
+
+cadBlock* readLegacyCadBlockRecord(pictIO& file, plan& floor)
+{
+    Document* document = recordFileDocument(file, floor);
+    genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr;
+    // The record starts with the block's version: the block reads itself at
+    // it.
+    auto block = std::make_unique<cadBlock>(document);
+    if (!file.readObject(*block)) {
+        return nullptr;
+    }
+    if (defaults == nullptr) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoDefaultsToKeepIt);
+        return nullptr;
+    }
+    // Block copies name their block by its number: it keeps the one it was
+    // stored with. Two blocks that claim one number, or a number no list can
+    // have, come of damage: the block takes the first free number instead,
+    // so that no block is lost or overwritten.
+    SparsePtrArray<cadBlock*>& blocks = defaults->getCadBlocks();
+    const int32_t stored = block->getPictureIndex();
+    const bool free = stored >= 0 && stored < SparsePtrArray<cadBlock*>::kMaxSlots && blocks.getAt(stored) == nullptr;
+    const int32_t at = free ? stored : blocks.getFirstFree();
+    cadBlock* kept = block.release();
+    blocks.setAt(at, kept);
+    kept->setPictureIndex(at);
+    return kept;
+}
+
+bool readLegacySymbolMeshRecord(pictIO& file, plan& floor)
+{
+    sym3DDxf mesh;
+    if (!file.readObject(mesh)) {
+        return false;
+    }
+    if (mesh.mTableIndex < 0) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kMeshWithoutNumber);
+        return false;
+    }
+    Document* document = recordFileDocument(file, floor);
+    genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr;
+    if (defaults == nullptr) {
+        reportInternalErrorCode(__FILE_NAME__, __LINE__, kNoDefaultsToKeepIt);
+        return false;
+    }
+    defaults->setSymbolDxf(mesh, mesh.mTableIndex);
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The CAD blocks and the 3D symbol meshes among the object records of the
+// oldest designs, one record file per floor: both belong to the document
+// defaults, where the plan's block copies and symbols find them by number.
+
+#include <cstdint>
+
+class cadBlock;
+class pictIO;
+class plan;
+
+// The record kind of a CAD block, which starts with the block's version.
+constexpr int16_t kLegacyCadBlockRecord = 97;
+// The record kind of a 3D symbol mesh.
+constexpr int16_t kLegacySymbolMeshRecord = 116;
+
+// The newest record file version whose CAD blocks keep their contents in
+// records of their own after the block.
+constexpr int32_t kLastVersionOfCadBlockContentRecords = 484;
+
+// A CAD block from the current record, read at the version it starts with;
+// it joins the document defaults' blocks at the number it was stored with
+// (the first free one when that is taken or none). Null when the record is
+// damaged (told by the record reader) or the document has no defaults to
+// keep it.
+cadBlock* readLegacyCadBlockRecord(pictIO& file, plan& floor);
+
+// A 3D symbol mesh from the current record; the document defaults keep a
+// copy under its own number. False, told, when the record is damaged, the
+// mesh has no number or the document has no defaults.
+bool readLegacySymbolMeshRecord(pictIO& file, plan& floor);
