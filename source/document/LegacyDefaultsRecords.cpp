@@ -5,11 +5,16 @@
 
 #include "cad/cadBlock.h"
 #include "document/Document.h"
+#include "document/LegacyPlanFile.h"
 #include "document/SparsePtrArray.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
 #include "document/plan.h"
+#include "document/baseIOStream.h"
+#include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
+#include "model/LegacyLayerRecords.h"
+#include "model/layerGroup.h"
 #include "symbols/sym3DDxf.h"
 
 namespace {
@@ -17,6 +22,14 @@ namespace {
 // A mesh without a number of its own.
 constexpr long long kMeshWithoutNumber = 314002999;
 constexpr long long kNoDefaultsToKeepIt = 314002998;
+
+// "The file contains damaged or unexpected data ..."
+constexpr int kDamagedLayerRecord = 272030113;
+
+bool isLayerRecord(int16_t type)
+{
+    return type == kLayerSetRecord || type == kLayerNamesRecord || type == kActiveLayerSetRecord;
+}
 
 Document* recordFileDocument(pictIO& file, plan& floor)
 {
@@ -71,4 +84,49 @@ bool readLegacySymbolMeshRecord(pictIO& file, plan& floor)
     }
     defaults->setSymbolDxf(mesh, mesh.mTableIndex);
     return true;
+}
+
+int32_t readLegacyLayerRecords(pictIO& file, plan& floor, int16_t type)
+{
+    Document* document = recordFileDocument(file, floor);
+    genPlanInfo* defaults = document != nullptr ? document->getGenInfo() : nullptr;
+    // Without defaults the run is still taken, into a group of its own, so
+    // that its records are not met as objects of the floor.
+    MainLayerGroup spare(nullptr, false);
+    layerGroup& group = defaults != nullptr ? static_cast<layerGroup&>(defaults->getLayerGroup()) : spare;
+    // A run that starts with a layer set reads that record as its first.
+    if (type == kLayerSetRecord) {
+        file.pushBackRecord();
+    }
+    int32_t read = 0;
+    bool damageTold = false;
+    for (;;) {
+        bool found = false;
+        const int16_t next = nextRecordType(file, &found);
+        if (!isLayerRecord(next)) {
+            if (found) {
+                file.pushBackRecord();
+            }
+            break;
+        }
+        pictIOStreamIn record(file, file.getVersion());
+        const uint64_t toldBefore = getMessagingSystem().recordCount();
+        try {
+            group.readLegacyRecord(record, next);
+            ++read;
+        } catch (const baseIOStream::exception& error) {
+            if (error.getCode() == baseIOStream::kCancelled) {
+                throw;
+            }
+            // The record's own bytes end it: the records after it are read.
+            // The layers read before the damage stay; the damage is told
+            // once, unless the layer reader has told it already.
+            if (!damageTold && getMessagingSystem().recordCount() == toldBefore) {
+                getMessagingSystem().report(__FILE_NAME__, __LINE__, kError, kDamagedLayerRecord);
+            }
+            damageTold = true;
+        }
+    }
+    group.endLegacyRecords();
+    return read;
 }

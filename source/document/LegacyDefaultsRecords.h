@@ -14,6 +14,10 @@ constexpr int16_t kLegacyCadBlockRecord = 97;
 // The record kind of a 3D symbol mesh.
 constexpr int16_t kLegacySymbolMeshRecord = 116;
 
+// The record that starts the run of the document's layer records; a run
+// may also start with its first layer set (77).
+constexpr int16_t kLegacyLayerGroupRecord = 256;
+
 // The newest record file version whose CAD blocks keep their contents in
 // records of their own after the block.
 constexpr int32_t kLastVersionOfCadBlockContentRecords = 484;
@@ -29,3 +33,10 @@ cadBlock* readLegacyCadBlockRecord(pictIO& file, plan& floor);
 // copy under its own number. False, told, when the record is damaged, the
 // mesh has no number or the document has no defaults.
 bool readLegacySymbolMeshRecord(pictIO& file, plan& floor);
+
+// The run of layer records that starts with the current record (a layer set,
+// its named layers, the name of the current set) into the document
+// defaults' layer group; the first record of another kind is left for the
+// next reader. A damaged record is told once and the rest of the run read.
+// The number of layer records read.
+int32_t readLegacyLayerRecords(pictIO& file, plan& floor, int16_t type);

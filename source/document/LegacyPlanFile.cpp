@@ -30,6 +30,7 @@
 #include "document/plan.h"
 #include "electrical/LegacyElectricalLists.h"
 #include "images/BillBoard.h"
+#include "model/LegacyLayerRecords.h"
 #include "materials/matCategory.h"
 #include "materials/matDesc.h"
 #include "openings/OpeningLegacyRecords.h"
@@ -459,6 +460,12 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         if (readLegacyCadBlockRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
+        return true;
+    case kLayerSetRecord:
+    case kLegacyLayerGroupRecord:
+        // The document's layer sets and their named layers, in a run of
+        // records of their own.
+        readLegacyLayerRecords(file, floor, type);
         return true;
     case kLegacySymbolMeshRecord:
         // A damaged mesh, or one without a number, is told and left out.
