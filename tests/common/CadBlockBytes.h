@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "cad/cadBlock.h"
 #include "document/baseIOStream.h"
 #include "foundation/Vector2.h"
@@ -94,6 +96,33 @@ inline std::vector<uint8_t> oldBlockBytes(const OldBlock& old)
         }
     }
     return out.bytes();
+}
+
+// The block of the version and name whose box part gives it the number
+// (its place in a document's block list): the number's place is found by
+// reading the block as a record file's reader does.
+inline std::vector<uint8_t> numberedBlockBytes(int32_t version, const std::string& name, int32_t number)
+{
+    OldBlock old{version};
+    old.name = name;
+    const std::vector<uint8_t> plain = oldBlockBytes(old);
+    for (size_t at = 0; at + 2 <= plain.size(); ++at) {
+        std::vector<uint8_t> tried = plain;
+        tried[at] = uint8_t(number);
+        cadBlock probe;
+        memoryBufferIOStream in(tried);
+        in.setVersion(version);
+        try {
+            probe.read(in);
+        } catch (const baseIOStream::exception&) {
+            continue;
+        }
+        if (probe.getPictureIndex() == number && probe.getName() == name) {
+            return tried;
+        }
+    }
+    ADD_FAILURE() << "no place for the block's number at version " << version;
+    return plain;
 }
 
 } // namespace block_bytes

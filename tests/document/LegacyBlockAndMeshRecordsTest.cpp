@@ -33,32 +33,6 @@ constexpr int16_t kMeshRecord = 116;
 const char* const kMeshWithoutNumber = "314002999";
 const char* const kMeshNumberTaken = "314002358";
 
-// A block of the version whose box part gives it the number: the number's
-// place is found by reading the block as the floor does.
-std::vector<uint8_t> cadBlockRecord(int32_t version, const std::string& name, int32_t number)
-{
-    block_bytes::OldBlock old{version};
-    old.name = name;
-    const std::vector<uint8_t> plain = block_bytes::oldBlockBytes(old);
-    for (size_t at = 0; at + 2 <= plain.size(); ++at) {
-        std::vector<uint8_t> tried = plain;
-        tried[at] = uint8_t(number);
-        cadBlock probe;
-        memoryBufferIOStream in(tried);
-        in.setVersion(version);
-        try {
-            probe.read(in);
-        } catch (const baseIOStream::exception&) {
-            continue;
-        }
-        if (probe.getPictureIndex() == number && probe.getName() == name) {
-            return tried;
-        }
-    }
-    ADD_FAILURE() << "no place for the block's number at version " << version;
-    return plain;
-}
-
 // The names of the document defaults' blocks by number; "" for an empty
 // number.
 std::vector<std::string> blockNames(Document& document)
@@ -119,7 +93,7 @@ struct OldFloorPass : old_room_record::OldDesignFolder {
 // version the floor reads them.
 TEST(LegacyBlockAndMeshRecords, TheRecordsOfTheTestsReadBackAsBuilt)
 {
-    const std::vector<uint8_t> block = cadBlockRecord(old_room_record::kVersion, "Porch", 3);
+    const std::vector<uint8_t> block = block_bytes::numberedBlockBytes(old_room_record::kVersion, "Porch", 3);
     cadBlock readBlock;
     memoryBufferIOStream blockBytes(block);
     blockBytes.setVersion(old_room_record::kVersion);
@@ -142,7 +116,7 @@ TEST(LegacyBlockAndMeshRecords, TheRecordsOfTheTestsReadBackAsBuilt)
 // free one.
 TEST(LegacyBlockAndMeshRecords, ABlockJoinsTheDocumentsBlocksAtItsNumberAndADamagedOneIsToldAndLeftOut)
 {
-    const std::vector<uint8_t> porch = cadBlockRecord(938, "Porch", 3);
+    const std::vector<uint8_t> porch = block_bytes::numberedBlockBytes(938, "Porch", 3);
     const std::vector<std::string> porchAt3 = {"", "", "", "Porch"};
     struct Case {
         old_room_record::RecordCase records;
@@ -152,7 +126,7 @@ TEST(LegacyBlockAndMeshRecords, ABlockJoinsTheDocumentsBlocksAtItsNumberAndADama
     for (const old_room_record::RecordCase& c : old_room_record::wholeAndCutCases(kCadBlockRecord, porch)) {
         cases.push_back({c, c.keepsWhole ? porchAt3 : std::vector<std::string>{}});
     }
-    const std::vector<uint8_t> gate = cadBlockRecord(938, "Gate", 3);
+    const std::vector<uint8_t> gate = block_bytes::numberedBlockBytes(938, "Gate", 3);
     cases.push_back({{"two blocks of one number", {{kCadBlockRecord, porch}, {kCadBlockRecord, gate}}, 0, true},
                      {"Gate", "", "", "Porch"}});
     for (const Case& c : cases) {
@@ -218,7 +192,7 @@ TEST(LegacyBlockAndMeshRecords, ABlockOfAFileWhoseBlocksKeepTheirContentsApartIs
     const auto& corners = old_room_record::kRoomCorners;
     plan* floor = f.openFloorFile(old_room_record::roomFloorFile(
         corners, old_wall_record::wallsRound(corners, kContentsApart), {},
-        {{kCadBlockRecord, cadBlockRecord(kContentsApart, "Porch", 3)}}, kContentsApart));
+        {{kCadBlockRecord, block_bytes::numberedBlockBytes(kContentsApart, "Porch", 3)}}, kContentsApart));
     ASSERT_NE(floor, nullptr);
     EXPECT_EQ(testing_support::leftOutRecordReports(watch, kCadBlockRecord), 1);
     EXPECT_EQ(testing_support::leftOutRecordReports(watch, old_room_record::kSteppedOver), 1);
