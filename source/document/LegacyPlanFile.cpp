@@ -22,6 +22,7 @@
 #include "document/LegacyFireplaceRecord.h"
 #include "document/LegacyFoundationRecord.h"
 #include "document/LegacyRoofDefaultsRecord.h"
+#include "document/LegacyRoofSectionRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -488,6 +489,12 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         // A damaged record is told by the record reader and keeps the roof
         // defaults as they were; the records after it stand on their own.
         readLegacyRoofDefaultsRecord(file, floor);
+        return true;
+    case kLegacyRoofSectionRecord:
+        // A damaged section is told by the record reader and left out.
+        if (readLegacyRoofSectionRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
         return true;
     case kLegacyFoundationRecord:
         // A damaged record is told by the record reader and keeps the

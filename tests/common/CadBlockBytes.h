@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/cadBlock.h"
+#include "common/PlacedBytes.h"
 #include "document/baseIOStream.h"
 #include "foundation/Vector2.h"
 
@@ -106,23 +107,11 @@ inline std::vector<uint8_t> numberedBlockBytes(int32_t version, const std::strin
     OldBlock old{version};
     old.name = name;
     const std::vector<uint8_t> plain = oldBlockBytes(old);
-    for (size_t at = 0; at + 2 <= plain.size(); ++at) {
-        std::vector<uint8_t> tried = plain;
-        tried[at] = uint8_t(number);
-        cadBlock probe;
-        memoryBufferIOStream in(tried);
-        in.setVersion(version);
-        try {
-            probe.read(in);
-        } catch (const baseIOStream::exception&) {
-            continue;
-        }
-        if (probe.getPictureIndex() == number && probe.getName() == name) {
-            return tried;
-        }
-    }
-    ADD_FAILURE() << "no place for the block's number at version " << version;
-    return plain;
+    return testing_support::placedWhereRead(plain, {uint8_t(number)}, plain.size() - 1, [&](const auto& tried) {
+        return testing_support::readsAs<cadBlock>(tried, version, [&](const cadBlock& probe, const baseIOStream&) {
+            return probe.getPictureIndex() == number && probe.getName() == name;
+        });
+    });
 }
 
 } // namespace block_bytes
