@@ -1,4 +1,5 @@
-// The CAD blocks and 3D symbol meshes of the oldest designs' floors.
+// The CAD blocks, 3D symbol meshes and layer sets of the oldest designs'
+// floors.
 #include "document/LegacyDefaultsRecords.h"
 
 #include <memory>
@@ -9,8 +10,8 @@
 #include "document/SparsePtrArray.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
-#include "document/plan.h"
 #include "document/baseIOStream.h"
+#include "document/plan.h"
 #include "error/MessageKind.h"
 #include "error/MessagingSystem.h"
 #include "model/LegacyLayerRecords.h"

@@ -1,7 +1,8 @@
 #pragma once
-// The CAD blocks and the 3D symbol meshes among the object records of the
-// oldest designs, one record file per floor: both belong to the document
-// defaults, where the plan's block copies and symbols find them by number.
+// The CAD blocks, 3D symbol meshes and layer sets among the object records
+// of the oldest designs, one record file per floor: they belong to the
+// document defaults, where the plan's block copies and symbols find blocks
+// and meshes by number and every floor finds its layers.
 
 #include <cstdint>
 
