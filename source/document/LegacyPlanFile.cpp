@@ -17,10 +17,12 @@
 #include "document/FileVersions.h"
 #include "document/LegacyBlockRecords.h"
 #include "document/LegacyCalloutRecords.h"
+#include "document/LegacyDefaultsRecords.h"
 #include "document/LegacyDimensionArcRecord.h"
 #include "document/LegacyFireplaceRecord.h"
 #include "document/LegacyFoundationRecord.h"
 #include "document/LegacyRoofDefaultsRecord.h"
+#include "document/LegacyRoofSectionRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/baseIOStream.h"
 #include "document/genPlanInfo.h"
@@ -29,6 +31,9 @@
 #include "document/plan.h"
 #include "electrical/LegacyElectricalLists.h"
 #include "images/BillBoard.h"
+#include "model/LegacyLayerRecords.h"
+#include "materials/matCategory.h"
+#include "materials/matDesc.h"
 #include "openings/OpeningLegacyRecords.h"
 #include "rooms/room.h"
 #include "roof/trussFrameSpec.h"
@@ -77,6 +82,9 @@ constexpr int16_t kObjectLabelsRecord = 235;
 constexpr int16_t kWallFrameSpecRecord = 227;
 constexpr int16_t kTrussFrameSpecRecord = 228;
 constexpr int16_t kFontRecord = 218;
+// A material of the document defaults' table in the other of its two record
+// kinds.
+constexpr int16_t kOtherMaterialRecord = 214;
 
 // The bytes of the floor record before its header.
 constexpr size_t kHeaderOffset = 12;
@@ -432,6 +440,45 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         }
         return true;
     }
+    case matDesc::kType:
+    case kOtherMaterialRecord: {
+        // The material joins the document defaults' table; a damaged one is
+        // told by the record reader and left out.
+        std::shared_ptr<matDesc> material;
+        matDesc::readRecord(file, &floor, material);
+        if (material != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    }
+    case kLegacyCadBlockRecord:
+        // Up to 484 a block's contents follow it in records of their own,
+        // which are not read yet: such blocks are still stepped over.
+        if (file.getVersion() <= kLastVersionOfCadBlockContentRecords) {
+            break;
+        }
+        // A damaged block is told by the record reader and left out.
+        if (readLegacyCadBlockRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLayerSetRecord:
+    case kLegacyLayerGroupRecord:
+        // The document's layer sets and their named layers, in a run of
+        // records of their own.
+        readLegacyLayerRecords(file, floor, type);
+        return true;
+    case kLegacySymbolMeshRecord:
+        // A damaged mesh, or one without a number, is told and left out.
+        readLegacySymbolMeshRecord(file, floor);
+        return true;
+    case matCategory::kType:
+        // The category joins the document defaults' list; a damaged one is
+        // told by the record reader and left out.
+        if (matCategory::readRecord(file, &floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
     case kDimensionRecord:
         // A damaged line is told by the record reader and left out.
         if (readLegacyDimensionRecord(file, floor) != nullptr) {
@@ -442,6 +489,12 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         // A damaged record is told by the record reader and keeps the roof
         // defaults as they were; the records after it stand on their own.
         readLegacyRoofDefaultsRecord(file, floor);
+        return true;
+    case kLegacyRoofSectionRecord:
+        // A damaged section is told by the record reader and left out.
+        if (readLegacyRoofSectionRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
         return true;
     case kLegacyFoundationRecord:
         // A damaged record is told by the record reader and keeps the

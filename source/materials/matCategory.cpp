@@ -82,7 +82,10 @@ matCategory* matCategory::readRecord(pictIO& file, basePlan* plan)
         return nullptr;
     }
     auto category = std::make_unique<matCategory>();
-    file.readObject(*category);
+    if (!file.readObject(*category)) {
+        // The record reader has told of the damage; the category is left out.
+        return nullptr;
+    }
     if (file.getVersion() < kVersionObjectUnpadded && category->mPendingName) {
         std::string name = readTextRecord(file, false);
         if (!name.empty()) {

@@ -41,7 +41,8 @@ public:
 
     // Reads one category record of an old record file (with the name record
     // that follows in files before version 300) into the plan's category
-    // list; null when nothing was added.
+    // list; null when nothing was added (a damaged record is told by the
+    // record reader and adds nothing).
     static matCategory* readRecord(pictIO& file, basePlan* plan);
 
 private:

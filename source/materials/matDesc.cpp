@@ -911,7 +911,12 @@ void matDesc::readRecord(pictIO& file, basePlan* plan, std::shared_ptr<matDesc>&
         return;
     }
     output = std::make_shared<matDesc>();
-    file.readObject(*output);
+    if (!file.readObject(*output)) {
+        // The record reader has told of the damage; a material read only in
+        // part would stand in the table with made-up values.
+        output.reset();
+        return;
+    }
     if (file.getVersion() < kVersionMaterialTexturePath && output->mLegacyTexture) {
         output->mTextureFile.setFile(readTextRecord(file, true), kTextureFileKind);
         output->mImage.reset();

@@ -95,7 +95,8 @@ public:
     static void readLegacy(matDesc* material, baseIOStream& stream);
     // Reads one material record of an old record file (the file's current
     // record and the records that belong to it) and appends the material to
-    // the plan's table; the output is empty when nothing was added.
+    // the plan's table; the output is empty when nothing was added (a
+    // damaged record is told by the record reader and adds nothing).
     static void readRecord(pictIO& file, basePlan* plan, std::shared_ptr<matDesc>& output);
 
     // Looks the texture file up again where it is now.

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "cad/cadBlock.h"
+#include "common/PlacedBytes.h"
 #include "document/baseIOStream.h"
 #include "foundation/Vector2.h"
 
@@ -94,6 +97,21 @@ inline std::vector<uint8_t> oldBlockBytes(const OldBlock& old)
         }
     }
     return out.bytes();
+}
+
+// The block of the version and name whose box part gives it the number
+// (its place in a document's block list): the number's place is found by
+// reading the block as a record file's reader does.
+inline std::vector<uint8_t> numberedBlockBytes(int32_t version, const std::string& name, int32_t number)
+{
+    OldBlock old{version};
+    old.name = name;
+    const std::vector<uint8_t> plain = oldBlockBytes(old);
+    return testing_support::placedWhereRead(plain, {uint8_t(number)}, plain.size() - 1, [&](const auto& tried) {
+        return testing_support::readsAs<cadBlock>(tried, version, [&](const cadBlock& probe, const baseIOStream&) {
+            return probe.getPictureIndex() == number && probe.getName() == name;
+        });
+    });
 }
 
 } // namespace block_bytes

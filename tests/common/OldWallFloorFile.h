@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,37 @@ inline std::vector<std::vector<uint8_t>> wallsRound(const std::array<Location2, 
     return walls;
 }
 
+// Records that stand after the wall of the index.
+using PlacedRecords = std::vector<std::pair<size_t, std::pair<int16_t, std::vector<uint8_t>>>>;
+
+// A floor file of the version: the floor record with its vertex table of
+// the four corners, the wall records with the placed records after their
+// walls, the records after the walls and the floor's drawing.
+inline std::vector<uint8_t> floorFileWithPlacedRecords(
+    const std::array<Location2, 4>& corners, const std::vector<std::vector<uint8_t>>& walls, const PlacedRecords& placed,
+    const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& after, int16_t v = kRecordFileVersion)
+{
+    testing_support::ByteBuilder file;
+    file.append(testing_support::legacyFloorRecord(v, oldFloorBody(v, 4)));
+    for (int32_t i = 0; i < 4; ++i) {
+        testing_support::addLegacyRecord(file, kVertexRecordType,
+                                         cornerVertexRecord(corners[size_t(i)].x, corners[size_t(i)].y, i, v));
+    }
+    for (size_t i = 0; i < walls.size(); ++i) {
+        testing_support::addLegacyRecord(file, kWallRecordType, walls[i]);
+        for (const auto& [wall, record] : placed) {
+            if (wall == i) {
+                testing_support::addLegacyRecord(file, record.first, record.second);
+            }
+        }
+    }
+    for (const auto& [type, payload] : after) {
+        testing_support::addLegacyRecord(file, type, payload);
+    }
+    testing_support::addLegacyRecord(file, kFloorPictureRecordType, testing_support::floorPictureRecord());
+    return file.get();
+}
+
 // A whole floor file: the floor with its vertex table of the four corners,
 // the wall records given, the records after them, and the floor's drawing
 // that ends the floor's records, in the layout of the version (938 unless
@@ -268,20 +300,7 @@ inline std::vector<uint8_t> floorFileWithWalls(const std::array<Location2, 4>& c
                                               const std::vector<std::pair<int16_t, std::vector<uint8_t>>>& after = {},
                                               int16_t v = kRecordFileVersion)
 {
-    testing_support::ByteBuilder file;
-    file.append(testing_support::legacyFloorRecord(v, oldFloorBody(v, 4)));
-    for (int32_t i = 0; i < 4; ++i) {
-        testing_support::addLegacyRecord(file, kVertexRecordType,
-                                         cornerVertexRecord(corners[size_t(i)].x, corners[size_t(i)].y, i, v));
-    }
-    for (const std::vector<uint8_t>& wall : walls) {
-        testing_support::addLegacyRecord(file, kWallRecordType, wall);
-    }
-    for (const auto& [type, payload] : after) {
-        testing_support::addLegacyRecord(file, type, payload);
-    }
-    testing_support::addLegacyRecord(file, kFloorPictureRecordType, testing_support::floorPictureRecord());
-    return file.get();
+    return floorFileWithPlacedRecords(corners, walls, {}, after, v);
 }
 
 // The rooms of positive area: those the walls close.

@@ -37,11 +37,6 @@ using testing_support::ReportWatch;
 
 namespace {
 
-using old_room_record::cut;
-using old_room_record::kDamagedRecord;
-using old_room_record::kSteppedOver;
-using old_room_record::OldRoomDesign;
-
 constexpr int16_t kCalloutRecord = 27;
 constexpr int16_t kValueCalloutRecord = 67;
 
@@ -116,19 +111,21 @@ TEST(LegacyCalloutRecords, ACalloutJoinsTheFloorAndADamagedOneIsToldOnceAndTheRe
     const Case cases[] = {
         {"a callout whole", kCalloutRecord, plain, 0, true, false},
         {"a callout with a value whole", kValueCalloutRecord, valued, 0, true, true},
-        {"a callout cut by one byte", kCalloutRecord, cut(plain, 1), 1, false, false},
-        {"a callout with a value cut in half", kValueCalloutRecord, cut(valued, valued.size() / 2), 1, false, true},
+        {"a callout cut by one byte", kCalloutRecord, old_room_record::cut(plain, 1), 1, false, false},
+        {"a callout with a value cut in half", kValueCalloutRecord, old_room_record::cut(valued, valued.size() / 2), 1,
+         false, true},
         {"a callout whose centre is not a number", kCalloutRecord, notANumber, 1, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        OldRoomDesign f;
+        old_room_record::OldRoomDesign f;
         ReportWatch watch(true);
         plan* floor = f.open({{c.type, c.record}});
         ASSERT_NE(floor, nullptr);
         EXPECT_EQ(testing_support::leftOutRecordReports(watch, c.type), 0);
-        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kSteppedOver), 1) << "the records after it are read";
-        EXPECT_EQ(watch.countCode(kDamagedRecord), c.damage);
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, old_room_record::kSteppedOver), 1)
+            << "the records after it are read";
+        EXPECT_EQ(watch.countCode(old_room_record::kDamagedRecord), c.damage);
         const std::vector<calloutBase*> found = calloutsOf(*floor);
         ASSERT_EQ(found.size(), c.kept ? 1u : 0u);
         if (!c.kept) {
@@ -145,14 +142,14 @@ TEST(LegacyCalloutRecords, ACalloutJoinsTheFloorAndADamagedOneIsToldOnceAndTheRe
 // as a room takes only the text right after it.
 TEST(LegacyCalloutRecords, ATextAfterACalloutIsNotTheLabelOfTheRoomBeforeIt)
 {
-    OldRoomDesign f;
+    old_room_record::OldRoomDesign f;
     ReportWatch watch(true);
     plan* floor = f.open({{old_room_record::kRoomRecordType, old_room_record::roomRecord(16, {120, 90}, 2, true)},
                           {old_room_record::kRoomTypeRecordType, old_room_record::roomTypeRecord(1234)},
                           {kCalloutRecord, calloutRecord<callout>({60, 90}, "A1")},
                           {old_room_record::kTextRecordType, old_room_record::textRecord("Den", {120, 90})}});
     ASSERT_NE(floor, nullptr);
-    EXPECT_EQ(watch.countCode(kDamagedRecord), 0);
+    EXPECT_EQ(watch.countCode(old_room_record::kDamagedRecord), 0);
     EXPECT_EQ(calloutsOf(*floor).size(), 1u);
     const std::vector<room*> inside = old_wall_record::roomsInside(*floor);
     ASSERT_EQ(inside.size(), 1u);

@@ -75,35 +75,15 @@ TEST(LegacyFoundationRecord, TheSettingsBecomeTheDocumentsFoundationDefaultsAndA
         plainThickness = defaults->getWallThickness();
     }
     ASSERT_NE(plainThickness, 10);
-    const std::vector<uint8_t> whole = foundationRecord(10, 30, 20);
-    const std::vector<uint8_t> cutByOne = old_room_record::cut(whole, 1);
-    struct Case {
-        const char* what;
-        old_room_record::Records records;
-        int damage;
-        int16_t thickness;
-    };
-    const Case cases[] = {
-        {"whole", {{kFoundationRecord, whole}}, 0, 10},
-        {"cut by one byte", {{kFoundationRecord, cutByOne}}, 1, plainThickness},
-        {"cut in half", {{kFoundationRecord, old_room_record::cut(whole, whole.size() / 2)}}, 1, plainThickness},
-        {"cut after a whole one", {{kFoundationRecord, whole}, {kFoundationRecord, cutByOne}}, 1, 10},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        old_room_record::OldRoomDesign f;
-        ReportWatch watch(true);
-        ASSERT_NE(f.open(c.records), nullptr);
-        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kFoundationRecord), 0);
-        EXPECT_EQ(testing_support::leftOutRecordReports(watch, old_room_record::kSteppedOver), 1)
-            << "the records after it are read";
-        EXPECT_EQ(watch.countCode(old_room_record::kDamagedRecord), c.damage);
-        const foundation* defaults = defaultFoundationOf(f.document);
-        ASSERT_NE(defaults, nullptr);
-        EXPECT_EQ(defaults->getWallThickness(), c.thickness);
-        if (c.thickness == 10) {
-            EXPECT_EQ(defaults->getWallHeight(), 30);
-            EXPECT_EQ(defaults->getFootingWidth(), 20);
-        }
-    }
+    old_room_record::openEachCase(
+        kFoundationRecord, old_room_record::wholeAndCutCases(kFoundationRecord, foundationRecord(10, 30, 20)),
+        [&](const old_room_record::RecordCase& c, old_room_record::OldRoomDesign& f, plan&) {
+            const foundation* defaults = defaultFoundationOf(f.document);
+            ASSERT_NE(defaults, nullptr);
+            EXPECT_EQ(defaults->getWallThickness(), c.keepsWhole ? 10 : plainThickness);
+            if (c.keepsWhole) {
+                EXPECT_EQ(defaults->getWallHeight(), 30);
+                EXPECT_EQ(defaults->getFootingWidth(), 20);
+            }
+        });
 }

@@ -16,6 +16,7 @@
 
 #include "common/ByteBuilder.h"
 #include "common/LegacyFloorFiles.h"
+#include "common/OldRoomDesign.h"
 #include "common/OldWallFloorFile.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
@@ -47,7 +48,7 @@ namespace {
 
 constexpr int16_t kHostWallRecord = old_wall_record::kWallRecordType;
 // A record kind the pass still steps over, telling the user once.
-constexpr int16_t kKindSteppedOver = 57;
+constexpr int16_t kKindSteppedOver = old_room_record::kSteppedOver;
 constexpr int kRecordDamaged = 272030113;
 
 const std::array<Location2, 4> kHostCorners = {Location2(0, 0), Location2(240, 0), Location2(240, 180), Location2(0, 180)};
@@ -55,15 +56,10 @@ const std::array<Location2, 4> kHostCorners = {Location2(0, 0), Location2(240, 0
 // A design of one floor: the four walls round a room, the opening's record
 // after the second wall, a record of a kind still stepped over after the
 // walls, and the floor's drawing.
-struct OldOpeningDesign {
-    UnitSystemGuard units{gUseMetric != 0};
-    fs::path folder = testing_support::makeTempFolder("legacyopenings");
-    testing_support::LegacyDesign design{folder / "house"};
-    Document document;
+struct OldOpeningDesign : old_room_record::OldDesignFolder {
+    OldOpeningDesign() : OldDesignFolder("legacyopenings") {}
 
-    ~OldOpeningDesign() { getClr2Matl().reset(); }
-
-    using Records = std::vector<std::pair<int16_t, std::vector<uint8_t>>>;
+    using Records = old_room_record::Records;
 
     plan* open(const std::vector<std::vector<uint8_t>>& walls, int16_t type, const std::vector<uint8_t>& record)
     {
@@ -73,23 +69,11 @@ struct OldOpeningDesign {
     // The records after the second wall, in a file of the version.
     plan* open(const std::vector<std::vector<uint8_t>>& walls, const Records& afterSecond, int16_t v)
     {
-        testing_support::ByteBuilder file;
-        const std::vector<uint8_t> drawing = testing_support::floorPictureRecord();
-        const std::vector<uint8_t> whole = old_wall_record::floorFileWithWalls(kHostCorners, {}, {}, v);
-        file.append(std::vector<uint8_t>(whole.begin(), whole.end() - long(drawing.size() + 4)));
-        for (size_t i = 0; i < walls.size(); ++i) {
-            addLegacyRecord(file, kHostWallRecord, walls[i]);
-            if (i == 1) {
-                for (const auto& [type, record] : afterSecond) {
-                    addLegacyRecord(file, type, record);
-                }
-            }
+        old_wall_record::PlacedRecords placed;
+        for (const auto& record : afterSecond) {
+            placed.emplace_back(1, record);
         }
-        addLegacyRecord(file, kKindSteppedOver, {1, 2, 3});
-        addLegacyRecord(file, old_wall_record::kFloorPictureRecordType, drawing);
-        design.writeBytes(1, file.get());
-        EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
-        return document.getFloorPlan(1);
+        return openFloorFile(old_room_record::roomFloorFile(kHostCorners, walls, placed, {}, v));
     }
 };
 

@@ -61,7 +61,7 @@ constexpr int kFirstFloorMissing = 272011628;
 constexpr int kViewMirrored = 272011629;
 constexpr int kVertexRecordMissing = 272011610;
 // A kind of object record the pass still steps over, telling the user once.
-constexpr int16_t kUnreadRecord = 57;
+constexpr int16_t kUnreadRecord = 213;
 constexpr int16_t kOtherUnreadRecord = 52;
 constexpr int kVertexOutOfOrder = 272011611;
 
@@ -1151,8 +1151,8 @@ namespace {
 
 // Cabinets among the object records: a record before them and one after
 // them, both of kinds the pass steps over and tells.
-constexpr int16_t kSkippedBeforeType = 57;
-constexpr int16_t kSkippedAfterType = 58;
+constexpr int16_t kSkippedBeforeType = 213;
+constexpr int16_t kSkippedAfterType = 216;
 // "A record of the cabinet that should follow it is missing."
 constexpr int kCabinetFaceMissing = 314000791;
 

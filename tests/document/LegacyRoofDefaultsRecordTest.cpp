@@ -69,29 +69,9 @@ TEST(LegacyRoofDefaultsRecord, TheDefaultsBecomeTheDocumentsAndACutRecordIsToldO
         plainPitch = roofPitchOf(*floor);
     }
     ASSERT_NE(plainPitch, 0.75);
-    const std::vector<uint8_t> whole = roofDefaultsRecord(0.75);
-    const std::vector<uint8_t> cutByOne = old_room_record::cut(whole, 1);
-    struct Case {
-        const char* what;
-        old_room_record::Records records;
-        int damage;
-        double pitch;
-    };
-    const Case cases[] = {
-        {"whole", {{kRoofDefaultsRecord, whole}}, 0, 0.75},
-        {"cut by one byte", {{kRoofDefaultsRecord, cutByOne}}, 1, plainPitch},
-        {"cut after a whole one", {{kRoofDefaultsRecord, whole}, {kRoofDefaultsRecord, cutByOne}}, 1, 0.75},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        old_room_record::OldRoomDesign f;
-        ReportWatch watch(true);
-        plan* floor = f.open(c.records);
-        ASSERT_NE(floor, nullptr);
-        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kRoofDefaultsRecord), 0);
-        EXPECT_EQ(testing_support::leftOutRecordReports(watch, old_room_record::kSteppedOver), 1)
-            << "the records after it are read";
-        EXPECT_EQ(watch.countCode(old_room_record::kDamagedRecord), c.damage);
-        EXPECT_DOUBLE_EQ(roofPitchOf(*floor), c.pitch);
-    }
+    old_room_record::openEachCase(
+        kRoofDefaultsRecord, old_room_record::wholeAndCutCases(kRoofDefaultsRecord, roofDefaultsRecord(0.75)),
+        [&](const old_room_record::RecordCase& c, old_room_record::OldRoomDesign&, plan& floor) {
+            EXPECT_DOUBLE_EQ(roofPitchOf(floor), c.keepsWhole ? 0.75 : plainPitch);
+        });
 }

@@ -15,6 +15,7 @@
 
 #include "common/ByteBuilder.h"
 #include "common/LegacyFloorFiles.h"
+#include "common/OldRoomDesign.h"
 #include "common/OldWallFloorFile.h"
 #include "common/OldWallRecordBytes.h"
 #include "common/ReportWatch.h"
@@ -44,7 +45,7 @@ namespace {
 constexpr int16_t kOldVersion = old_wall_record::kRecordFileVersion;
 constexpr int16_t kWallRecord = old_wall_record::kWallRecordType;
 // A record kind the pass still steps over, telling the user once.
-constexpr int16_t kSteppedOverRecord = 57;
+constexpr int16_t kSteppedOverRecord = old_room_record::kSteppedOver;
 constexpr int16_t kRoomDefaultsRecord = 59;
 constexpr int16_t kDoorRecord = 9;
 constexpr int16_t kWindowRecord = 10;
@@ -57,52 +58,25 @@ const std::array<Location2, 4> kCorners = {Location2(0, 0), Location2(240, 0), L
 // A design of one floor: its vertex table of the room's four corners, then
 // the given wall records, then a record of a kind still stepped over and the
 // floor's drawing.
-struct OldWallDesign {
-    UnitSystemGuard units{gUseMetric != 0};
-    fs::path folder = testing_support::makeTempFolder("legacywalls");
-    testing_support::LegacyDesign design{folder / "house"};
-    Document document;
+struct OldWallDesign : old_room_record::OldDesignFolder {
+    OldWallDesign() : OldDesignFolder("legacywalls") {}
 
-    ~OldWallDesign() { getClr2Matl().reset(); }
-
-    using Records = std::vector<std::pair<int16_t, std::vector<uint8_t>>>;
+    using Records = old_room_record::Records;
 
     // The four walls round the room, wall i from corner i to the next.
     static std::vector<std::vector<uint8_t>> roomWalls() { return old_wall_record::wallsRound(kCorners); }
 
     // As open, with records after some of the walls: each after the wall
     // of its index.
-    plan* openWithOpenings(const std::vector<std::vector<uint8_t>>& walls,
-                           const std::vector<std::pair<size_t, std::pair<int16_t, std::vector<uint8_t>>>>& placed)
+    plan* openWithOpenings(const std::vector<std::vector<uint8_t>>& walls, const old_wall_record::PlacedRecords& placed)
     {
-        testing_support::ByteBuilder file;
-        const std::vector<uint8_t> whole = old_wall_record::floorFileWithWalls(kCorners, {});
-        // The floor and its vertex table: the file less its closing drawing.
-        const std::vector<uint8_t> drawing = testing_support::floorPictureRecord();
-        file.append(std::vector<uint8_t>(whole.begin(), whole.end() - long(drawing.size() + 4)));
-        for (size_t i = 0; i < walls.size(); ++i) {
-            addLegacyRecord(file, kWallRecord, walls[i]);
-            for (const auto& [after, record] : placed) {
-                if (after == i) {
-                    addLegacyRecord(file, record.first, record.second);
-                }
-            }
-        }
-        addLegacyRecord(file, kSteppedOverRecord, {1, 2, 3});
-        addLegacyRecord(file, old_wall_record::kFloorPictureRecordType, drawing);
-        design.writeBytes(1, file.get());
-        EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
-        return document.getFloorPlan(1);
+        return openFloorFile(old_room_record::roomFloorFile(kCorners, walls, placed, {}));
     }
 
     // Writes the design and opens it as a user does; the first floor.
     plan* open(const std::vector<std::vector<uint8_t>>& walls, const Records& after = {})
     {
-        Records records = after;
-        records.emplace_back(kSteppedOverRecord, std::vector<uint8_t>{1, 2, 3});
-        design.writeBytes(1, old_wall_record::floorFileWithWalls(kCorners, walls, records));
-        EXPECT_TRUE(document.open(design.floorPath(1).string(), false));
-        return document.getFloorPlan(1);
+        return openFloorFile(old_room_record::roomFloorFile(kCorners, walls, {}, after));
     }
 };
 

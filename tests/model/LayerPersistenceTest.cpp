@@ -14,6 +14,7 @@
 
 #include "common/ByteBuilder.h"
 #include "common/GroupOwner.h"
+#include "common/LayerRecordBytes.h"
 #include "shell/LegacyPalette.h"
 #include "shell/PrefMgr.h"
 #include "common/StateGuards.h"
@@ -89,27 +90,7 @@ namespace {
 
 constexpr int kDamagedFileData = 272030113;
 
-// LayerPersistenceBytes of a stream, little-endian, built by hand.
-struct LayerPersistenceBytes : testing_support::LittleEndianBytes<LayerPersistenceBytes> {
-    // A 32-byte field: the text, a zero byte, then filler.
-    LayerPersistenceBytes& fixed(const std::string& text)
-    {
-        const size_t start = data.size();
-        for (const char c : text) {
-            u8(static_cast<unsigned char>(c));
-        }
-        u8(0);
-        while (data.size() - start < 32) {
-            u8('x');
-        }
-        return *this;
-    }
-    LayerPersistenceBytes& rgb(int r, int g, int b)
-    {
-        return u8(r).u8(g).u8(b);
-    }
-    LayerPersistenceBytes& add(const LayerPersistenceBytes& other) { return append(other); }
-};
+using layer_bytes::LayerPersistenceBytes;
 
 std::unique_ptr<memoryBufferIOStream> streamOf(const LayerPersistenceBytes& bytes, int32_t version, Document* document = nullptr)
 {
@@ -156,17 +137,7 @@ LayerPersistenceBytes specRecord900(const std::string& name)
     return b;
 }
 
-// The record of a spec at versions 400 to 899: one-byte weight and style.
-LayerPersistenceBytes specRecord400(int flags, int weight, int style, const std::string& name, int r, int g, int b)
-{
-    LayerPersistenceBytes bytes;
-    bytes.u8(flags).u8(0).u8(0).u8(0);
-    bytes.u8(weight).u8(style);
-    bytes.u8(0).u16(0);
-    bytes.str(name);
-    bytes.rgb(r, g, b).u8(0);
-    return bytes;
-}
+using layer_bytes::specRecord400;
 
 // The record of a spec at version 970.
 LayerPersistenceBytes specRecord970(int flags, int weight, const std::string& name)
@@ -688,28 +659,12 @@ TEST(LegacyLayerRecords, SetNamedLayersAndActiveSet)
     PlanOwner plan;
 
     // Record 77: a set of version 400 with 30 negative layers.
-    LayerPersistenceBytes set;
-    set.str("Old Set").u16(30).u16(0);
-    for (int32_t id = -1; id >= -30; --id) {
-        set.add(specRecord400(0x01, 1, 0, "", id == -6 ? 40 : 0, 0, 0));
-    }
-    for (int32_t id = 0; id < 200; ++id) {
-        set.add(specRecord400(0x01, 1, 0, "", 0, 0, 0));
-    }
+    const LayerPersistenceBytes set = layer_bytes::setRecord400("Old Set", 40);
     // Record 231: twenty layers from 33, each spec followed by its name.
-    LayerPersistenceBytes named;
-    named.u16(33);
-    for (int32_t id = 33; id < 53; ++id) {
-        named.add(specRecord400(id == 40 ? 0x00 : 0x01, 2, 0, "ignored", 0, 0, 0)).str(id == 40 ? "Porch" : "");
-    }
+    const LayerPersistenceBytes named = layer_bytes::namedLayersRecord400("Porch");
     // Record 231 from 200: the negative layers.
-    LayerPersistenceBytes negative;
-    negative.u16(200);
-    for (int32_t id = -1; id >= -30; --id) {
-        negative.add(specRecord400(0x01, 1, 0, "", id == -6 ? 99 : 0, 0, 0));
-    }
-    LayerPersistenceBytes active;
-    active.str("Old Set");
+    const LayerPersistenceBytes negative = layer_bytes::negativeLayersRecord400(99);
+    const LayerPersistenceBytes active = layer_bytes::activeSetRecord("Old Set");
 
     struct Record {
         int type;

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/cadBlock.h"
+#include "common/CadBlockBytes.h"
 #include "common/LegacyFloorFiles.h"
 #include "common/OldElectricalBytes.h"
 #include "common/OldRoomRecordBytes.h"
@@ -23,6 +25,8 @@
 #include "common/TestSupport.h"
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
+#include "document/SparsePtrArray.h"
+#include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "electrical/Electrical.h"
 #include "openings/bayWindow.h"
@@ -300,6 +304,8 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     // window after the door 200 in along it.
     constexpr int16_t kDoorRecord = 9;
     constexpr int16_t kBayRecord = 11;
+    // A CAD block of the document, which keeps the number it was stored with.
+    constexpr int16_t kCadBlockRecord = 97;
     // The room's label stands in its lower half, clear of the middle row
     // and of the door; the dimension line 30 in above the top wall.
     constexpr uint8_t kBedroom = 16;
@@ -313,7 +319,8 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
                 {old_room_record::kRoomTypeRecordType, old_room_record::roomTypeRecord(1500)},
                 {old_room_record::kTextRecordType, old_room_record::textRecord("Den", labelAt)},
                 {old_room_record::kDimensionRecordType,
-                 old_room_record::dimensionRecord({-200, -180}, 1, 0, 400, {{0, 0, 0}, {400, 0, 1}})}}));
+                 old_room_record::dimensionRecord({-200, -180}, 1, 0, 400, {{0, 0, 0}, {400, 0, 1}})},
+                {kCadBlockRecord, block_bytes::numberedBlockBytes(old_wall_record::kRecordFileVersion, "Porch", 3)}}));
     ASSERT_TRUE(road::openPlan(session, *frame, walled.floorPath(1))) << session.windowName(*frame);
     const std::vector<std::string> answeredWalls = road::answerMessages(session, 3000ms);
     EXPECT_EQ(std::count(answeredWalls.begin(), answeredWalls.end(), "Error"), 0) << "the walls were read as damage";
@@ -399,7 +406,12 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     std::vector<std::string> roomNames;
     std::vector<int32_t> roomTypes;
     std::vector<size_t> dimensionMarks;
-    const std::string why = road::visitSavedPlan(savedWalls, [&](Document&, plan& floor) {
+    std::vector<std::string> blockNames;
+    const std::string why = road::visitSavedPlan(savedWalls, [&](Document& document, plan& floor) {
+        SparsePtrArray<cadBlock*>& blocks = document.getGenInfo()->getCadBlocks();
+        for (int32_t i = 0; i < blocks.size(); ++i) {
+            blockNames.push_back(blocks.getAt(i) != nullptr ? blocks.getAt(i)->getName() : "");
+        }
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             const Wall* wall = floor.getWalls().getAt(i);
             if (wall == nullptr) {
@@ -447,4 +459,5 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     EXPECT_EQ(doorsOfLastWall, std::vector<double>{60.0}) << "the door in the wall read before it";
     EXPECT_EQ(baysOfLastWall, std::vector<double>{200.0}) << "the bay in the wall read before it";
     EXPECT_EQ(bayWindows, 3) << "the bay's three windows";
+    EXPECT_EQ(blockNames, (std::vector<std::string>{"", "", "", "Porch"})) << "the block at its number";
 }
