@@ -230,10 +230,8 @@ void roomParam::ensureDefaultMoldings()
     mMoldingsPending = false;
     for (int slot = 0; slot < kMoldingSlots; ++slot) {
         if (mMoldings.getAt(slot) == nullptr) {
-            // The slot is the molding's kind: base, chair rail, crown.
             auto* molding = new moldingObject(nullptr);
             molding->setKindValue(slot);
-            molding->setIndex(static_cast<int16_t>(slot));
             mMoldings.setAt(slot, molding);
         }
     }

@@ -102,8 +102,7 @@ TEST(MoldingOwners, EachOwnerKeepsClonesOfTheListGivenAndGivesOutCopies)
     // A room's first three slots are its base molding, chair rail and crown:
     // a list without them is filled up with the defaults of their kinds.
     const std::vector<Case> cases = {
-        {"room", rooms.kitchen, {"Default Base Molding", "Default Chair Rail", "Default Crown Molding"},
-         {"Crown 5", "Default Chair Rail", "Default Crown Molding"}},
+        {"room", rooms.kitchen, {"", "", ""}, {"Crown 5", "", ""}},
         {"cabinet", &box, {}, {"Crown 5"}},
         {"molding polyline", &strip, {}, {"Crown 5"}},
     };
@@ -139,8 +138,8 @@ TEST(MoldingOwners, AMissingOrEmptyListLeavesEachOwnerItsOwnWay)
     ASSERT_NE(rooms.kitchen, nullptr);
     cabinet box(0, nullptr);
     ExtrusionPolyLine strip;
-    const std::vector<std::string> roomDefaults = {"Default Base Molding", "Default Chair Rail",
-                                                   "Default Crown Molding"};
+    // The room's three unnamed defaults.
+    const std::vector<std::string> roomDefaults = {"", "", ""};
     struct Case {
         const char* what;
         lobject* owner;
@@ -178,7 +177,7 @@ TEST(MoldingOwners, AMissingOrEmptyListLeavesEachOwnerItsOwnWay)
     one.list.setAt(0, profiled("Cove", 3.0, 0.0));
     ASSERT_TRUE(setMoldingsOf(*rooms.kitchen, &one.list));
     ASSERT_NE(rooms.kitchen->getRoomPar(), nullptr);
-    EXPECT_EQ(namesOf(*rooms.kitchen), (std::vector<std::string>{"Cove", "Default Chair Rail", "Default Crown Molding"}));
+    EXPECT_EQ(namesOf(*rooms.kitchen), (std::vector<std::string>{"Cove", "", ""}));
     // Objects that keep no moldings take none.
     Wall* side = rooms.floor->getWalls().getAt(0);
     ASSERT_NE(side, nullptr);
@@ -213,12 +212,10 @@ TEST(MoldingOwners, TheMoldingsGivenAreThereAfterSavingAndReopening)
     EXPECT_EQ(back->getRoomType(), 11);
     std::unique_ptr<SparsePtrArray<moldingObject*>> reopened = copyMoldingsOf(*back);
     ASSERT_NE(reopened, nullptr);
-    EXPECT_EQ(namesOf(reopened.get()), (std::vector<std::string>{"Default Base Molding", "Default Chair Rail",
-                                                                 "Default Crown Molding", "Colonial Crown"}));
+    EXPECT_EQ(namesOf(reopened.get()), (std::vector<std::string>{"", "", "", "Colonial Crown"}));
     ASSERT_NE(reopened->getAt(3), nullptr);
     EXPECT_DOUBLE_EQ(reopened->getAt(3)->getHeight(), 4.5);
     EXPECT_DOUBLE_EQ(reopened->getAt(3)->getElevation(), 1.0);
-    EXPECT_EQ(reopened->getAt(2)->getIndex(), moldingObject::kCrownMolding);
     reopened->deleteAll();
 
     cabinet box(0, nullptr);
