@@ -17,8 +17,10 @@
 
 #include "cad/ExtrusionPolyLine.h"
 #include "cad/Line.h"
+#include "cad/polyLine.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "common/WindowPicture.h"
 #include "common/TestSupport.h"
 #include "dialogs/DialogDriving.h"
 #include "dialogs/DialogRunner.h"
@@ -377,4 +379,83 @@ TEST_F(MoldingPage, TheSizeItemsFollowTheSelectedMoldingsCrossSection)
         EXPECT_TRUE(offset);
     }
     ManufacturerTable::instance().setRecord(kLockingMaker, kept);
+}
+
+// The preview beside the sizes draws the selected molding's cross-section
+// to fit, up as up, under its name; a molding without one leaves it white.
+TEST_F(MoldingPage, ThePreviewDrawsTheSelectedCrossSectionAndNothingWithoutOne)
+{
+    auto wall = owner({"Crown", "Cove"});
+    // An L standing on its foot: a 4 x 4 square's left and bottom arms.
+    polyLineS outline;
+    outline.setFromPoints({{0.0, 0.0}, {4.0, 0.0}, {4.0, 1.0}, {1.0, 1.0}, {1.0, 4.0}, {0.0, 4.0}}, false, true);
+    auto* shape = new MoldingProfile(outline);
+    shape->setProfileName("Ell");
+    wall->getMoldings().getAt(0)->setProfileSource(shape);
+    wall->getMoldings().getAt(1)->setProfileSource(nullptr);
+    testing_support::Picture shown, blank;
+    const auto look = [](wxWindow& preview) {
+        preview.Refresh();
+        preview.Update();
+        settle(60);
+        return testing_support::screenOf(preview);
+    };
+    EXPECT_EQ(run(
+                  {wall.get()},
+                  [&](MoldingSheet& on, int page) {
+                      wxWindow* preview = on.getItemHandle(MoldingPanel::kPreviewItem, page);
+                      ASSERT_NE(preview, nullptr);
+                      shown = look(*preview);
+                      pick(on, page, 1);
+                      blank = look(*preview);
+                  },
+                  wxID_CANCEL),
+              0);
+    ASSERT_GT(shown.width, 80);
+    ASSERT_GT(shown.height, 40);
+    const auto dark = [&](int x, int y) {
+        const uint32_t pixel = shown.at(x, y);
+        return ((pixel >> 16) & 0xFF) < 128 && ((pixel >> 8) & 0xFF) < 128 && (pixel & 0xFF) < 128;
+    };
+    // The name stands at the top left; the outline is centred right of it.
+    const int nameRight = shown.width / 4;
+    int nameInk = 0;
+    int left = shown.width, right = -1, top = shown.height, bottom = -1;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            if (!dark(x, y)) {
+                continue;
+            }
+            if (x < nameRight) {
+                nameInk += 1;
+                continue;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    EXPECT_GT(nameInk, 10) << "no name beside the outline";
+    ASSERT_GE(right, left) << "no outline";
+    const int across = right - left;
+    const int down = bottom - top;
+    EXPECT_GT(down, shown.height / 2) << "the outline fills the field";
+    EXPECT_NEAR(across, down, 6) << "a square's bounds stay square";
+    // High up only the left arm is drawn; near the bottom the foot runs
+    // across the whole width.
+    const auto rightmostInRow = [&](int y) {
+        int last = -1;
+        for (int x = nameRight; x < shown.width; ++x) {
+            last = dark(x, y) ? x : last;
+        }
+        return last;
+    };
+    EXPECT_LT(rightmostInRow(top + down / 4), left + across / 2) << "the arm stands on the left, upwards";
+    EXPECT_GT(rightmostInRow(top + down * 7 / 8), left + across * 3 / 4) << "the foot lies at the bottom";
+    int notWhite = 0;
+    for (const uint32_t pixel : blank.pixels) {
+        notWhite += pixel != 0xFFFFFFu ? 1 : 0;
+    }
+    EXPECT_EQ(notWhite, 0) << "a molding without a cross-section shows an empty field";
 }

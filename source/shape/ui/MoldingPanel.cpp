@@ -16,12 +16,14 @@
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/panel.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogs/modalDialog.h"
+#include "dialogs/moldingItem.h"
 #include "dialogwidgets/urlItem.h"
 #include "foundation/WebAddress.h"
 #include "shell/AppPaths.h"
@@ -109,7 +111,12 @@ void MoldingPanel::buildPage(wxWindow* page)
         grid->Add(new wxStaticText(box, label, text), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(new wxTextCtrl(box, label + 1, wxEmptyString, wxDefaultPosition, edit));
     }
-    group->Add(grid, 0, wxALL, 6);
+    auto* sizes = new wxBoxSizer(wxHORIZONTAL);
+    sizes->Add(grid, 0, wxALL, 6);
+    sizes->Add(new wxPanel(box, kPreviewItem, wxDefaultPosition, page->ConvertDialogToPixels(wxSize(90, 60)),
+                           wxBORDER_SIMPLE),
+               1, wxEXPAND | wxALL, 6);
+    group->Add(sizes, 0, wxEXPAND);
     auto* reference = new wxBoxSizer(wxHORIZONTAL);
     reference->Add(new wxRadioButton(box, kFromTopItem, "From Top", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
                    wxRIGHT, 10);
@@ -138,6 +145,9 @@ int MoldingPanel::initPage(int page)
     mHeightControl.attach(owner, kHeightItem);
     mWidthControl.attach(owner, kWidthItem);
     mOffsetControl.attach(owner, kOffsetItem);
+    if (mPreview == nullptr) {
+        mPreview = std::make_unique<moldingItem>(owner, kPreviewItem, owner->getViewPtr());
+    }
     owner->modalDialog::setCurrentPage(current);
     setItemVisible(kInsideItem, false);
     loadWorkingList();
@@ -218,6 +228,9 @@ void MoldingPanel::showSelectedMolding()
         }
         owner->setItemValue(kFromTopItem, false, page);
         owner->setItemValue(kFromBottomItem, false, page);
+    }
+    if (mPreview != nullptr) {
+        mPreview->setProfile(molding != nullptr ? molding->getProfileSource() : nullptr);
     }
     enableForSelection(molding);
 }

@@ -13,6 +13,7 @@
 
 template <typename T> class SparsePtrArray;
 class lobject;
+class moldingItem;
 class moldingObject;
 class urlItem;
 class wxWindow;
@@ -91,6 +92,9 @@ public:
     // is neither a molding nor a cross-section is reported and changes
     // nothing; false then.
     bool takeChosen(const lobject* chosen, const std::string& elementName);
+    // The preview of the selected molding's cross-section; null before the
+    // page is shown.
+    const moldingItem* getPreview() const { return mPreview.get(); }
     // The library button pressed last: "Select..." after an addition.
     int32_t getPendingButton() const { return mPendingButton; }
 
@@ -121,6 +125,7 @@ private:
     PropertyControl<double> mHeightControl;
     PropertyControl<double> mWidthControl;
     PropertyControl<double> mOffsetControl;
+    std::unique_ptr<moldingItem> mPreview;
 };
 
 // The manufacturer's name, web link, phone, fax, logo and e-mail, shown
