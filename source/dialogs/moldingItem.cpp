@@ -1,7 +1,6 @@
 #include "dialogs/moldingItem.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 
 #include <wx/dcclient.h>
@@ -9,17 +8,14 @@
 
 #include "dialogs/SampleBitmap.h"
 #include "draw/drawingContext.h"
-#include "draw/windContext.h"
 #include "foundation/BoundingBox.h"
 #include "foundation/TransformTypes.h"
 #include "foundation/devTrans.h"
-#include "host/DrawDevice.h"
 #include "model/lobject.h"
 #include "shape/MoldingGeometry.h"
 
 namespace {
 
-constexpr uint32_t kWhitePixel = 0x00FFFFFF;
 // The share of the field the outline keeps free round itself.
 constexpr double kOutlineMargin = 0.1;
 
@@ -78,19 +74,10 @@ bool moldingItem::onPaint()
         return false;
     }
     wxPaintDC dc(window);
-    const wxSize size = window->GetClientSize();
-    if (size.x <= 0 || size.y <= 0) {
-        return true;
-    }
-    auto bitmap = std::make_shared<host::Bitmap>(size.x, size.y);
-    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kWhitePixel);
-    const IntRect inside{kInset, kInset, size.x - kInset, size.y - kInset};
-    if (mProfile != nullptr) {
-        windContext context(mView, std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap)));
-        context.setTransform(devTrans());
-        drawOutline(context, inside);
-    }
-    drawSampleBitmap(dc, *bitmap, wxPoint(0, 0));
+    paintWhiteSample(dc, window->GetClientSize(), mView, [this](drawingContext& context, const IntRect& field) {
+        drawOutline(context, IntRect{field.left + kInset, field.top + kInset, field.right - kInset,
+                                     field.bottom - kInset});
+    });
     if (const auto* section = dynamic_cast<const MoldingGeometry*>(mProfile)) {
         dc.SetTextForeground(*wxBLACK);
         dc.SetFont(window->GetFont());
