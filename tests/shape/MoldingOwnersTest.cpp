@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "cabinets/CabinetFloor.h"
 #include "cabinets/cabinet.h"
+#include "cad/Line.h"
 #include "cad/ExtrusionPolyLine.h"
 #include "document/Document.h"
 #include "document/FileVersions.h"
@@ -18,6 +20,7 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "foundation/Vector2.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
 #include "rooms/WallPlanFixture.h"
@@ -184,6 +187,42 @@ TEST(MoldingOwners, AMissingOrEmptyListLeavesEachOwnerItsOwnWay)
     EXPECT_FALSE(isMoldingOwner(*side));
     EXPECT_FALSE(setMoldingsOf(*side, &one.list));
     EXPECT_EQ(copyMoldingsOf(*side), nullptr);
+}
+
+// The moldings a cabinet is given are the ones it sweeps round itself in 3D:
+// a crown 3 high and 2 out runs once round a free-standing 24 x 12 wall
+// cabinet; none given, none runs.
+TEST(MoldingOwners, TheMoldingsACabinetIsGivenRunRoundItIn3D)
+{
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given ? "a crown given" : "none");
+        CabinetFloor floor;
+        cabinet box(Location2(0.0, 0.0), inSixteenths(24), inSixteenths(-12), inSixteenths(84), inSixteenths(54),
+                    floor.floor);
+        box.setKind(cabinet::kWall);
+        box.setDepthLine(pvector(Location2(0.0, 0.0), Vector2(0.0, 1.0, 12.0)));
+        OwnedList list;
+        if (given) {
+            list.list.setAt(0, profiled("Crown", 3.0, 0.0));
+            list.list.getAt(0)->setProfileSource(nullptr);
+            list.list.getAt(0)->setProjection(2.0);
+        }
+        ASSERT_TRUE(setMoldingsOf(box, &list.list));
+        cabinet::MoldingRunList runs;
+        box.addMoldingRuns(runs);
+        int closed = 0;
+        double length = 0.0;
+        for (const cabinet::MoldingRun& entry : runs) {
+            if (entry.run != nullptr && entry.run->isClosed()) {
+                ++closed;
+                for (const Line* edge : entry.run->getEdges()) {
+                    length += edge->getLength();
+                }
+            }
+        }
+        EXPECT_EQ(closed, given ? 1 : 0);
+        EXPECT_NEAR(length, given ? 72.0 : 0.0, 1e-9);
+    }
 }
 
 // A crown molding added after a room's three is in the room again when its
