@@ -1,11 +1,15 @@
 #include "dialogs/SampleBitmap.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/image.h>
 
+#include "draw/windContext.h"
+#include "foundation/TransformTypes.h"
+#include "foundation/devTrans.h"
 #include "host/DrawDevice.h"
 
 void drawSampleBitmap(wxDC& dc, const host::Bitmap& bitmap, const wxPoint& topLeft)
@@ -41,4 +45,21 @@ bool drawChangedPixels(wxDC& dc, const host::Bitmap& bitmap, const wxPoint& topL
     }
     dc.DrawBitmap(wxBitmap(image), topLeft, true);
     return true;
+}
+
+void paintWhiteSample(wxDC& dc, const wxSize& size, TovelView* view,
+                      const std::function<void(drawingContext&, const IntRect&)>& draw)
+{
+    if (size.x <= 0 || size.y <= 0) {
+        return;
+    }
+    constexpr uint32_t kWhite = 0x00FFFFFF;
+    auto bitmap = std::make_shared<host::Bitmap>(size.x, size.y);
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kWhite);
+    {
+        windContext context(view, std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap)));
+        context.setTransform(devTrans());
+        draw(context, IntRect{0, 0, size.x, size.y});
+    }
+    drawSampleBitmap(dc, *bitmap, wxPoint(0, 0));
 }

@@ -16,20 +16,30 @@
 #include <wx/font.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/panel.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include "dialogs/DialogItemKinds.h"
 #include "dialogs/attributesDlg.h"
 #include "dialogs/modalDialog.h"
+#include "dialogs/moldingItem.h"
 #include "dialogwidgets/urlItem.h"
 #include "foundation/WebAddress.h"
 #include "shell/AppPaths.h"
 #include "shell/ServerSettings.h"
 
+#include "document/Document.h"
 #include "document/SparsePtrArray.h"
+#include "error/MessageKind.h"
+#include "error/MessagingSystem.h"
+#include "library/LibMgr.h"
+#include "library/libraryManager.h"
+#include "materials/MaterialObject.h"
 #include "model/lobject.h"
-#include "shape/ExtrusionObject.h"
+#include "shape/MoldingFromLibrary.h"
+#include "shape/MoldingGeometry.h"
+#include "shape/MoldingOwners.h"
 #include "shape/moldingObject.h"
 #include "shape/ManufacturerTable.h"
 #include "shell/StringTable.h"
@@ -46,18 +56,19 @@ constexpr int32_t kEmailCaption = 110;
 
 namespace {
 
+constexpr const char* kMoldingPanelSource = "source/moldingpanel";
 constexpr int kListSelectionChanged = 3;
 constexpr double kLowest = std::numeric_limits<double>::lowest();
 constexpr double kHighest = std::numeric_limits<double>::max();
 
 // The items that stand for the selected molding: usable only with one.
-constexpr int32_t kSelectedMoldingItems[] = {9004, 9005, 9006, 9008, 9009, 9010, 9011,
-                                             9012, 9013, 9014, 9015};
-
-ExtrusionObject* moldingOwnerOf(lobject* object)
-{
-    return dynamic_cast<ExtrusionObject*>(object);
-}
+constexpr int32_t kSelectedMoldingItems[] = {9004, 9005, 9006, 9007, 9008, 9009, 9010, 9011,
+                                             9012, 9013, 9014, 9015, 9016, 9017};
+// The size items a maker's cross-section fixes, and the width items a
+// built-in cross-section (base, chair rail, crown, none) takes from its
+// height.
+constexpr int32_t kSizeItems[] = {9008, 9009, 9010, 9011};
+constexpr int32_t kWidthItems[] = {9010, 9011};
 
 } // namespace
 
@@ -87,6 +98,10 @@ void MoldingPanel::buildPage(wxWindow* page)
              wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     top->Add(new wxButton(page, kDeleteItem, "Delete"), 0, wxALIGN_CENTER_VERTICAL);
     column->Add(top, 0, wxEXPAND | wxALL, 8);
+    auto* library = new wxBoxSizer(wxHORIZONTAL);
+    library->Add(new wxButton(page, kAddNewItem, "Add New..."), 0, wxRIGHT, 6);
+    library->Add(new wxButton(page, kSelectItem, "Select..."));
+    column->Add(library, 0, wxLEFT | wxRIGHT | wxBOTTOM, 8);
 
     auto* group = new wxStaticBoxSizer(new wxStaticBox(page, kGroupItem, "Molding Specification"), wxVERTICAL);
     wxWindow* box = group->GetStaticBox();
@@ -96,7 +111,12 @@ void MoldingPanel::buildPage(wxWindow* page)
         grid->Add(new wxStaticText(box, label, text), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(new wxTextCtrl(box, label + 1, wxEmptyString, wxDefaultPosition, edit));
     }
-    group->Add(grid, 0, wxALL, 6);
+    auto* sizes = new wxBoxSizer(wxHORIZONTAL);
+    sizes->Add(grid, 0, wxALL, 6);
+    sizes->Add(new wxPanel(box, kPreviewItem, wxDefaultPosition, page->ConvertDialogToPixels(wxSize(90, 60)),
+                           wxBORDER_SIMPLE),
+               1, wxEXPAND | wxALL, 6);
+    group->Add(sizes, 0, wxEXPAND);
     auto* reference = new wxBoxSizer(wxHORIZONTAL);
     reference->Add(new wxRadioButton(box, kFromTopItem, "From Top", wxDefaultPosition, wxDefaultSize, wxRB_GROUP), 0,
                    wxRIGHT, 10);
@@ -125,6 +145,9 @@ int MoldingPanel::initPage(int page)
     mHeightControl.attach(owner, kHeightItem);
     mWidthControl.attach(owner, kWidthItem);
     mOffsetControl.attach(owner, kOffsetItem);
+    if (mPreview == nullptr) {
+        mPreview = std::make_unique<moldingItem>(owner, kPreviewItem, owner->getViewPtr());
+    }
     owner->modalDialog::setCurrentPage(current);
     setItemVisible(kInsideItem, false);
     loadWorkingList();
@@ -140,25 +163,31 @@ void MoldingPanel::loadWorkingList()
     if (sheet == nullptr || mWorking != nullptr) {
         return;
     }
-    ExtrusionObject* first = nullptr;
+    lobject* first = nullptr;
+    std::unique_ptr<SparsePtrArray<moldingObject*>> firstList;
     mActive = true;
     for (lobject* object : sheet->getObjects()) {
-        ExtrusionObject* owner = moldingOwnerOf(object);
-        if (owner == nullptr) {
+        if (object == nullptr || !isMoldingOwner(*object)) {
             mActive = false;
             continue;
         }
+        std::unique_ptr<SparsePtrArray<moldingObject*>> list = copyMoldingsOf(*object);
         if (first == nullptr) {
-            first = owner;
-        } else if (!moldingObject::moldingListsMatch(&first->getMoldings(), &owner->getMoldings())) {
+            first = object;
+            firstList = std::move(list);
+        } else if (!moldingObject::moldingListsMatch(firstList.get(), list.get())) {
             mActive = false;
+        }
+        if (list != nullptr) {
+            list->deleteAll();
         }
     }
     if (first == nullptr) {
         mActive = false;
         return;
     }
-    mWorking = first->getMoldings().clone();
+    // An owner that keeps no list yet is edited on an empty one of its own.
+    mWorking = firstList != nullptr ? std::move(firstList) : std::make_unique<SparsePtrArray<moldingObject*>>();
     mMoldings = mWorking->getSlots();
 }
 
@@ -200,8 +229,30 @@ void MoldingPanel::showSelectedMolding()
         owner->setItemValue(kFromTopItem, false, page);
         owner->setItemValue(kFromBottomItem, false, page);
     }
+    if (mPreview != nullptr) {
+        mPreview->setProfile(molding != nullptr ? molding->getProfileSource() : nullptr);
+    }
+    enableForSelection(molding);
+}
+
+void MoldingPanel::enableForSelection(const moldingObject* molding)
+{
+    setItemEnabled(kAddNewItem, mActive && mWorking != nullptr);
     for (const int32_t id : kSelectedMoldingItems) {
         setItemEnabled(id, molding != nullptr);
+    }
+    if (molding == nullptr) {
+        return;
+    }
+    const lobject* geometry = molding->getProfileSource();
+    if (geometry != nullptr && geometry->getManufacturerFlag()) {
+        for (const int32_t id : kSizeItems) {
+            setItemEnabled(id, false);
+        }
+    } else if (geometry == nullptr && molding->getIndex() <= moldingObject::kCrownMolding) {
+        for (const int32_t id : kWidthItems) {
+            setItemEnabled(id, false);
+        }
     }
 }
 
@@ -272,6 +323,10 @@ void MoldingPanel::itemClicked(int32_t itemId, wxWindow*)
         deleteSelected();
         return;
     }
+    if (itemId == kAddNewItem || itemId == kSelectItem) {
+        chooseFromLibrary(itemId);
+        return;
+    }
     moldingObject* molding = mActive ? moldingAt(mSelected) : nullptr;
     if (molding != nullptr && (itemId == kFromTopItem || itemId == kFromBottomItem)) {
         molding->setElevationReference(itemId == kFromTopItem ? 0 : 1);
@@ -297,11 +352,80 @@ void MoldingPanel::apply()
         return;
     }
     for (lobject* object : sheet->getObjects()) {
-        if (ExtrusionObject* owner = moldingOwnerOf(object)) {
+        if (object != nullptr) {
             // Each owner keeps a copy of its own.
-            owner->setMoldings(*mWorking);
+            setMoldingsOf(*object, mWorking.get());
         }
     }
+}
+
+void MoldingPanel::chooseFromLibrary(int32_t button)
+{
+    if (!mActive) {
+        return;
+    }
+    if (mWorking == nullptr) {
+        getMessagingSystem().assertionFailed(kMoldingPanelSource, __LINE__, -1, "moldings");
+        return;
+    }
+    modalDialog* dialog = getOwner();
+    if (dialog == nullptr) {
+        getMessagingSystem().assertionFailed(kMoldingPanelSource, __LINE__, -1, "getDialog()");
+        return;
+    }
+    mPendingButton = button;
+    // The chooser opens where the selected molding came from in the
+    // library, or on the moldings for a new one.
+    const moldingObject* selected = moldingAt(mSelected);
+    const std::unique_ptr<moldingObject> probe(selected != nullptr ? static_cast<moldingObject*>(selected->clone())
+                                                                   : new moldingObject());
+    libraryManager& library = libraryManager::getInstance();
+    if (!library.chooseLibraryItem(dialog, *probe)) {
+        return;
+    }
+    const std::shared_ptr<libObjectElement> element = library.getChosenElement();
+    takeChosen(element != nullptr ? element->getObject().get() : nullptr,
+               element != nullptr ? element->getName() : std::string());
+}
+
+bool MoldingPanel::takeChosen(const lobject* chosen, const std::string& elementName)
+{
+    if (!mActive || mWorking == nullptr) {
+        return false;
+    }
+    std::unique_ptr<moldingObject> molding = moldingFromLibraryElement(chosen);
+    if (molding == nullptr) {
+        getMessagingSystem().report(kMoldingPanelSource, __LINE__, kInformation, kNoMoldingChosenMessage, nullptr, {});
+        return false;
+    }
+    lobject* geometry = molding->getProfileSource();
+    if (auto* section = dynamic_cast<MoldingGeometry*>(geometry); section != nullptr && section->getName().empty()) {
+        section->setName(elementName);
+    }
+    // The cross-section's materials join the dialog's document.
+    if (Document* document = getOwner()->getDocPtr(); document != nullptr && geometry != nullptr) {
+        if (document->getGenInfo() == nullptr) {
+            getMessagingSystem().assertionFailed(kMoldingPanelSource, __LINE__, -1, "doc.getGenInfo()");
+        } else if (MaterialObject* materials = geometry->getMaterialObject()) {
+            materials->registerMaterials(*document->getGenInfo());
+        }
+    }
+    if (mPendingButton == kSelectItem && moldingAt(mSelected) != nullptr) {
+        delete mWorking->getAt(mSelected);
+        mWorking->setAt(mSelected, nullptr);
+    }
+    // The first free slot: the one just emptied after "Select...", the end
+    // of the list after "Add New...".
+    const int32_t slot = mWorking->getFirstFree();
+    mWorking->setAt(slot, molding.release());
+    mMoldings = mWorking->getSlots();
+    mSelected = slot;
+    // A further choice replaces the molding just added.
+    mPendingButton = kSelectItem;
+    fillList();
+    showSelectedMolding();
+    refresh();
+    return true;
 }
 
 const std::string& MoldingPanel::getTitle() const

@@ -13,6 +13,7 @@
 
 template <typename T> class SparsePtrArray;
 class lobject;
+class moldingItem;
 class moldingObject;
 class urlItem;
 class wxWindow;
@@ -38,6 +39,10 @@ public:
     static constexpr int32_t kFromTopItem = 9014;
     static constexpr int32_t kFromBottomItem = 9015;
     static constexpr int32_t kInsideItem = 9016;
+    // The button that only pages built on this one use.
+    static constexpr int32_t kExtraItem = 9017;
+    // The library gave neither a molding nor a cross-section.
+    static constexpr int kNoMoldingChosenMessage = 272032116;
 
     explicit MoldingPanel(modalDialog* owner);
     ~MoldingPanel() override;
@@ -77,6 +82,22 @@ public:
     // marked changed.
     void refresh();
 
+    // The library chooser opened from "Add New..." or "Select...", on the
+    // selected molding (or a blank one): the library item taken goes into
+    // the list (takeChosen). Nothing changes after Cancel.
+    void chooseFromLibrary(int32_t button);
+    // The item taken in the library becomes a molding of the list: after
+    // "Add New..." appended and selected (a further choice then replaces
+    // it), after "Select..." in the selected molding's place. An object that
+    // is neither a molding nor a cross-section is reported and changes
+    // nothing; false then.
+    bool takeChosen(const lobject* chosen, const std::string& elementName);
+    // The preview of the selected molding's cross-section; null before the
+    // page is shown.
+    const moldingItem* getPreview() const { return mPreview.get(); }
+    // The library button pressed last: "Select..." after an addition.
+    int32_t getPendingButton() const { return mPendingButton; }
+
 protected:
     // The molding of a slot; null for an empty slot or one beyond the list.
     moldingObject* moldingAt(int32_t index) const;
@@ -89,6 +110,8 @@ private:
     void fillList();
     void showSelectedMolding();
     void deleteSelected();
+    // The enabled state of the items that follow the selected molding.
+    void enableForSelection(const moldingObject* molding);
     // The selected molding takes the value of an edit that changed.
     void takeValue(int32_t itemId);
 
@@ -97,10 +120,12 @@ private:
     bool mEnabled = true;
     bool mActive = true;
     bool mBuilt = false;
+    int32_t mPendingButton = kAddNewItem;
     std::unique_ptr<SparsePtrArray<moldingObject*>> mWorking;
     PropertyControl<double> mHeightControl;
     PropertyControl<double> mWidthControl;
     PropertyControl<double> mOffsetControl;
+    std::unique_ptr<moldingItem> mPreview;
 };
 
 // The manufacturer's name, web link, phone, fax, logo and e-mail, shown

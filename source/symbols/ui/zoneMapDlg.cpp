@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kRegionNames = 8791;
 constexpr int kMissingMapMessage = 272032138;
-constexpr uint32_t kZoneMapDlgWhitePixel = 0x00FFFFFF;
 
 std::vector<std::string> regionNames()
 {
@@ -87,16 +86,8 @@ bool mapItem::onPaint()
         return false;
     }
     wxPaintDC dc(window);
-    const wxSize size = window->GetClientSize();
-    if (size.x <= 0 || size.y <= 0) {
-        return true;
-    }
-    auto bitmap = std::make_shared<host::Bitmap>(size.x, size.y);
-    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kZoneMapDlgWhitePixel);
-    windContext context(mView, std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap)));
-    context.setTransform(devTrans());
-    draw(context, IntRect{0, 0, size.x, size.y});
-    drawSampleBitmap(dc, *bitmap, wxPoint(0, 0));
+    paintWhiteSample(dc, window->GetClientSize(), mView,
+                     [this](drawingContext& context, const IntRect& rectangle) { draw(context, rectangle); });
     return true;
 }
 
