@@ -815,6 +815,9 @@ public:
     void takeUndoSnapshot(bool force = false);
     // The owed snapshot, from a plan window's hook, unless a dialog is up.
     void takeDeferredSnapshot();
+    // The owed snapshot now, whatever the delay, when something changed
+    // since the last one (or the owed one is forced).
+    void takeOwedSnapshot();
     int32_t refreshUndoLevels();
     bool canUndo();
     bool canRedo();

@@ -206,6 +206,16 @@ void processPostedUndoRedo()
     }
 }
 
+bool isUndoRedoPosted()
+{
+    for (Document* document = gDocumentList; document != nullptr; document = document->getNextDocument()) {
+        if (document->isUndoPosted() || document->isRedoPosted()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void Document::clearPostedRequests()
 {
     mUndoPosted = false;
@@ -362,6 +372,18 @@ void Document::takeDeferredSnapshot()
     }
 }
 
+void Document::takeOwedSnapshot()
+{
+    if (!mSnapshotDeferred) {
+        return;
+    }
+    if (mForceDeferredSnapshot || mChangeCount != mSnapshotChangeCount) {
+        takeUndoSnapshot(true);
+    } else {
+        mSnapshotDeferred = false;
+    }
+}
+
 void Document::takeUndoSnapshot(bool force)
 {
     if (mSnapshotDeferred && mForceDeferredSnapshot) {
@@ -481,6 +503,11 @@ void Document::undoRedo(TovelView* view, bool undo)
     if (mUndoLevels <= 0) {
         return;
     }
+    // An edit whose snapshot still waits for the input to grow old is
+    // recorded first: Undo then takes back that edit alone, not the one
+    // before it with it, and Redo, which cannot follow a new edit, finds
+    // nothing to bring back instead of dropping the edit.
+    takeOwedSnapshot();
     const int32_t undoIndex = mUndoIndex;
     const bool snapshotWasCurrent = mSnapshotIsCurrent;
     const bool advance = mAdvanceUndoIndex;

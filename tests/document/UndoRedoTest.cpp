@@ -220,6 +220,65 @@ TEST_F(UndoFixture, TheUndoDelayDefersASnapshotUntilTheInputIsOldEnough)
     EXPECT_EQ(document().getUndoIndex(), 2);
 }
 
+// Undo or Redo chosen at once after an edit, while its snapshot still waits
+// for the input to grow old: the owed snapshot is taken first, so that Undo
+// takes back that edit alone and Redo brings it back, and a Redo left from
+// before the edit no longer applies.
+TEST_F(UndoFixture, UndoOrRedoChosenWhileAnEditsSnapshotIsOwedActsOnThatEdit)
+{
+    struct Case {
+        const char* name;
+        bool undoFirst;  // an Undo before the owed edit leaves a Redo offered
+        std::vector<char> steps;  // 'u' Undo, 'r' Redo, after the owed edit
+        std::vector<double> lines;
+    };
+    const std::vector<Case> cases = {
+        {"Undo takes back the owed edit only", false, {'u'}, {1}},
+        {"Undo then Redo brings the owed edit back", false, {'u', 'r'}, {1, 2}},
+        {"Undo twice goes back to the plan as opened", false, {'u', 'u'}, {}},
+        {"Redo after an owed edit brings back nothing undone before it", true, {'r'}, {2}},
+        {"Undo after an edit that followed an undo takes back the edit", true, {'u'}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on a document and view of its own.
+        std::unique_ptr<Document> owned = makePlanDocument();
+        Document& document = *owned;
+        OpenView shown(document);
+        testing_support::ManualClock clock;
+        IntPreferenceGuard delay(kPrefUndoDelay, 500);
+        const auto edit = [&document](double x) {
+            drawLineAt(document, x);
+            document.changedWithSnapshot();
+        };
+        document.deferSnapshot(true);
+        processPostedUndoRedo();
+        noteUserInput();
+        edit(1);
+        clock.advance(600);
+        document.takeDeferredSnapshot();
+        ASSERT_FALSE(document.isSnapshotDeferred());
+        if (c.undoFirst) {
+            testing_support::undoNow(document, shown.view());
+            ASSERT_TRUE(lineXs(document).empty());
+        }
+        // The edit comes with the input: its snapshot is owed.
+        noteUserInput();
+        edit(2);
+        ASSERT_TRUE(document.isSnapshotDeferred());
+        for (const char step : c.steps) {
+            noteUserInput();
+            if (step == 'u') {
+                testing_support::undoNow(document, shown.view());
+            } else {
+                testing_support::redoNow(document, shown.view());
+            }
+        }
+        EXPECT_EQ(lineXs(document), c.lines);
+        EXPECT_FALSE(document.isSnapshotDeferred()) << "the snapshot owed before the request is not owed again";
+    }
+}
+
 TEST_F(UndoFixture, AnEditWhoseSnapshotFailsIsUndoneToTheStateBeforeIt)
 {
     open();
