@@ -818,6 +818,12 @@ public:
     // The owed snapshot now, whatever the delay, when something changed
     // since the last one (or the owed one is forced).
     void takeOwedSnapshot();
+    // An edit waits for its snapshot (the input is not yet old enough, or
+    // the state as read is to be recorded): Undo and Redo record it first.
+    bool owesSnapshot() const
+    {
+        return mSnapshotDeferred && (mForceDeferredSnapshot || mChangeCount != mSnapshotChangeCount);
+    }
     int32_t refreshUndoLevels();
     bool canUndo();
     bool canRedo();

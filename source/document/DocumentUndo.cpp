@@ -133,6 +133,16 @@ private:
     const std::string* const mOuter;
 };
 
+// Undo and Redo in the menus follow the document's undo steps.
+void updateUndoMenus(Document& document)
+{
+    if (menuUpdater()) {
+        menuUpdater()(document);
+    } else {
+        refreshUndoMenusOfFrame(document);
+    }
+}
+
 std::string currentSnapshotFolder()
 {
     return tSnapshotFolder != nullptr ? *tSnapshotFolder : getUndoSnapshotFolder();
@@ -329,6 +339,12 @@ void Document::deleteAllSnapshots()
 bool Document::canUndo()
 {
     refreshUndoLevels();
+    if (mUndoLevels > 0 && owesSnapshot()) {
+        // Undo records the owed edit first and then goes back to the newest
+        // snapshot written before it: the one read by the last Undo or Redo
+        // (which the next snapshot steps past), else the newest one.
+        return snapshotExists(mAdvanceUndoIndex ? mUndoIndex : mUndoIndex - 1);
+    }
     if (mCanUndo) {
         mCanUndo = snapshotExists(mUndoIndex - 1);
     }
@@ -341,6 +357,10 @@ bool Document::canUndo()
 bool Document::canRedo()
 {
     refreshUndoLevels();
+    // Recording an owed edit drops the steps Redo would bring back.
+    if (owesSnapshot()) {
+        return false;
+    }
     return mUndoIndex < mHighestSnapshot && snapshotExists(mUndoIndex + 1);
 }
 
@@ -377,7 +397,7 @@ void Document::takeOwedSnapshot()
     if (!mSnapshotDeferred) {
         return;
     }
-    if (mForceDeferredSnapshot || mChangeCount != mSnapshotChangeCount) {
+    if (owesSnapshot()) {
         takeUndoSnapshot(true);
     } else {
         mSnapshotDeferred = false;
@@ -399,6 +419,10 @@ void Document::takeUndoSnapshot(bool force)
         const int32_t delay = getPrefMgr().getInt(kPrefUndoDelay);
         if (delay > 0 && host::ticksSince(getLastUserInputTick()) < delay) {
             mSnapshotDeferred = true;
+            // Undo is offered from the edit on, not only once its snapshot is written.
+            if (owesSnapshot()) {
+                updateUndoMenus(*this);
+            }
             return;
         }
         if (mChangeCount == mSnapshotChangeCount) {
@@ -441,11 +465,7 @@ void Document::takeUndoSnapshot(bool force)
         pruneOldSnapshots();
         discardRedoSnapshots();
     }
-    if (menuUpdater()) {
-        menuUpdater()(*this);
-    } else {
-        refreshUndoMenusOfFrame(*this);
-    }
+    updateUndoMenus(*this);
 }
 
 void Document::deleteObjectsKeptOut(VisitReach reach)
@@ -593,9 +613,5 @@ void Document::undoRedo(TovelView* view, bool undo)
             windowEndCurrentMode(*window);
         }
     }
-    if (menuUpdater()) {
-        menuUpdater()(*this);
-    } else {
-        refreshUndoMenusOfFrame(*this);
-    }
+    updateUndoMenus(*this);
 }
