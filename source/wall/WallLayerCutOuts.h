@@ -17,10 +17,11 @@ public:
 
     // Appends one closed outline per opening that cuts this layer: the
     // rectangle of the opening's width about its place along the wall,
-    // between its bottom and top heights, or the opening's own outline when
-    // its head is arched or shaped or its bottom not level; widened,
-    // shifted and lowered by the opening's rough-opening allowances in
-    // layers of plain material. Nothing without a plan.
+    // between its bottom and top heights above the floor it stands on, or
+    // the opening's own outline when its head is arched or shaped or its
+    // bottom not level; widened, shifted and lowered by the opening's
+    // rough-opening allowances in layers of plain material. Nothing without
+    // a plan.
     void run(std::vector<ElevationLoop>& cutOuts) const;
 
     // The index of the layer of the part that the opening's cut is keyed
