@@ -1443,9 +1443,10 @@ TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayout
     finishCrawl(session, name, report);
 }
 
-// The full overview of the crawl's house: a wall clicked there, cut and
-// taken back with Edit > Undo is drawn again where it stood, with the rest
-// of the house, and a click on it selects it again.
+// The full overview of the crawl's house: the windows of both floors show
+// their glass; a wall clicked there, cut and taken back with Edit > Undo is
+// drawn again where it stood, with the rest of the house, and a click on it
+// selects it again.
 TEST(OverviewUndoRoad, AWallCutInTheFullOverviewAndUndoneIsDrawnAgainAndTakesAClick)
 {
     road::RoadSession session("road-overview-undo");
@@ -1468,6 +1469,26 @@ TEST(OverviewUndoRoad, AWallCutInTheFullOverviewAndUndoneIsDrawnAgainAndTakesACl
     ASSERT_TRUE(shown.has_value());
     const road::Box canvas = road::planCanvas(*shown);
     ASSERT_FALSE(canvas.empty());
+    // Both floors' windows show their glass, dark grey and bluer than
+    // anything else of the house or the pale sky: the upper window above the middle
+    // of the canvas, the first floor's below it, as much of each.
+    int upperGlass = 0;
+    int lowerGlass = 0;
+    const int middle = (canvas.top + canvas.bottom) / 2;
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            const uint32_t c = shown->at(x, y);
+            const int r = int((c >> 16) & 0xFF);
+            const int g = int((c >> 8) & 0xFF);
+            const int b = int(c & 0xFF);
+            if (r < 120 && b >= r + 6 && b >= g + 6) {
+                ++(y < middle ? upperGlass : lowerGlass);
+            }
+        }
+    }
+    EXPECT_GT(lowerGlass, 200) << "the first floor's window shows no glass";
+    EXPECT_GT(upperGlass, lowerGlass / 2) << "the upper floor's window shows no glass (" << upperGlass << " against "
+                                          << lowerGlass << " pixels)";
     // The first floor's front wall between its window and its door.
     // A click while the scene is still being built picks nothing: the
     // wall is clicked until Edit > Copy is offered, a few times at most.
