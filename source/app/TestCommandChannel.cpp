@@ -10,7 +10,9 @@
 #include <cstring>
 #include <memory>
 #include <sstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <wx/frame.h>
 #include <wx/mdi.h>
@@ -33,6 +35,8 @@ constexpr size_t kLongestRequest = 256;
 
 // Commands still inside their handlers (a dialog they opened is still up).
 int gCommandsRunning = 0;
+// The command accepted and not started yet.
+std::optional<TestChannelCommand> gWaiting;
 
 void describeMenu(wxMenu* menu, const std::string& path, const char* where, std::ostringstream& out)
 {
@@ -156,17 +160,16 @@ private:
         if (mFrame == nullptr || !takeRequest(mFolder, request)) {
             return;
         }
-        TestChannelAnswer answer = answerTestChannelRequest(mFrame, request);
-        if (answer.runCommand != 0 && mRun.IsRunning()) {
-            answer = {"refused another command is waiting to start\n", 0, false};
-        }
+        const TestChannelAnswer answer = answerTestChannelRequest(mFrame, request);
         if (!writeAnswer(mFolder, answer.text)) {
             std::fprintf(stderr, "The test channel could not write its answer: %s\n", std::strerror(errno));
+            // The test was not told the command started: it does not run.
+            if (answer.runCommand != 0) {
+                takeWaitingTestChannelCommand();
+            }
             return;
         }
         if (answer.runCommand != 0) {
-            mCommand = answer.runCommand;
-            mToCanvas = answer.toCanvas;
             // A timer of its own runs the command: a dialog the command opens
             // runs a loop in which the polling timer must still fire.
             mRun.StartOnce(1);
@@ -175,13 +178,15 @@ private:
 
     void run()
     {
+        const std::optional<TestChannelCommand> command = takeWaitingTestChannelCommand();
         mFrame = gFrameWindow;
-        if (mFrame == nullptr) {
+        if (!command.has_value() || mFrame == nullptr) {
             return;
         }
-        wxCommandEvent event(wxEVT_MENU, mCommand);
+        const int id = command->id;
+        wxCommandEvent event(wxEVT_MENU, id);
         wxWindow* target = mFrame;
-        if (mToCanvas) {
+        if (command->toCanvas) {
             TovelView* front = getFrontView();
             basePlanWindow* window = front != nullptr ? front->getWindow() : nullptr;
             if (window == nullptr || window->getCanvas() == nullptr) {
@@ -190,7 +195,7 @@ private:
             target = window->getCanvas();
         }
         if (gMenuMgr != nullptr && mFrame->GetMenuBar() != nullptr) {
-            if (wxMenuItem* item = gMenuMgr->findItem(mFrame->GetMenuBar(), mCommand); item && item->IsCheckable()) {
+            if (wxMenuItem* item = gMenuMgr->findItem(mFrame->GetMenuBar(), id); item && item->IsCheckable()) {
                 // A check item sends the state it is about to take.
                 event.SetInt(item->IsChecked() ? 0 : 1);
             }
@@ -205,13 +210,16 @@ private:
     std::string mFolder;
     wxTimer mPoll;
     wxTimer mRun;
-    int mCommand = 0;
-    bool mToCanvas = false;
 };
 
 std::unique_ptr<CommandChannel> gChannel;
 
 } // namespace
+
+std::optional<TestChannelCommand> takeWaitingTestChannelCommand()
+{
+    return std::exchange(gWaiting, std::nullopt);
+}
 
 std::string checkTestChannelFolder(const std::string& folder)
 {
@@ -242,7 +250,8 @@ TestChannelAnswer answerTestChannelRequest(frameWindow* frame, const std::string
     if (verb == "ping") {
         std::string token;
         in >> token;
-        return {"pong " + token + " running " + std::to_string(gCommandsRunning) + "\n", 0, false};
+        const int running = gCommandsRunning + (gWaiting.has_value() ? 1 : 0);
+        return {"pong " + token + " running " + std::to_string(running) + "\n", 0, false};
     }
     if (verb == "window") {
         return {describeActiveWindow(), 0, false};
@@ -300,6 +309,10 @@ TestChannelAnswer answerTestChannelRequest(frameWindow* frame, const std::string
         if (!(in >> id) || id <= 0 || id > 65535) {
             return {"refused no command id\n", 0, false};
         }
+        if (gWaiting.has_value()) {
+            return {"refused another command is waiting to start\n", 0, false};
+        }
+        gWaiting = TestChannelCommand{static_cast<int>(id), verb == "context"};
         return {"started " + std::to_string(id) + "\n", static_cast<int>(id), verb == "context"};
     }
     return {"refused unknown request\n", 0, false};
@@ -323,4 +336,5 @@ bool openTestCommandChannel(frameWindow* frame)
 void closeTestCommandChannel()
 {
     gChannel.reset();
+    takeWaitingTestChannelCommand();
 }

@@ -4,6 +4,7 @@
 // states, and checks that the program still answers. It is open only when
 // the program is started with OLVARO_TEST_CHANNEL naming a private folder of
 // the user's own (mode 0700); otherwise nothing listens.
+#include <optional>
 #include <string>
 
 class frameWindow;
@@ -26,4 +27,16 @@ struct TestChannelAnswer {
     int runCommand = 0; // the command to send, 0 for none
     bool toCanvas = false; // sent to the front plan window, as its context menu does
 };
+// A command request accepted waits until the channel starts it, and counts
+// as running from its answer on: a test that sends a command and then asks
+// whether the program is idle is never told so before the command began.
+// A second command request is refused while one waits.
 TestChannelAnswer answerTestChannelRequest(frameWindow* frame, const std::string& request);
+
+// The command waiting to start, taken out of waiting (the channel runs it,
+// or drops it when its answer could not be written); none when none waits.
+struct TestChannelCommand {
+    int id = 0;
+    bool toCanvas = false;
+};
+std::optional<TestChannelCommand> takeWaitingTestChannelCommand();

@@ -52,6 +52,7 @@
 #include "document/DocumentFiles.h"
 #include "document/FileKind.h"
 #include "document/FileVersions.h"
+#include "document/UndoRedo.h"
 #include "document/plan.h"
 #include "document/CameraViews.h"
 #include "document/basePlan.h"
@@ -906,6 +907,12 @@ bool frameWindow::routeCommand(wxCommandEvent& event)
 {
     const int32_t id = static_cast<int16_t>(event.GetId());
     noteUserInput();
+    // An Undo or Redo chosen before this command runs first: the toolkit
+    // may bring a command in before the posted request, and a Save would
+    // then write the plan as it was before the Undo.
+    if (mRoutedEvent == nullptr && isUndoRedoPosted()) {
+        processPostedUndoRedo();
+    }
     // What a command reported shows when the outermost command is done,
     // not at the next one (after start-up, whose messages wait for its end).
     struct RoutedScope {

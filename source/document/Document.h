@@ -815,6 +815,15 @@ public:
     void takeUndoSnapshot(bool force = false);
     // The owed snapshot, from a plan window's hook, unless a dialog is up.
     void takeDeferredSnapshot();
+    // The owed snapshot now, whatever the delay, when something changed
+    // since the last one (or the owed one is forced).
+    void takeOwedSnapshot();
+    // An edit waits for its snapshot (the input is not yet old enough, or
+    // the state as read is to be recorded): Undo and Redo record it first.
+    bool owesSnapshot() const
+    {
+        return mSnapshotDeferred && (mForceDeferredSnapshot || mChangeCount != mSnapshotChangeCount);
+    }
     int32_t refreshUndoLevels();
     bool canUndo();
     bool canRedo();

@@ -133,6 +133,16 @@ private:
     const std::string* const mOuter;
 };
 
+// Undo and Redo in the menus follow the document's undo steps.
+void updateUndoMenus(Document& document)
+{
+    if (menuUpdater()) {
+        menuUpdater()(document);
+    } else {
+        refreshUndoMenusOfFrame(document);
+    }
+}
+
 std::string currentSnapshotFolder()
 {
     return tSnapshotFolder != nullptr ? *tSnapshotFolder : getUndoSnapshotFolder();
@@ -204,6 +214,16 @@ void processPostedUndoRedo()
         }
         document->clearPostedRequests();
     }
+}
+
+bool isUndoRedoPosted()
+{
+    for (Document* document = gDocumentList; document != nullptr; document = document->getNextDocument()) {
+        if (document->isUndoPosted() || document->isRedoPosted()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Document::clearPostedRequests()
@@ -319,6 +339,12 @@ void Document::deleteAllSnapshots()
 bool Document::canUndo()
 {
     refreshUndoLevels();
+    if (mUndoLevels > 0 && owesSnapshot()) {
+        // Undo records the owed edit first and then goes back to the newest
+        // snapshot written before it: the one read by the last Undo or Redo
+        // (which the next snapshot steps past), else the newest one.
+        return snapshotExists(mAdvanceUndoIndex ? mUndoIndex : mUndoIndex - 1);
+    }
     if (mCanUndo) {
         mCanUndo = snapshotExists(mUndoIndex - 1);
     }
@@ -331,6 +357,10 @@ bool Document::canUndo()
 bool Document::canRedo()
 {
     refreshUndoLevels();
+    // Recording an owed edit drops the steps Redo would bring back.
+    if (owesSnapshot()) {
+        return false;
+    }
     return mUndoIndex < mHighestSnapshot && snapshotExists(mUndoIndex + 1);
 }
 
@@ -362,6 +392,18 @@ void Document::takeDeferredSnapshot()
     }
 }
 
+void Document::takeOwedSnapshot()
+{
+    if (!mSnapshotDeferred) {
+        return;
+    }
+    if (owesSnapshot()) {
+        takeUndoSnapshot(true);
+    } else {
+        mSnapshotDeferred = false;
+    }
+}
+
 void Document::takeUndoSnapshot(bool force)
 {
     if (mSnapshotDeferred && mForceDeferredSnapshot) {
@@ -377,6 +419,10 @@ void Document::takeUndoSnapshot(bool force)
         const int32_t delay = getPrefMgr().getInt(kPrefUndoDelay);
         if (delay > 0 && host::ticksSince(getLastUserInputTick()) < delay) {
             mSnapshotDeferred = true;
+            // Undo is offered from the edit on, not only once its snapshot is written.
+            if (owesSnapshot()) {
+                updateUndoMenus(*this);
+            }
             return;
         }
         if (mChangeCount == mSnapshotChangeCount) {
@@ -419,11 +465,7 @@ void Document::takeUndoSnapshot(bool force)
         pruneOldSnapshots();
         discardRedoSnapshots();
     }
-    if (menuUpdater()) {
-        menuUpdater()(*this);
-    } else {
-        refreshUndoMenusOfFrame(*this);
-    }
+    updateUndoMenus(*this);
 }
 
 void Document::deleteObjectsKeptOut(VisitReach reach)
@@ -481,6 +523,11 @@ void Document::undoRedo(TovelView* view, bool undo)
     if (mUndoLevels <= 0) {
         return;
     }
+    // An edit whose snapshot still waits for the input to grow old is
+    // recorded first: Undo then takes back that edit alone, not the one
+    // before it with it, and Redo, which cannot follow a new edit, finds
+    // nothing to bring back instead of dropping the edit.
+    takeOwedSnapshot();
     const int32_t undoIndex = mUndoIndex;
     const bool snapshotWasCurrent = mSnapshotIsCurrent;
     const bool advance = mAdvanceUndoIndex;
@@ -566,9 +613,5 @@ void Document::undoRedo(TovelView* view, bool undo)
             windowEndCurrentMode(*window);
         }
     }
-    if (menuUpdater()) {
-        menuUpdater()(*this);
-    } else {
-        refreshUndoMenusOfFrame(*this);
-    }
+    updateUndoMenus(*this);
 }

@@ -376,6 +376,10 @@ void Document::rebuild3D()
     collectDocumentViews(this, views);
     for (TovelView* view : views) {
         if (view->is3DView() && view->getViewScene() != nullptr) {
+            // Floors read back by Undo come with models of their own, which
+            // know no scene: each scene takes its place in the models of the
+            // floors it shows again, or it would show nothing of them.
+            view->getViewScene()->registerWithModels();
             view->getViewScene()->rebuild();
         }
     }

@@ -18,6 +18,8 @@ constexpr int kUndoRedoMessage = 32863;
 // snapshot, and clears its requests. The main frame calls it when the undo
 // message arrives and from its idle step.
 void processPostedUndoRedo();
+// Whether some open document has an undo or redo posted and not yet run.
+bool isUndoRedoPosted();
 
 // Posts the undo message to the main frame; installed by the window layer
 // (the default posts a wx event to the main frame when there is one).

@@ -146,12 +146,30 @@ void viewScene::markFaceDeleted(Face* face, bool continueGroup)
 
 bool viewScene::undoFaceDeletion()
 {
-    if (mFaceDeletions == nullptr || mFaceDeletions->groups.empty()) {
+    if (mFaceDeletions == nullptr) {
         return false;
     }
+    // A step none of whose faces is still deleted (its floor's model was
+    // made again, as Redo reads the floors back) gives nothing back: it is
+    // passed over, so that Undo is not spent on it, and with no step left
+    // the answer is false and the document's Undo runs.
     FaceDeletions& history = *mFaceDeletions;
-    const int32_t count = history.groups.back();
-    history.groups.pop_back();
+    while (!history.groups.empty()) {
+        const int32_t count = history.groups.back();
+        history.groups.pop_back();
+        if (restoreFaceDeletionStep(count) > 0) {
+            invalidateCollection();
+            markRenderWindowsForRebuild();
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t viewScene::restoreFaceDeletionStep(int32_t count)
+{
+    FaceDeletions& history = *mFaceDeletions;
+    int32_t restored = 0;
     for (int32_t i = 0; i < count && !history.entries.empty(); ++i) {
         const auto [floor, index] = history.entries.back();
         history.entries.pop_back();
@@ -159,6 +177,7 @@ bool viewScene::undoFaceDeletion()
         if (face == nullptr || !face->hasFlag(Face::kDeletedInView)) {
             continue;
         }
+        ++restored;
         setDeletedInView(*face, false);
         invalidateFaceArea(face);
         // The pieces and copies the view made of it come back with it.
@@ -172,9 +191,7 @@ bool viewScene::undoFaceDeletion()
             }
         }
     }
-    invalidateCollection();
-    markRenderWindowsForRebuild();
-    return true;
+    return restored;
 }
 
 void viewScene::clearFaceDeletions()

@@ -171,8 +171,8 @@ public:
     // Takes the face (and the model face a piece or copy stands for) out of
     // the view, as one more face of the last deletion step or as a new step.
     void markFaceDeleted(Face* face, bool continueGroup);
-    // Gives the faces of the last deletion step back; false when there is
-    // none.
+    // Gives the faces of the last deletion step that still has a face
+    // deleted back; false when there is none.
     bool undoFaceDeletion();
     // Gives every deleted face back without drawing and forgets the history.
     void clearFaceDeletions();
@@ -185,6 +185,9 @@ public:
     const FaceDeletions* getFaceDeletions() const { return mFaceDeletions.get(); }
 
 private:
+    // Gives back the faces of the newest `count` entries of the history
+    // (taking them out of it); how many were still deleted.
+    int32_t restoreFaceDeletionStep(int32_t count);
     std::unique_ptr<FaceDeletions> mFaceDeletions;
 
 public:

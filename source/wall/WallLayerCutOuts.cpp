@@ -25,6 +25,20 @@ double allowanceLength(int16_t stored)
     return stored == opening::kNoAllowance ? 0.0 : stored * gFineIncrement;
 }
 
+// The elevation an opening's stored heights are measured from: the floor
+// its own frame and sashes are built on (that of the rooms beside it, else
+// the wall's bottom there), so that its hole lies where its body stands on
+// every floor, not only on one whose floor is at 0.
+double heightBase(const opening& placed)
+{
+    double floor = 0.0;
+    double ceiling = 0.0;
+    double bottom = 0.0;
+    double top = 0.0;
+    placed.getRoomHeightLimits(floor, ceiling, bottom, top);
+    return floor;
+}
+
 // Heights of an outline this close to its bottom are on the bottom.
 constexpr double kOnCutBottom = 1e-9;
 
@@ -34,7 +48,7 @@ constexpr double kOnCutBottom = 1e-9;
 // opening's middle and on its bottom. The rough opening widens it about
 // its middle (so that its sides move out by widen and an arch keeps its
 // shape), shifts it and lowers its bottom.
-ElevationLoop shapedCutOutline(const opening& placed, double shift, double widen, double lower)
+ElevationLoop shapedCutOutline(const opening& placed, double base, double shift, double widen, double lower)
 {
     const opening3d::CasingOutline outline =
         opening3d::makeCasingOutline(opening3d::casingShapeOf(placed, nullptr, 1, 0));
@@ -45,7 +59,7 @@ ElevationLoop shapedCutOutline(const opening& placed, double shift, double widen
     }
     const double stretch = (half + widen) / half;
     const double middle = placed.getPositionAlong() + shift;
-    const double bottom = placed.getBottomHeight() * gFineIncrement;
+    const double bottom = base + placed.getBottomHeight() * gFineIncrement;
     double lowest = points.front().y;
     for (const Location2& p : points) {
         lowest = std::min(lowest, p.y);
@@ -135,8 +149,9 @@ ElevationLoop CutOutOpenings::makeCutOutline(const opening& placed) const
     }
     const double left = placed.getPositionAlong() - placed.getWidth() / 2.0 + shift - widen;
     const double right = placed.getPositionAlong() + placed.getWidth() / 2.0 + shift + widen;
-    double bottom = placed.getBottomHeight() * gFineIncrement - lower;
-    double top = placed.getTopHeight() * gFineIncrement;
+    const double base = heightBase(placed);
+    double bottom = base + placed.getBottomHeight() * gFineIncrement - lower;
+    double top = base + placed.getTopHeight() * gFineIncrement;
     // A bay or bow opens the layers on the face it stands out of further
     // down and up than the rest of the wall, where its floor and its head
     // pass into the wall.
@@ -153,7 +168,7 @@ ElevationLoop CutOutOpenings::makeCutOutline(const opening& placed) const
     // An arched or shaped head, or a sloped or mirrored bottom, is cut as
     // the opening's own outline, so that the wall stands round the arch.
     if (!placed.hasFlatHead() || !placed.hasFlatBottom()) {
-        ElevationLoop shaped = shapedCutOutline(placed, shift, widen, lower);
+        ElevationLoop shaped = shapedCutOutline(placed, base, shift, widen, lower);
         if (!shaped.empty()) {
             return shaped;
         }

@@ -18,12 +18,13 @@ public:
 
     // Appends one closed outline per opening that cuts this layer: the
     // rectangle of the opening's width about its place along the wall,
-    // between its bottom and top heights, or the opening's own outline when
-    // its head is arched or shaped or its bottom not level; widened,
-    // shifted and lowered by the opening's rough-opening allowances in
-    // layers of plain material. A mulled unit cuts one outline for each of
-    // its windows and doors and one for each mullion between them (unless
-    // it is arched or set to cut one hole). Nothing without a plan.
+    // between its bottom and top heights above the floor it stands on, or
+    // the opening's own outline when its head is arched or shaped or its
+    // bottom not level; widened, shifted and lowered by the opening's
+    // rough-opening allowances in layers of plain material. A mulled unit
+    // cuts one outline for each of its windows and doors and one for each
+    // mullion between them (unless it is arched or set to cut one hole).
+    // Nothing without a plan.
     void run(std::vector<ElevationLoop>& cutOuts) const;
 
     // The index of the layer of the part that the opening's cut is keyed

@@ -45,6 +45,7 @@
 #include "edit/EditInfo.h"
 #include "edit/EditSurfaceData.h"
 #include "edit/PainterSettings.h"
+#include "document/UndoRedo.h"
 #include "edit/UndoSnapshot.h"
 #include "edit/edit.h"
 #include "edit/mouseEvent.h"
@@ -1023,6 +1024,41 @@ TEST_F(Base3DNavigation, Rebuild3DRebuildsTheScenesOfTheDocumentFromEveryWindow)
         EXPECT_EQ(line->staleCount, stale + 1) << rounds;
         // Rebuilding changes nothing of the document itself.
         EXPECT_EQ(mDocument->getChangeCount(), changes) << rounds;
+    }
+}
+
+// Undo reads the plan back into new floors: a scene of every floor shown
+// before it shows the floors read back (it showed none, an empty picture,
+// and a click on the house picked nothing).
+TEST_F(Base3DNavigation, AfterAnUndoAnOverviewOfAllFloorsShowsTheFloorsReadBack)
+{
+    auto* window = open<Base3DWindow>();
+    ASSERT_NE(window, nullptr);
+    const std::filesystem::path undoFolder = testing_support::makeTempFolder("undo-overview");
+    getPrefMgr().setText(kPrefUndoPath, undoFolder.string() + "/");
+    getPrefMgr().setInt(kPrefUndoLevels, 10);
+    getPrefMgr().setInt(kPrefUndoDelay, 0);
+    // A full overview of the house's floors.
+    SceneInView shown(*window, mDocument.get(), 3, false);
+    shown.scene().registerWithModels();
+    ASSERT_NE(shown.scene().getPlan3D(1), nullptr);
+    mDocument->deferSnapshot(true);
+    processPostedUndoRedo();
+    const size_t annotations = mDocument->getFloorPlan(1)->getAnnotationList().size();
+    mDocument->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    mDocument->changedWithSnapshot();
+    mDocument->postUndo(window->getViewPtr());
+    processPostedUndoRedo();
+    ASSERT_NE(mDocument->getFloorPlan(1), nullptr);
+    ASSERT_EQ(mDocument->getFloorPlan(1)->getAnnotationList().size(), annotations) << "the undo took the line back";
+    for (int32_t floor = 0; floor < mDocument->getFloorCount(); ++floor) {
+        plan* readBack = mDocument->getFloorPlan(floor);
+        if (readBack == nullptr) {
+            continue;
+        }
+        EXPECT_NE(shown.scene().getPlan3D(floor), nullptr) << floor;
+        EXPECT_EQ(shown.scene().getPlan3D(floor), readBack->getPlan3D()) << floor;
+        EXPECT_GE(shown.scene().getViewSlot3D(floor), 0) << floor;
     }
 }
 

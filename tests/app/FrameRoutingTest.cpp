@@ -23,6 +23,14 @@
 #include "common/StateGuards.h"
 #include "error/VixException.h"
 #include "shell/CommandIds.h"
+#include "cad/Line.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/UndoRedo.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "shell/PrefMgr.h"
+#include "shell/TovelView.h"
 
 using testing_support::HookGuard;
 using testing_support::OpenFrame;
@@ -329,4 +337,49 @@ TEST(FramePlacement, WindowsAreMovedOntoTheNearestWorkArea)
         EXPECT_EQ(window->GetRect(), c.to) << c.from.x << "," << c.from.y << " " << c.from.width;
         window->Destroy();
     }
+}
+
+// Edit > Undo posts its request to the frame; a command the toolkit brings
+// in before that request runs meets the plan with the Undo done.
+TEST(FrameRouting, ACommandArrivingWhileAnUndoIsPostedMeetsThePlanUndone)
+{
+    testing_support::PreferencesGuard preferences;
+    OpenFrame frame;
+    const std::filesystem::path undoFolder = testing_support::makeTempFolder("routing-undo");
+    getPrefMgr().setText(kPrefUndoPath, undoFolder.string() + "/");
+    getPrefMgr().setInt(kPrefUndoLevels, 10);
+    getPrefMgr().setInt(kPrefUndoDelay, 0);
+    auto document = std::make_unique<Document>();
+    document->setGenInfo(std::make_unique<genPlanInfo>(document.get()));
+    document->setFloorPlan(1, std::make_unique<plan>(document.get()));
+    TovelView view;
+    view.setDocument(document.get());
+    view.setOpen(true);
+    view.setViewType(1);
+    // The view stands in slot 0 for the test, the slot's view after it.
+    struct SlotBack {
+        TovelView* held = getViewSlot(0);
+        ~SlotBack() { setViewSlot(0, held); }
+    } slotBack;
+    setViewSlot(0, &view);
+    // The child notes the lines of the first floor when the command reaches it.
+    std::vector<size_t> linesSeen;
+    auto* child = new CountingChild(frame.get(), "Plan", {30001});
+    child->Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+        linesSeen.push_back(document->getFloorPlan(1)->getAnnotationList().size());
+        event.Skip();
+    }, 30001);
+    pumpEventsUntil([&] { return child->IsShownOnScreen(); }, 2000);
+    child->Activate();
+    pumpEventsUntil([&] { return frame->GetActiveChild() == child; }, 3000);
+
+    document->deferSnapshot(true);
+    processPostedUndoRedo();
+    document->getFloorPlan(1)->addObject(new Line(pvector(Location2(0, 0), Location2(100, 0))));
+    document->changedWithSnapshot();
+    document->postUndo(&view);
+    ASSERT_TRUE(isUndoRedoPosted());
+    EXPECT_TRUE(send(frame.get(), 30001));
+    EXPECT_EQ(linesSeen, std::vector<size_t>{0}) << "the command ran before the Undo asked before it";
+    EXPECT_FALSE(isUndoRedoPosted());
 }

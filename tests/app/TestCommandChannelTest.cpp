@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -59,14 +60,44 @@ TEST(TestCommandChannel, RequestsAreAnsweredAndOnlyCommandIdsInRangeAreRun)
     EXPECT_EQ(run.text, "started 359\n");
     EXPECT_EQ(run.runCommand, 359);
     EXPECT_FALSE(run.toCanvas);
+    // The channel starts each accepted command before the next is asked for.
+    takeWaitingTestChannelCommand();
     const TestChannelAnswer context = answerTestChannelRequest(nullptr, "context 654");
     EXPECT_EQ(context.runCommand, 654);
     EXPECT_TRUE(context.toCanvas);
+    takeWaitingTestChannelCommand();
 
     for (const char* refused : {"run", "run 0", "run -5", "run 70000", "run x", "delete everything", ""}) {
         SCOPED_TRACE(refused);
         const TestChannelAnswer answer = answerTestChannelRequest(nullptr, refused);
         EXPECT_EQ(answer.runCommand, 0);
         EXPECT_EQ(answer.text.rfind("refused", 0), 0u) << answer.text;
+    }
+}
+
+// A command accepted counts as running until the channel starts it, so that
+// a test asking at once whether the program is idle waits for it; a second
+// command is refused meanwhile, and once started it no longer waits.
+TEST(TestCommandChannel, ACommandAcceptedCountsAsRunningUntilItStarts)
+{
+    struct Case {
+        const char* request;
+        int id;
+        bool toCanvas;
+    };
+    for (const Case& c : {Case{"run 359", 359, false}, Case{"context 20199", 20199, true}}) {
+        SCOPED_TRACE(c.request);
+        ASSERT_EQ(answerTestChannelRequest(nullptr, "ping 1").text, "pong 1 running 0\n");
+        ASSERT_EQ(answerTestChannelRequest(nullptr, c.request).runCommand, c.id);
+        EXPECT_EQ(answerTestChannelRequest(nullptr, "ping 2").text, "pong 2 running 1\n");
+        const TestChannelAnswer second = answerTestChannelRequest(nullptr, "run 655");
+        EXPECT_EQ(second.runCommand, 0);
+        EXPECT_EQ(second.text, "refused another command is waiting to start\n");
+        const std::optional<TestChannelCommand> started = takeWaitingTestChannelCommand();
+        ASSERT_TRUE(started.has_value());
+        EXPECT_EQ(started->id, c.id);
+        EXPECT_EQ(started->toCanvas, c.toCanvas);
+        EXPECT_EQ(answerTestChannelRequest(nullptr, "ping 3").text, "pong 3 running 0\n");
+        EXPECT_FALSE(takeWaitingTestChannelCommand().has_value());
     }
 }

@@ -220,6 +220,148 @@ TEST_F(UndoFixture, TheUndoDelayDefersASnapshotUntilTheInputIsOldEnough)
     EXPECT_EQ(document().getUndoIndex(), 2);
 }
 
+// A plan of its own in a view, opened with an Undo Delay of half a second on
+// the test's clock: an edit made with the input owes its snapshot until the
+// clock has passed the delay.
+struct DelayedUndoPlan {
+    std::unique_ptr<Document> owned = makePlanDocument();
+    Document& document = *owned;
+    OpenView shown{document};
+    testing_support::ManualClock clock;
+    IntPreferenceGuard delay{kPrefUndoDelay, 500};
+
+    DelayedUndoPlan()
+    {
+        document.deferSnapshot(true);
+        processPostedUndoRedo();
+    }
+    void edit(double x)
+    {
+        drawLineAt(document, x);
+        document.changedWithSnapshot();
+    }
+    // An edit whose snapshot is written once the delay has passed.
+    void recordedEdit(double x)
+    {
+        noteUserInput();
+        edit(x);
+        clock.advance(600);
+        document.takeDeferredSnapshot();
+    }
+    void undo() { testing_support::undoNow(document, shown.view()); }
+    void redo() { testing_support::redoNow(document, shown.view()); }
+};
+
+// Undo or Redo chosen at once after an edit, while its snapshot still waits
+// for the input to grow old: the owed snapshot is taken first, so that Undo
+// takes back that edit alone and Redo brings it back, and a Redo left from
+// before the edit no longer applies.
+TEST_F(UndoFixture, UndoOrRedoChosenWhileAnEditsSnapshotIsOwedActsOnThatEdit)
+{
+    struct Case {
+        const char* name;
+        bool undoFirst;  // an Undo before the owed edit leaves a Redo offered
+        std::vector<char> steps;  // 'u' Undo, 'r' Redo, after the owed edit
+        std::vector<double> lines;
+    };
+    const std::vector<Case> cases = {
+        {"Undo takes back the owed edit only", false, {'u'}, {1}},
+        {"Undo then Redo brings the owed edit back", false, {'u', 'r'}, {1, 2}},
+        {"Undo twice goes back to the plan as opened", false, {'u', 'u'}, {}},
+        {"Redo after an owed edit brings back nothing undone before it", true, {'r'}, {2}},
+        {"Undo after an edit that followed an undo takes back the edit", true, {'u'}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on a document and view of its own.
+        DelayedUndoPlan plan;
+        Document& document = plan.document;
+        plan.recordedEdit(1);
+        ASSERT_FALSE(document.isSnapshotDeferred());
+        if (c.undoFirst) {
+            plan.undo();
+            ASSERT_TRUE(lineXs(document).empty());
+        }
+        // The edit comes with the input: its snapshot is owed.
+        noteUserInput();
+        plan.edit(2);
+        ASSERT_TRUE(document.isSnapshotDeferred());
+        for (const char step : c.steps) {
+            noteUserInput();
+            if (step == 'u') {
+                plan.undo();
+            } else {
+                plan.redo();
+            }
+        }
+        EXPECT_EQ(lineXs(document), c.lines);
+        EXPECT_FALSE(document.isSnapshotDeferred()) << "the snapshot owed before the request is not owed again";
+    }
+}
+
+// While an edit's snapshot waits for the input to grow old, Undo and Redo
+// are offered as they would act: Undo from the edit on (it records the edit
+// first), Redo not (recording the edit drops what Redo would bring back);
+// the menus are told at the edit. Each offer is checked against what the
+// command then does.
+TEST_F(UndoFixture, WhileAnEditsSnapshotIsOwedUndoAndRedoAreOfferedAsTheyWouldAct)
+{
+    struct Case {
+        const char* name;
+        std::vector<char> before;  // 'e' an edit recorded, 'u' Undo, 'r' Redo
+        bool owedEdit;             // false: input without an edit
+        bool undoOffered;
+        bool redoOffered;
+    };
+    const std::vector<Case> cases = {
+        {"the first edit after opening", {}, true, true, false},
+        {"an edit after an Undo", {'e', 'u'}, true, true, false},
+        {"an edit after an Undo and a Redo", {'e', 'u', 'r'}, true, true, false},
+        {"an edit after two recorded edits", {'e', 'e'}, true, true, false},
+        {"input without an edit after an Undo", {'e', 'u'}, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DelayedUndoPlan plan;
+        Document& document = plan.document;
+        int menuUpdates = 0;
+        HookGuard<UndoMenuUpdater> menus(setUndoMenuUpdater, [&menuUpdates](Document&) { ++menuUpdates; });
+        double x = 0;
+        for (const char step : c.before) {
+            noteUserInput();
+            if (step == 'e') {
+                plan.recordedEdit(++x);
+                ASSERT_FALSE(document.isSnapshotDeferred());
+            } else if (step == 'u') {
+                plan.undo();
+            } else {
+                plan.redo();
+            }
+        }
+        noteUserInput();
+        menuUpdates = 0;
+        if (c.owedEdit) {
+            plan.edit(++x);
+            EXPECT_GT(menuUpdates, 0) << "the menus were not told of the edit";
+        } else {
+            document.takeUndoSnapshot(false);
+        }
+        ASSERT_TRUE(document.isSnapshotDeferred());
+        EXPECT_EQ(document.canUndo(), c.undoOffered);
+        EXPECT_EQ(document.canRedo(), c.redoOffered);
+        // What the commands then do agrees with the offers: Redo first (a
+        // Redo that acts changes what Undo would do, so Undo is then left).
+        const std::vector<double> shownLines = lineXs(document);
+        plan.redo();
+        EXPECT_EQ(lineXs(document) != shownLines, c.redoOffered) << "Redo's offer does not match what it does";
+        if (c.redoOffered) {
+            continue;
+        }
+        plan.undo();
+        EXPECT_EQ(lineXs(document) != shownLines, c.undoOffered) << "Undo's offer does not match what it does";
+    }
+}
+
 TEST_F(UndoFixture, AnEditWhoseSnapshotFailsIsUndoneToTheStateBeforeIt)
 {
     open();

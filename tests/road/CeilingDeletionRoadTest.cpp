@@ -1,7 +1,8 @@
 // The ceiling of a room deleted in the full overview, as a user meets it:
 // Edit > Select Objects, the ceiling clicked, Edit > Delete; the overview
 // shows into the room, the saved plan's room goes without its ceiling and
-// shows none in 3D, and Edit > Undo brings the ceiling back into the file.
+// shows none in 3D, and Edit > Undo brings the ceiling back into the file
+// and into the overview.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -150,6 +151,9 @@ TEST(CeilingDeletionRoad, EditDeleteOfTheCeilingInTheOverviewTakesItAwayAndUndoG
     const auto undone = session.screenshot();
     ASSERT_TRUE(undone.has_value());
     EXPECT_TRUE(undone->savePng(road::artifactFolder() / "ceiling-deletion-undone.png"));
+    // The overview shows the ceiling again where it was, as before the deletion.
+    EXPECT_LT(road::differingPixels(*before, *undone, where), area / 20)
+        << "the overview does not show the ceiling again after Undo";
     ASSERT_TRUE(road::saveAgain(session, frame, planPath));
     const SavedCeiling back = readSavedCeiling(planPath);
     ASSERT_EQ(back.why, "");

@@ -1,7 +1,8 @@
 // Every command of the floor plan window's menus, context menu and toolbars
 // sent to the real program on a house, as its menus send them, with nothing
 // selected, and those greyed then once more with the room, a wall, the door
-// and the cabinet of the house selected in turn. A dialog
+// and the cabinet of the house selected in turn (and, for the Edit menu's
+// part, its window and its text). A dialog
 // or question that opens is answered with Escape, a tool that waits for the
 // mouse is left with Escape, and a command that changed
 // the plan is taken back with Edit > Undo. After each the program must
@@ -73,14 +74,22 @@ constexpr int kDownOneFloorCommand = 240;
 // inches (y up): the door's middle in the front wall and the cabinet's
 // middle against the back wall.
 constexpr double kDoorAlong = 190.0;
+// The first floor's window, along the front wall.
+constexpr double kWindowAlong = 120.0;
 constexpr double kCabinetX = 170.0;
 constexpr double kCabinetY = 145.0;
+// The middle of the text in front of the house.
+constexpr double kTextX = 80.0;
+constexpr double kTextY = -80.0;
+// The upper floor's window, along its front wall.
+constexpr double kUpperWindowAlong = 60.0;
 
 // The house of the crawl: four joined walls on the first floor with a
 // window and a door in the front wall, a straight stair inside, a base
 // cabinet against the back wall, an outlet on the right wall, a ceiling
 // light, a plant right of the house, a CAD line and a text in front of it
-// and a dimension of its depth right of it. The left wall, which the
+// and a dimension of its depth right of it; a second floor above with its
+// own walls and a window in its front wall. The left wall, which the
 // selection pass clicks, stays the leftmost thing drawn.
 bool writeCrawlHouse(const fs::path& path)
 {
@@ -94,13 +103,28 @@ bool writeCrawlHouse(const fs::path& path)
             made = false;
             return;
         }
-        auto* window = new nwindow(&document);
-        window->setPositionAlong(120.0);
-        window->setWidth(36.0);
-        window->setBottomHeight(36 * 16);
-        window->setTopHeight(72 * 16);
-        if (front->addOpening(window, Wall::kAddQuiet, false) != 0) {
-            front->update(Wall::kUpdateInPlan);
+        // A window 36 wide from 36 to 72 high, its middle the distance along the wall.
+        // Its depth reaches to the side of the wall's line given, else the
+        // side a new window takes.
+        const auto addWindow = [&document](Wall& wall, double along, std::optional<int16_t> side = std::nullopt) -> nwindow* {
+            auto* window = new nwindow(&document);
+            if (side) {
+                window->setSide(*side);
+            }
+            window->setPositionAlong(along);
+            window->setWidth(36.0);
+            window->setBottomHeight(36 * 16);
+            window->setTopHeight(72 * 16);
+            if (wall.addOpening(window, Wall::kAddQuiet, false) == 0) {
+                return nullptr;
+            }
+            wall.update(Wall::kUpdateInPlan);
+            return window;
+        };
+        const nwindow* frontWindow = addWindow(*front, kWindowAlong);
+        if (frontWindow == nullptr) {
+            made = false;
+            return;
         }
         // A hinged door, as Build > Door > Hinged Door places one.
         auto* entry = new door(&document, kDoorAlong, 40.0, 0, front, 335, nullptr, false);
@@ -138,7 +162,7 @@ bool writeCrawlHouse(const fs::path& path)
         auto* text = new textObj(&document);
         text->initForPlan(floor, nullptr);
         text->setText("Front Garden", true);
-        text->setPosition(Location2(80, -80));
+        text->setPosition(Location2(kTextX, kTextY));
         floor->addObject(text);
         // The house's depth, from the front wall to the back wall.
         auto* depth = new dimenLine(&document, nullptr);
@@ -157,6 +181,29 @@ bool writeCrawlHouse(const fs::path& path)
             return;
         }
         floor->getDimensionList().push_back(depth);
+        // A second floor above, as Build > Floor > Build New Floor makes one
+        // from the floor below: its walls stand over the first floor's,
+        // with a window in its front wall.
+        document.rebuildIfNeeded(nullptr);
+        document.insertFloor(nullptr, 1, false, 2);
+        plan* upper = document.getFloorPlan(2);
+        Wall* upperFront = nullptr;
+        int16_t upperSide = 0;
+        double upperAlong = 0.0;
+        if (upper == nullptr || upper->getWalls().countObjects() != 4 ||
+            (upperFront = findClosestWall(*upper, Location2(kUpperWindowAlong, 0), 12.0, upperSide, upperAlong)) == nullptr) {
+            made = false;
+            return;
+        }
+        // The upper window looks out of the house as the first floor's does:
+        // the sides of a wall's line swap where the wall runs the other way.
+        const Vector2 lowerRun = front->getEndPoint(1) - front->getEndPoint(0);
+        const Vector2 upperRun = upperFront->getEndPoint(1) - upperFront->getEndPoint(0);
+        const bool reversed = lowerRun.dx * upperRun.dx + lowerRun.dy * upperRun.dy < 0.0;
+        const int16_t lowerSide = frontWindow->getSide() != 0 ? int16_t(1) : int16_t(0);
+        if (addWindow(*upperFront, upperAlong, reversed ? int16_t(1 - lowerSide) : lowerSide) == nullptr) {
+            made = false;
+        }
     });
     return written && made;
 }
@@ -1102,6 +1149,14 @@ void crawlFloorPlanPart(size_t part)
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the left wall", 0.0, 90.0, report);
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the door", kDoorAlong, 0.0, report);
     crawlWithAClickedObject(session, channel, crawl, commands, opened, "the cabinet", kCabinetX, kCabinetY, report);
+    // The window at its middle in the front wall, the text at its middle:
+    // what they offer beyond the commands offered with nothing selected
+    // lies in the Edit menu (Cut, Copy and the Pastes); in the other parts
+    // of the menus they offer nothing more, and a pass there costs seconds.
+    if (part == 0) {
+        crawlWithAClickedObject(session, channel, crawl, commands, opened, "the window", kWindowAlong, 0.0, report);
+        crawlWithAClickedObject(session, channel, crawl, commands, opened, "the text", kTextX, kTextY, report);
+    }
     if (part == kPlanCrawlParts.size()) {
         // A sample of commands, one or two of each menu, reached through
         // the real menus by keys and the mouse as well.
@@ -1265,9 +1320,11 @@ TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayout
     const std::vector<OtherWindow> windows = {
         {"3D > Create Camera View > Full Overview", "Full Overview",
          [](road::RoadSession&, road::CommandChannel& channel) { return channel.run(395); }, {"3D"}, false, true,
-         // The overview looks down at the house: its middle is the ceiling
-         // of the first floor, a platform the program builds.
-         clickInCanvas(0.5, 0.5), "the house's ceiling"},
+         // The overview looks down at the house from the front: the ceiling
+         // of its upper floor, a platform the program builds, is the face
+         // left of the middle near the top (the middle is the upper front
+         // wall).
+         clickInCanvas(0.45, 0.25), "the house's ceiling"},
         {"3D > Create Camera View > Camera and a drag", "Full Camera",
          [](road::RoadSession& session, road::CommandChannel&) {
              road::chooseCreateCameraView(session, "c");
@@ -1384,4 +1441,111 @@ TEST(CommandCrawlOtherWindowsRoad, EachCommandOfThe3DViewsMaterialsListAndLayout
         }
     }
     finishCrawl(session, name, report);
+}
+
+// The full overview of the crawl's house: the windows of both floors show
+// their glass; a wall clicked there, cut and taken back with Edit > Undo is
+// drawn again where it stood, with the rest of the house, and a click on it
+// selects it again.
+TEST(OverviewUndoRoad, AWallCutInTheFullOverviewAndUndoneIsDrawnAgainAndTakesAClick)
+{
+    road::RoadSession session("road-overview-undo");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    road::CommandChannel channel(session);
+    fs::path house;
+    std::string frame;
+    ASSERT_EQ(openCrawlHouse(session, house, frame), "");
+    ASSERT_TRUE(channel.run(395));
+    ASSERT_TRUE(waitForFrontWindowKind(channel, "Full Overview", 30s)) << "no full overview came to the front";
+    const auto idle = [&channel] {
+        for (int i = 0; i < 200 && channel.running() != 0; ++i) {
+            std::this_thread::sleep_for(50ms);
+        }
+        return channel.running() == 0;
+    };
+    ASSERT_TRUE(channel.run(kSelectObjectsCommand) && idle());
+    session.settle();
+    const auto shown = session.screenshot();
+    ASSERT_TRUE(shown.has_value());
+    const road::Box canvas = road::planCanvas(*shown);
+    ASSERT_FALSE(canvas.empty());
+    // Both floors' windows show their glass, dark grey and bluer than
+    // anything else of the house or the pale sky: the upper window above the middle
+    // of the canvas, the first floor's below it, as much of each.
+    int upperGlass = 0;
+    int lowerGlass = 0;
+    const int middle = (canvas.top + canvas.bottom) / 2;
+    for (int y = canvas.top; y <= canvas.bottom; ++y) {
+        for (int x = canvas.left; x <= canvas.right; ++x) {
+            const uint32_t c = shown->at(x, y);
+            const int r = int((c >> 16) & 0xFF);
+            const int g = int((c >> 8) & 0xFF);
+            const int b = int(c & 0xFF);
+            if (r < 120 && b >= r + 6 && b >= g + 6) {
+                ++(y < middle ? upperGlass : lowerGlass);
+            }
+        }
+    }
+    EXPECT_GT(lowerGlass, 200) << "the first floor's window shows no glass";
+    EXPECT_GT(upperGlass, lowerGlass / 2) << "the upper floor's window shows no glass (" << upperGlass << " against "
+                                          << lowerGlass << " pixels)";
+    // The first floor's front wall between its window and its door.
+    // A click while the scene is still being built picks nothing: the
+    // wall is clicked until Edit > Copy is offered, a few times at most.
+    const auto clickInCanvasAt = clickInCanvas(0.4, 0.7);
+    const auto clickTheWall = [&] {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!clickInCanvasAt(session, channel)) {
+                return false;
+            }
+            if (channel.enabled(kCopyCommand).value_or(false)) {
+                return true;
+            }
+            session.settle(1000ms);
+        }
+        return false;
+    };
+    // The plan as saved before the cut, to compare after the Undo.
+    ASSERT_TRUE(channel.run(kSaveCommand) && idle());
+    const std::string saved = comparablePlanBytes(house);
+    ASSERT_FALSE(saved.empty());
+    ASSERT_TRUE(clickTheWall()) << "the click on the wall selected nothing";
+    const auto selected = session.screenshot();
+    ASSERT_TRUE(selected.has_value());
+    ASSERT_TRUE(channel.run(20194) && idle()) << "Edit > Cut was not taken";
+    session.settle();
+    const auto cut = session.screenshot();
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_GT(road::differingPixels(*selected, *cut, canvas.left, canvas.top, canvas.right, canvas.bottom), 500)
+        << "the cut wall is still drawn";
+    // Saved with the wall cut, as a user saves before thinking better of it.
+    ASSERT_TRUE(channel.run(kSaveCommand) && idle());
+    ASSERT_TRUE(channel.enabled(kUndoCommand).value_or(false)) << "Edit > Undo is not offered after the cut";
+    ASSERT_TRUE(channel.run(kUndoCommand) && idle());
+    ASSERT_TRUE(channel.run(kSaveCommand) && idle());
+    const std::string resaved = comparablePlanBytes(house);
+    EXPECT_EQ(resaved.size(), saved.size()) << "the plan saved after the Undo differs" << firstDifference(saved, resaved);
+    EXPECT_TRUE(resaved == saved) << "the plan saved after the Undo differs" << firstDifference(saved, resaved);
+    ASSERT_TRUE(channel.run(kSelectObjectsCommand) && idle());
+    session.settle();
+    const auto undone = session.screenshot();
+    ASSERT_TRUE(undone.has_value());
+    EXPECT_TRUE(undone->savePng(road::artifactFolder() / "overview-undo-undone.png"));
+    // The wall is drawn again, and the house round it: as much of the
+    // canvas as after the cut shows something other than the sky of its
+    // top left corner.
+    const auto drawn = [&canvas](const road::Screenshot& shot) {
+        const uint32_t sky = shot.at(canvas.left + 2, canvas.top + 2);
+        int count = 0;
+        for (int y = canvas.top; y <= canvas.bottom; ++y) {
+            for (int x = canvas.left; x <= canvas.right; ++x) {
+                count += shot.contains(x, y) && shot.at(x, y) != sky ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(road::differingPixels(*cut, *undone, canvas.left, canvas.top, canvas.right, canvas.bottom), 500)
+        << "the wall is not drawn again";
+    EXPECT_GE(drawn(*undone), drawn(*cut) * 9 / 10) << "the overview does not show the house again";
+    EXPECT_TRUE(clickTheWall()) << "after Undo the click on the wall selects nothing";
 }

@@ -140,6 +140,31 @@ TEST(SceneFacePick, DeletedFacesLeaveThePickAndComeBackAStepAtATime)
     EXPECT_EQ(scene.pickFaceAt(s.view, s.middle()), s.high);
 }
 
+// A deletion step none of whose faces is deleted any more (the floor's
+// model was made again) gives nothing back: Undo passes over it to the step
+// before, and with no step left answers false, so that the document's Undo
+// runs instead of being spent on nothing.
+TEST(SceneFacePick, AStepWhoseFacesAreNoLongerDeletedIsPassedOver)
+{
+    TwoSquares s;
+    viewScene& scene = *s.f.scene;
+    scene.markFaceDeleted(s.high, false);
+    scene.markFaceDeleted(s.low, false);
+    // The face of the newest step made again, shown whole.
+    s.low->setFlag(Face::kDeletedInView, 0);
+    EXPECT_TRUE(scene.undoFaceDeletion());
+    EXPECT_FALSE(s.high->hasFlag(Face::kDeletedInView)) << "the step before the one made again did not come back";
+    EXPECT_FALSE(scene.undoFaceDeletion()) << "no step is left to take back";
+
+    // The model made again without the face at all.
+    scene.markFaceDeleted(s.high, false);
+    s.f.model->getFaces().clear();
+    EXPECT_FALSE(scene.undoFaceDeletion()) << "a step whose face is gone took the Undo";
+    ASSERT_NE(scene.getFaceDeletions(), nullptr);
+    EXPECT_TRUE(scene.getFaceDeletions()->groups.empty());
+    EXPECT_TRUE(scene.getFaceDeletions()->entries.empty());
+}
+
 TEST(SceneFacePick, AFaceOfAFloorTheSceneDoesNotShowIsNotDeleted)
 {
     TwoSquares s;

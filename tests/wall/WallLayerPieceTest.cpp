@@ -769,6 +769,41 @@ TEST_F(LayerFloor, OpeningsCutTheirHolesThroughTheLayers)
     }
 }
 
+// An opening's heights are measured from the floor it stands on, as its
+// own body is built: on a wall standing from 120 up (an upper floor) the
+// holes are cut as far above the wall's bottom as on a wall from 0, and
+// one that lies wholly above the wall still cuts nothing.
+TEST_F(LayerFloor, AnOpeningsHoleStandsOnTheFloorItsOpeningStandsOn)
+{
+    for (const double base : {0.0, 120.0}) {
+        SCOPED_TRACE(base);
+        Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 1);
+        setFlatHeights(*wall, base, base + 96.0);
+        struct Hole {
+            double along, width, bottom, top;
+        };
+        for (const Hole& h : {Hole{30.0, 36.0, 36.0, 72.0}, Hole{90.0, 30.0, 0.0, 80.0}, Hole{60.0, 10.0, 100.0, 110.0}}) {
+            auto* hole = new opening();
+            hole->setPositionAlong(h.along);
+            hole->setWidth(h.width);
+            hole->setBottomHeight(int32_t(h.bottom * 16));
+            hole->setTopHeight(int32_t(h.top * 16));
+            wall->addOpening(hole, 0, false);
+        }
+        const double face = 120.0 * 96.0 - 36.0 * 36.0 - 30.0 * 80.0;
+        const double thicknesses[] = {1.0, 4.0, 1.5};
+        WallPart& part = wall->getMainPart();
+        part.syncLayerPieces();
+        part.buildLayerSolids();
+        for (int32_t i = 0; i < 3; ++i) {
+            const WallLayerPiece& piece = part.getLayerPieces()[size_t(i)];
+            ASSERT_TRUE(piece.hasSolid()) << i;
+            const double expected = thicknesses[i] * face + (i == 0 ? kFreeEndWraps : 0.0);
+            EXPECT_NEAR(solidVolume(piece.getSolid()), expected, expected * 1e-9) << i;
+        }
+    }
+}
+
 TEST_F(LayerFloor, ATopThatDipsBelowTheBottomLeavesOnlyTheStretchBetweenThem)
 {
     Wall* wall = addWall(Location2(0, 0), Location2(120, 0), 2);
