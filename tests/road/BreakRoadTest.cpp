@@ -197,6 +197,34 @@ std::optional<fs::path> saveInSessionFolder(road::RoadSession& session, const st
     return path;
 }
 
+// Edit > Undo, then File > Save over the plan's file; false when the file
+// was not written again.
+bool undoAndSaveAgain(road::RoadSession& session, const std::string& frame, const fs::path& path)
+{
+    road::menu(session, "e", "u");
+    session.settle();
+    session.moveOffWindow();
+    session.settle();
+    return road::saveAgain(session, frame, path);
+}
+
+// The one free arc a saved plan holds, when it holds just that: on the
+// circle given, from start to end.
+void expectTheOneArc(const SavedShapes& saved, const ArcGeometry& circle, const Location2& start, const Location2& end,
+                     const std::string& after)
+{
+    EXPECT_TRUE(saved.polylineEdges.empty()) << after << ": " << saved.polylineEdges.size() << " polylines";
+    EXPECT_TRUE(saved.freeLines.empty()) << after << ": " << saved.freeLines.size() << " straight lines";
+    ASSERT_EQ(saved.freeArcs.size(), 1u) << after << ": not the one arc";
+    const ArcGeometry& arc = saved.freeArcs.front();
+    const double near = 1e-9 * circle.radius;
+    EXPECT_NEAR(arc.radius, circle.radius, near) << after;
+    EXPECT_NEAR(arc.center.distanceTo(circle.center), 0.0, near) << after;
+    EXPECT_EQ(arc.direction, circle.direction) << after;
+    EXPECT_NEAR(arc.pointAt(STARTV).distanceTo(start), 0.0, near) << after;
+    EXPECT_NEAR(arc.pointAt(ENDV).distanceTo(end), 0.0, near) << after;
+}
+
 } // namespace
 
 TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines)
@@ -312,4 +340,28 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksAnArcIntoTwoArcsOfItsCircle
     // its 400 pixels from its start.
     const double along = ((at.x - start.x) * (end.x - start.x) + (at.y - start.y) * (end.y - start.y)) / (chord * chord);
     EXPECT_NEAR(along, 260.0 / 400.0, 0.02);
+
+    // Edit > Undo gives back the one arc the break made two of.
+    ASSERT_TRUE(undoAndSaveAgain(session, line->frame, *path));
+    expectTheOneArc(readSavedShapes(*path, why), a, start, end, "Undo of the break");
+    EXPECT_EQ(why, "");
+
+    // The arc deleted (Edit > Delete) and the deletion undone: the one arc
+    // again.
+    road::chooseSelectObjects(session);
+    const auto unselected = session.screenshot();
+    ASSERT_TRUE(unselected.has_value());
+    session.click(breakX, *arcRow);
+    session.screenshotWhen([&](const road::Screenshot& s) { return changedFrom(s, *unselected); });
+    session.settle();
+    session.chooseMenu({"alt+e", "d", "Return"});
+    session.settle();
+    ASSERT_TRUE(road::saveAgain(session, line->frame, *path));
+    const SavedShapes deleted = readSavedShapes(*path, why);
+    EXPECT_EQ(why, "");
+    EXPECT_TRUE(deleted.freeArcs.empty() && deleted.freeLines.empty() && deleted.polylineEdges.empty())
+        << "Edit > Delete left " << deleted.freeArcs.size() << " arcs, " << deleted.freeLines.size() << " lines";
+    ASSERT_TRUE(undoAndSaveAgain(session, line->frame, *path));
+    expectTheOneArc(readSavedShapes(*path, why), a, start, end, "Undo of the deletion");
+    EXPECT_EQ(why, "");
 }
