@@ -480,37 +480,43 @@ TEST(LineBreak, AnArcBreaksIntoTwoArcsOfItsCircleThatAddUpToIt)
 }
 
 // An arc edge between two straight edges of a polyline, broken at a point
-// on it, leaves a chain that still joins up and keeps its length.
-TEST(LineBreak, AnArcEdgeOfAPolylineBreaksOnItsCircle)
+// on it (the Break command) or split there (the outlines of stairs, roads
+// and platforms), leaves a chain that still joins up and keeps its length.
+TEST(LineBreak, AnArcEdgeOfAPolylineBreaksOrSplitsOnItsCircle)
 {
-    picture objects;
-    auto poly = std::make_unique<polyLine>();
-    poly->appendEdge(segment({-10, 0}, {-5, 0}));
-    poly->appendEdge(poly_test::arc({-5, 0}, {5, 0}, {0, 0}, 0));
-    poly->appendEdge(segment({5, 0}, {10, 0}));
-    poly->recalculate();
-    polyLine* outline = placed(objects, poly.release());
-    auto* arc = dynamic_cast<cirArc*>(&outline->getLine(1));
-    ASSERT_NE(arc, nullptr);
-    const double length = arc->getLength();
-    ASSERT_NEAR(length, 5 * M_PI, 1e-9);
-    const Location2 top(5 * std::cos(M_PI / 3), 5 * std::sin(M_PI / 3));
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split" : "broken");
+        picture objects;
+        auto poly = std::make_unique<polyLine>();
+        poly->appendEdge(segment({-10, 0}, {-5, 0}));
+        poly->appendEdge(poly_test::arc({-5, 0}, {5, 0}, {0, 0}, 0));
+        poly->appendEdge(segment({5, 0}, {10, 0}));
+        poly->recalculate();
+        polyLine* outline = placed(objects, poly.release());
+        auto* arc = dynamic_cast<cirArc*>(&outline->getLine(1));
+        ASSERT_NE(arc, nullptr);
+        const double length = arc->getLength();
+        ASSERT_NEAR(length, 5 * M_PI, 1e-9);
+        const Location2 top(5 * std::cos(M_PI / 3), 5 * std::sin(M_PI / 3));
 
-    Line* half = arc->breakAt(nullptr, top, ENDV, false, false);
-    ASSERT_NE(half, nullptr);
-    ASSERT_EQ(outline->numEdges(), 4);
-    EXPECT_EQ(&outline->getLine(2), half);
-    EXPECT_TRUE(isConnectedChain(*outline));
-    const auto* second = dynamic_cast<const cirArc*>(half);
-    ASSERT_NE(second, nullptr);
-    for (const cirArc* piece : {static_cast<const cirArc*>(arc), second}) {
-        EXPECT_NEAR(piece->getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-9);
-        EXPECT_NEAR(piece->getRadius(), 5.0, 1e-9);
-        EXPECT_TRUE(piece->isClockwise());
+        Line* half = split ? arc->splitLineAt(top) : arc->breakAt(nullptr, top, ENDV, false, false);
+        ASSERT_NE(half, nullptr);
+        outline->recalculate();
+        ASSERT_EQ(outline->numEdges(), 4);
+        EXPECT_EQ(&outline->getLine(2), half);
+        EXPECT_TRUE(isConnectedChain(*outline));
+        const auto* second = dynamic_cast<const cirArc*>(half);
+        ASSERT_NE(second, nullptr);
+        for (const cirArc* piece : {static_cast<const cirArc*>(arc), second}) {
+            EXPECT_NEAR(piece->getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-9);
+            EXPECT_NEAR(piece->getRadius(), 5.0, 1e-9);
+            EXPECT_TRUE(piece->isClockwise());
+        }
+        EXPECT_NEAR(arc->getEndPoint(ENDV).distanceTo(top), 0.0, 1e-9);
+        EXPECT_NEAR(arc->getLength(), 5 * 2 * M_PI / 3, 1e-9);
+        EXPECT_NEAR(arc->getLength() + second->getLength(), length, 1e-9);
+        EXPECT_NEAR(outline->getPerimeter(), 10 + length, 1e-9);
     }
-    EXPECT_NEAR(arc->getLength(), 5 * 2 * M_PI / 3, 1e-9);
-    EXPECT_NEAR(arc->getLength() + second->getLength(), length, 1e-9);
-    EXPECT_NEAR(outline->getPerimeter(), 10 + length, 1e-9);
 }
 
 TEST(LineBreak, PointsThatBreakNothingLeaveTheLineAsItWas)
