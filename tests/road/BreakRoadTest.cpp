@@ -261,6 +261,14 @@ TEST(BreakRoad, ADoubleClickWithBreakLineChosenBreaksTheLineIntoTwoSeparateLines
     // The break is where the double click was: 260 of the 400 pixels along.
     const double first = aEnd.distanceTo(b.getStart()) < 1e-9 ? a.getVector().length : b.getVector().length;
     EXPECT_NEAR(first / whole, 260.0 / 400.0, 0.02);
+
+    // Edit > Undo gives back the one line the double click broke.
+    ASSERT_TRUE(undoAndSaveAgain(session, line->frame, *path));
+    const SavedShapes undone = readSavedShapes(*path, why);
+    EXPECT_EQ(why, "");
+    EXPECT_TRUE(undone.polylineEdges.empty()) << "Undo left " << undone.polylineEdges.size() << " polylines";
+    ASSERT_EQ(undone.freeLines.size(), 1u) << "Undo did not give back the one line";
+    EXPECT_NEAR(undone.freeLines.front().getVector().length, whole, 1e-9);
 }
 
 // The line turned into an arc from its context menu, and the arc broken by
