@@ -8,6 +8,7 @@
 #include "cad/picture.h"
 #include "cad/polyLine.h"
 #include "cad/sunShadow.h"
+#include "document/Document.h"
 #include "document/basePlan.h"
 #include "document/plan.h"
 #include "edit/edit.h"
@@ -104,6 +105,7 @@ bool BreakObjectBehavior::onDoubleClick()
         if (!onTheBreak) {
             return false;
         }
+        mTakesJointApart = true;
     }
     mBreakMode = kCompleteBreak;
     mWaiting = true;
@@ -144,6 +146,11 @@ bool BreakObjectBehavior::act(std::vector<lobject*>& changed)
         return false;
     }
     mWaiting = false;
+    // The joint is the newest undo step still (its snapshot written, nothing
+    // changed since): the complete break takes its place.
+    Document* document = controller.getDocPtr();
+    const bool jointStepGoes = mTakesJointApart && document != nullptr && document->isStateInLastSnapshot();
+    mTakesJointApart = false;
     setCurrentPoint(getCurrentPoint());
     BreakRequest request;
     request.controller = &controller;
@@ -181,6 +188,9 @@ bool BreakObjectBehavior::act(std::vector<lobject*>& changed)
     controller.setObject(result);
     mBroken = result;
     mBrokenAt = request.point;
+    if (jointStepGoes) {
+        document->takeNextSnapshotInPlaceOfLast();
+    }
     return true;
 }
 

@@ -56,7 +56,9 @@ public:
     // A double click while the command is in use (waiting for its point, or
     // just after it broke the edited object at the point of the double
     // click): the break to come is complete. Any other double click is not
-    // the command's.
+    // the command's. A complete break of the joint the double click's first
+    // click formed is recorded for Undo in place of that joint, so that one
+    // Undo gives back the object as it was before the double click.
     bool onDoubleClick() override;
     // Not waiting for a break point.
     bool isIdle() const { return !mWaiting; }
@@ -81,6 +83,9 @@ private:
     // The last break: the object it left edited and where it broke.
     const lobject* mBroken = nullptr;
     Location2 mBrokenAt;
+    // The break to come takes apart the joint the first click of the same
+    // double click formed: the two are one step for Undo.
+    bool mTakesJointApart = false;
 };
 
 // Every selected object that has an identity in its document and lies in a

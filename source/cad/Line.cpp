@@ -826,6 +826,17 @@ namespace {
 Line* cutAt(Line& line, const Location2& point)
 {
     auto* copy = static_cast<Line*>(line.clone());
+    if (line.isArc()) {
+        // The halves of an arc stay on its circle: only their end angles
+        // move. Moving a chord end instead would make a new circle through
+        // the moved chord.
+        line.moveEndTo(ENDV, point);
+        copy->moveEndTo(STARTV, point);
+        if (polyLine* poly = line.getOwnerPolyLine()) {
+            poly->clearCache();
+        }
+        return copy;
+    }
     line.moveEndPoint(ENDV, point);
     copy->moveEndPoint(STARTV, point);
     copy->setEndPoint(STARTV, point);

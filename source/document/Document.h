@@ -824,6 +824,17 @@ public:
     {
         return mSnapshotDeferred && (mForceDeferredSnapshot || mChangeCount != mSnapshotChangeCount);
     }
+    // Whether the newest snapshot holds the document as it is now: written,
+    // nothing changed since and nothing owed.
+    bool isStateInLastSnapshot() const
+    {
+        return mSnapshotIsCurrent && !mSnapshotDeferred && !mAdvanceUndoIndex && mSnapshotChangeCount == mChangeCount;
+    }
+    // The next snapshot written takes the place of the newest one, so that
+    // one Undo steps back past the state that one holds (a step of a gesture
+    // that the rest of the gesture completes). Only while that snapshot is
+    // still the newest state (not after an Undo or Redo).
+    void takeNextSnapshotInPlaceOfLast() { mSnapshotInPlaceOfLast = true; }
     int32_t refreshUndoLevels();
     bool canUndo();
     bool canRedo();
@@ -955,6 +966,7 @@ private:
     bool mAdvanceUndoIndex = false;
     bool mSnapshotDeferred = false;
     bool mForceDeferredSnapshot = false;
+    bool mSnapshotInPlaceOfLast = false;
     bool mUndoPosted = false;
     bool mRedoPosted = false;
     TovelView* mPostedUndoContext = nullptr;

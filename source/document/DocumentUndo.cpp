@@ -413,11 +413,13 @@ void Document::takeUndoSnapshot(bool force)
     mForceDeferredSnapshot = false;
     refreshUndoLevels();
     if (mUndoLevels <= 0) {
+        mSnapshotInPlaceOfLast = false;
         return;
     }
     if (!force) {
         const int32_t delay = getPrefMgr().getInt(kPrefUndoDelay);
         if (delay > 0 && host::ticksSince(getLastUserInputTick()) < delay) {
+            // A request to take the newest snapshot's place waits with it.
             mSnapshotDeferred = true;
             // Undo is offered from the edit on, not only once its snapshot is written.
             if (owesSnapshot()) {
@@ -426,14 +428,22 @@ void Document::takeUndoSnapshot(bool force)
             return;
         }
         if (mChangeCount == mSnapshotChangeCount) {
+            mSnapshotInPlaceOfLast = false;
             return;
         }
     }
+    // Written over the newest snapshot only while that one is the state the
+    // document came from (not one an Undo went back to).
+    const bool inPlaceOfLast = mSnapshotInPlaceOfLast && mSnapshotIsCurrent && !mAdvanceUndoIndex && mUndoIndex > 0;
+    mSnapshotInPlaceOfLast = false;
     const int32_t recordedChangeCount = mSnapshotChangeCount;
     mSnapshotChangeCount = mChangeCount;
     if (mAdvanceUndoIndex) {
         ++mUndoIndex;
         mAdvanceUndoIndex = false;
+    }
+    if (inPlaceOfLast) {
+        --mUndoIndex;
     }
     mSnapshotIsCurrent = true;
     const SnapshotFolderScope folder;
@@ -454,7 +464,12 @@ void Document::takeUndoSnapshot(bool force)
         // The failure has been reported. Nothing is recorded: the next undo
         // goes back to the last state that was written, and the change is
         // still owed to the next snapshot. Redo files no longer follow on
-        // from the edited document.
+        // from the edited document. A snapshot that was to be written over
+        // is still whole (the file is replaced only once written whole) and
+        // stays the newest.
+        if (inPlaceOfLast) {
+            ++mUndoIndex;
+        }
         mSnapshotIsCurrent = false;
         mSnapshotChangeCount = recordedChangeCount;
         discardRedoSnapshots();

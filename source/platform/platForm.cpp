@@ -155,6 +155,15 @@ void platForm::joinPlan(basePlan* target)
     polyLineS::joinPlan(target);
 }
 
+void platForm::detach()
+{
+    // Only outlines stand in the list; a hole goes with its outline.
+    if (mPlatformPlan != nullptr && isNotContained()) {
+        mPlatformPlan->removePlatform(this);
+    }
+    polyLineS::detach();
+}
+
 basePlan* platForm::getBasePlanPtr() const
 {
     return mPlatformPlan;

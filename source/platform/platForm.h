@@ -83,6 +83,11 @@ public:
 
     // --- Plan link ---------------------------------------------------------------------
     void joinPlan(basePlan* plan) override;
+    // An outline taken out of its plan (deleted, or kept for Undo) leaves its
+    // floor's platform list as well: what reads the list (the 3D model, a
+    // save, the materials list, the next rebuild) never meets a platform the
+    // user deleted, and the rebuild never deletes one that Undo keeps.
+    void detach() override;
     basePlan* getBasePlanPtr() const override;
     plan* getPlatformPlan() const { return mPlatformPlan; }
     // The list index (the slot in the plan's platform list); -1 for none.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -416,6 +417,105 @@ TEST(LineBreak, APointALittleBesideTheLineBreaksItOnTheLine)
         EXPECT_NEAR(line->getStart().distanceTo(start), 0.0, 1e-12) << c.name;
         EXPECT_NEAR(half->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9) << c.name;
         EXPECT_NEAR(line->getLength() + half->getLength(), length, 1e-9) << c.name;
+    }
+}
+
+// An arc broken at a point on it, or a little beside it, becomes two arcs of
+// its circle that turn its way, meet where the arc passes the point and
+// together are the arc drawn, whether it stays one outline or comes apart.
+TEST(LineBreak, AnArcBreaksIntoTwoArcsOfItsCircleThatAddUpToIt)
+{
+    struct Case {
+        const char* name;
+        Location2 centre;
+        double radius;
+        double startAngle;
+        double endAngle;
+        bool clockwise;
+        double fraction; // of the sweep, from the start, where the point lies
+        double beside;   // radially outwards from the circle (negative inwards)
+    };
+    const Case cases[] = {
+        {"half circle, counter-clockwise, on it", {0, 0}, 5, 0, M_PI, false, 0.5, 0.0},
+        {"half circle, clockwise, on it", {0, 0}, 5, M_PI, 0, true, 0.3, 0.0},
+        {"quarter, counter-clockwise, outside", {10, -4}, 12, 0.2, 0.2 + M_PI / 2, false, 0.75, 0.3},
+        {"most of a circle, clockwise, inside", {-2, 7}, 3, 2.0, 2.0 - 5.0 * M_PI / 3.0, true, 0.6, -0.2},
+        {"across the half turn, counter-clockwise", {1, 1}, 8, 3.0, 4.5, false, 0.4, 0.1},
+        {"across angle zero, clockwise", {0, 0}, 20, 0.5, -0.7, true, 0.2, -0.4},
+    };
+    for (const Case& c : cases) {
+        for (const bool disconnect : {false, true}) {
+            const std::string name = std::string(c.name) + (disconnect ? ", coming apart" : ", one outline");
+            picture objects;
+            auto* arc = new cirArc(c.centre, c.radius, c.startAngle, c.endAngle, c.clockwise);
+            placed(objects, arc);
+            const Location2 start = arc->getEndPoint(STARTV);
+            const Location2 end = arc->getEndPoint(ENDV);
+            const double length = arc->getLength();
+            const double a = c.startAngle + (c.endAngle - c.startAngle) * c.fraction;
+            const Location2 onArc(c.centre.x + c.radius * std::cos(a), c.centre.y + c.radius * std::sin(a));
+            const double r = c.radius + c.beside;
+            const Location2 click(c.centre.x + r * std::cos(a), c.centre.y + r * std::sin(a));
+
+            Line* half = arc->breakAt(nullptr, click, ENDV, false, disconnect);
+            ASSERT_NE(half, nullptr) << name;
+            const auto* second = dynamic_cast<const cirArc*>(half);
+            ASSERT_NE(second, nullptr) << name << ": the second half is an arc";
+            for (const cirArc* piece : {static_cast<const cirArc*>(arc), second}) {
+                EXPECT_NEAR(piece->getCenter().distanceTo(c.centre), 0.0, 1e-9) << name;
+                EXPECT_NEAR(piece->getRadius(), c.radius, 1e-9) << name;
+                EXPECT_EQ(piece->isClockwise(), c.clockwise) << name;
+            }
+            EXPECT_NEAR(arc->getLength() + second->getLength(), length, 1e-9) << name;
+            EXPECT_NEAR(arc->getLength(), length * c.fraction, 1e-9) << name;
+            EXPECT_NEAR(arc->getEndPoint(STARTV).distanceTo(start), 0.0, 1e-9) << name;
+            EXPECT_NEAR(arc->getEndPoint(ENDV).distanceTo(onArc), 0.0, 1e-9) << name;
+            EXPECT_NEAR(second->getEndPoint(STARTV).distanceTo(onArc), 0.0, 1e-9) << name;
+            EXPECT_NEAR(second->getEndPoint(ENDV).distanceTo(end), 0.0, 1e-9) << name;
+            // The chord each half keeps for line code runs between its ends.
+            EXPECT_NEAR(arc->getPvector().getEndPoint(ENDV).distanceTo(onArc), 0.0, 1e-9) << name;
+            EXPECT_NEAR(second->getPvector().getStart().distanceTo(onArc), 0.0, 1e-9) << name;
+        }
+    }
+}
+
+// An arc edge between two straight edges of a polyline, broken at a point
+// on it (the Break command) or split there (the outlines of stairs, roads
+// and platforms), leaves a chain that still joins up and keeps its length.
+TEST(LineBreak, AnArcEdgeOfAPolylineBreaksOrSplitsOnItsCircle)
+{
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split" : "broken");
+        picture objects;
+        auto poly = std::make_unique<polyLine>();
+        poly->appendEdge(segment({-10, 0}, {-5, 0}));
+        poly->appendEdge(poly_test::arc({-5, 0}, {5, 0}, {0, 0}, 0));
+        poly->appendEdge(segment({5, 0}, {10, 0}));
+        poly->recalculate();
+        polyLine* outline = placed(objects, poly.release());
+        auto* arc = dynamic_cast<cirArc*>(&outline->getLine(1));
+        ASSERT_NE(arc, nullptr);
+        const double length = arc->getLength();
+        ASSERT_NEAR(length, 5 * M_PI, 1e-9);
+        const Location2 top(5 * std::cos(M_PI / 3), 5 * std::sin(M_PI / 3));
+
+        Line* half = split ? arc->splitLineAt(top) : arc->breakAt(nullptr, top, ENDV, false, false);
+        ASSERT_NE(half, nullptr);
+        outline->recalculate();
+        ASSERT_EQ(outline->numEdges(), 4);
+        EXPECT_EQ(&outline->getLine(2), half);
+        EXPECT_TRUE(isConnectedChain(*outline));
+        const auto* second = dynamic_cast<const cirArc*>(half);
+        ASSERT_NE(second, nullptr);
+        for (const cirArc* piece : {static_cast<const cirArc*>(arc), second}) {
+            EXPECT_NEAR(piece->getCenter().distanceTo(Location2(0, 0)), 0.0, 1e-9);
+            EXPECT_NEAR(piece->getRadius(), 5.0, 1e-9);
+            EXPECT_TRUE(piece->isClockwise());
+        }
+        EXPECT_NEAR(arc->getEndPoint(ENDV).distanceTo(top), 0.0, 1e-9);
+        EXPECT_NEAR(arc->getLength(), 5 * 2 * M_PI / 3, 1e-9);
+        EXPECT_NEAR(arc->getLength() + second->getLength(), length, 1e-9);
+        EXPECT_NEAR(outline->getPerimeter(), 10 + length, 1e-9);
     }
 }
 

@@ -2,6 +2,7 @@
 // a 3D view: the platform is made from its room at every rebuild, so the
 // deletion takes through the room, which goes without it from then on; Undo
 // gives back the room's settings and the platform, the plan as it was.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "common/JoinedWalls.h"
 #include "document/Document.h"
 #include "document/UndoRedo.h"
+#include "model/idManager.h"
 #include "document/baseIOStream.h"
 #include "document/plan.h"
 #include "edit/edit.h"
@@ -169,6 +171,47 @@ TEST_P(RoomPlatformDeletion, TheDeletionTakesThroughTheRoomAndUndoGivesBothBack)
     testing_support::redoNow(document(), mView.view());
     document().BuildRoofFloorsCeilings(Document::kRebuildPlatforms, true);
     EXPECT_EQ(shownPlatform(document(), c.floorNo, c.kind), nullptr) << c.name << " after Redo";
+}
+
+// From the deletion on, before anything is rebuilt, the floor's list holds
+// the platform no more, and a 3D model built then shows it not; the rebuild
+// leaves alone the platform kept for Undo, which stays the object at its
+// number; Undo puts it back into its slot.
+TEST_P(RoomPlatformDeletion, TheDeletedPlatformLeavesItsFloorsListAtOnceAndUndoPutsItBack)
+{
+    const PlatformCase& c = GetParam();
+    platForm* platform = shownPlatform(document(), c.floorNo, c.kind);
+    ASSERT_NE(platform, nullptr) << c.name;
+    const int32_t slot = platform->getListIndex();
+    ASSERT_GE(slot, 0) << c.name;
+    const simpleID id = platform->getID();
+    plan& home = *platform->getPlatformPlan();
+    home.setPlan3D(std::make_shared<plan3D>(&home, home.getGenInfo()));
+    plan3D& model = *home.getPlan3D();
+    model.build(nullptr);
+    ASSERT_GT(facesOfKind(model, c.kind), 0u) << c.name;
+
+    ASSERT_TRUE(deleteAsTheUserDoes(*platform, [&] {
+        const std::vector<platForm*>& slots = home.getPlatforms().getSlots();
+        EXPECT_EQ(std::count(slots.begin(), slots.end(), platform), 0) << c.name << " is still in its floor's list";
+        model.build(nullptr);
+        EXPECT_EQ(facesOfKind(model, c.kind), 0u) << c.name << " shows in 3D before the rebuild";
+    }));
+    // Kept out of every list under its number; a platform the rebuild made
+    // stands in its floor's list.
+    const auto kept = document().getIDManager().findObject<platForm>(id, idManager::untranslated);
+    ASSERT_NE(kept, nullptr) << c.name << ": no platform at its number after the rebuild";
+    EXPECT_EQ(kept->getListIndex(), -1) << c.name << ": a rebuilt platform took the number of the one kept for Undo";
+    EXPECT_EQ(kept->getPlatformPlan(), nullptr) << c.name;
+
+    testing_support::undoNow(document(), mView.view());
+    plan* undone = document().getFloorPlan(c.floorNo);
+    ASSERT_NE(undone, nullptr);
+    const platForm* back = undone->getPlatforms().getAt(slot);
+    ASSERT_NE(back, nullptr) << c.name << " is not back in its slot after Undo";
+    EXPECT_EQ(back->getPlatKind(), c.kind) << c.name;
+    EXPECT_EQ(back->getListIndex(), slot) << c.name;
+    EXPECT_EQ(back->getPlatformPlan(), undone) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -663,3 +663,75 @@ TEST_F(UndoFixture, ArrowLinesTakenOutAndBroughtBackByUndoKeepTheirTies)
 }
 
 } // namespace
+
+// A snapshot taken in place of the newest one makes the two changes one
+// step for Undo, only while the newest snapshot is the state the document
+// came from; the request goes with the next snapshot written, or with an
+// Undo.
+TEST_F(UndoFixture, ASnapshotInPlaceOfTheNewestMakesOneUndoStepOfTheTwoChanges)
+{
+    struct Case {
+        const char* name;
+        // After lines 1 and 2, each its own step.
+        std::function<void(Document&, TovelView&)> steps;
+        // The lines after each Undo.
+        std::vector<std::vector<double>> undone;
+    };
+    const auto edit = [](Document& d, double x) {
+        drawLineAt(d, x);
+        d.changedWithSnapshot();
+    };
+    const std::vector<Case> cases = {
+        {"in place",
+         [&](Document& d, TovelView&) {
+             d.takeNextSnapshotInPlaceOfLast();
+             edit(d, 3);
+         },
+         {{1}, {}}},
+        {"asked after an Undo",
+         [&](Document& d, TovelView& v) {
+             testing_support::undoNow(d, v);
+             d.takeNextSnapshotInPlaceOfLast();
+             edit(d, 3);
+         },
+         {{1}, {}}},
+        {"asked before an Undo",
+         [&](Document& d, TovelView& v) {
+             d.takeNextSnapshotInPlaceOfLast();
+             testing_support::undoNow(d, v);
+             edit(d, 3);
+         },
+         {{1}, {}}},
+        {"nothing to write first",
+         [&](Document& d, TovelView&) {
+             d.takeNextSnapshotInPlaceOfLast();
+             d.takeUndoSnapshot(false);
+             edit(d, 3);
+         },
+         {{1, 2}, {1}, {}}},
+        {"its write failing",
+         [&](Document& d, TovelView&) {
+             d.takeNextSnapshotInPlaceOfLast();
+             ReportWatch watch;
+             WriteFault fault("undo", 3);
+             edit(d, 3);
+             EXPECT_EQ(reportsOf(watch, kUndoRedoWriteFailedMessage), 1);
+         },
+         {{1, 2}, {1}, {}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Document> d = makePlanDocument();
+        OpenView shown(*d, 1);
+        d->deferSnapshot(true);
+        processPostedUndoRedo();
+        edit(*d, 1);
+        edit(*d, 2);
+        c.steps(*d, shown.view());
+        for (const std::vector<double>& lines : c.undone) {
+            testing_support::undoNow(*d, shown.view());
+            EXPECT_EQ(lineXs(*d), lines);
+        }
+        EXPECT_FALSE(d->canUndo()) << "more undo steps than expected";
+    }
+}
