@@ -110,6 +110,10 @@ int32_t firePlaceO::offsetEdge(int32_t edge, double distance, edit* context)
 
 int32_t firePlaceO::findRoom(basePlan* plan) const
 {
+    if (getWall() == nullptr) {
+        // Out of its wall the fireplace has no place, so no room either.
+        return -1;
+    }
     const FireplaceFrame frame = getFrame();
     const double reach = mFirePlace.getTotalDepth();
     return findRoomAt(Location2(frame.origin.x + frame.direction.dx * reach, frame.origin.y + frame.direction.dy * reach),

@@ -655,7 +655,8 @@ TEST(FirePlace, InAWallItsTopEdgeSetsItsHeightAndKeepsTheFireboxBelowIt)
 
 // A fireplace in a wall belongs to the room it opens into: the one in
 // front of it, across the wall from its back. Set the other way round in
-// the same wall it opens out of the house, into the room round it.
+// the same wall it opens out of the house, into the room round it; out of
+// its wall it is in no room.
 TEST(FirePlace, InAWallItsRoomIsTheOneItOpensInto)
 {
     struct Case {
@@ -676,6 +677,7 @@ TEST(FirePlace, InAWallItsRoomIsTheOneItOpensInto)
         fireplace.setProjection(10.0);
         EXPECT_EQ(fireplace.findRoom(p.floor), opensInto->getSequence());
         fireplace.setWall(nullptr);
+        EXPECT_EQ(fireplace.findRoom(p.floor), -1) << "out of its wall";
     }
 }
 
