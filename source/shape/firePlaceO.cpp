@@ -6,6 +6,7 @@
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/Units.h"
+#include "foundation/VixUtil.h"
 #include "wall/Wall.h"
 #include "wall/WallHeightSegment.h"
 
@@ -83,6 +84,40 @@ void firePlaceO::syncOpening()
     // A fireplace raised off the floor keeps its height: the opening's top
     // rises with its bottom.
     setTopHeight(getBottomHeight() + gLengthSubdivisions * mFirePlace.mHeight);
+}
+
+void firePlaceO::scale(const Location2&, double sx, double)
+{
+    changeWidth(mFirePlace.mWidth * sx);
+    mFirePlace.mWidth = toShort(getWidth());
+    const double depth = std::max(mFirePlace.getTotalDepth() * sx, double(mFirePlace.minimumDepth()));
+    mFirePlace.mBackDepth = toShort(depth - mFirePlace.mFireboxDepth);
+    if (getWall() != nullptr) {
+        // The fireplace stands out of the wall no further than its depth.
+        setProjection(getDepth());
+    }
+}
+
+int32_t firePlaceO::offsetEdge(int32_t edge, double distance, edit* context)
+{
+    const int32_t changed = opening::offsetEdge(edge, distance, context);
+    if (changed != 0 && edge == kTopEdgeHandle) {
+        mFirePlace.mHeight = toShort(double(getTopHeight() - getBottomHeight()) / gLengthSubdivisions);
+        mFirePlace.mFireboxHeight = std::min<int16_t>(mFirePlace.mFireboxHeight, int16_t(mFirePlace.mHeight - 2));
+    }
+    return changed;
+}
+
+int32_t firePlaceO::findRoom(basePlan* plan) const
+{
+    if (getWall() == nullptr) {
+        // Out of its wall the fireplace has no place, so no room either.
+        return -1;
+    }
+    const FireplaceFrame frame = getFrame();
+    const double reach = mFirePlace.getTotalDepth();
+    return findRoomAt(Location2(frame.origin.x + frame.direction.dx * reach, frame.origin.y + frame.direction.dy * reach),
+                      plan);
 }
 
 FireplaceFrame firePlaceO::getFrame() const

@@ -50,6 +50,19 @@ public:
     // The fireplace dialog for the selected fireplaces; positive after OK.
     int32_t openDialog(edit& context) override;
 
+    // Scaled by the first factor: the opening as wide as the fireplace times
+    // the factor (the opening's own narrowest still holding), the body as
+    // deep overall as before times the factor (never shallower than the
+    // firebox allows), the firebox keeping its size. Where the fireplace
+    // stands in the wall does not change.
+    void scale(const Location2& centre, double sx, double sy) override;
+    // The opening's own edge drags; after the top edge the fireplace is as
+    // tall as the opening, its firebox at least 2 lower.
+    int32_t offsetEdge(int32_t edge, double distance, edit* context = nullptr) override;
+    // The room in front of the fireplace: the one holding the middle of its
+    // front, across the wall from its back.
+    int32_t findRoom(basePlan* plan) const override;
+
     // Where the fireplace stands in its wall: the middle of its back, out
     // of the wall on the side away from the room by the projection, facing
     // across the wall into the room; all zero without a wall.

@@ -4,11 +4,17 @@
 // and taken with OK draws the circle wider about the same centre, and the
 // saved cylinder holds the radius. A sphere (no tool places one: the plan is
 // written for the test) shows its great circles in plan and shaded in the
-// full overview, and takes a new radius from its own page the same way.
+// full overview, and takes a new radius from its own page the same way. A
+// box grows from its origin corner by the width typed on its page and shows
+// its faces in the overview; a cone takes its radius like the cylinder.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <set>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +30,7 @@
 #include "road/RoadSession.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenChecks.h"
+#include "shape/OrientedBox3.h"
 #include "shape/ShapeObject.h"
 
 using namespace std::chrono_literals;
@@ -33,9 +40,9 @@ namespace {
 
 constexpr double kRadius = 24.0;
 
-// A new plan whose first floor holds one upright cylinder at the origin;
-// "" when written, else why not.
-std::string writeCylinderPlan(const fs::path& path, bool& metric)
+// A new plan whose first floor holds the solid, built; "" when written,
+// else why not.
+std::string writeSolidPlan(const fs::path& path, bool& metric, std::unique_ptr<ShapeObject> solid)
 {
     std::shared_ptr<Document> document;
     newBlankDocument(document, false, true);
@@ -44,58 +51,96 @@ std::string writeCylinderPlan(const fs::path& path, bool& metric)
         return "no first floor";
     }
     metric = document->isMetric();
-    auto* cylinder = new CylinderObject();
+    solid->update(0);
+    floor->getPicture().addObject(solid.release());
+    return document->saveToFile(path.string(), true) == 0 ? "" : "the plan was not saved";
+}
+
+// An upright cylinder or cone of the radius, 48 high, at the origin.
+template <class Axial>
+std::unique_ptr<ShapeObject> uprightAxialSolid()
+{
+    auto solid = std::make_unique<Axial>();
     AxialSolidFrame frame;
     frame.radius = kRadius;
     frame.height = 48.0;
-    cylinder->setParameters(frame);
-    cylinder->update(0);
-    floor->getPicture().addObject(cylinder);
-    return document->saveToFile(path.string(), true) == 0 ? "" : "the plan was not saved";
+    solid->setParameters(frame);
+    return solid;
 }
 
-// A new plan whose first floor holds one sphere of the radius standing on
-// the ground at the origin.
-std::string writeSpherePlan(const fs::path& path, bool& metric)
+// A sphere of the radius standing on the ground at the origin.
+std::unique_ptr<ShapeObject> sphereOnTheGround()
 {
-    std::shared_ptr<Document> document;
-    newBlankDocument(document, false, true);
-    plan* floor = document != nullptr ? document->getFloorPlan(1) : nullptr;
-    if (floor == nullptr) {
-        return "no first floor";
-    }
-    metric = document->isMetric();
-    auto* sphere = new SphereObject();
+    auto sphere = std::make_unique<SphereObject>();
     sphere->setCenter(Location3(0.0, 0.0, kRadius));
     sphere->setRadius(kRadius);
-    sphere->update(0);
-    floor->getPicture().addObject(sphere);
-    return document->saveToFile(path.string(), true) == 0 ? "" : "the plan was not saved";
+    return sphere;
+}
+
+// A box 24 wide along x, 36 deep along y and 30 high, its origin corner at
+// the origin.
+constexpr double kBoxWidth = 24.0;
+constexpr double kBoxDepth = 36.0;
+std::unique_ptr<ShapeObject> squareBox()
+{
+    auto box = std::make_unique<Box3DObject>();
+    box->setAxes(Location3(0.0, 0.0, 0.0), Location3(kBoxWidth, 0.0, 0.0), Location3(0.0, kBoxDepth, 0.0),
+                 Location3(0.0, 0.0, 30.0));
+    return box;
 }
 
 // The number of different colours among the pixels of the box that are
-// not the overview's sky.
-size_t shadesInside(const road::Screenshot& shot, const road::Box& box)
+// not the overview's sky, counting only those that cover at least the
+// share of them.
+size_t shadesInside(const road::Screenshot& shot, const road::Box& box, double share = 0.0)
 {
-    std::set<uint32_t> shades;
+    std::map<uint32_t, size_t> shades;
+    size_t total = 0;
     for (int y = box.top; y <= box.bottom; ++y) {
         for (int x = box.left; x <= box.right; ++x) {
             if (shot.contains(x, y) && !road::isSky(shot.at(x, y))) {
-                shades.insert(shot.at(x, y) & 0xFFFFFF);
+                ++shades[shot.at(x, y) & 0xFFFFFF];
+                ++total;
             }
         }
     }
-    return shades.size();
+    return size_t(std::count_if(shades.begin(), shades.end(), [&](const auto& shade) {
+        return double(shade.second) >= share * double(total);
+    }));
+}
+
+// 3D > Create Camera View > Full Overview of the plan named: the picture
+// is waited for until the test passes, kept under the name, and File >
+// Close goes back to the floor plan.
+void seeTheFullOverview(road::RoadSession& session, const std::string& frame, const std::string& planName,
+                        const std::function<bool(const road::Screenshot&)>& shows, const std::string& name)
+{
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = planName + ": Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(frame, overview, 15s).find(overview), std::string::npos)
+        << session.windowName(frame);
+    session.moveOffWindow();
+    session.settle();
+    // The wait hands back its last picture when the test never passes.
+    const auto seen = session.screenshotWhen(shows);
+    ASSERT_TRUE(seen.has_value());
+    seen->savePng(road::artifactFolder() / (name + "-overview.png"));
+    ASSERT_TRUE(shows(*seen)) << "the overview does not show the " << planName;
+    road::menu(session, "f", "c");
+    ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [" + planName + ": Floor Plan]", 10s))
+        << session.windowName(frame);
+    session.moveOffWindow();
+    session.settle(1000ms);
 }
 
 // A double click at (x, y) opens the solid's dialog on the page of the
-// first text, where 36 plan units are typed into the first field (the
-// radius) and taken with OK: the solid's circle, drawn before in the box,
-// is then drawn wider by 36 / kRadius about the same centre. Pictures
-// of the page and the plan after are kept under the name.
-void typeRadiusOnItsPage(road::RoadSession& session, const road::Screenshot& before, int x, int y,
-                         const road::Box& circle, const std::vector<std::string>& pageTexts, bool metric,
-                         const std::string& name)
+// first text, where 36 plan units are typed into the first field and taken
+// with OK; `drawn` is then the box of what the plan draws, nothing
+// selected. Pictures of the page and the plan after are kept under the
+// name.
+void typeIntoTheFirstField(road::RoadSession& session, const road::Screenshot& before, int x, int y,
+                           const std::vector<std::string>& pageTexts, bool metric, const std::string& name,
+                           road::Box& drawn)
 {
     const auto dialog = road::doubleClickFor(session, x, y, "^Object Specification$");
     ASSERT_TRUE(dialog.has_value()) << "the double click inside the " << pageTexts.front()
@@ -127,7 +172,18 @@ void typeRadiusOnItsPage(road::RoadSession& session, const road::Screenshot& bef
     const auto after = session.screenshot();
     ASSERT_TRUE(after.has_value());
     after->savePng(road::artifactFolder() / (name + "-after.png"));
-    const road::Box wider = road::drawnBox(*after);
+    drawn = road::drawnBox(*after);
+}
+
+// The radius typed as 36 plan units on the solid's page: its circle, drawn
+// before in the box, is then drawn wider by 36 / kRadius about the same
+// centre.
+void typeRadiusOnItsPage(road::RoadSession& session, const road::Screenshot& before, int x, int y,
+                         const road::Box& circle, const std::vector<std::string>& pageTexts, bool metric,
+                         const std::string& name)
+{
+    road::Box wider;
+    ASSERT_NO_FATAL_FAILURE(typeIntoTheFirstField(session, before, x, y, pageTexts, metric, name, wider));
     const double ratio = double(wider.right - wider.left) / double(circle.right - circle.left);
     EXPECT_NEAR(ratio, 36.0 / kRadius, 0.08) << "drawn " << circle.right - circle.left << " then "
                                               << wider.right - wider.left << " pixels wide";
@@ -135,23 +191,60 @@ void typeRadiusOnItsPage(road::RoadSession& session, const road::Screenshot& bef
     EXPECT_NEAR((wider.top + wider.bottom) / 2.0, (circle.top + circle.bottom) / 2.0, 3.0);
 }
 
+// A plan written with the solid and opened in Edit > Select Objects: the
+// folder of the plans, the frame, whether the plan is metric and the
+// picture of the plan as it opened (kept under the name).
+struct OpenedSolidPlan {
+    fs::path folder;
+    std::string frame;
+    bool metric = false;
+    std::optional<road::Screenshot> before;
+};
+
+void openSolidPlan(road::RoadSession& session, const std::string& stem, std::unique_ptr<ShapeObject> solid,
+                   const std::string& name, OpenedSolidPlan& opened)
+{
+    ASSERT_TRUE(session.ready()) << session.failure();
+    opened.folder = session.folder() / "plans";
+    fs::create_directories(opened.folder);
+    const fs::path start = opened.folder / (stem + ".plan");
+    ASSERT_EQ(writeSolidPlan(start, opened.metric, std::move(solid)), "");
+    std::string failure;
+    opened.before = road::openPlanInSelectObjects(session, start, opened.frame, failure);
+    ASSERT_TRUE(opened.before.has_value()) << failure;
+    opened.before->savePng(road::artifactFolder() / (name + "-before.png"));
+}
+
+// Each solid of the class on the saved plan's first floor, handed to the
+// look; how many there were, or -1 when the plan was not read.
+template <class Solid>
+int visitSavedSolids(const fs::path& saved, const std::function<void(const Solid&)>& look)
+{
+    int count = 0;
+    const std::string failure = road::visitSavedFirstFloor(saved, [&](plan& floor) {
+        const auto& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            if (const auto* found = dynamic_cast<const Solid*>(objects.getAt(i))) {
+                ++count;
+                look(*found);
+            }
+        }
+    });
+    EXPECT_EQ(failure, "");
+    return failure.empty() ? count : -1;
+}
+
 } // namespace
 
 TEST(SolidDialogRoad, ADoubleClickInsideACylinderOpensItsPageAndTheRadiusTypedIsDrawnAndSaved)
 {
     road::RoadSession session("road-solid-dialog");
-    ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const fs::path start = folder / "cylinder.plan";
-    bool metric = false;
-    ASSERT_EQ(writeCylinderPlan(start, metric), "");
-
-    std::string frame;
-    std::string failure;
-    const auto before = road::openPlanInSelectObjects(session, start, frame, failure);
-    ASSERT_TRUE(before.has_value()) << failure;
-    before->savePng(road::artifactFolder() / "solid-dialog-before.png");
+    OpenedSolidPlan opened;
+    ASSERT_NO_FATAL_FAILURE(openSolidPlan(session, "cylinder", uprightAxialSolid<CylinderObject>(), "solid-dialog", opened));
+    const std::string& frame = opened.frame;
+    const fs::path& folder = opened.folder;
+    const bool metric = opened.metric;
+    const auto& before = opened.before;
     const road::Box circle = road::drawnBox(*before);
     ASSERT_GT(circle.right - circle.left, 40) << "no cylinder drawn to measure";
     const int cx = (circle.left + circle.right) / 2;
@@ -184,18 +277,12 @@ TEST(SolidDialogRoad, ADoubleClickInsideACylinderOpensItsPageAndTheRadiusTypedIs
 TEST(SolidDialogRoad, ASphereShowsInPlanAndShadedInTheOverviewAndTakesTheRadiusTypedOnItsPage)
 {
     road::RoadSession session("road-sphere-dialog");
-    ASSERT_TRUE(session.ready()) << session.failure();
-    const fs::path folder = session.folder() / "plans";
-    fs::create_directories(folder);
-    const fs::path start = folder / "sphere.plan";
-    bool metric = false;
-    ASSERT_EQ(writeSpherePlan(start, metric), "");
-
-    std::string frame;
-    std::string failure;
-    const auto before = road::openPlanInSelectObjects(session, start, frame, failure);
-    ASSERT_TRUE(before.has_value()) << failure;
-    before->savePng(road::artifactFolder() / "sphere-dialog-before.png");
+    OpenedSolidPlan opened;
+    ASSERT_NO_FATAL_FAILURE(openSolidPlan(session, "sphere", sphereOnTheGround(), "sphere-dialog", opened));
+    const std::string& frame = opened.frame;
+    const fs::path& folder = opened.folder;
+    const bool metric = opened.metric;
+    const auto& before = opened.before;
     // Seen from above: the equator, and the upright circles over four
     // diameters through the centre.
     const road::Box circle = road::drawnBox(*before);
@@ -211,49 +298,29 @@ TEST(SolidDialogRoad, ASphereShowsInPlanAndShadedInTheOverviewAndTakesTheRadiusT
     const int py = cy - int(std::lround(0.5 * width / 2.0 * std::sin(between)));
     ASSERT_FALSE(road::isDrawn(*before, px, py)) << "between two diameters is blank";
 
-    // 3D > Create Camera View > Full Overview: the sphere shaded, many
-    // tones of its colour against the sky; File > Close goes back.
-    road::chooseCreateCameraView(session, "o");
-    const std::string overview = "sphere: Orthographic Full Overview";
-    ASSERT_NE(session.waitForNameHolding(frame, overview, 15s).find(overview), std::string::npos)
-        << session.windowName(frame);
-    session.moveOffWindow();
-    session.settle();
-    const auto shaded = session.screenshotWhen([](const road::Screenshot& s) {
-        const road::Box picture = road::skyBox(s);
-        return !picture.empty() && shadesInside(s, road::nonSkyBox(s, picture)) > 20;
-    });
-    const auto seen = shaded.has_value() ? shaded : session.screenshot();
-    ASSERT_TRUE(seen.has_value());
-    seen->savePng(road::artifactFolder() / "sphere-dialog-overview.png");
-    ASSERT_TRUE(shaded.has_value()) << "no shaded sphere in the overview";
-    road::menu(session, "f", "c");
-    ASSERT_TRUE(session.waitForName(frame, "Olvaro 9.0 - [sphere: Floor Plan]", 10s)) << session.windowName(frame);
-    session.moveOffWindow();
-    session.settle(1000ms);
+    // The full overview: the sphere shaded, many tones of its colour
+    // against the sky.
+    ASSERT_NO_FATAL_FAILURE(seeTheFullOverview(
+        session, frame, "sphere",
+        [](const road::Screenshot& s) {
+            const road::Box picture = road::skyBox(s);
+            return !picture.empty() && shadesInside(s, road::nonSkyBox(s, picture)) > 20;
+        },
+        "sphere-dialog"));
 
     ASSERT_NO_FATAL_FAILURE(
         typeRadiusOnItsPage(session, *before, px, py, circle, {"Sphere", "Shape", "OK"}, metric, "sphere-dialog"));
 
     const fs::path saved = folder / "wider-sphere.plan";
     ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
-    int count = 0;
     double radius = 0.0;
     Location3 centre;
     double volume = 0.0;
-    EXPECT_EQ(road::visitSavedFirstFloor(saved,
-                                         [&](plan& floor) {
-                                             const auto& objects = floor.getPicture().getObjectList();
-                                             for (int32_t i = 0; i < objects.size(); ++i) {
-                                                 if (const auto* found = dynamic_cast<const SphereObject*>(objects.getAt(i))) {
-                                                     ++count;
-                                                     radius = found->getRadius();
-                                                     centre = found->getCenter();
-                                                     volume = found->getVolume();
-                                                 }
-                                             }
-                                         }),
-              "");
+    const int count = visitSavedSolids<SphereObject>(saved, [&](const SphereObject& found) {
+        radius = found.getRadius();
+        centre = found.getCenter();
+        volume = found.getVolume();
+    });
     ASSERT_EQ(count, 1);
     EXPECT_NEAR(radius, 36.0, 1e-6);
     EXPECT_EQ(centre.x, 0.0);
@@ -261,5 +328,91 @@ TEST(SolidDialogRoad, ASphereShowsInPlanAndShadedInTheOverviewAndTakesTheRadiusT
     EXPECT_EQ(centre.z, kRadius);
     // The shape saved with it is the sphere made again at the new radius.
     EXPECT_NEAR(volume, 4.0 / 3.0 * M_PI * 36.0 * 36.0 * 36.0, 1e-3 * 36.0 * 36.0 * 36.0);
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(SolidDialogRoad, ABoxGrowsFromItsOriginByTheWidthTypedOnItsPageAndShowsInTheOverview)
+{
+    road::RoadSession session("road-box-dialog");
+    OpenedSolidPlan opened;
+    ASSERT_NO_FATAL_FAILURE(openSolidPlan(session, "box", squareBox(), "box-dialog", opened));
+    const std::string& frame = opened.frame;
+    const fs::path& folder = opened.folder;
+    const bool metric = opened.metric;
+    const auto& before = opened.before;
+    // Seen from above: its rectangle, deeper than wide.
+    const road::Box outline = road::drawnBox(*before);
+    const int width = outline.right - outline.left;
+    ASSERT_GT(width, 40) << "no box drawn to measure";
+    EXPECT_NEAR(double(outline.bottom - outline.top) / width, kBoxDepth / kBoxWidth, 0.08);
+    const int x = outline.left + width / 3;
+    const int y = (outline.top + outline.bottom) / 2;
+    ASSERT_FALSE(road::isDrawn(*before, x, y)) << "inside the rectangle is blank";
+
+    road::Box wider;
+    ASSERT_NO_FATAL_FAILURE(typeIntoTheFirstField(session, *before, x, y, {"3D Box", "Shape", "OK"}, metric,
+                                                  "box-dialog", wider));
+    // The width edge grows from the origin corner; the depth stays.
+    EXPECT_NEAR(double(wider.right - wider.left) / width, 36.0 / kBoxWidth, 0.08)
+        << "drawn " << width << " then " << wider.right - wider.left << " pixels wide";
+    EXPECT_NEAR(wider.left, outline.left, 3);
+    EXPECT_NEAR(wider.top, outline.top, 3);
+    EXPECT_NEAR(wider.bottom, outline.bottom, 3);
+
+    // The full overview of the box made again at its new width: its faces
+    // seen from above and aside, each in a tone of its own, with sky all
+    // round (the plan's white canvas, still shown while the overview
+    // opens, reaches the window's edges).
+    ASSERT_NO_FATAL_FAILURE(seeTheFullOverview(
+        session, frame, "box",
+        [](const road::Screenshot& s) {
+            const road::Box picture = road::skyBox(s);
+            const road::Box solid = road::nonSkyBox(s, picture);
+            return !picture.empty() && road::liesInside(solid, picture, 5) && shadesInside(s, solid, 0.1) >= 2;
+        },
+        "box-dialog"));
+
+    const fs::path saved = folder / "wider-box.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    OrientedBox3 kept;
+    const int count =
+        visitSavedSolids<Box3DObject>(saved, [&](const Box3DObject& found) { kept = found.getFrame(); });
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(kept.x.magnitude(), 36.0, 1e-6);
+    EXPECT_NEAR(kept.y.magnitude(), kBoxDepth, 1e-6);
+    EXPECT_NEAR(kept.z.magnitude(), 30.0, 1e-6);
+    EXPECT_NEAR(kept.origin.magnitude(), 0.0, 1e-6);
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(SolidDialogRoad, AConeOpensItsPageAndTheRadiusTypedIsDrawnAndSaved)
+{
+    road::RoadSession session("road-cone-dialog");
+    OpenedSolidPlan opened;
+    ASSERT_NO_FATAL_FAILURE(openSolidPlan(session, "cone", uprightAxialSolid<ConeObject>(), "cone-dialog", opened));
+    const std::string& frame = opened.frame;
+    const fs::path& folder = opened.folder;
+    const bool metric = opened.metric;
+    const auto& before = opened.before;
+    const road::Box circle = road::drawnBox(*before);
+    const int width = circle.right - circle.left;
+    ASSERT_GT(width, 40) << "no cone drawn to measure";
+    EXPECT_NEAR(double(circle.bottom - circle.top), double(width), 3.0) << "its base is round";
+    // Halfway out from the centre, inside the base circle.
+    const int x = (circle.left + circle.right) / 2 + width / 4;
+    const int y = (circle.top + circle.bottom) / 2;
+    ASSERT_FALSE(road::isDrawn(*before, x, y)) << "inside the base circle is blank";
+
+    ASSERT_NO_FATAL_FAILURE(
+        typeRadiusOnItsPage(session, *before, x, y, circle, {"Cone", "Shape", "OK"}, metric, "cone-dialog"));
+
+    const fs::path saved = folder / "wider-cone.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+    AxialSolidFrame kept;
+    const int count =
+        visitSavedSolids<ConeObject>(saved, [&](const ConeObject& found) { kept = found.getParameters(); });
+    ASSERT_EQ(count, 1);
+    EXPECT_NEAR(kept.radius, 36.0, 1e-6);
+    EXPECT_NEAR(kept.height, 48.0, 1e-6);
     EXPECT_TRUE(session.programRunning());
 }

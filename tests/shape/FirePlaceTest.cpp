@@ -386,6 +386,40 @@ TEST(FirePlace, ItsFacesAreTheBodyWithTheMouthOpenTheFireboxAndTheHearth)
     EXPECT_EQ(floors, 1);
 }
 
+// Every face of a fireplace shows the side away from its masonry: the
+// body and the hearth face out, the firebox faces into its hollow, so
+// seen from anywhere outside the near faces are the ones drawn. Probed just
+// behind its middle, each face has masonry there; faces between the body
+// and the hearth have it on both sides.
+TEST(FirePlace, ItsFacesLookOutOfItsMasonryAndIntoTheFirebox)
+{
+    // The standard fireplace facing -y: the body 48 x 31 x 48 behind
+    // y = -31, the hearth 48 x 20 x 1 in front, the firebox hollow from the
+    // hearth's top 25 high, 24 wide at the mouth and 16 at its back 18 in.
+    const auto inMasonry = [](const Location3& p) {
+        const bool inBody = std::abs(p.x) < 24.0 && p.y > -31.0 && p.y < 0.0 && p.z > 0.0 && p.z < 48.0;
+        const double hollowHalfWidth = 12.0 - 4.0 * (p.y + 31.0) / 18.0;
+        const bool inHollow = p.y > -31.0 && p.y < -13.0 && p.z > 1.0 && p.z < 26.0 && std::abs(p.x) < hollowHalfWidth;
+        const bool inHearth = std::abs(p.x) < 24.0 && p.y > -51.0 && p.y < -31.0 && p.z > 0.0 && p.z < 1.0;
+        return (inBody && !inHollow) || inHearth;
+    };
+    firePlace f;
+    plan3D model(nullptr, nullptr);
+    const ScopedPlan3DFaceBuild build(model);
+    ASSERT_EQ(f.build3D(model, southFacing(), 0.0, firePlace::kStandingFaceKind, 3, nullptr), 18);
+    for (const auto& face : model.getFaces()) {
+        Location3 middle(0.0, 0.0, 0.0);
+        for (const Location3& v : face->getVertices()) {
+            middle = middle + v;
+        }
+        const double count = double(face->getVertices().size());
+        middle = Location3(middle.x / count, middle.y / count, middle.z / count);
+        const Location3 behind = middle + face->computeNormal() * -0.01;
+        EXPECT_TRUE(inMasonry(behind)) << "the face about (" << middle.x << ", " << middle.y << ", " << middle.z
+                                       << ") looks into the masonry";
+    }
+}
+
 TEST(FirePlace, AFreeStandingOneResizesByItsOwnRules)
 {
     for (const bool metric : {false, true}) {
@@ -559,6 +593,92 @@ TEST(FirePlace, InAWallItCopiesAsAFireplaceInTheSameWall)
     EXPECT_EQ(fireplace.getFirePlace().mWidth, 48) << "the copy has sizes of its own";
     same->setWall(nullptr);
     fireplace.setWall(nullptr);
+}
+
+// Scaled, a fireplace in a wall takes the factor on its width and its
+// depth overall, never shallower than its firebox needs, and stands out of
+// its wall no further than it is deep; the firebox keeps its size.
+TEST(FirePlace, InAWallItScalesItsWidthAndDepthAroundAFireboxThatKeepsItsSize)
+{
+    struct Case {
+        double factor;
+        double width;
+        int16_t back;
+        double projection;
+    };
+    for (const Case& c : {Case{1.5, 72.0, 29, 25.0}, Case{0.5, 24.0, 1, 13.0}}) {
+        SCOPED_TRACE(c.factor);
+        rooms_test::WallPlan p;
+        Wall* wall = p.wall({0, 0}, {120, 0});
+        firePlaceO fireplace(&p.document);
+        fireplace.placeInWall(wall, 60.0, 100.0, 0);
+        fireplace.setProjection(100.0);
+        ASSERT_DOUBLE_EQ(fireplace.getDepth(), 25.0);
+        const firePlace before = fireplace.getFirePlace();
+        fireplace.scale(Location2(0.0, 0.0), c.factor, 0.0);
+        const firePlace& after = fireplace.getFirePlace();
+        EXPECT_DOUBLE_EQ(fireplace.getWidth(), c.width);
+        EXPECT_EQ(after.mWidth, int16_t(c.width));
+        EXPECT_EQ(after.mBackDepth, c.back);
+        EXPECT_DOUBLE_EQ(fireplace.getDepth(), c.projection);
+        EXPECT_EQ(after.mFireboxWidth, before.mFireboxWidth);
+        EXPECT_EQ(after.mFireboxDepth, before.mFireboxDepth);
+        EXPECT_EQ(after.mFireboxHeight, before.mFireboxHeight);
+        EXPECT_NEAR(fireplace.getPositionAlong(), 60.0, 1e-9);
+        fireplace.setWall(nullptr);
+    }
+}
+
+// Dragging its top edge makes a fireplace in a wall as tall as its opening
+// then is; a firebox that would reach its top comes down to 2 below it.
+TEST(FirePlace, InAWallItsTopEdgeSetsItsHeightAndKeepsTheFireboxBelowIt)
+{
+    struct Case {
+        double drag;
+        int16_t height;
+        int16_t firebox;
+    };
+    for (const Case& c : {Case{12.0, 60, 25}, Case{-30.0, 18, 16}}) {
+        SCOPED_TRACE(c.drag);
+        rooms_test::WallPlan p;
+        Wall* wall = p.wall({0, 0}, {120, 0});
+        firePlaceO fireplace(&p.document);
+        fireplace.placeInWall(wall, 60.0, 100.0, 0);
+        ASSERT_EQ(fireplace.getTopHeight() - fireplace.getBottomHeight(), 48 * gLengthSubdivisions);
+        ASSERT_EQ(fireplace.getFirePlace().mFireboxHeight, 25);
+        EXPECT_EQ(fireplace.offsetEdge(opening::kTopEdgeHandle, c.drag), 1);
+        EXPECT_EQ(fireplace.getFirePlace().mHeight, c.height);
+        EXPECT_EQ(fireplace.getFirePlace().mFireboxHeight, c.firebox);
+        fireplace.setWall(nullptr);
+    }
+}
+
+// A fireplace in a wall belongs to the room it opens into: the one in
+// front of it, across the wall from its back. Set the other way round in
+// the same wall it opens out of the house, into the room round it; out of
+// its wall it is in no room.
+TEST(FirePlace, InAWallItsRoomIsTheOneItOpensInto)
+{
+    struct Case {
+        int16_t side;
+        Location2 inFront;
+    };
+    for (const Case& c : {Case{0, {60, 48}}, Case{1, {60, -48}}}) {
+        SCOPED_TRACE(c.side);
+        rooms_test::WallPlan p;
+        const std::vector<Wall*> walls = p.loop({{0, 0}, {120, 0}, {120, 96}, {0, 96}});
+        const room* opensInto = p.floor->findRoomAt(c.inFront, -1, nullptr);
+        const room* behind = p.floor->findRoomAt({c.inFront.x, -c.inFront.y}, -1, nullptr);
+        ASSERT_NE(opensInto, nullptr);
+        ASSERT_NE(behind, nullptr);
+        ASSERT_NE(opensInto, behind);
+        firePlaceO fireplace(&p.document);
+        fireplace.placeInWall(walls.front(), 60.0, 100.0, c.side);
+        fireplace.setProjection(10.0);
+        EXPECT_EQ(fireplace.findRoom(p.floor), opensInto->getSequence());
+        fireplace.setWall(nullptr);
+        EXPECT_EQ(fireplace.findRoom(p.floor), -1) << "out of its wall";
+    }
 }
 
 // Built with its wall's openings, a fireplace in a wall brings its own
