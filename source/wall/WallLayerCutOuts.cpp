@@ -190,10 +190,13 @@ void CutOutOpenings::addUnitCutOuts(const mullOpening& unit, std::vector<Elevati
             cutOuts.push_back(std::move(cut));
         }
     }
+    // The mullions' heights are the members' stored heights: on the floor
+    // the unit stands on, as its members' holes are.
+    const double base = heightBase(unit);
     std::vector<mullOpening::MullionHole> mullions;
     unit.buildMullionHoles(mullions, true);
     for (const mullOpening::MullionHole& hole : mullions) {
-        cutOuts.push_back(rectangleLoop(hole.left, hole.bottom, hole.right, hole.top));
+        cutOuts.push_back(rectangleLoop(hole.left, base + hole.bottom, hole.right, base + hole.top));
     }
 }
 
