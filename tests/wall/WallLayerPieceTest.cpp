@@ -1554,17 +1554,20 @@ TEST_F(LayerFloor, AnArchedOrShapedOpeningCutsItsOwnOutlineThroughEveryLayer)
 // 2-inch mullion between them: each cuts its own hole, the mullion's gap is
 // open over the window's heights, and the wall stands above the window and
 // above the mullion. A unit set to cut one hole is cut as its own
-// rectangle.
+// rectangle. On a wall standing from 120 up (an upper floor) every hole,
+// the mullion's too, stands as far above the wall's bottom.
 TEST_F(LayerFloor, AMulledUnitCutsAHoleForEachMemberAndItsMullionUnlessSetToCutOne)
 {
     UnitSystemGuard units(false);
     const double thicknesses[] = {1.0, 4.0, 1.5};
     const double whole = 120.0 * 96.0;
     const double perMember = 30.0 * 80.0 + 36.0 * 36.0 + 2.0 * 36.0;
+    for (const double base : {0.0, 120.0})
     for (const bool oneHole : {false, true}) {
-        SCOPED_TRACE(oneHole);
-        const double line = oneHole ? 100.0 : 0.0;
+        SCOPED_TRACE(testing::Message() << oneHole << " from " << base);
+        const double line = (oneHole ? 100.0 : 0.0) + base * 2.0;
         Wall* wall = addWall(Location2(0, line), Location2(120, line), 1);
+        setFlatHeights(*wall, base, base + 96.0);
         auto* unit = new mullOpening(&document);
         // Door from 15 to 45, window from 47 to 83 along the wall.
         auto leaf = std::make_unique<door>(&document);
@@ -1597,7 +1600,7 @@ TEST_F(LayerFloor, AMulledUnitCutsAHoleForEachMemberAndItsMullionUnlessSetToCutO
             const double y = line + (piece.getFaceOffset(0) + piece.getFaceOffset(1)) / 2.0 *
                                         wall->getRightNormalAt(Location2(60.0, line)).dy;
             const auto inWall = [&](double x, double z) {
-                BRepClass3d_SolidClassifier inside(piece.getSolid(), gp_Pnt(x, y, z), 1e-7);
+                BRepClass3d_SolidClassifier inside(piece.getSolid(), gp_Pnt(x, y, base + z), 1e-7);
                 return inside.State() == TopAbs_IN;
             };
             EXPECT_EQ(inWall(65.0, 76.0), !oneHole) << "above the window, layer " << i;
