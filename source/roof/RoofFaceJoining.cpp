@@ -3,6 +3,7 @@
 #include "roof/RoofFaceJoining.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -61,6 +62,24 @@ bool joinAlike(const roofSurf& one, const roofSurf& other)
         }
     }
     return true;
+}
+
+// Whether the plan boxes of the faces' outlines meet (within the corner
+// tolerance): faces apart share no edge.
+bool joinBoxesMeet(const roofSurf& one, const roofSurf& other)
+{
+    const auto box = [](const roofSurf& face) {
+        std::array<double, 4> b{1e300, 1e300, -1e300, -1e300};
+        for (int32_t i = 0; i < face.getNumEdges(); ++i) {
+            const Location3& p = face.edgeSegment(i).getStart();
+            b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
+        }
+        return b;
+    };
+    const std::array<double, 4> a = box(one);
+    const std::array<double, 4> b = box(other);
+    const double reach = kJoinCorner * gRoundUnitsPerInch;
+    return a[0] <= b[2] + reach && b[0] <= a[2] + reach && a[1] <= b[3] + reach && b[1] <= a[3] + reach;
 }
 
 // An edge of a joined outline and the face it came from.
@@ -213,7 +232,7 @@ int32_t joinFacesInOnePlane(const std::vector<roofSurf*>& faces)
             }
             for (roofSurf* other : faces) {
                 if (other == one || other == nullptr || other->getNumEdges() < 3 || !joinAlike(*one, *other) ||
-                    !roofFacesInOnePlane(*one, *other)) {
+                    !roofFacesInOnePlane(*one, *other) || !joinBoxesMeet(*one, *other)) {
                     continue;
                 }
                 const std::optional<std::vector<roofEdge>> outline = joinedOutline(*one, *other);
