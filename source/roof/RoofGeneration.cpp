@@ -16,6 +16,7 @@
 #include "document/plan.h"
 #include "foundation/Units.h"
 #include "roof/Roof.h"
+#include "roof/RoofFaceJoining.h"
 #include "roof/RoofFromSurface.h"
 #include "roof/RoofDormerSections.h"
 #include "roof/RoofGableLines.h"
@@ -981,8 +982,6 @@ private:
 // Faces of one plane from different sections (the eave carried down over
 // a bump continues the plane of the eave it leaves): the lower face gives
 // up what the higher one covers, up to the higher face's eave line.
-constexpr double kSamePlaneNormal = 1e-9;
-constexpr double kSamePlaneOffset = 0.01;
 constexpr double kFaceTolerance = 0.01;
 
 std::vector<Location3> faceCornersOf(const roofSurf& face)
@@ -1096,11 +1095,7 @@ void trimFacesInOnePlane(const std::vector<roofSurf*>& faces)
             if (low == high || low->getNumEdges() < 3 || low->neighbourSection() == high->neighbourSection()) {
                 continue;
             }
-            const Location3 nl = low->normal().normalized();
-            const double magnitudes = high->normal().magnitude() * low->normal().magnitude();
-            if (nh.dot(nl) < 1.0 - kSamePlaneNormal || magnitudes <= 0.0 ||
-                std::fabs(high->getPlaneD() / high->normal().magnitude() - low->getPlaneD() / low->normal().magnitude()) >
-                    kSamePlaneOffset) {
+            if (!roofFacesInOnePlane(*high, *low)) {
                 continue;
             }
             // The lower face reaches both below the higher one's eave and
@@ -1252,6 +1247,9 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
     }
     runRoofRepairPasses(master, defaults);
     trimFacesInOnePlane(faces);
+    // The plane a roof runs into from the side (a wing's) comes out of the
+    // levels as pieces left and right of it: they are one plane.
+    joinFacesInOnePlane(faces);
 
     int32_t made = 0;
     SectionFloors floors(document);

@@ -7,7 +7,9 @@
 // house's roof, meeting it in two valleys. The plan saved with File > Save
 // As... holds planes at 6 in 12 of which no corner of the wing's stands
 // above the house's roof, the wing's ridge ending on the house's front
-// plane; the plan drew the valleys where the saved planes meet.
+// plane, and four over the house (its front one plane round the valleys);
+// the plan drew the valleys where the saved planes meet and no line up the
+// house's front from the wing's ridge.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -61,6 +63,7 @@ struct SavedWingRoof {
     // (the valleys' lower ends among them).
     double houseBase = 1e9;
     std::vector<Location3> wingCorners;
+    int housePlanes = 0;
 };
 
 SavedWingRoof readSavedWingRoof(const fs::path& path, std::string& why)
@@ -96,6 +99,7 @@ SavedWingRoof readSavedWingRoof(const fs::path& path, std::string& why)
         for (Roof* plane : planes) {
             (plane->getBaseHeight() < lowest + 1.0 ? wing : house).push_back(plane);
         }
+        saved.housePlanes = int(house.size());
         for (Roof* plane : house) {
             saved.houseBase = std::min(saved.houseBase, plane->getBaseHeight());
         }
@@ -277,4 +281,12 @@ TEST(WingRoofRoad, AWingWithALowerCeilingRunsItsRoofIntoTheHousesInTwoValleys)
         ++valleys;
     }
     EXPECT_EQ(valleys, 2);
+    // The house keeps the four planes of its hip roof: its front is one
+    // plane round the valleys, with no line up the slope from the wing's
+    // ridge end to the house's ridge (the middle half of that stretch).
+    EXPECT_EQ(roof.housePlanes, 4);
+    const double ridge = -kWingHouseWidth / 2.0;
+    const Location2 lower(roof.wingTop.x, roof.wingTop.y + (ridge - roof.wingTop.y) * 0.25);
+    const Location2 upper(roof.wingTop.x, roof.wingTop.y + (ridge - roof.wingTop.y) * 0.75);
+    EXPECT_LT(wingDrawnAlong(*roofed, map, lower, upper), 0.2) << "a line up the house's front plane";
 }

@@ -1973,3 +1973,43 @@ TEST_F(GeneratedRoof, AWingWithTallerWallsTakesTheHousesRoofRisingAgainstItWitho
         EXPECT_EQ(uncoveredPoint(found, c.footprint), "") << "a gap in the roof";
     }
 }
+
+// The plane a wing's roof runs into (the house's front either side of a
+// T's wing, the east hip beside an annex) is one roof plane, whether the
+// wing's walls are lower or taller: a plane per plane of the roof, and no
+// line across a slope between two pieces of one plane.
+TEST_F(GeneratedRoof, ThePlaneAWingsRoofRunsIntoIsOnePlane)
+{
+    // The T's front plane: the eave 402 long (-21 to 381), the ridge 120
+    // (120 to 240) 141 up the slope, less the triangle under the valleys
+    // (the lower wing's meet 57 above its 114 between the eave's pieces,
+    // the taller wing's 78 above 156).
+    const std::vector<std::pair<double, double>> ceilings{{96.0, 36801.0 - 114.0 * 57.0 / 2.0},
+                                                          {120.0, 36801.0 - 156.0 * 78.0 / 2.0}};
+    for (const auto& [wingCeiling, frontArea] : ceilings) {
+        for (const WingCase& c : wingHouses()) {
+            SCOPED_TRACE(std::string(c.name) + (wingCeiling < 108.0 ? ", lower" : ", taller"));
+            RoofHouse h;
+            const std::vector<Roof*> found = buildWingHouse(h, c, wingCeiling);
+            ASSERT_FALSE(found.empty());
+            EXPECT_EQ(found.size(), roof_test::distinctPlanes(found));
+            EXPECT_EQ(roof_test::edgeWithinOnePlane(found), "") << "a line across a slope of one plane";
+            if (c.a.x != 120.0) {
+                continue;
+            }
+            // The T: one plane faces the front from the house's eave.
+            std::vector<Roof*> fronts;
+            for (Roof* plane : found) {
+                const roofSurf* source = plane->getSourceSurface();
+                if (source != nullptr && source->normal().normalized().y < -0.4 &&
+                    std::fabs(plane->getBaseHeight() - 108.0) < 1e-6) {
+                    fronts.push_back(plane);
+                }
+            }
+            EXPECT_EQ(fronts.size(), 1u);
+            if (fronts.size() == 1) {
+                EXPECT_NEAR(std::fabs(fronts.front()->getArea()), frontArea, 1e-6);
+            }
+        }
+    }
+}

@@ -178,8 +178,8 @@ TEST_F(HouseAndAnnex, EqualCeilingsOfTwoSuperRoomsAcrossAWallAreAnInternalFault)
 
 // A lower annex roofed against the house: its three outer walls take
 // eaves, the house wall none, and the house keeps the four planes of its
-// hip roof (the east one in two pieces, parted where the annex's roof
-// rises into it).
+// hip roof (the east one whole round where the annex's roof rises into
+// it).
 TEST_F(HouseAndAnnex, ALowerAnnexGetsAShedOfThreePlanesAgainstTheHouse)
 {
     annex->getRoomPar()->setCeilingHeight(ceilingUnits(96));
@@ -194,7 +194,7 @@ TEST_F(HouseAndAnnex, ALowerAnnexGetsAShedOfThreePlanesAgainstTheHouse)
         }
         (plane->getBaseHeight() < annex->getCeilingElevation() + 12.0 ? low : high).push_back(plane);
     }
-    EXPECT_EQ(high.size(), 5u);
+    EXPECT_EQ(high.size(), 4u);
     EXPECT_EQ(roof_test::distinctPlanes(high), 4u);
     ASSERT_EQ(low.size(), 3u);
     for (Roof* plane : low) {

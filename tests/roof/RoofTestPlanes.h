@@ -2,6 +2,7 @@
 // Roof planes the roof tests lay out by hand.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,42 @@ inline size_t distinctPlanes(const std::vector<Roof*>& planes)
         }
     }
     return seen.size();
+}
+
+// The first plan edge with a plane of one plane on either side (a line
+// across a slope that is one plane), as "x,y to x,y"; "" for none.
+inline std::string edgeWithinOnePlane(const std::vector<Roof*>& planes)
+{
+    const auto key = [](const Roof& plane) {
+        const roofSurf* source = plane.getSourceSurface();
+        return source == nullptr ? std::pair<Location3, double>(Location3(0, 0, 0), 0.0)
+                                 : std::pair<Location3, double>(source->normal().normalized(),
+                                                                source->getPlaneD() / source->normal().magnitude());
+    };
+    const auto same = [](const Location2& a, const Location2& b) { return a.distanceTo(b) < 0.01; };
+    for (size_t i = 0; i < planes.size(); ++i) {
+        for (size_t j = i + 1; j < planes.size(); ++j) {
+            const auto [n, d] = key(*planes[i]);
+            const auto [m, e] = key(*planes[j]);
+            if (planes[i]->getSourceSurface() == nullptr || planes[j]->getSourceSurface() == nullptr ||
+                n.distanceTo(m) > 1e-6 || std::fabs(d - e) > 1e-6) {
+                continue;
+            }
+            for (int32_t k = 0; k < planes[i]->numEdges(); ++k) {
+                const Location2 a = planes[i]->getLine(k).getStart();
+                const Location2 b = planes[i]->getLine(k).getEndPoint(ENDV);
+                for (int32_t l = 0; l < planes[j]->numEdges(); ++l) {
+                    const Location2 c = planes[j]->getLine(l).getStart();
+                    const Location2 f = planes[j]->getLine(l).getEndPoint(ENDV);
+                    if ((same(a, f) && same(b, c)) || (same(a, c) && same(b, f))) {
+                        return std::to_string(a.x) + "," + std::to_string(a.y) + " to " + std::to_string(b.x) + "," +
+                               std::to_string(b.y);
+                    }
+                }
+            }
+        }
+    }
+    return "";
 }
 
 } // namespace roof_test
