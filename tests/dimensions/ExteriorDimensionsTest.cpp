@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -684,4 +685,193 @@ TEST(ExteriorDimensions, TheOpeningsLineIsCutWhereTwoWallMarksFollowEachOther)
         }
     }
     EXPECT_EQ(scene.dimensionLines().size(), lines.size()) << "the plan and the made lines differ";
+}
+
+
+namespace {
+
+// A mark as a test reads it: the index of its wall among the drawn ones,
+// its point id, and its place along the line's axis.
+struct PlacedMark {
+    long wall = -1;
+    int16_t kind = 0;
+    double place = 0.0;
+};
+
+// One outline of the shapes table and the line of one face it must get.
+struct OutlineCase {
+    const char* name;
+    std::function<std::vector<Wall*>(ExteriorScene&)> draw;
+    // The face: the line's axis (0 along x) and which side of the house
+    // it stands (-1 below the smallest coordinate, 1 beyond the largest),
+    // the line taken being the one furthest out there.
+    int axis;
+    int side;
+    double across;
+    std::vector<PlacedMark> marks;
+};
+
+// A front of three walls with a curved one in its middle from (120, 0) to
+// (360, 0) round the centre, closed by a right, back and left wall into a
+// house 480 by 360: the walls front to left, the curved one second.
+std::vector<Wall*> bayHouse(ExteriorScene& scene, Location2 centre, bool clockwise)
+{
+    std::vector<Wall*> walls;
+    walls.push_back(scene.wall({0, 0}, {120, 0}));
+    walls.push_back(scene.arcWall({120, 0}, {360, 0}, centre, clockwise));
+    walls.push_back(scene.wall({360, 0}, {480, 0}));
+    walls.push_back(scene.wall({480, 0}, {480, 360}));
+    walls.push_back(scene.wall({480, 360}, {0, 360}));
+    walls.push_back(scene.wall({0, 360}, {0, 0}));
+    return walls;
+}
+
+// The rectangle 480 by 360 with a garden wall off its front right corner:
+// out at 45 degrees to (600, -120), then on along x to (720, -120).
+std::vector<Wall*> gardenWallHouse(ExteriorScene& scene)
+{
+    std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    walls.push_back(scene.wall({480, 0}, {600, -120}));
+    walls.push_back(scene.wall({600, -120}, {720, -120}));
+    return walls;
+}
+
+} // namespace
+
+TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesTheyReach)
+{
+    // The bay's radius when its centre stands 100 behind the front.
+    const double shallow = std::sqrt(120.0 * 120.0 + 100.0 * 100.0);
+    const double offset = ExteriorDimensions::kFirstLineOffset;
+    const std::vector<OutlineCase> cases{
+        // The garden wall lies beyond the right face's extent: the right
+        // face's line reaches on to its outer face and marks it there.
+        {"garden wall", gardenWallHouse, 1, 1, 483.0 + offset, {{5, 5, -123.0}, {0, 4, 3.0}, {2, 5, 363.0}}},
+        // Not located, it is not measured and the line ends at the house.
+        {"garden wall not located",
+         [](ExteriorScene& scene) {
+             std::vector<Wall*> walls = gardenWallHouse(scene);
+             walls[5]->setNoLocate(true);
+             return walls;
+         },
+         1, 1, 483.0 + offset, {{0, 4, 3.0}, {2, 5, 363.0}}},
+        // An L whose wing stands 240 (beyond the front range) in front of the
+        // rest: the wing's line reaches on to the left wall at the far end.
+        {"wing beyond the front range",
+         [](ExteriorScene& scene) {
+             return scene.loop({{0, 0}, {240, 0}, {240, -240}, {480, -240}, {480, 360}, {0, 360}});
+         },
+         0, -1, -243.0 - offset, {{5, 5, -3.0}, {1, 5, 237.0}, {3, 5, 483.0}}},
+        // A half-round bay out of the front: the front line stands the
+        // first-line offset outside the bay's outer face and measures the
+        // bay at its ends, the second end on the far crossing's codes.
+        {"half-round bay out", [](ExteriorScene& scene) { return bayHouse(scene, {240, 0}, false); }, 0, -1,
+         -123.0 - offset, {{5, 5, -3.0}, {1, 5, 117.0}, {1, 25, 363.0}, {3, 5, 483.0}}},
+        // Curving into the house, its inner face is the outside one; the
+        // line keeps its place outside the straight front.
+        {"half-round bay in", [](ExteriorScene& scene) { return bayHouse(scene, {240, 0}, true); }, 0, -1,
+         -3.0 - offset, {{5, 5, -3.0}, {1, 5, 123.0}, {1, 25, 357.0}, {3, 5, 483.0}}},
+        // A shallow bay's circle meets the line's direction far from its
+        // ends: no marks on it, but the line still clears it.
+        {"shallow bay out", [](ExteriorScene& scene) { return bayHouse(scene, {240, 100}, false); }, 0, -1,
+         100.0 - shallow - 3.0 - offset, {{5, 5, -3.0}, {3, 5, 483.0}}},
+    };
+    for (const OutlineCase& c : cases) {
+        ExteriorScene scene;
+        const std::vector<Wall*> walls = c.draw(scene);
+        room* outline = scene.exterior();
+        if (outline == nullptr) {
+            ADD_FAILURE() << c.name << ": no exterior outline";
+            continue;
+        }
+        std::vector<dimenLine*> lines;
+        ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+        const dimenLine* face = nullptr;
+        for (const dimenLine* line : lines) {
+            const Placed p = placed(*line);
+            if (p.axis == c.axis && (face == nullptr || c.side * (p.across - placed(*face).across) > 0.0)) {
+                face = line;
+            }
+        }
+        if (face == nullptr) {
+            ADD_FAILURE() << c.name << ": no line along the face";
+            continue;
+        }
+        const Placed p = placed(*face);
+        EXPECT_NEAR(p.across, c.across, 1e-6) << c.name;
+        std::vector<PlacedMark> marks;
+        const Location2 start = face->getBaseSegment().getStart();
+        const Vector2& d = face->getBaseSegment().getVector();
+        for (const dimenMark& mark : face->getMarks()) {
+            const double place = c.axis == 0 ? start.x + d.dx * mark.mPosition : start.y + d.dy * mark.mPosition;
+            const auto at = std::find(walls.begin(), walls.end(), mark.object);
+            marks.push_back({at == walls.end() ? -1 : static_cast<long>(at - walls.begin()), mark.kind, place});
+        }
+        std::sort(marks.begin(), marks.end(), [](const PlacedMark& a, const PlacedMark& b) { return a.place < b.place; });
+        if (marks.size() != c.marks.size()) {
+            ADD_FAILURE() << c.name << ": " << marks.size() << " marks, not " << c.marks.size();
+            continue;
+        }
+        for (size_t i = 0; i < marks.size(); ++i) {
+            EXPECT_EQ(marks[i].wall, c.marks[i].wall) << c.name << " mark " << i;
+            EXPECT_EQ(marks[i].kind, c.marks[i].kind) << c.name << " mark " << i;
+            EXPECT_NEAR(marks[i].place, c.marks[i].place, 1e-6) << c.name << " mark " << i;
+        }
+        // The line runs from its first mark to its last.
+        EXPECT_NEAR(p.from, c.marks.front().place, 1e-6) << c.name;
+        EXPECT_NEAR(p.to, c.marks.back().place, 1e-6) << c.name;
+    }
+}
+
+TEST(ExteriorDimensions, AStructureLineEndWithNothingToMarkIsReported)
+{
+    ExteriorScene scene;
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    room* outline = scene.exterior();
+    ASSERT_NE(outline, nullptr);
+    // The front wall's side: its corner walls at either end, by the
+    // direction the line runs.
+    RoomWallSide* front = nullptr;
+    for (const auto& side : outline->getWallSides()) {
+        if (side != nullptr && side->wall == walls[0]) {
+            front = side.get();
+        }
+    }
+    ASSERT_NE(front, nullptr);
+    ListTag side;
+    side.side = front;
+    const Vector2 east(1.0, 0.0, 1.0);
+    const Vector2 west(-1.0, 0.0, 1.0);
+    bool abandon = true;
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(ExteriorDimensions::structureEndWall(side, 0, east, abandon), walls[3]);
+    EXPECT_FALSE(abandon);
+    EXPECT_EQ(ExteriorDimensions::structureEndWall(side, 1, east, abandon), walls[1]);
+    EXPECT_EQ(ExteriorDimensions::structureEndWall(side, 0, west, abandon), walls[1]);
+    EXPECT_EQ(watch.added().size(), 0u);
+    // A wall standing alone along the line holds no wall across it at its
+    // ends: reported at the first end and at the far end; a tag with
+    // neither side nor wall abandons the line at the far end.
+    Wall* alone = scene.wall({0, -600}, {100, -600});
+    ListTag lone;
+    lone.wall = alone;
+    lone.kind = 1;
+    ListTag empty;
+    const struct {
+        const ListTag* tag;
+        int end;
+        long long code;
+        bool abandon;
+    } failures[] = {
+        {&lone, 0, ExteriorDimensions::kFirstEndWallMissing, false},
+        {&lone, 1, ExteriorDimensions::kFarEndWallMissing, false},
+        {&empty, 1, ExteriorDimensions::kFarEndFeatureEmpty, true},
+        {&empty, 0, ExteriorDimensions::kFirstEndWallMissing, false},
+    };
+    for (const auto& f : failures) {
+        testing_support::ReportWatch each(true);
+        EXPECT_EQ(ExteriorDimensions::structureEndWall(*f.tag, f.end, east, abandon), nullptr) << f.code;
+        EXPECT_EQ(abandon, f.abandon) << f.code;
+        EXPECT_EQ(each.count(std::to_string(f.code)), 1) << f.code;
+    }
 }
