@@ -709,6 +709,8 @@ struct OutlineCase {
     int side;
     double across;
     std::vector<PlacedMark> marks;
+    // Display options asked for.
+    std::vector<int> options = {};
 };
 
 // A front of three walls with a curved one in its middle from (120, 0) to
@@ -762,6 +764,23 @@ TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesThey
              return scene.loop({{0, 0}, {240, 0}, {240, -240}, {480, -240}, {480, 360}, {0, 360}});
          },
          0, -1, -243.0 - offset, {{5, 5, -3.0}, {1, 5, 237.0}, {3, 5, 483.0}}},
+        // With the sides line asked for, the wing's sides line measures the
+        // wing alone and the overall line outside it reaches the left wall.
+        {"wing beyond the front range, sides line",
+         [](ExteriorScene& scene) {
+             return scene.loop({{0, 0}, {240, 0}, {240, -240}, {480, -240}, {480, 360}, {0, 360}});
+         },
+         0, -1, -243.0 - offset - ExteriorDimensions::kLineSpacing, {{5, 5, -3.0}, {3, 5, 483.0}}, {9}},
+        // A wing wall on out of the front from the right corner: of the two
+        // walls across the front there, the one running out of the house
+        // is measured.
+        {"wing wall on from a corner",
+         [](ExteriorScene& scene) {
+             std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+             walls.push_back(scene.wall({480, 0}, {480, -120}));
+             return walls;
+         },
+         0, -1, -3.0 - offset, {{3, 5, -3.0}, {4, 5, 477.0}}},
         // A half-round bay out of the front: the front line stands the
         // first-line offset outside the bay's outer face and measures the
         // bay at its ends, the second end on the far crossing's codes.
@@ -778,6 +797,9 @@ TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesThey
     };
     for (const OutlineCase& c : cases) {
         ExteriorScene scene;
+        for (const int option : c.options) {
+            scene.setOption(option, true);
+        }
         const std::vector<Wall*> walls = c.draw(scene);
         room* outline = scene.exterior();
         if (outline == nullptr) {
