@@ -786,6 +786,18 @@ TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesThey
         // bay at its ends, the second end on the far crossing's codes.
         {"half-round bay out", [](ExteriorScene& scene) { return bayHouse(scene, {240, 0}, false); }, 0, -1,
          -123.0 - offset, {{5, 5, -3.0}, {1, 5, 117.0}, {1, 25, 363.0}, {3, 5, 483.0}}},
+        // Both faces asked for: each wall on the line, the bay at each end too.
+        {"half-round bay out, both faces", [](ExteriorScene& scene) { return bayHouse(scene, {240, 0}, false); }, 0,
+         -1, -123.0 - offset,
+         {{5, 5, -3.0},
+          {5, 4, 3.0},
+          {1, 5, 117.0},
+          {1, 4, 123.0},
+          {1, 24, 357.0},
+          {1, 25, 363.0},
+          {3, 4, 477.0},
+          {3, 5, 483.0}},
+         {19}},
         // Curving into the house, its inner face is the outside one; the
         // line keeps its place outside the straight front.
         {"half-round bay in", [](ExteriorScene& scene) { return bayHouse(scene, {240, 0}, true); }, 0, -1,
