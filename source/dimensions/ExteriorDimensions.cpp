@@ -903,10 +903,6 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
             if (n == 0) {
                 break;
             }
-            if (pointers.front()->kind != 0 && !locatable(pointers.front()->wall)) {
-                pointers.erase(pointers.begin());
-                continue;
-            }
             Run back;
             back.u = u;
             back.faces = faces;
