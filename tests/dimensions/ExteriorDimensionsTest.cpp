@@ -728,6 +728,13 @@ std::vector<Wall*> bayHouse(ExteriorScene& scene, Location2 centre, bool clockwi
     return walls;
 }
 
+// An L: the house 480 by 360 with its right rear 240 by 160 cut away; the
+// walls from the front round against the clock.
+std::vector<Wall*> lShapedHouse(ExteriorScene& scene)
+{
+    return scene.loop({{0, 0}, {480, 0}, {480, 200}, {240, 200}, {240, 360}, {0, 360}});
+}
+
 // The rectangle 480 by 360 with a garden wall off its front right corner:
 // out at 45 degrees to (600, -120), then on along x to (720, -120).
 std::vector<Wall*> gardenWallHouse(ExteriorScene& scene)
@@ -757,6 +764,22 @@ TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesThey
              return walls;
          },
          1, 1, 483.0 + offset, {{0, 4, 3.0}, {2, 5, 363.0}}},
+        // An L cut back at its right rear: the right face's line measures
+        // the front right wing and reaches on to the back wall, which the
+        // cut-back face (in front of the outline's middle) holds.
+        {"L cut back at the right rear", [](ExteriorScene& scene) { return lShapedHouse(scene); }, 1, 1,
+         483.0 + offset, {{0, 5, -3.0}, {2, 5, 203.0}, {4, 5, 363.0}}},
+        // With a garden wall off its front right corner the outline's middle
+        // moves right, behind the cut-back face: the line runs from the
+        // garden wall to the wing's rear only.
+        {"L with a garden wall",
+         [](ExteriorScene& scene) {
+             std::vector<Wall*> walls = lShapedHouse(scene);
+             walls.push_back(scene.wall({480, 0}, {600, -120}));
+             walls.push_back(scene.wall({600, -120}, {720, -120}));
+             return walls;
+         },
+         1, 1, 483.0 + offset, {{7, 5, -123.0}, {0, 4, 3.0}, {2, 5, 203.0}}},
         // An L whose wing stands 240 (beyond the front range) in front of the
         // rest: the wing's line reaches on to the left wall at the far end.
         {"wing beyond the front range",
@@ -909,3 +932,4 @@ TEST(ExteriorDimensions, AStructureLineEndWithNothingToMarkIsReported)
         EXPECT_EQ(each.count(std::to_string(f.code)), 1) << f.code;
     }
 }
+
