@@ -286,25 +286,44 @@ int32_t collectListTags(room& outline, size_t k, const Location2& reference, std
     // wall, a wing wall) are measured where they stand: at the depth of
     // their end further to the front, but no further out than the side at
     // that end of the outline; such a wall becomes that end.
+    // Of several such walls in one place the one further to the front is
+    // kept, whatever order the outline meets them in; each is held back to
+    // the depth of the outermost side at its end of the outline.
     const double margin = kProtrusionMargin * gRoundUnitsPerInch;
+    const std::array<double, 2> sidesExtent = extremes;
+    const std::array<size_t, 2> sidesExtremeTags = extremeTags;
+    const size_t sideCount = tags.size();
     for (Wall* wall : across) {
         const double p = tagPositionAlong(u, reference, wall->getEndPoint(0));
-        if (p >= extremes[0] - margin && p <= extremes[1] + margin) {
+        if (p >= sidesExtent[0] - margin && p <= sidesExtent[1] + margin) {
+            continue;
+        }
+        const double first = tagDepthAcross(u, reference, wall->getEndPoint(0));
+        const double second = tagDepthAcross(u, reference, wall->getEndPoint(1));
+        const bool before = p < sidesExtent[0];
+        ListTag tag;
+        tag.setEnd(0, p);
+        tag.setEnd(1, p);
+        tag.wall = wall;
+        tag.kind = first < second ? 1 : 2;
+        tag.depth = std::max(std::min(first, second), tags[sidesExtremeTags[before ? 0 : 1]].depth);
+        const auto same = std::find_if(tags.begin() + static_cast<std::ptrdiff_t>(sideCount), tags.end(),
+                                       [p, margin](const ListTag& made) { return std::fabs(made.ends[0] - p) <= margin; });
+        if (same != tags.end()) {
+            if (tag.depth < same->depth) {
+                *same = tag;
+            }
             continue;
         }
         if (static_cast<int32_t>(tags.size()) >= kMaxTags) {
             getMessagingSystem().report(__FILE_NAME__, __LINE__, kWarning, kTooManyTagsWarning, nullptr, {});
             break;
         }
-        const double first = tagDepthAcross(u, reference, wall->getEndPoint(0));
-        const double second = tagDepthAcross(u, reference, wall->getEndPoint(1));
-        const bool before = p < extremes[0];
-        ListTag tag;
-        tag.setEnd(0, p);
-        tag.setEnd(1, p);
-        tag.wall = wall;
-        tag.kind = first < second ? 1 : 2;
-        tag.depth = std::max(std::min(first, second), tags[extremeTags[before ? 0 : 1]].depth);
+        if (before ? p >= extremes[0] : p <= extremes[1]) {
+            // Between the sides and a wall further out: no new end.
+            tags.push_back(tag);
+            continue;
+        }
         if (before) {
             extremes[0] = p;
             extremeTags[0] = tags.size();
@@ -915,7 +934,13 @@ bool dimensionExteriorOutline(room& outline, TovelView& view, std::vector<dimenL
             const double first = back.tags.front()->ends[0];
             back.a = Location2(reference.x + u.dx * first + r.dx * setBack, reference.y + u.dy * first + r.dy * setBack);
             back.b = Location2(back.a.x + u.dx * (last - first), back.a.y + u.dy * (last - first));
-            makeLines(*floor, back, openings, false, lines);
+            // A run of walls sticking out and no side measures no face of
+            // the house: at most one wall's own faces, out in the open.
+            const bool anySide = std::any_of(back.tags.begin(), back.tags.end(),
+                                             [](const ListTag* tag) { return tag->side != nullptr; });
+            if (anySide) {
+                makeLines(*floor, back, openings, false, lines);
+            }
             pointers.erase(pointers.begin(), pointers.begin() + static_cast<std::ptrdiff_t>(n));
         }
     }

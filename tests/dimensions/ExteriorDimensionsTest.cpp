@@ -745,6 +745,17 @@ std::vector<Wall*> gardenWallHouse(ExteriorScene& scene)
     return walls;
 }
 
+// The same house with a garden wall off each front corner, the left one
+// the mirror of the right: out at 45 degrees to (-120, -120) and on to
+// (-240, -120).
+std::vector<Wall*> twoGardenWallsHouse(ExteriorScene& scene)
+{
+    std::vector<Wall*> walls = gardenWallHouse(scene);
+    walls.push_back(scene.wall({0, 0}, {-120, -120}));
+    walls.push_back(scene.wall({-120, -120}, {-240, -120}));
+    return walls;
+}
+
 } // namespace
 
 TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesTheyReach)
@@ -764,6 +775,26 @@ TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesThey
              return walls;
          },
          1, 1, 483.0 + offset, {{0, 4, 3.0}, {2, 5, 363.0}}},
+        // With garden walls off both front corners each side face's line
+        // reaches its own garden wall, which stands in front of the other.
+        {"garden walls off both corners, right", twoGardenWallsHouse, 1, 1, 483.0 + offset,
+         {{5, 5, -123.0}, {0, 4, 3.0}, {2, 5, 363.0}}},
+        {"garden walls off both corners, left", twoGardenWallsHouse, 1, -1, -3.0 - offset,
+         {{7, 4, -123.0}, {0, 4, 3.0}, {2, 5, 363.0}}},
+        // Both faces asked for, the left garden wall stepping on out to
+        // y -240: the garden wall and the corner walls on both faces; the
+        // left garden wall's step, far behind the right face, makes no line
+        // of its own there.
+        {"garden walls off both corners, both faces",
+         [](ExteriorScene& scene) {
+             std::vector<Wall*> walls = twoGardenWallsHouse(scene);
+             walls.push_back(scene.wall({-240, -120}, {-360, -240}));
+             walls.push_back(scene.wall({-360, -240}, {-480, -240}));
+             return walls;
+         },
+         1, 1, 483.0 + offset,
+         {{5, 5, -123.0}, {5, 4, -117.0}, {0, 5, -3.0}, {0, 4, 3.0}, {2, 4, 357.0}, {2, 5, 363.0}},
+         {19}},
         // An L cut back at its right rear: the right face's line measures
         // the front right wing and reaches on to the back wall, which the
         // cut-back face (in front of the outline's middle) holds.
@@ -843,6 +874,12 @@ TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesThey
         }
         std::vector<dimenLine*> lines;
         ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+        // Every line measures between two or more objects.
+        for (const dimenLine* line : lines) {
+            const auto& m = line->getMarks();
+            EXPECT_TRUE(std::any_of(m.begin(), m.end(), [&m](const dimenMark& mark) { return mark.object != m.front().object; }))
+                << c.name << ": a line on one object only, at " << placed(*line).across;
+        }
         const dimenLine* face = nullptr;
         for (const dimenLine* line : lines) {
             const Placed p = placed(*line);
@@ -932,4 +969,5 @@ TEST(ExteriorDimensions, AStructureLineEndWithNothingToMarkIsReported)
         EXPECT_EQ(each.count(std::to_string(f.code)), 1) << f.code;
     }
 }
+
 
