@@ -70,7 +70,8 @@ constexpr int32_t kMaxAcrossWalls = 40;
 // The sides of the outline that run along direction k of the list (which
 // the first pass, k = 0, fills with every side direction met), as tags,
 // followed (for an axis-aligned direction) by the walls across it that stick
-// out beyond the sides' extent (kinds 1 and 2); smallest start and largest
+// out beyond the sides' extent (kinds 1 and 2; of two in one place the one
+// further to the front); smallest start and largest
 // end go to extremes, the indices of the tags holding them to extremeTags.
 // Answers the count.
 int32_t collectListTags(room& outline, size_t k, const Location2& reference, std::vector<ListTag>& tags,
