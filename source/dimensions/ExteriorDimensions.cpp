@@ -26,6 +26,9 @@ constexpr double kExteriorDirectionTolerance = 0.0001;
 constexpr double kShortestSide = 3.0;
 // How far apart the ends of two visible tags may overlap.
 constexpr double kOverlapSlack = 1.0;
+// How far short of the outline's end a run may stop and still count as
+// reaching it.
+constexpr double kEndSlack = 1.0;
 // Gap limits: none for the front run, a foot for the runs set back.
 constexpr double kFrontGapLimit = 32766.0;
 constexpr double kSetBackGapLimit = 12.0;
@@ -284,11 +287,10 @@ int32_t collectListTags(room& outline, size_t k, const Location2& reference, std
     }
     // Walls across the direction that stick out beyond the sides (a garden
     // wall, a wing wall) are measured where they stand: at the depth of
-    // their end further to the front, but no further out than the side at
-    // that end of the outline; such a wall becomes that end.
-    // Of several such walls in one place the one further to the front is
-    // kept, whatever order the outline meets them in; each is held back to
-    // the depth of the outermost side at its end of the outline.
+    // their end further to the front, but no further out than the outermost
+    // side at that end of the outline; such a wall becomes that end. Of
+    // several in one place the one further to the front is kept, whatever
+    // order the outline meets them in.
     const double margin = kProtrusionMargin * gRoundUnitsPerInch;
     const std::array<double, 2> sidesExtent = extremes;
     const std::array<size_t, 2> sidesExtremeTags = extremeTags;
@@ -621,7 +623,7 @@ EndWalls endWallMarks(dimenLine& line, const Run& run)
     for (const ListTag* tag : run.tags) {
         runEnd = std::max(runEnd, tag->ends[1]);
     }
-    const double slack = kOverlapSlack;
+    const double slack = kEndSlack;
     if (run.tags.front()->ends[0] > run.extremes[0] + slack && run.extremeTags[0]->depth < 0.0) {
         bool abandon = false;
         Wall* wall = structureEndWall(*run.extremeTags[0], 0, run.u, abandon);
