@@ -34,6 +34,7 @@ constexpr double kFrontGapLimit = 32766.0;
 constexpr double kSetBackGapLimit = 12.0;
 // Wall attachment codes of the two surfaces.
 constexpr int16_t kSurfaceA = 4;
+constexpr int16_t kReferenceLine = 1;
 constexpr int16_t kMainLayerFaceA = 6;
 constexpr int16_t kOpeningCentre = 1;
 // Object types of openings: skipped ones, doors and windows.
@@ -513,6 +514,61 @@ void addCurvedWallMarks(dimenLine& line, Wall& wall, const Run& run, std::vector
     }
 }
 
+// The wall vertices of a side strictly between its two end vertices, where
+// walls inside the house join the side's wall.
+std::vector<const WallVertex*> innerVertices(const RoomWallSide& side)
+{
+    std::vector<const WallVertex*> inner;
+    if (side.wall == nullptr) {
+        return inner;
+    }
+    const auto& vertices = side.wall->getVertices();
+    const auto indexOf = [&vertices](const WallVertex* vertex) {
+        const auto at = std::find_if(vertices.begin(), vertices.end(),
+                                     [vertex](const WallVertexPtr& each) { return each.get() == vertex; });
+        return at - vertices.begin();
+    };
+    const auto a = indexOf(side.startVertex);
+    const auto b = indexOf(side.endVertex);
+    const auto count = static_cast<std::ptrdiff_t>(vertices.size());
+    if (a >= count || b >= count) {
+        return inner;
+    }
+    for (std::ptrdiff_t i = std::min(a, b) + 1; i < std::max(a, b); ++i) {
+        inner.push_back(vertices[static_cast<size_t>(i)].get());
+    }
+    return inner;
+}
+
+// The vertices of a side whose walls the side's lines measure: its two
+// ends, then those between them.
+std::vector<const WallVertex*> measuredVertices(const RoomWallSide& side)
+{
+    std::vector<const WallVertex*> vertices{side.startVertex, side.endVertex};
+    const std::vector<const WallVertex*> inner = innerVertices(side);
+    vertices.insert(vertices.end(), inner.begin(), inner.end());
+    return vertices;
+}
+
+// A wall joined along a side from inside the house: its centre line, or
+// both its faces when they are asked for for every wall.
+void markInnerWall(dimenLine& line, Wall& wall, const FaceMarks& faces, std::vector<dimenMark>& marks)
+{
+    std::vector<int16_t> codes{kReferenceLine};
+    if (faces.both && !faces.bothOnlyAtFirst) {
+        codes = {faces.first, static_cast<int16_t>(faces.first + 1)};
+    }
+    for (const int16_t code : codes) {
+        dimenMark mark = dimenLine::makeMark(&wall, code);
+        mark.part = static_cast<int16_t>(wall.getCurrentPart());
+        mark.setAttachedObject(&wall);
+        Location2 point;
+        if (wall.getAttachPoint(point, line, mark)) {
+            marks.push_back(mark);
+        }
+    }
+}
+
 // The corner of a side's outside run at one of its wall vertices.
 Location2 cornerAt(const pvector& edge, const WallVertex* vertex)
 {
@@ -535,7 +591,7 @@ double curvedDepthOfRun(plan& floor, const Run& run)
         if (tag->side == nullptr) {
             continue;
         }
-        for (const WallVertex* vertex : {tag->side->startVertex, tag->side->endVertex}) {
+        for (const WallVertex* vertex : measuredVertices(*tag->side)) {
             bool curved = false;
             Wall* wall = findWallAt(vertex, run.u, curved);
             if (curved && displayed(run, *wall)) {
@@ -598,6 +654,22 @@ void addCornerMarks(plan& floor, dimenLine& line, const Run& run, std::vector<di
             }
             if (wall != nullptr) {
                 markWallNear(line, *wall, line.distanceAlong(corner), run.faces, marks);
+            }
+        }
+        // The walls joined along the side from inside.
+        for (const WallVertex* vertex : innerVertices(*tag->side)) {
+            if (static_cast<int32_t>(marks.size()) >= kMaxMarks) {
+                return;
+            }
+            bool curved = false;
+            Wall* wall = findWallAt(vertex, run.u, curved);
+            if (wall == nullptr) {
+                continue;
+            }
+            if (!curved) {
+                markInnerWall(line, *wall, run.faces, marks);
+            } else if (displayed(run, *wall)) {
+                addCurvedWallMarks(line, *wall, run, marks);
             }
         }
     }

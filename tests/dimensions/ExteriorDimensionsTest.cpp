@@ -728,6 +728,15 @@ std::vector<Wall*> bayHouse(ExteriorScene& scene, Location2 centre, bool clockwi
     return walls;
 }
 
+// The rectangle 480 by 360 with a partition from the front wall at x 200
+// to the back wall, joined to both in their middles.
+std::vector<Wall*> partitionedHouse(ExteriorScene& scene)
+{
+    std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    walls.push_back(scene.splitAt(200, 360));
+    return walls;
+}
+
 // An L: the house 480 by 360 with its right rear 240 by 160 cut away; the
 // walls from the front round against the clock.
 std::vector<Wall*> lShapedHouse(ExteriorScene& scene)
@@ -795,6 +804,18 @@ TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesThey
          1, 1, 483.0 + offset,
          {{5, 5, -123.0}, {5, 4, -117.0}, {0, 5, -3.0}, {0, 4, 3.0}, {2, 4, 357.0}, {2, 5, 363.0}},
          {19}},
+        // A partition across the house from the front at x 200 to the back:
+        // the front line measures it to its centre line, or to both its
+        // faces when both faces are asked for for every wall, but to its
+        // centre when they are asked for only where the outline's walls
+        // offer their first face.
+        {"a partition", partitionedHouse, 0, -1, -3.0 - offset, {{3, 5, -3.0}, {4, 1, 200.0}, {1, 5, 483.0}}},
+        {"a partition, both faces", partitionedHouse, 0, -1, -3.0 - offset,
+         {{3, 5, -3.0}, {3, 4, 3.0}, {4, 4, 197.0}, {4, 5, 203.0}, {1, 4, 477.0}, {1, 5, 483.0}},
+         {19}},
+        {"a partition, both faces at first faces only", partitionedHouse, 0, -1, -3.0 - offset,
+         {{3, 5, -3.0}, {4, 1, 200.0}, {1, 5, 483.0}},
+         {19, 31}},
         // An L cut back at its right rear: the right face's line measures
         // the front right wing and reaches on to the back wall, which the
         // cut-back face (in front of the outline's middle) holds.
@@ -969,5 +990,6 @@ TEST(ExteriorDimensions, AStructureLineEndWithNothingToMarkIsReported)
         EXPECT_EQ(each.count(std::to_string(f.code)), 1) << f.code;
     }
 }
+
 
 
