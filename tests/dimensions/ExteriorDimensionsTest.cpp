@@ -767,7 +767,7 @@ std::vector<Wall*> twoGardenWallsHouse(ExteriorScene& scene)
 
 } // namespace
 
-TEST(ExteriorDimensions, WallsStickingOutAndCurvedWallsAreMeasuredOnTheFacesTheyReach)
+TEST(ExteriorDimensions, TheLineOfEachFaceMeasuresTheWallsThatShapeIt)
 {
     // The bay's radius when its centre stands 100 behind the front.
     const double shallow = std::sqrt(120.0 * 120.0 + 100.0 * 100.0);
