@@ -6,7 +6,8 @@
 // face, and the line drawn by hand; the command run again leaves the same
 // lines. The left wall selected shows its extent line across the house
 // until it is let go. A house with a half-round bay in its front gets a
-// front line outside the bay that measures the bay at its ends.
+// front line outside the bay that measures the bay at its ends and a
+// partition at its centre line.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "road/SavedPlans.h"
 #include "road/WallPlans.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +72,8 @@ bool writeHousePlan(const fs::path& path)
 
 // A house 480 by 360 whose front has a half-round bay of radius 120 in its
 // middle, bulging out of the house (to negative y): six walls of 6 joined
-// round it, the bay's the second.
+// round it, the bay's the second; and a partition across the house at x 60,
+// joined to the front and the back wall in their middles.
 bool writeBayHousePlan(const fs::path& path)
 {
     auto document = road::documentWithFirstFloor();
@@ -92,6 +95,18 @@ bool writeBayHousePlan(const fs::path& path)
         }
         walls.push_back(wall);
     }
+    // The partition's ends are vertices put into the front and back walls.
+    const auto junction = [](Wall& through, Location2 at) {
+        auto vertex = std::make_shared<WallVertex>(at);
+        through.insertVertexOrdered(vertex);
+        return vertex;
+    };
+    const WallVertexPtr front = junction(*walls[0], Location2(60, 0));
+    const WallVertexPtr back = junction(*walls[4], Location2(60, kDepth));
+    auto* partition = new Wall();
+    partition->initFromLine(pvector(Location2(60, 0), Location2(60, kDepth)), front, back, 6.0, floor, 8);
+    partition->setDocument(*document);
+    walls.push_back(partition);
     for (Wall* wall : walls) {
         wall->update(Wall::kUpdateInPlan);
     }
@@ -356,7 +371,7 @@ TEST(AutoExteriorDimensionsRoad, AClickedWindowShowsItsExtentLineAlongItsWallUnt
     EXPECT_TRUE(session.programRunning());
 }
 
-TEST(AutoExteriorDimensionsRoad, AHouseWithAHalfRoundBayGetsAFrontLineOutsideTheBayMeasuringItsEnds)
+TEST(AutoExteriorDimensionsRoad, AHouseWithAHalfRoundBayGetsAFrontLineOutsideTheBayMeasuringItAndThePartition)
 {
     road::RoadSession session("road-auto-exterior-bay");
     ASSERT_TRUE(session.ready()) << session.failure();
@@ -415,12 +430,12 @@ TEST(AutoExteriorDimensionsRoad, AHouseWithAHalfRoundBayGetsAFrontLineOutsideThe
     std::sort(front.begin(), front.end(), [](const FrontLine& a, const FrontLine& b) { return a.across > b.across; });
     // The bay's outer face reaches 123 out of the front's centre line: the
     // sides line stands the first-line offset (38) outside it and measures
-    // from the left corner to the bay's ends on its outer face and on to
-    // the right corner; the overall line, the spacing (18) further out,
-    // from corner to corner.
+    // from the left corner to the partition's centre line, the bay's ends
+    // on its outer face and on to the right corner; the overall line, the
+    // spacing (18) further out, from corner to corner.
     EXPECT_NEAR(front[0].across, -161.0, 1e-6) << "the front line does not clear the bay:" << lines;
     EXPECT_NEAR(front[1].across, -179.0, 1e-6) << lines;
-    const std::vector<double> sides{-3.0, 117.0, 363.0, 483.0};
+    const std::vector<double> sides{-3.0, 60.0, 117.0, 363.0, 483.0};
     const std::vector<double> overall{-3.0, 483.0};
     ASSERT_EQ(front[0].marks.size(), sides.size()) << lines;
     ASSERT_EQ(front[1].marks.size(), overall.size()) << lines;
