@@ -28,7 +28,7 @@ constexpr double kShortestSide = 3.0;
 constexpr double kOverlapSlack = 1.0;
 // How far short of the outline's end a run may stop and still count as
 // reaching it.
-constexpr double kEndSlack = 1.0;
+constexpr double kRunEndSlack = 1.0;
 // Gap limits: none for the front run, a foot for the runs set back.
 constexpr double kFrontGapLimit = 32766.0;
 constexpr double kSetBackGapLimit = 12.0;
@@ -50,7 +50,7 @@ constexpr int16_t kOpeningSideSetting = 0;
 constexpr int kOptionOpeningsLine = 8;
 constexpr int kOptionSidesLine = 9;
 // The double tolerance under which a direction's component counts as none.
-constexpr double kAxisTolerance = 2.220446e-14;
+constexpr double kDirectionComponentTolerance = 2.220446e-14;
 // How near a curved wall's end a point of its circle along the line may
 // lie to be measured as the wall's end, in rounded inches.
 constexpr double kCurvedEndReach = 10.0;
@@ -223,7 +223,8 @@ int32_t collectListTags(room& outline, size_t k, const Location2& reference, std
     tags.clear();
     extremeTags = {0, 0};
     const Vector2 u = directions[k];
-    const bool axisAligned = std::fabs(u.dx) < kAxisTolerance || std::fabs(u.dy) < kAxisTolerance;
+    const bool axisAligned =
+        std::fabs(u.dx) < kDirectionComponentTolerance || std::fabs(u.dy) < kDirectionComponentTolerance;
     // The straight walls across an axis-aligned direction, each once: those
     // beyond the sides' extent stick out of the outline.
     std::vector<Wall*> across;
@@ -695,7 +696,7 @@ EndWalls endWallMarks(dimenLine& line, const Run& run)
     for (const ListTag* tag : run.tags) {
         runEnd = std::max(runEnd, tag->ends[1]);
     }
-    const double slack = kEndSlack;
+    const double slack = kRunEndSlack;
     if (run.tags.front()->ends[0] > run.extremes[0] + slack && run.extremeTags[0]->depth < 0.0) {
         bool abandon = false;
         Wall* wall = structureEndWall(*run.extremeTags[0], 0, run.u, abandon);
