@@ -1,6 +1,7 @@
 #include "dimensions/ExteriorDimensions.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -36,7 +37,7 @@ constexpr double kSetBackGapLimit = 12.0;
 constexpr int16_t kSurfaceA = 4;
 constexpr int16_t kReferenceLine = 1;
 constexpr int16_t kMainLayerFaceA = 6;
-constexpr int16_t kOpeningCentre = 1;
+constexpr int16_t kOpeningCentre = opening::kDimensionCentre;
 // Object types of openings: skipped ones, doors and windows.
 constexpr int16_t kSkippedOpeningTypeA = 28;
 constexpr int16_t kSkippedOpeningTypeB = 54;
@@ -717,12 +718,24 @@ EndWalls endWallMarks(dimenLine& line, const Run& run)
 // line steps out of its way, in rounded inches.
 constexpr double kTrimAllowance = 8.0;
 
-// The openings of the run's walls, one centre mark each; shift becomes the
+// Display options any of which has openings measured at their sides.
+constexpr std::array<int, 3> kOpeningSidesOptions{6, 17, 51};
+
+// The openings of the run's walls, one centre mark each (or a mark at each
+// side when the view asks for sides); shift becomes the
 // furthest any of their trims reaches past the allowance (0 for none).
 int32_t addOpeningMarks(const Run& run, std::vector<dimenMark>& marks, double& shift)
 {
     int32_t count = 0;
     shift = 0.0;
+    const bool measureSides =
+        run.view != nullptr && std::any_of(kOpeningSidesOptions.begin(), kOpeningSidesOptions.end(),
+                                           [&run](int option) { return dimenLine::hasViewOption(*run.view, option); });
+    // One mark at an opening's centre, or one at each of its jambs when the
+    // view asks for openings' sides.
+    const std::vector<int16_t> kinds = measureSides
+                                           ? std::vector<int16_t>{opening::kDimensionStartJamb, opening::kDimensionEndJamb}
+                                           : std::vector<int16_t>{kOpeningCentre};
     for (const ListTag* tag : run.tags) {
         if (tag->side == nullptr || tag->side->wall == nullptr) {
             continue;
@@ -743,9 +756,14 @@ int32_t addOpeningMarks(const Run& run, std::vector<dimenMark>& marks, double& s
                     continue;
                 }
             }
-            dimenMark mark = dimenLine::makeMark(object, kOpeningCentre);
-            mark.setAttachedObject(object);
-            marks.push_back(mark);
+            for (const int16_t kind : kinds) {
+                if (static_cast<int32_t>(marks.size()) >= kMaxMarks) {
+                    break;
+                }
+                dimenMark mark = dimenLine::makeMark(object, kind);
+                mark.setAttachedObject(object);
+                marks.push_back(mark);
+            }
             ++count;
             if (const auto* placed = dynamic_cast<const opening*>(object)) {
                 const double beyond = placed->getTrimWidth() * gFineIncrement - kTrimAllowance * gRoundUnitsPerInch;

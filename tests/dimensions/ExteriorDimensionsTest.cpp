@@ -20,6 +20,7 @@
 #include "error/VixException.h"
 #include "foundation/Angles.h"
 #include "foundation/Units.h"
+#include "openings/door.h"
 #include "openings/nwindow.h"
 #include "rooms/WallPlanFixture.h"
 #include "shell/TovelView.h"
@@ -991,5 +992,81 @@ TEST(ExteriorDimensions, AStructureLineEndWithNothingToMarkIsReported)
     }
 }
 
-
-
+TEST(ExteriorDimensions, AnOpeningIsMeasuredAtItsCentreOrAtBothItsSidesAsTheViewAsks)
+{
+    // The front wall holds a window 36 wide at x 120 and a door 32 wide at
+    // x 320; the front's openings line measures the corners and each
+    // opening.
+    enum Measured { kCorner, kWindow, kDoor };
+    struct Expected {
+        Measured object;
+        int16_t kind;
+        double place;
+    };
+    const std::vector<Expected> centres{{kCorner, 5, -3.0}, {kWindow, 1, 120.0}, {kDoor, 1, 320.0}, {kCorner, 5, 483.0}};
+    const std::vector<Expected> sides{{kCorner, 5, -3.0}, {kWindow, 4, 102.0}, {kWindow, 5, 138.0},
+                                      {kDoor, 4, 304.0},  {kDoor, 5, 336.0},   {kCorner, 5, 483.0}};
+    const struct {
+        std::vector<int> options;
+        const std::vector<Expected>* marks;
+    } cases[] = {{{}, &centres}, {{6}, &sides}, {{17}, &sides}, {{51}, &sides}, {{6, 17, 51}, &sides}};
+    for (const auto& c : cases) {
+        const std::string name = "options " + testing::PrintToString(c.options);
+        ExteriorScene scene;
+        scene.setOption(8, true);
+        for (const int option : c.options) {
+            scene.setOption(option, true);
+        }
+        const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+        auto* window = new nwindow(&scene.document);
+        auto* entrance = new door(&scene.document);
+        const struct {
+            opening* placed;
+            double width;
+            double along;
+        } openings[] = {{window, 36.0, 120.0}, {entrance, 32.0, 320.0}};
+        for (const auto& o : openings) {
+            o.placed->setWidth(o.width);
+            o.placed->setSide(0);
+            o.placed->setWall(walls[0]);
+            o.placed->moveAlongWall(o.along);
+            walls[0]->attachOpening(o.placed);
+        }
+        room* outline = scene.exterior();
+        ASSERT_NE(outline, nullptr) << name;
+        std::vector<dimenLine*> lines;
+        ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+        const dimenLine* front = nullptr;
+        for (const dimenLine* line : lines) {
+            for (const dimenMark& mark : line->getMarks()) {
+                if (mark.object == window || mark.object == entrance) {
+                    EXPECT_TRUE(front == nullptr || front == line) << name << ": openings on two lines";
+                    front = line;
+                }
+            }
+        }
+        if (front == nullptr) {
+            ADD_FAILURE() << name << ": no openings line";
+            continue;
+        }
+        EXPECT_NEAR(placed(*front).across, -3.0 - ExteriorDimensions::kFirstLineOffset, 1e-6) << name;
+        const std::vector<dimenMark>& marks = front->getMarks();
+        if (marks.size() != c.marks->size()) {
+            ADD_FAILURE() << name << ": " << marks.size() << " marks, not " << c.marks->size();
+            continue;
+        }
+        const Location2 start = front->getBaseSegment().getStart();
+        const Vector2& d = front->getBaseSegment().getVector();
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const Expected& e = (*c.marks)[i];
+            const lobject* object = e.object == kWindow ? static_cast<lobject*>(window) : e.object == kDoor ? entrance : nullptr;
+            if (object != nullptr) {
+                EXPECT_EQ(marks[i].object, object) << name << " mark " << i;
+            } else {
+                EXPECT_NE(std::find(walls.begin(), walls.end(), marks[i].object), walls.end()) << name << " mark " << i;
+            }
+            EXPECT_EQ(marks[i].kind, e.kind) << name << " mark " << i;
+            EXPECT_NEAR(start.x + d.dx * marks[i].mPosition, e.place, 1e-6) << name << " mark " << i;
+        }
+    }
+}
