@@ -621,6 +621,36 @@ std::unique_ptr<dimenLine> newLine(basePlan& owner, const Location2& a, const Lo
     return line;
 }
 
+// A side's end where no wall runs across the line (the free end of a
+// garden wall, or its joint with a wall at a slant): the side's own wall is
+// measured there, at the end of its face toward the line, so that the face
+// which set the line's place is measured along its whole length.
+void markSideEnd(dimenLine& line, Wall& wall, const WallVertex* vertex, const FaceMarks& faces,
+                 std::vector<dimenMark>& marks)
+{
+    const int32_t index = vertex != nullptr ? wall.getVertexIndex(vertex) : -1;
+    if (index < 0) {
+        return;
+    }
+    std::vector<std::pair<double, dimenMark>> placed;
+    for (const int16_t kind : {faces.first, static_cast<int16_t>(faces.first + 1)}) {
+        dimenMark mark = dimenLine::makeMark(&wall, kind);
+        mark.part = static_cast<int16_t>(wall.getCurrentPart());
+        mark.vertex = static_cast<int16_t>(index);
+        mark.setAttachedObject(&wall);
+        Location2 point;
+        if (wall.getAttachPoint(point, line, mark)) {
+            placed.emplace_back(std::fabs(line.pointSide(point)), mark);
+        }
+    }
+    if (placed.empty()) {
+        return;
+    }
+    marks.push_back(std::min_element(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+                        return a.first < b.first;
+                    })->second);
+}
+
 // The walls at both ends of every side of the run: the straight wall
 // across the line at the side's wall vertex, a curved wall's ends along the
 // line, or the wall across the line holding the corner; and the walls that
@@ -656,6 +686,10 @@ void addCornerMarks(plan& floor, dimenLine& line, const Run& run, std::vector<di
             }
             if (wall != nullptr) {
                 markWallNear(line, *wall, line.distanceAlong(corner), run.faces, marks);
+            } else if (run.tags.size() > 1 && displayed(run, *tag->side->wall)) {
+                // Only among other sides: a side alone on its line would
+                // give a line that measures nothing but its own wall.
+                markSideEnd(line, *tag->side->wall, vertex, run.faces, marks);
             }
         }
         // The walls joined along the side from inside.

@@ -777,6 +777,13 @@ TEST(ExteriorDimensions, TheLineOfEachFaceMeasuresTheWallsThatShapeIt)
         // The garden wall lies beyond the right face's extent: the right
         // face's line reaches on to its outer face and marks it there.
         {"garden wall", gardenWallHouse, 1, 1, 483.0 + offset, {{5, 5, -123.0}, {0, 4, 3.0}, {2, 5, 363.0}}},
+        // The garden wall's face along the front sets the front line's
+        // place, and the line measures that face at both its ends: at the
+        // slanted joint and at the free end.
+        {"garden wall, front", gardenWallHouse, 0, -1, -123.0 - offset,
+         {{3, 5, -3.0}, {1, 4, 477.0}, {5, 5, 600.0}, {5, 5, 720.0}}},
+        {"garden walls off both corners, front", twoGardenWallsHouse, 0, -1, -123.0 - offset,
+         {{7, 4, -240.0}, {7, 4, -120.0}, {3, 4, 3.0}, {1, 4, 477.0}, {5, 5, 600.0}, {5, 5, 720.0}}},
         // Not located, it is not measured and the line ends at the house.
         {"garden wall not located",
          [](ExteriorScene& scene) {
