@@ -115,7 +115,10 @@ void markWallNear(dimenLine& line, Wall& wall, double position, const FaceMarks&
     }
     const auto nearest = std::min_element(placed.begin(), placed.end(),
                                           [](const auto& a, const auto& b) { return a.first < b.first; });
-    const bool both = faces.both && placed.size() == 2 && (!faces.bothOnlyAtFirst || nearest->second.kind == faces.first);
+    // A line nearly full of marks takes the nearer face alone.
+    const bool room = static_cast<int32_t>(marks.size()) + 2 <= ExteriorDimensions::kMaxMarks;
+    const bool both = room && faces.both && placed.size() == 2 &&
+                      (!faces.bothOnlyAtFirst || nearest->second.kind == faces.first);
     if (!both) {
         marks.push_back(nearest->second);
         return;
@@ -557,7 +560,7 @@ std::vector<const WallVertex*> measuredVertices(const RoomWallSide& side)
 void markInnerWall(dimenLine& line, Wall& wall, const FaceMarks& faces, std::vector<dimenMark>& marks)
 {
     std::vector<int16_t> codes{kReferenceLine};
-    if (faces.both && !faces.bothOnlyAtFirst) {
+    if (faces.both && !faces.bothOnlyAtFirst && static_cast<int32_t>(marks.size()) + 2 <= kMaxMarks) {
         codes = {faces.first, static_cast<int16_t>(faces.first + 1)};
     }
     for (const int16_t code : codes) {
@@ -756,9 +759,10 @@ constexpr double kTrimAllowance = 8.0;
 constexpr std::array<int, 3> kOpeningSidesOptions{6, 17, 51};
 
 // The openings of the run's walls, one centre mark each (or a mark at each
-// side when the view asks for sides); shift becomes the
-// furthest any of their trims reaches past the allowance (0 for none).
-int32_t addOpeningMarks(const Run& run, std::vector<dimenMark>& marks, double& shift)
+// side when the view asks for sides: perOpening tells how many); shift
+// becomes the furthest any of their trims reaches past the allowance (0 for
+// none).
+int32_t addOpeningMarks(const Run& run, std::vector<dimenMark>& marks, double& shift, size_t& perOpening)
 {
     int32_t count = 0;
     shift = 0.0;
@@ -770,12 +774,13 @@ int32_t addOpeningMarks(const Run& run, std::vector<dimenMark>& marks, double& s
     const std::vector<int16_t> kinds = measureSides
                                            ? std::vector<int16_t>{opening::kDimensionStartJamb, opening::kDimensionEndJamb}
                                            : std::vector<int16_t>{kOpeningCentre};
+    perOpening = kinds.size();
     for (const ListTag* tag : run.tags) {
         if (tag->side == nullptr || tag->side->wall == nullptr) {
             continue;
         }
         for (lobject* object : tag->side->wall->getOpeningList()) {
-            if (object == nullptr || static_cast<int32_t>(marks.size()) >= kMaxMarks) {
+            if (object == nullptr) {
                 continue;
             }
             // Holes of platforms and the like are not measured; doors and
@@ -791,9 +796,6 @@ int32_t addOpeningMarks(const Run& run, std::vector<dimenMark>& marks, double& s
                 }
             }
             for (const int16_t kind : kinds) {
-                if (static_cast<int32_t>(marks.size()) >= kMaxMarks) {
-                    break;
-                }
                 dimenMark mark = dimenLine::makeMark(object, kind);
                 mark.setAttachedObject(object);
                 marks.push_back(mark);
@@ -891,9 +893,10 @@ void makeLines(plan& floor, Run& run, bool openings, bool sidesLine, std::vector
         moveOutward(run, bulge);
     }
     if (openings) {
-        std::vector<dimenMark> marks;
+        std::vector<dimenMark> openingMarks;
         double shift = 0.0;
-        if (addOpeningMarks(run, marks, shift) > 0) {
+        size_t perOpening = 1;
+        if (addOpeningMarks(run, openingMarks, shift, perOpening) > 0) {
             // Wide trim pushes the openings line out by what it reaches
             // beyond the allowance, so the line clears the trim; the
             // marks' distances grow with it.
@@ -902,7 +905,17 @@ void makeLines(plan& floor, Run& run, bool openings, bool sidesLine, std::vector
                 moveOutward(placed, shift);
             }
             auto line = newLine(floor, placed.a, placed.b);
+            // The corners first, so that a line with more openings than
+            // it can take still reaches its ends; then the openings, each
+            // with all its marks or none.
+            std::vector<dimenMark> marks;
             addCornerMarks(floor, *line, run, marks);
+            for (size_t i = 0; i + perOpening <= openingMarks.size() &&
+                               marks.size() + perOpening <= static_cast<size_t>(kMaxMarks);
+                 i += perOpening) {
+                marks.insert(marks.end(), openingMarks.begin() + static_cast<std::ptrdiff_t>(i),
+                             openingMarks.begin() + static_cast<std::ptrdiff_t>(i + perOpening));
+            }
             const size_t before = lines.size();
             keep(std::move(line), marks, lines);
             if (lines.size() > before) {

@@ -1077,3 +1077,78 @@ TEST(ExteriorDimensions, AnOpeningIsMeasuredAtItsCentreOrAtBothItsSidesAsTheView
         }
     }
 }
+
+TEST(ExteriorDimensions, ALineTakesNoMoreMarksThanItsLimitAndAnOpeningWhole)
+{
+    // A house 6000 long with 99 partitions or 99 windows 60 apart along its
+    // front: more than a line can take. The windows share the front with a
+    // partition at x 90, whose one mark leaves an odd number of places for
+    // them.
+    const struct {
+        const char* name;
+        bool windows;
+        std::vector<int> options;
+    } cases[] = {
+        {"partitions at their centre lines", false, {}},
+        {"partitions at both faces", false, {19}},
+        {"windows at their centres", true, {8}},
+        {"windows at their sides", true, {8, 6}},
+    };
+    for (const auto& c : cases) {
+        ExteriorScene scene;
+        for (const int option : c.options) {
+            scene.setOption(option, true);
+        }
+        const std::vector<Wall*> walls = scene.loop({{0, 0}, {6000, 0}, {6000, 360}, {0, 360}});
+        std::vector<const lobject*> windows;
+        if (c.windows) {
+            scene.splitAt(90.0, 360);
+        }
+        for (int k = 1; k < 100; ++k) {
+            if (!c.windows) {
+                scene.splitAt(60.0 * k, 360);
+                continue;
+            }
+            auto* window = new nwindow(&scene.document);
+            window->setWidth(24.0);
+            window->setWall(walls[0]);
+            window->moveAlongWall(60.0 * k);
+            walls[0]->attachOpening(window);
+            windows.push_back(window);
+        }
+        room* outline = scene.exterior();
+        if (outline == nullptr) {
+            ADD_FAILURE() << c.name << ": no exterior outline";
+            continue;
+        }
+        std::vector<dimenLine*> lines;
+        ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+        const dimenLine* fullest = nullptr;
+        for (const dimenLine* line : lines) {
+            EXPECT_LE(static_cast<int32_t>(line->getMarks().size()), ExteriorDimensions::kMaxMarks) << c.name;
+            if (fullest == nullptr || line->getMarks().size() > fullest->getMarks().size()) {
+                fullest = line;
+            }
+        }
+        if (fullest == nullptr) {
+            ADD_FAILURE() << c.name << ": no line";
+            continue;
+        }
+        // The front line is full, and still reaches both corners of the
+        // house: its ends lie on the left and right walls.
+        const std::vector<dimenMark>& marks = fullest->getMarks();
+        EXPECT_GE(static_cast<int32_t>(marks.size()), ExteriorDimensions::kMaxMarks - 1) << c.name;
+        EXPECT_EQ(placed(*fullest).axis, 0) << c.name;
+        EXPECT_EQ(marks.front().object, walls[3]) << c.name;
+        if (c.windows) {
+            EXPECT_EQ(marks.back().object, walls[1]) << c.name;
+        }
+        // Each window has all its marks on the line or none.
+        const size_t perWindow = c.options.size() > 1 ? 2 : 1;
+        for (const lobject* window : windows) {
+            const auto count = static_cast<size_t>(std::count_if(
+                marks.begin(), marks.end(), [window](const dimenMark& mark) { return mark.object == window; }));
+            EXPECT_TRUE(count == 0 || count == perWindow) << c.name << ": a window with " << count << " marks";
+        }
+    }
+}
