@@ -59,6 +59,19 @@ struct ExteriorScene : rooms_test::WallPlan {
         }
         return found;
     }
+    // The lines of the floor's exterior outline, with a failure noted for
+    // the case named when there is no outline.
+    std::vector<dimenLine*> dimensionExterior(const std::string& name)
+    {
+        std::vector<dimenLine*> lines;
+        room* outline = exterior();
+        if (outline == nullptr) {
+            ADD_FAILURE() << name << ": no exterior outline";
+            return lines;
+        }
+        EXPECT_TRUE(ExteriorDimensions::dimensionExteriorOutline(*outline, view, lines)) << name;
+        return lines;
+    }
     // The lines of the exterior outline of a 480 by 360 rectangle of
     // walls; none when the rectangle has no exterior outline.
     std::vector<dimenLine*> dimensionRectangle()
@@ -896,13 +909,7 @@ TEST(ExteriorDimensions, TheLineOfEachFaceMeasuresTheWallsThatShapeIt)
             scene.setOption(option, true);
         }
         const std::vector<Wall*> walls = c.draw(scene);
-        room* outline = scene.exterior();
-        if (outline == nullptr) {
-            ADD_FAILURE() << c.name << ": no exterior outline";
-            continue;
-        }
-        std::vector<dimenLine*> lines;
-        ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+        const std::vector<dimenLine*> lines = scene.dimensionExterior(c.name);
         // Every line measures between two or more objects.
         for (const dimenLine* line : lines) {
             const auto& m = line->getMarks();
@@ -1039,10 +1046,7 @@ TEST(ExteriorDimensions, AnOpeningIsMeasuredAtItsCentreOrAtBothItsSidesAsTheView
             o.placed->moveAlongWall(o.along);
             walls[0]->attachOpening(o.placed);
         }
-        room* outline = scene.exterior();
-        ASSERT_NE(outline, nullptr) << name;
-        std::vector<dimenLine*> lines;
-        ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+        const std::vector<dimenLine*> lines = scene.dimensionExterior(name);
         const dimenLine* front = nullptr;
         for (const dimenLine* line : lines) {
             for (const dimenMark& mark : line->getMarks()) {
@@ -1116,13 +1120,7 @@ TEST(ExteriorDimensions, ALineTakesNoMoreMarksThanItsLimitAndAnOpeningWhole)
             walls[0]->attachOpening(window);
             windows.push_back(window);
         }
-        room* outline = scene.exterior();
-        if (outline == nullptr) {
-            ADD_FAILURE() << c.name << ": no exterior outline";
-            continue;
-        }
-        std::vector<dimenLine*> lines;
-        ExteriorDimensions::dimensionExteriorOutline(*outline, scene.view, lines);
+        const std::vector<dimenLine*> lines = scene.dimensionExterior(c.name);
         const dimenLine* fullest = nullptr;
         for (const dimenLine* line : lines) {
             EXPECT_LE(static_cast<int32_t>(line->getMarks().size()), ExteriorDimensions::kMaxMarks) << c.name;
