@@ -3,11 +3,11 @@
 // drawn by hand inside; CAD > Dimension Lines > Auto Exterior Dimensions
 // draws dimension lines outside all four sides and nothing inside. The saved
 // plan holds automatic lines on every side, an openings line on the window's
-// face, and the line drawn by hand; the command run again leaves the same
-// lines. The left wall selected shows its extent line across the house
-// until it is let go. A house with a half-round bay in its front gets a
-// front line outside the bay that measures the bay at its ends and a
-// partition at its centre line.
+// face measuring its sides, and the line drawn by hand; the command run
+// again leaves the same lines. The left wall selected shows its extent
+// line across the house until it is let go. A house with a half-round bay in
+// its front gets a front line outside the bay that measures the bay at its
+// ends and a partition at its centre line.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -122,7 +122,8 @@ struct SavedLines {
     std::array<int, 4> perSide{};
     int inside = 0;
     int fewMarks = 0;
-    // Automatic lines of the front with a mark at the window's middle.
+    // Automatic lines of the front with a mark at each of the window's
+    // sides (the program reads plans with openings measured at their sides).
     int onWindow = 0;
 };
 
@@ -158,14 +159,17 @@ SavedLines readSavedDimensionLines(const fs::path& path)
             } else {
                 ++saved.inside;
             }
-            // Openings have no identity in files: the window's mark is known
-            // by its place, the window's middle along the front.
+            // Openings have no identity in files: the window's marks are
+            // known by their places, the window's sides 18 either side of
+            // its middle along the front.
             if (horizontal && a.y < -3.0) {
-                for (const dimenMark& mark : line->getMarks()) {
-                    if (std::fabs(std::min(a.x, b.x) + mark.mPosition - 240.0) < 1.0) {
-                        ++saved.onWindow;
-                        break;
-                    }
+                const auto marksAt = [&](double x) {
+                    return std::any_of(line->getMarks().begin(), line->getMarks().end(), [&](const dimenMark& mark) {
+                        return std::fabs(std::min(a.x, b.x) + mark.mPosition - x) < 1.0;
+                    });
+                };
+                if (marksAt(240.0 - 18.0) && marksAt(240.0 + 18.0)) {
+                    ++saved.onWindow;
                 }
             }
         }
@@ -261,7 +265,7 @@ TEST(AutoExteriorDimensionsRoad, AClosedHouseGetsItsDimensionLinesOutsideEverySi
     // A structure line on every side; the front, with the window, has its
     // openings line besides.
     EXPECT_EQ(first.perSide, (std::array<int, 4>{2, 1, 1, 1}));
-    EXPECT_EQ(first.onWindow, 1) << "no line measures the window";
+    EXPECT_EQ(first.onWindow, 1) << "no line measures the window's sides";
     EXPECT_EQ(first.inside, 0);
     EXPECT_EQ(first.fewMarks, 0);
 
