@@ -771,9 +771,10 @@ int32_t addOpeningMarks(const Run& run, std::vector<dimenMark>& marks, double& s
                                            [&run](int option) { return dimenLine::hasViewOption(*run.view, option); });
     // One mark at an opening's centre, or one at each of its jambs when the
     // view asks for openings' sides.
-    const std::vector<int16_t> kinds = measureSides
-                                           ? std::vector<int16_t>{opening::kDimensionStartJamb, opening::kDimensionEndJamb}
-                                           : std::vector<int16_t>{kOpeningCentre};
+    std::vector<int16_t> kinds{kOpeningCentre};
+    if (measureSides) {
+        kinds = {opening::kDimensionStartJamb, opening::kDimensionEndJamb};
+    }
     perOpening = kinds.size();
     for (const ListTag* tag : run.tags) {
         if (tag->side == nullptr || tag->side->wall == nullptr) {

@@ -1017,7 +1017,8 @@ TEST(ExteriorDimensions, AnOpeningIsMeasuredAtItsCentreOrAtBothItsSidesAsTheView
         int16_t kind;
         double place;
     };
-    const std::vector<Expected> centres{{kCorner, 5, -3.0}, {kWindow, 1, 120.0}, {kDoor, 1, 320.0}, {kCorner, 5, 483.0}};
+    const std::vector<Expected> centres{
+        {kCorner, 5, -3.0}, {kWindow, 1, 120.0}, {kDoor, 1, 320.0}, {kCorner, 5, 483.0}};
     const std::vector<Expected> sides{{kCorner, 5, -3.0}, {kWindow, 4, 102.0}, {kWindow, 5, 138.0},
                                       {kDoor, 4, 304.0},  {kDoor, 5, 336.0},   {kCorner, 5, 483.0}};
     const struct {
@@ -1070,7 +1071,9 @@ TEST(ExteriorDimensions, AnOpeningIsMeasuredAtItsCentreOrAtBothItsSidesAsTheView
         const Vector2& d = front->getBaseSegment().getVector();
         for (size_t i = 0; i < marks.size(); ++i) {
             const Expected& e = (*c.marks)[i];
-            const lobject* object = e.object == kWindow ? static_cast<lobject*>(window) : e.object == kDoor ? entrance : nullptr;
+            const lobject* object = e.object == kWindow ? static_cast<lobject*>(window)
+                                    : e.object == kDoor ? entrance
+                                                        : nullptr;
             if (object != nullptr) {
                 EXPECT_EQ(marks[i].object, object) << name << " mark " << i;
             } else {
