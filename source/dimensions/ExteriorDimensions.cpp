@@ -933,6 +933,14 @@ void makeLines(plan& floor, Run& run, bool openings, bool sidesLine, std::vector
         // outline's ends the run does not reach.
         EndWalls ends = endWallMarks(*line, run);
         if (!ends.abandon) {
+            // A full line keeps its end walls: the sides' marks gathered
+            // last (walls joined along them from inside, far ones first)
+            // give way to them.
+            const size_t endMarks = ends.first.size() + ends.last.size();
+            const size_t room = static_cast<size_t>(kMaxMarks) - std::min(static_cast<size_t>(kMaxMarks), endMarks);
+            if (marks.size() > room) {
+                marks.resize(room);
+            }
             marks.insert(marks.end(), ends.first.begin(), ends.first.end());
             marks.insert(marks.end(), ends.last.begin(), ends.last.end());
             keep(std::move(line), marks, lines);

@@ -1153,3 +1153,33 @@ TEST(ExteriorDimensions, ALineTakesNoMoreMarksThanItsLimitAndAnOpeningWhole)
         }
     }
 }
+
+TEST(ExteriorDimensions, AFullStructureLineKeepsItsEndWallWithinTheLimit)
+{
+    // A wing 6000 long standing 240 in front of the rest of the house, with
+    // 99 partitions across it: the front line measures the wing and reaches
+    // on to the left wall, the outline's end, which the wing does not reach.
+    ExteriorScene scene;
+    const std::vector<Wall*> walls =
+        scene.loop({{0, 0}, {240, 0}, {240, -240}, {6240, -240}, {6240, 360}, {0, 360}});
+    for (int k = 1; k < 100; ++k) {
+        const double x = 240.0 + 60.0 * k;
+        Wall* across = scene.branch(walls[2], {x, -240}, {x, 360}, false);
+        walls[4]->insertVertexOrdered(scene.vertexAt({x, 360}));
+        across->update();
+    }
+    const std::vector<dimenLine*> lines = scene.dimensionExterior("wing with partitions");
+    const dimenLine* front = nullptr;
+    for (const dimenLine* line : lines) {
+        EXPECT_LE(static_cast<int32_t>(line->getMarks().size()), ExteriorDimensions::kMaxMarks);
+        const Placed p = placed(*line);
+        if (p.axis == 0 && (front == nullptr || p.across < placed(*front).across)) {
+            front = line;
+        }
+    }
+    ASSERT_NE(front, nullptr);
+    EXPECT_NEAR(placed(*front).across, -243.0 - ExteriorDimensions::kFirstLineOffset, 1e-6);
+    ASSERT_FALSE(front->getMarks().empty());
+    EXPECT_EQ(front->getMarks().front().object, walls[5]) << "the line does not reach the left wall";
+    EXPECT_EQ(static_cast<int32_t>(front->getMarks().size()), ExteriorDimensions::kMaxMarks);
+}
