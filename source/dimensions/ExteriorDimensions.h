@@ -54,11 +54,37 @@ constexpr double kFrontRange = 192.0;
 constexpr double kFirstLineOffset = 38.0;
 constexpr double kLineSpacing = 18.0;
 
+// Internal errors of the structure line's end walls: a feature at the
+// outline's first or far end that is neither a side nor holds a wall there,
+// and one with neither side nor wall at all (the line is then abandoned).
+constexpr long long kFirstEndWallMissing = 314012305;
+constexpr long long kFarEndWallMissing = 314012306;
+constexpr long long kFarEndFeatureEmpty = 314012307;
+
+// How far a wall across the direction must lie beyond the sides' extent
+// to count as sticking out of the outline, and how many such walls are
+// looked at, in rounded inches and walls.
+constexpr double kProtrusionMargin = 4.0;
+constexpr int32_t kMaxAcrossWalls = 40;
+
 // The sides of the outline that run along direction k of the list (which
-// the first pass, k = 0, fills with every side direction met), as tags;
-// smallest start and largest end go to extremes. Answers the count.
+// the first pass, k = 0, fills with every side direction met), as tags,
+// followed (for an axis-aligned direction) by the walls across it that stick
+// out beyond the sides' extent (kinds 1 and 2; of two in one place the one
+// further to the front); smallest start and largest
+// end go to extremes, the indices of the tags holding them to extremeTags.
+// Answers the count.
 int32_t collectListTags(room& outline, size_t k, const Location2& reference, std::vector<ListTag>& tags,
-                        std::vector<Vector2>& directions, std::array<double, 2>& extremes);
+                        std::vector<Vector2>& directions, std::array<double, 2>& extremes,
+                        std::array<size_t, 2>& extremeTags);
+
+// The wall a structure line marks at the outline's first (end 0) or far
+// (end 1) end, held by the tag there: the wall across the direction at the
+// tag's vertex at that end (a side's corner, a protruding wall's front end),
+// else a side's own wall. Null, with the internal error reported, when the
+// tag is no side and none is found; abandon is set when the tag has neither
+// side nor wall at the far end.
+Wall* structureEndWall(const ListTag& tag, int end, const Vector2& u, bool& abandon);
 
 // Sorts the tags front first, marks the visible ones (within the front range
 // of the first, not hidden by an earlier visible one), moves them to the front

@@ -14,6 +14,7 @@
 #include "foundation/lengthFormat.h"
 #include "foundation/transform.h"
 #include "model/DimensionableInterface.h"
+#include "openings/opening.h"
 #include "shell/TovelView.h"
 
 namespace {
@@ -30,7 +31,7 @@ Location2 markPoint(const dimenMark& mark)
     if (const auto* dimensionable = dynamic_cast<const DimensionableInterface*>(mark.object)) {
         return dimensionable->getDimensionPoint(mark.kind);
     }
-    return mark.object->getPosition();
+    return dimenLine::plainMarkPoint(*mark.object, mark.kind);
 }
 
 // Where a mark lies when its object resolves it itself; false otherwise.
@@ -67,6 +68,14 @@ Vector2 dimenLine::getPerpendicular() const
 {
     const Vector2& d = mBaseSegment.getVector();
     return Vector2(-d.dy, d.dx, 1.0);
+}
+
+Location2 dimenLine::plainMarkPoint(const lobject& object, int16_t kind)
+{
+    if (const auto* placed = dynamic_cast<const opening*>(&object)) {
+        return placed->getDimensionPoint(kind);
+    }
+    return object.getPosition();
 }
 
 dimenMark dimenLine::makeMark(lobject* object, int16_t kind)

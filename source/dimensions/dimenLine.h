@@ -345,6 +345,10 @@ public:
     Vector2 getPerpendicular() const;
     // A mark of the object and kind.
     static dimenMark makeMark(lobject* object, int16_t kind);
+    // The point a mark of the kind measures on an object that does not
+    // place its marks through the dimension interface: a side of an opening
+    // for the kinds that name one, else the object's position.
+    static Location2 plainMarkPoint(const lobject& object, int16_t kind);
     // A mark of the line on the point of the object that the kind, index,
     // flags and id name: it names the object, lies where the object puts
     // that point along and beside the line, and takes its extension

@@ -42,7 +42,7 @@ bool currentMarkPoint(const dimenLine& line, dimenMark& mark, Location2& point)
     }
     auto* dimensionable = dynamic_cast<DimensionableInterface*>(mark.object);
     if (dimensionable == nullptr) {
-        point = mark.object->getPosition();
+        point = dimenLine::plainMarkPoint(*mark.object, mark.kind);
         return true;
     }
     int16_t kind = mark.kind;

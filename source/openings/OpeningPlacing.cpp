@@ -54,6 +54,21 @@ void opening::moveAlongWall(double distance)
     }
 }
 
+Location2 opening::getDimensionPoint(int16_t kind) const
+{
+    const double half = kind == kDimensionStartJamb ? -mWidth / 2.0 : kind == kDimensionEndJamb ? mWidth / 2.0 : 0.0;
+    if (half == 0.0 || mWall == nullptr) {
+        return mPosition;
+    }
+    // The jamb lies half the width along the wall from the centre, at the
+    // centre's own distance from the wall's line (round the arc of a
+    // curved wall).
+    const double along = mWall->getDistanceAlong(mPosition);
+    const Location2 centre = mWall->getPointAlong(along);
+    const Location2 jamb = mWall->getPointAlong(along + half);
+    return Location2(mPosition.x + jamb.x - centre.x, mPosition.y + jamb.y - centre.y);
+}
+
 void opening::setOpeningWall(Wall* wall)
 {
     if (Wall* previous = mWall; previous != nullptr && previous != wall) {

@@ -110,6 +110,14 @@ public:
     // start (model units).
     double getPositionAlong() const { return mPositionAlong; }
     void setPositionAlong(double distance) { mPositionAlong = distance; }
+    // The points a dimension mark on the opening measures to, by the mark's
+    // kind: its centre, or one of its jambs (the edge of its width toward
+    // its wall's start or end) along the wall. Kinds it does not know
+    // answer the centre, as does an opening without a wall.
+    static constexpr int16_t kDimensionCentre = 1;
+    static constexpr int16_t kDimensionStartJamb = 4;
+    static constexpr int16_t kDimensionEndJamb = 5;
+    Location2 getDimensionPoint(int16_t kind) const;
     // The heights of the opening's top and bottom above the floor, in
     // integer units.
     int32_t getTopHeight() const { return mTopHeight; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -19,6 +20,7 @@
 #include "error/VixException.h"
 #include "foundation/Angles.h"
 #include "foundation/Units.h"
+#include "openings/door.h"
 #include "openings/nwindow.h"
 #include "rooms/WallPlanFixture.h"
 #include "shell/TovelView.h"
@@ -56,6 +58,19 @@ struct ExteriorScene : rooms_test::WallPlan {
             }
         }
         return found;
+    }
+    // The lines of the floor's exterior outline, with a failure noted for
+    // the case named when there is no outline.
+    std::vector<dimenLine*> dimensionExterior(const std::string& name)
+    {
+        std::vector<dimenLine*> lines;
+        room* outline = exterior();
+        if (outline == nullptr) {
+            ADD_FAILURE() << name << ": no exterior outline";
+            return lines;
+        }
+        EXPECT_TRUE(ExteriorDimensions::dimensionExteriorOutline(*outline, view, lines)) << name;
+        return lines;
     }
     // The lines of the exterior outline of a 480 by 360 rectangle of
     // walls; none when the rectangle has no exterior outline.
@@ -684,4 +699,487 @@ TEST(ExteriorDimensions, TheOpeningsLineIsCutWhereTwoWallMarksFollowEachOther)
         }
     }
     EXPECT_EQ(scene.dimensionLines().size(), lines.size()) << "the plan and the made lines differ";
+}
+
+
+namespace {
+
+// A mark as a test reads it: the index of its wall among the drawn ones,
+// its point id, and its place along the line's axis.
+struct PlacedMark {
+    long wall = -1;
+    int16_t kind = 0;
+    double place = 0.0;
+};
+
+// One outline of the shapes table and the line of one face it must get.
+struct OutlineCase {
+    const char* name;
+    std::function<std::vector<Wall*>(ExteriorScene&)> draw;
+    // The face: the line's axis (0 along x) and which side of the house
+    // it stands (-1 below the smallest coordinate, 1 beyond the largest),
+    // the line taken being the one furthest out there.
+    int axis;
+    int side;
+    double across;
+    std::vector<PlacedMark> marks;
+    // Display options asked for.
+    std::vector<int> options = {};
+};
+
+// A front of three walls with a curved one in its middle from (120, 0) to
+// (360, 0) round the centre, closed by a right, back and left wall into a
+// house 480 by 360: the walls front to left, the curved one second.
+std::vector<Wall*> bayHouse(ExteriorScene& scene, Location2 centre, bool clockwise)
+{
+    std::vector<Wall*> walls;
+    walls.push_back(scene.wall({0, 0}, {120, 0}));
+    walls.push_back(scene.arcWall({120, 0}, {360, 0}, centre, clockwise));
+    walls.push_back(scene.wall({360, 0}, {480, 0}));
+    walls.push_back(scene.wall({480, 0}, {480, 360}));
+    walls.push_back(scene.wall({480, 360}, {0, 360}));
+    walls.push_back(scene.wall({0, 360}, {0, 0}));
+    return walls;
+}
+
+// The rectangle 480 by 360 with a partition from the front wall at x 200
+// to the back wall, joined to both in their middles.
+std::vector<Wall*> partitionedHouse(ExteriorScene& scene)
+{
+    std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    walls.push_back(scene.splitAt(200, 360));
+    return walls;
+}
+
+// An L: the house 480 by 360 with its right rear 240 by 160 cut away; the
+// walls from the front round against the clock.
+std::vector<Wall*> lShapedHouse(ExteriorScene& scene)
+{
+    return scene.loop({{0, 0}, {480, 0}, {480, 200}, {240, 200}, {240, 360}, {0, 360}});
+}
+
+// The rectangle 480 by 360 with a garden wall off its front right corner:
+// out at 45 degrees to (600, -120), then on along x to (720, -120).
+std::vector<Wall*> gardenWallHouse(ExteriorScene& scene)
+{
+    std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    walls.push_back(scene.wall({480, 0}, {600, -120}));
+    walls.push_back(scene.wall({600, -120}, {720, -120}));
+    return walls;
+}
+
+// The same house with a garden wall off each front corner, the left one
+// the mirror of the right: out at 45 degrees to (-120, -120) and on to
+// (-240, -120).
+std::vector<Wall*> twoGardenWallsHouse(ExteriorScene& scene)
+{
+    std::vector<Wall*> walls = gardenWallHouse(scene);
+    walls.push_back(scene.wall({0, 0}, {-120, -120}));
+    walls.push_back(scene.wall({-120, -120}, {-240, -120}));
+    return walls;
+}
+
+} // namespace
+
+TEST(ExteriorDimensions, TheLineOfEachFaceMeasuresTheWallsThatShapeIt)
+{
+    // The bay's radius when its centre stands 100 behind the front.
+    const double shallow = std::sqrt(120.0 * 120.0 + 100.0 * 100.0);
+    const double offset = ExteriorDimensions::kFirstLineOffset;
+    const std::vector<OutlineCase> cases{
+        // The garden wall lies beyond the right face's extent: the right
+        // face's line reaches on to its outer face and marks it there.
+        {"garden wall", gardenWallHouse, 1, 1, 483.0 + offset, {{5, 5, -123.0}, {0, 4, 3.0}, {2, 5, 363.0}}},
+        // The garden wall's face along the front sets the front line's
+        // place, and the line measures that face at both its ends: at the
+        // slanted joint and at the free end.
+        {"garden wall, front", gardenWallHouse, 0, -1, -123.0 - offset,
+         {{3, 5, -3.0}, {1, 4, 477.0}, {5, 5, 600.0}, {5, 5, 720.0}}},
+        {"garden walls off both corners, front", twoGardenWallsHouse, 0, -1, -123.0 - offset,
+         {{7, 4, -240.0}, {7, 4, -120.0}, {3, 4, 3.0}, {1, 4, 477.0}, {5, 5, 600.0}, {5, 5, 720.0}}},
+        // Not located, it is not measured and the line ends at the house.
+        {"garden wall not located",
+         [](ExteriorScene& scene) {
+             std::vector<Wall*> walls = gardenWallHouse(scene);
+             walls[5]->setNoLocate(true);
+             return walls;
+         },
+         1, 1, 483.0 + offset, {{0, 4, 3.0}, {2, 5, 363.0}}},
+        // With garden walls off both front corners each side face's line
+        // reaches its own garden wall, which stands in front of the other.
+        {"garden walls off both corners, right", twoGardenWallsHouse, 1, 1, 483.0 + offset,
+         {{5, 5, -123.0}, {0, 4, 3.0}, {2, 5, 363.0}}},
+        {"garden walls off both corners, left", twoGardenWallsHouse, 1, -1, -3.0 - offset,
+         {{7, 4, -123.0}, {0, 4, 3.0}, {2, 5, 363.0}}},
+        // Both faces asked for, the left garden wall stepping on out to
+        // y -240: the garden wall and the corner walls on both faces; the
+        // left garden wall's step, far behind the right face, makes no line
+        // of its own there.
+        {"garden walls off both corners, both faces",
+         [](ExteriorScene& scene) {
+             std::vector<Wall*> walls = twoGardenWallsHouse(scene);
+             walls.push_back(scene.wall({-240, -120}, {-360, -240}));
+             walls.push_back(scene.wall({-360, -240}, {-480, -240}));
+             return walls;
+         },
+         1, 1, 483.0 + offset,
+         {{5, 5, -123.0}, {5, 4, -117.0}, {0, 5, -3.0}, {0, 4, 3.0}, {2, 4, 357.0}, {2, 5, 363.0}},
+         {19}},
+        // A partition across the house from the front at x 200 to the back:
+        // the front line measures it to its centre line, or to both its
+        // faces when both faces are asked for for every wall, but to its
+        // centre when they are asked for only where the outline's walls
+        // offer their first face.
+        {"a partition", partitionedHouse, 0, -1, -3.0 - offset, {{3, 5, -3.0}, {4, 1, 200.0}, {1, 5, 483.0}}},
+        {"a partition, both faces", partitionedHouse, 0, -1, -3.0 - offset,
+         {{3, 5, -3.0}, {3, 4, 3.0}, {4, 4, 197.0}, {4, 5, 203.0}, {1, 4, 477.0}, {1, 5, 483.0}},
+         {19}},
+        {"a partition, both faces at first faces only", partitionedHouse, 0, -1, -3.0 - offset,
+         {{3, 5, -3.0}, {4, 1, 200.0}, {1, 5, 483.0}},
+         {19, 31}},
+        // An L cut back at its right rear: the right face's line measures
+        // the front right wing and reaches on to the back wall, which the
+        // cut-back face (in front of the outline's middle) holds.
+        {"L cut back at the right rear", [](ExteriorScene& scene) { return lShapedHouse(scene); }, 1, 1,
+         483.0 + offset, {{0, 5, -3.0}, {2, 5, 203.0}, {4, 5, 363.0}}},
+        // With a garden wall off its front right corner the outline's middle
+        // moves right, behind the cut-back face: the line runs from the
+        // garden wall to the wing's rear only.
+        {"L with a garden wall",
+         [](ExteriorScene& scene) {
+             std::vector<Wall*> walls = lShapedHouse(scene);
+             walls.push_back(scene.wall({480, 0}, {600, -120}));
+             walls.push_back(scene.wall({600, -120}, {720, -120}));
+             return walls;
+         },
+         1, 1, 483.0 + offset, {{7, 5, -123.0}, {0, 4, 3.0}, {2, 5, 203.0}}},
+        // An L whose wing stands 240 (beyond the front range) in front of the
+        // rest: the wing's line reaches on to the left wall at the far end.
+        {"wing beyond the front range",
+         [](ExteriorScene& scene) {
+             return scene.loop({{0, 0}, {240, 0}, {240, -240}, {480, -240}, {480, 360}, {0, 360}});
+         },
+         0, -1, -243.0 - offset, {{5, 5, -3.0}, {1, 5, 237.0}, {3, 5, 483.0}}},
+        // With the sides line asked for, the wing's sides line measures the
+        // wing alone and the overall line outside it reaches the left wall.
+        {"wing beyond the front range, sides line",
+         [](ExteriorScene& scene) {
+             return scene.loop({{0, 0}, {240, 0}, {240, -240}, {480, -240}, {480, 360}, {0, 360}});
+         },
+         0, -1, -243.0 - offset - ExteriorDimensions::kLineSpacing, {{5, 5, -3.0}, {3, 5, 483.0}}, {9}},
+        // A wing wall on out of the front from the right corner: of the two
+        // walls across the front there, the one running out of the house
+        // is measured.
+        {"wing wall on from a corner",
+         [](ExteriorScene& scene) {
+             std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+             walls.push_back(scene.wall({480, 0}, {480, -120}));
+             return walls;
+         },
+         0, -1, -3.0 - offset, {{3, 5, -3.0}, {4, 5, 477.0}}},
+        // A half-round bay out of the front: the front line stands the
+        // first-line offset outside the bay's outer face and measures the
+        // bay at its ends, the second end on the far crossing's codes.
+        {"half-round bay out", [](ExteriorScene& scene) { return bayHouse(scene, {240, 0}, false); }, 0, -1,
+         -123.0 - offset, {{5, 5, -3.0}, {1, 5, 117.0}, {1, 25, 363.0}, {3, 5, 483.0}}},
+        // Both faces asked for: each wall on the line, the bay at each end too.
+        {"half-round bay out, both faces", [](ExteriorScene& scene) { return bayHouse(scene, {240, 0}, false); }, 0,
+         -1, -123.0 - offset,
+         {{5, 5, -3.0},
+          {5, 4, 3.0},
+          {1, 5, 117.0},
+          {1, 4, 123.0},
+          {1, 24, 357.0},
+          {1, 25, 363.0},
+          {3, 4, 477.0},
+          {3, 5, 483.0}},
+         {19}},
+        // Curving into the house, its inner face is the outside one; the
+        // line keeps its place outside the straight front.
+        {"half-round bay in", [](ExteriorScene& scene) { return bayHouse(scene, {240, 0}, true); }, 0, -1,
+         -3.0 - offset, {{5, 5, -3.0}, {1, 5, 123.0}, {1, 25, 357.0}, {3, 5, 483.0}}},
+        // A shallow bay's circle meets the line's direction far from its
+        // ends: no marks on it, but the line still clears it.
+        {"shallow bay out", [](ExteriorScene& scene) { return bayHouse(scene, {240, 100}, false); }, 0, -1,
+         100.0 - shallow - 3.0 - offset, {{5, 5, -3.0}, {3, 5, 483.0}}},
+    };
+    for (const OutlineCase& c : cases) {
+        ExteriorScene scene;
+        for (const int option : c.options) {
+            scene.setOption(option, true);
+        }
+        const std::vector<Wall*> walls = c.draw(scene);
+        const std::vector<dimenLine*> lines = scene.dimensionExterior(c.name);
+        // Every line measures between two or more objects.
+        for (const dimenLine* line : lines) {
+            const auto& m = line->getMarks();
+            EXPECT_TRUE(std::any_of(m.begin(), m.end(), [&m](const dimenMark& mark) { return mark.object != m.front().object; }))
+                << c.name << ": a line on one object only, at " << placed(*line).across;
+        }
+        const dimenLine* face = nullptr;
+        for (const dimenLine* line : lines) {
+            const Placed p = placed(*line);
+            if (p.axis == c.axis && (face == nullptr || c.side * (p.across - placed(*face).across) > 0.0)) {
+                face = line;
+            }
+        }
+        if (face == nullptr) {
+            ADD_FAILURE() << c.name << ": no line along the face";
+            continue;
+        }
+        const Placed p = placed(*face);
+        EXPECT_NEAR(p.across, c.across, 1e-6) << c.name;
+        std::vector<PlacedMark> marks;
+        const Location2 start = face->getBaseSegment().getStart();
+        const Vector2& d = face->getBaseSegment().getVector();
+        for (const dimenMark& mark : face->getMarks()) {
+            const double place = c.axis == 0 ? start.x + d.dx * mark.mPosition : start.y + d.dy * mark.mPosition;
+            const auto at = std::find(walls.begin(), walls.end(), mark.object);
+            marks.push_back({at == walls.end() ? -1 : static_cast<long>(at - walls.begin()), mark.kind, place});
+        }
+        std::sort(marks.begin(), marks.end(), [](const PlacedMark& a, const PlacedMark& b) { return a.place < b.place; });
+        if (marks.size() != c.marks.size()) {
+            ADD_FAILURE() << c.name << ": " << marks.size() << " marks, not " << c.marks.size();
+            continue;
+        }
+        for (size_t i = 0; i < marks.size(); ++i) {
+            EXPECT_EQ(marks[i].wall, c.marks[i].wall) << c.name << " mark " << i;
+            EXPECT_EQ(marks[i].kind, c.marks[i].kind) << c.name << " mark " << i;
+            EXPECT_NEAR(marks[i].place, c.marks[i].place, 1e-6) << c.name << " mark " << i;
+        }
+        // The line runs from its first mark to its last.
+        EXPECT_NEAR(p.from, c.marks.front().place, 1e-6) << c.name;
+        EXPECT_NEAR(p.to, c.marks.back().place, 1e-6) << c.name;
+    }
+}
+
+TEST(ExteriorDimensions, AStructureLineEndWithNothingToMarkIsReported)
+{
+    ExteriorScene scene;
+    const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+    room* outline = scene.exterior();
+    ASSERT_NE(outline, nullptr);
+    // The front wall's side: its corner walls at either end, by the
+    // direction the line runs.
+    RoomWallSide* front = nullptr;
+    for (const auto& side : outline->getWallSides()) {
+        if (side != nullptr && side->wall == walls[0]) {
+            front = side.get();
+        }
+    }
+    ASSERT_NE(front, nullptr);
+    ListTag side;
+    side.side = front;
+    const Vector2 east(1.0, 0.0, 1.0);
+    const Vector2 west(-1.0, 0.0, 1.0);
+    bool abandon = true;
+    testing_support::ReportWatch watch(true);
+    EXPECT_EQ(ExteriorDimensions::structureEndWall(side, 0, east, abandon), walls[3]);
+    EXPECT_FALSE(abandon);
+    EXPECT_EQ(ExteriorDimensions::structureEndWall(side, 1, east, abandon), walls[1]);
+    EXPECT_EQ(ExteriorDimensions::structureEndWall(side, 0, west, abandon), walls[1]);
+    EXPECT_EQ(watch.added().size(), 0u);
+    // A wall standing alone along the line holds no wall across it at its
+    // ends: reported at the first end and at the far end; a tag with
+    // neither side nor wall abandons the line at the far end.
+    Wall* alone = scene.wall({0, -600}, {100, -600});
+    ListTag lone;
+    lone.wall = alone;
+    lone.kind = 1;
+    ListTag empty;
+    const struct {
+        const ListTag* tag;
+        int end;
+        long long code;
+        bool abandon;
+    } failures[] = {
+        {&lone, 0, ExteriorDimensions::kFirstEndWallMissing, false},
+        {&lone, 1, ExteriorDimensions::kFarEndWallMissing, false},
+        {&empty, 1, ExteriorDimensions::kFarEndFeatureEmpty, true},
+        {&empty, 0, ExteriorDimensions::kFirstEndWallMissing, false},
+    };
+    for (const auto& f : failures) {
+        testing_support::ReportWatch each(true);
+        EXPECT_EQ(ExteriorDimensions::structureEndWall(*f.tag, f.end, east, abandon), nullptr) << f.code;
+        EXPECT_EQ(abandon, f.abandon) << f.code;
+        EXPECT_EQ(each.count(std::to_string(f.code)), 1) << f.code;
+    }
+}
+
+TEST(ExteriorDimensions, AnOpeningIsMeasuredAtItsCentreOrAtBothItsSidesAsTheViewAsks)
+{
+    // The front wall holds a window 36 wide at x 120 and a door 32 wide at
+    // x 320; the front's openings line measures the corners and each
+    // opening.
+    enum Measured { kCorner, kWindow, kDoor };
+    struct Expected {
+        Measured object;
+        int16_t kind;
+        double place;
+    };
+    const std::vector<Expected> centres{
+        {kCorner, 5, -3.0}, {kWindow, 1, 120.0}, {kDoor, 1, 320.0}, {kCorner, 5, 483.0}};
+    const std::vector<Expected> sides{{kCorner, 5, -3.0}, {kWindow, 4, 102.0}, {kWindow, 5, 138.0},
+                                      {kDoor, 4, 304.0},  {kDoor, 5, 336.0},   {kCorner, 5, 483.0}};
+    const struct {
+        std::vector<int> options;
+        const std::vector<Expected>* marks;
+    } cases[] = {{{}, &centres}, {{6}, &sides}, {{17}, &sides}, {{51}, &sides}, {{6, 17, 51}, &sides}};
+    for (const auto& c : cases) {
+        const std::string name = "options " + testing::PrintToString(c.options);
+        ExteriorScene scene;
+        scene.setOption(8, true);
+        for (const int option : c.options) {
+            scene.setOption(option, true);
+        }
+        const std::vector<Wall*> walls = scene.loop({{0, 0}, {480, 0}, {480, 360}, {0, 360}});
+        auto* window = new nwindow(&scene.document);
+        auto* entrance = new door(&scene.document);
+        const struct {
+            opening* placed;
+            double width;
+            double along;
+        } openings[] = {{window, 36.0, 120.0}, {entrance, 32.0, 320.0}};
+        for (const auto& o : openings) {
+            o.placed->setWidth(o.width);
+            o.placed->setSide(0);
+            o.placed->setWall(walls[0]);
+            o.placed->moveAlongWall(o.along);
+            walls[0]->attachOpening(o.placed);
+        }
+        const std::vector<dimenLine*> lines = scene.dimensionExterior(name);
+        const dimenLine* front = nullptr;
+        for (const dimenLine* line : lines) {
+            for (const dimenMark& mark : line->getMarks()) {
+                if (mark.object == window || mark.object == entrance) {
+                    EXPECT_TRUE(front == nullptr || front == line) << name << ": openings on two lines";
+                    front = line;
+                }
+            }
+        }
+        if (front == nullptr) {
+            ADD_FAILURE() << name << ": no openings line";
+            continue;
+        }
+        EXPECT_NEAR(placed(*front).across, -3.0 - ExteriorDimensions::kFirstLineOffset, 1e-6) << name;
+        const std::vector<dimenMark>& marks = front->getMarks();
+        if (marks.size() != c.marks->size()) {
+            ADD_FAILURE() << name << ": " << marks.size() << " marks, not " << c.marks->size();
+            continue;
+        }
+        const Location2 start = front->getBaseSegment().getStart();
+        const Vector2& d = front->getBaseSegment().getVector();
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const Expected& e = (*c.marks)[i];
+            const lobject* object = e.object == kWindow ? static_cast<lobject*>(window)
+                                    : e.object == kDoor ? entrance
+                                                        : nullptr;
+            if (object != nullptr) {
+                EXPECT_EQ(marks[i].object, object) << name << " mark " << i;
+            } else {
+                EXPECT_NE(std::find(walls.begin(), walls.end(), marks[i].object), walls.end()) << name << " mark " << i;
+            }
+            EXPECT_EQ(marks[i].kind, e.kind) << name << " mark " << i;
+            EXPECT_NEAR(start.x + d.dx * marks[i].mPosition, e.place, 1e-6) << name << " mark " << i;
+        }
+    }
+}
+
+TEST(ExteriorDimensions, ALineTakesNoMoreMarksThanItsLimitAndAnOpeningWhole)
+{
+    // A house 6000 long with 99 partitions or 99 windows 60 apart along its
+    // front: more than a line can take. The windows share the front with a
+    // partition at x 90, whose one mark leaves an odd number of places for
+    // them.
+    const struct {
+        const char* name;
+        bool windows;
+        std::vector<int> options;
+    } cases[] = {
+        {"partitions at their centre lines", false, {}},
+        {"partitions at both faces", false, {19}},
+        {"windows at their centres", true, {8}},
+        {"windows at their sides", true, {8, 6}},
+    };
+    for (const auto& c : cases) {
+        ExteriorScene scene;
+        for (const int option : c.options) {
+            scene.setOption(option, true);
+        }
+        const std::vector<Wall*> walls = scene.loop({{0, 0}, {6000, 0}, {6000, 360}, {0, 360}});
+        std::vector<const lobject*> windows;
+        if (c.windows) {
+            scene.splitAt(90.0, 360);
+        }
+        for (int k = 1; k < 100; ++k) {
+            if (!c.windows) {
+                scene.splitAt(60.0 * k, 360);
+                continue;
+            }
+            auto* window = new nwindow(&scene.document);
+            window->setWidth(24.0);
+            window->setWall(walls[0]);
+            window->moveAlongWall(60.0 * k);
+            walls[0]->attachOpening(window);
+            windows.push_back(window);
+        }
+        const std::vector<dimenLine*> lines = scene.dimensionExterior(c.name);
+        const dimenLine* fullest = nullptr;
+        for (const dimenLine* line : lines) {
+            EXPECT_LE(static_cast<int32_t>(line->getMarks().size()), ExteriorDimensions::kMaxMarks) << c.name;
+            if (fullest == nullptr || line->getMarks().size() > fullest->getMarks().size()) {
+                fullest = line;
+            }
+        }
+        if (fullest == nullptr) {
+            ADD_FAILURE() << c.name << ": no line";
+            continue;
+        }
+        // The front line is full, and still reaches both corners of the
+        // house: its ends lie on the left and right walls.
+        const std::vector<dimenMark>& marks = fullest->getMarks();
+        EXPECT_GE(static_cast<int32_t>(marks.size()), ExteriorDimensions::kMaxMarks - 1) << c.name;
+        EXPECT_EQ(placed(*fullest).axis, 0) << c.name;
+        EXPECT_EQ(marks.front().object, walls[3]) << c.name;
+        if (c.windows) {
+            EXPECT_EQ(marks.back().object, walls[1]) << c.name;
+        }
+        // Each window has all its marks on the line or none.
+        const size_t perWindow = c.options.size() > 1 ? 2 : 1;
+        for (const lobject* window : windows) {
+            const auto count = static_cast<size_t>(std::count_if(
+                marks.begin(), marks.end(), [window](const dimenMark& mark) { return mark.object == window; }));
+            EXPECT_TRUE(count == 0 || count == perWindow) << c.name << ": a window with " << count << " marks";
+        }
+    }
+}
+
+TEST(ExteriorDimensions, AFullStructureLineKeepsItsEndWallWithinTheLimit)
+{
+    // A wing 6000 long standing 240 in front of the rest of the house, with
+    // 99 partitions across it: the front line measures the wing and reaches
+    // on to the left wall, the outline's end, which the wing does not reach.
+    ExteriorScene scene;
+    const std::vector<Wall*> walls =
+        scene.loop({{0, 0}, {240, 0}, {240, -240}, {6240, -240}, {6240, 360}, {0, 360}});
+    for (int k = 1; k < 100; ++k) {
+        const double x = 240.0 + 60.0 * k;
+        Wall* across = scene.branch(walls[2], {x, -240}, {x, 360}, false);
+        walls[4]->insertVertexOrdered(scene.vertexAt({x, 360}));
+        across->update();
+    }
+    const std::vector<dimenLine*> lines = scene.dimensionExterior("wing with partitions");
+    const dimenLine* front = nullptr;
+    for (const dimenLine* line : lines) {
+        EXPECT_LE(static_cast<int32_t>(line->getMarks().size()), ExteriorDimensions::kMaxMarks);
+        const Placed p = placed(*line);
+        if (p.axis == 0 && (front == nullptr || p.across < placed(*front).across)) {
+            front = line;
+        }
+    }
+    ASSERT_NE(front, nullptr);
+    EXPECT_NEAR(placed(*front).across, -243.0 - ExteriorDimensions::kFirstLineOffset, 1e-6);
+    ASSERT_FALSE(front->getMarks().empty());
+    EXPECT_EQ(front->getMarks().front().object, walls[5]) << "the line does not reach the left wall";
+    EXPECT_EQ(static_cast<int32_t>(front->getMarks().size()), ExteriorDimensions::kMaxMarks);
 }

@@ -1,13 +1,16 @@
 // The small questions the trim builders and dialogs ask of an opening: its
 // own side, the options of a side, its place in mulled units, and the arch
 // settings kept legal.
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "common/TestSupport.h"
+#include "openings/OpeningWallFixture.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 
@@ -180,4 +183,59 @@ TEST(OpeningArches, ConstrainingKeepsEachArchTypeWithinTheWidthAndHeight)
     EXPECT_EQ(opening::getArchOptions(36.0, 40.0, 2, halves, 10.0), 0x1);
     EXPECT_EQ(opening::getArchOptions(36.0, 18.0, 2, 0, 10.0), 0x2);
     EXPECT_EQ(opening::getArchOptions(36.0, 30.0, 1, 0, 10.0), 0x2);
+}
+
+TEST(OpeningDimensionPoints, AMarkMeasuresTheCentreOrAJambAlongTheWall)
+{
+    // A window 40 wide halfway along a wall from (0, 0) to (300, 400): its
+    // jambs lie 20 either way along the wall, a unit step of (0.6, 0.8).
+    opening3d_test::WallFixture home;
+    home.wall->setReferenceLine(pvector(Location2(0, 0), Location2(300, 400)));
+    nwindow window(home.document.get());
+    home.place(window, 250.0, 40.0);
+    window.moveAlongWall(250.0);
+    const struct {
+        int16_t kind;
+        Location2 point;
+    } cases[] = {{0, {150, 200}}, {opening::kDimensionCentre, {150, 200}}, {opening::kDimensionStartJamb, {138, 184}},
+                 {opening::kDimensionEndJamb, {162, 216}}, {7, {150, 200}}};
+    for (const auto& c : cases) {
+        const Location2 at = window.getDimensionPoint(c.kind);
+        EXPECT_NEAR(at.x, c.point.x, 1e-9) << "kind " << c.kind;
+        EXPECT_NEAR(at.y, c.point.y, 1e-9) << "kind " << c.kind;
+    }
+    // Out of its wall an opening has only its place.
+    nwindow loose(home.document.get());
+    loose.setWidth(40.0);
+    loose.setPosition(Location2(10, 20));
+    for (const int16_t kind : {opening::kDimensionStartJamb, opening::kDimensionEndJamb}) {
+        EXPECT_EQ(loose.getDimensionPoint(kind).distanceTo(Location2(10, 20)), 0.0) << "kind " << kind;
+    }
+}
+
+TEST(OpeningDimensionPoints, OnACurvedWallTheJambsLieRoundTheArc)
+{
+    // A half circle of radius 100 round (100, 0); a window at the top of it
+    // whose half width sweeps 30 degrees of the arc.
+    opening3d_test::WallFixture home;
+    cirArc arc;
+    arc.setFromChord(pvector(Location2(0, 0), Location2(200, 0)), Location2(100, 0), 1);
+    home.wall->setReferenceLine(arc);
+    ASSERT_TRUE(home.wall->isCurved());
+    const double pi = std::acos(-1.0);
+    nwindow window(home.document.get());
+    home.place(window, 50.0 * pi, 2.0 * 100.0 * pi / 6.0);
+    window.moveAlongWall(50.0 * pi);
+    const Location2 centre = window.getDimensionPoint(opening::kDimensionCentre);
+    const Location2 start = window.getDimensionPoint(opening::kDimensionStartJamb);
+    const Location2 end = window.getDimensionPoint(opening::kDimensionEndJamb);
+    for (const Location2& p : {centre, start, end}) {
+        EXPECT_NEAR(p.distanceTo(Location2(100, 0)), 100.0, 1e-6);
+    }
+    // Each jamb 15 degrees of chord from the centre, the first toward the
+    // wall's start.
+    const double chord = 2.0 * 100.0 * std::sin(pi / 12.0);
+    EXPECT_NEAR(start.distanceTo(centre), chord, 1e-6);
+    EXPECT_NEAR(end.distanceTo(centre), chord, 1e-6);
+    EXPECT_LT(start.distanceTo(Location2(0, 0)), end.distanceTo(Location2(0, 0)));
 }

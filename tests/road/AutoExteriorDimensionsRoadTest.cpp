@@ -3,18 +3,22 @@
 // drawn by hand inside; CAD > Dimension Lines > Auto Exterior Dimensions
 // draws dimension lines outside all four sides and nothing inside. The saved
 // plan holds automatic lines on every side, an openings line on the window's
-// face, and the line drawn by hand; the command run again leaves the same
-// lines. The left wall selected shows its extent line across the house
-// until it is let go.
+// face measuring its sides, and the line drawn by hand; the command run
+// again leaves the same lines. The left wall selected shows its extent
+// line across the house until it is let go. A house with a half-round bay in
+// its front gets a front line outside the bay that measures the bay at its
+// ends and a partition at its centre line.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/cirArc.h"
 #include "dimensions/dimenLine.h"
 #include "document/plan.h"
 #include "openings/nwindow.h"
@@ -24,6 +28,7 @@
 #include "road/SavedPlans.h"
 #include "road/WallPlans.h"
 #include "wall/Wall.h"
+#include "wall/WallVertex.h"
 
 namespace fs = std::filesystem;
 
@@ -65,6 +70,49 @@ bool writeHousePlan(const fs::path& path)
     return document->saveToFile(path.string(), true) == 0;
 }
 
+// A house 480 by 360 whose front has a half-round bay of radius 120 in its
+// middle, bulging out of the house (to negative y): six walls of 6 joined
+// round it, the bay's the second; and a partition across the house at x 60,
+// joined to the front and the back wall in their middles.
+bool writeBayHousePlan(const fs::path& path)
+{
+    auto document = road::documentWithFirstFloor();
+    plan* floor = document->getFloorPlan(1);
+    const Location2 corners[] = {{0, 0}, {120, 0}, {360, 0}, {480, 0}, {480, kDepth}, {0, kDepth}};
+    const size_t count = std::size(corners);
+    std::vector<Wall*> walls;
+    for (size_t i = 0; i < count; ++i) {
+        auto* wall = new Wall();
+        WallVertexPtr start = i > 0 ? walls.back()->getVertices().back() : WallVertexPtr();
+        WallVertexPtr end = i + 1 == count ? walls.front()->getVertices().front() : WallVertexPtr();
+        const pvector chord(corners[i], corners[(i + 1) % count]);
+        wall->initFromLine(chord, start, end, 6.0, floor, 8);
+        wall->setDocument(*document);
+        if (i == 1) {
+            cirArc arc;
+            arc.setFromChord(chord, Location2(240, 0), 1);
+            wall->setReferenceLine(arc);
+        }
+        walls.push_back(wall);
+    }
+    // The partition's ends are vertices put into the front and back walls.
+    const auto junction = [](Wall& through, Location2 at) {
+        auto vertex = std::make_shared<WallVertex>(at);
+        through.insertVertexOrdered(vertex);
+        return vertex;
+    };
+    const WallVertexPtr front = junction(*walls[0], Location2(60, 0));
+    const WallVertexPtr back = junction(*walls[4], Location2(60, kDepth));
+    auto* partition = new Wall();
+    partition->initFromLine(pvector(Location2(60, 0), Location2(60, kDepth)), front, back, 6.0, floor, 8);
+    partition->setDocument(*document);
+    walls.push_back(partition);
+    for (Wall* wall : walls) {
+        wall->update(Wall::kUpdateInPlan);
+    }
+    return walls[1]->isCurved() && document->saveToFile(path.string(), true) == 0;
+}
+
 struct SavedLines {
     std::string why;
     int manual = 0;
@@ -74,7 +122,8 @@ struct SavedLines {
     std::array<int, 4> perSide{};
     int inside = 0;
     int fewMarks = 0;
-    // Automatic lines of the front with a mark at the window's middle.
+    // Automatic lines of the front with a mark at each of the window's
+    // sides (the program reads plans with openings measured at their sides).
     int onWindow = 0;
 };
 
@@ -110,14 +159,17 @@ SavedLines readSavedDimensionLines(const fs::path& path)
             } else {
                 ++saved.inside;
             }
-            // Openings have no identity in files: the window's mark is known
-            // by its place, the window's middle along the front.
+            // Openings have no identity in files: the window's marks are
+            // known by their places, the window's sides 18 either side of
+            // its middle along the front.
             if (horizontal && a.y < -3.0) {
-                for (const dimenMark& mark : line->getMarks()) {
-                    if (std::fabs(std::min(a.x, b.x) + mark.mPosition - 240.0) < 1.0) {
-                        ++saved.onWindow;
-                        break;
-                    }
+                const auto marksAt = [&](double x) {
+                    return std::any_of(line->getMarks().begin(), line->getMarks().end(), [&](const dimenMark& mark) {
+                        return std::fabs(std::min(a.x, b.x) + mark.mPosition - x) < 1.0;
+                    });
+                };
+                if (marksAt(240.0 - 18.0) && marksAt(240.0 + 18.0)) {
+                    ++saved.onWindow;
                 }
             }
         }
@@ -213,7 +265,7 @@ TEST(AutoExteriorDimensionsRoad, AClosedHouseGetsItsDimensionLinesOutsideEverySi
     // A structure line on every side; the front, with the window, has its
     // openings line besides.
     EXPECT_EQ(first.perSide, (std::array<int, 4>{2, 1, 1, 1}));
-    EXPECT_EQ(first.onWindow, 1) << "no line measures the window";
+    EXPECT_EQ(first.onWindow, 1) << "no line measures the window's sides";
     EXPECT_EQ(first.inside, 0);
     EXPECT_EQ(first.fewMarks, 0);
 
@@ -320,5 +372,82 @@ TEST(AutoExteriorDimensionsRoad, AClickedWindowShowsItsExtentLineAlongItsWallUnt
     ASSERT_TRUE(released.has_value());
     EXPECT_EQ(road::differingPixels(*shown, *released, house.left + 2, bandTop, leftThirdRight, bandBottom), 0)
         << "the extent line stayed after the window was let go";
+    EXPECT_TRUE(session.programRunning());
+}
+
+TEST(AutoExteriorDimensionsRoad, AHouseWithAHalfRoundBayGetsAFrontLineOutsideTheBayMeasuringItAndThePartition)
+{
+    road::RoadSession session("road-auto-exterior-bay");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path written = folder / "bay.plan";
+    ASSERT_TRUE(writeBayHousePlan(written));
+
+    std::string frame;
+    std::string failure;
+    const auto shown = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+    // CAD > Dimension Lines > Auto Exterior Dimensions, then File > Save As.
+    session.chooseMenu({"alt+c", "i", "e"});
+    session.settle();
+    const fs::path saved = folder / "dimensioned.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, saved)) << session.windowName(frame);
+
+    // The automatic lines along the front, below the house, and the places
+    // of their marks along x.
+    struct FrontLine {
+        double across = 0.0;
+        std::vector<double> marks;
+    };
+    std::vector<FrontLine> front;
+    const std::string why = road::visitSavedFirstFloor(saved, [&front](plan& floor) {
+        for (lobject* object : floor.getDimensionList()) {
+            auto* line = dynamic_cast<dimenLine*>(object);
+            if (line == nullptr || line->getDimensionKind() != dimenLine::kDimenUnset) {
+                continue;
+            }
+            const Location2 a = line->getBaseSegment().getStart();
+            const Location2 b = line->getEndPoint();
+            if (std::fabs(b.x - a.x) <= std::fabs(b.y - a.y) || a.y > -3.0) {
+                continue;
+            }
+            FrontLine found{a.y, {}};
+            const Vector2& d = line->getBaseSegment().getVector();
+            for (const dimenMark& mark : line->getMarks()) {
+                found.marks.push_back(a.x + d.dx * mark.mPosition);
+            }
+            std::sort(found.marks.begin(), found.marks.end());
+            front.push_back(found);
+        }
+    });
+    ASSERT_EQ(why, "");
+    std::string lines;
+    for (const FrontLine& line : front) {
+        lines += " at " + std::to_string(line.across) + ":";
+        for (const double mark : line.marks) {
+            lines += " " + std::to_string(mark);
+        }
+    }
+    // A new plan asks for the sides line, with the overall line outside it.
+    ASSERT_EQ(front.size(), 2u) << "not the sides and the overall line along the front:" << lines;
+    std::sort(front.begin(), front.end(), [](const FrontLine& a, const FrontLine& b) { return a.across > b.across; });
+    // The bay's outer face reaches 123 out of the front's centre line: the
+    // sides line stands the first-line offset (38) outside it and measures
+    // from the left corner to the partition's centre line, the bay's ends
+    // on its outer face and on to the right corner; the overall line, the
+    // spacing (18) further out, from corner to corner.
+    EXPECT_NEAR(front[0].across, -161.0, 1e-6) << "the front line does not clear the bay:" << lines;
+    EXPECT_NEAR(front[1].across, -179.0, 1e-6) << lines;
+    const std::vector<double> sides{-3.0, 60.0, 117.0, 363.0, 483.0};
+    const std::vector<double> overall{-3.0, 483.0};
+    ASSERT_EQ(front[0].marks.size(), sides.size()) << lines;
+    ASSERT_EQ(front[1].marks.size(), overall.size()) << lines;
+    for (size_t i = 0; i < sides.size(); ++i) {
+        EXPECT_NEAR(front[0].marks[i], sides[i], 1e-6) << "mark " << i << lines;
+    }
+    for (size_t i = 0; i < overall.size(); ++i) {
+        EXPECT_NEAR(front[1].marks[i], overall[i], 1e-6) << "overall mark " << i << lines;
+    }
     EXPECT_TRUE(session.programRunning());
 }
