@@ -243,7 +243,12 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
 
     const CasingShape shape = casingShapeOf(hole, nullptr, side, kOutlineInsetToFrame);
     const CasingOutline outline = makeCasingOutline(shape);
-    const std::vector<Location2> points = outlinePoints(outline);
+    // A unit of members side by side is cased round their outside, so that
+    // a short member's casing lies at its own head, not on the wall above it.
+    std::vector<Location2> points = unitCasingPath(hole, side, kOutlineInsetToFrame);
+    if (points.empty()) {
+        points = outlinePoints(outline);
+    }
     if (points.size() < 2) {
         return made;
     }

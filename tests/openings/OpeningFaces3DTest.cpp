@@ -632,6 +632,27 @@ TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceI
     unit.setWall(nullptr);
 }
 
+// Into a unit, a door 30 in wide from the floor to 80 in and a window 36 in
+// wide from 36 to 72 in, at their places along the wall.
+namespace {
+void addDoorAndShortWindow(mullOpening& unit, Document* document, double doorAt, double windowAt)
+{
+    auto front = std::make_unique<door>(document);
+    front->setPositionAlong(doorAt);
+    front->setWidth(30.0);
+    front->setBottomHeight(0);
+    front->setTopHeight(80 * 16);
+    unit.addPart(std::move(front));
+    auto window = std::make_unique<nwindow>(document);
+    window->setPositionAlong(windowAt);
+    window->setWidth(36.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(72 * 16);
+    ownSashSizes(*window);
+    unit.addPart(std::move(window));
+}
+} // namespace
+
 // Between a door and a window of a unit a mullion stands in the wall's
 // hole over the heights both share, from face to face of the wall less the
 // unit's mullion offset on each face; members that touch have none.
@@ -671,19 +692,7 @@ TEST(OpeningFaces, AMulledUnitFillsTheGapBetweenNeighboursWithAMullion)
             ASSERT_TRUE(inside.linkWallSides());
         }
         mullOpening unit(f.document.get());
-        auto front = std::make_unique<door>(f.document.get());
-        front->setPositionAlong(30.0);
-        front->setWidth(30.0);
-        front->setBottomHeight(0);
-        front->setTopHeight(80 * 16);
-        unit.addPart(std::move(front));
-        auto window = std::make_unique<nwindow>(f.document.get());
-        window->setPositionAlong(c.windowAt);
-        window->setWidth(36.0);
-        window->setBottomHeight(36 * 16);
-        window->setTopHeight(72 * 16);
-        ownSashSizes(*window);
-        unit.addPart(std::move(window));
+        addDoorAndShortWindow(unit, f.document.get(), 30.0, c.windowAt);
         unit.setMullionSize(0, c.offset);
         unit.setMullionSize(1, c.offset);
         unit.updateEdges();
@@ -711,6 +720,77 @@ TEST(OpeningFaces, AMulledUnitFillsTheGapBetweenNeighboursWithAMullion)
         EXPECT_NEAR(mullion.maxZ, 72.0 + lift, 1e-9);
         EXPECT_NEAR(mullion.maxY, c.front, 1e-9);
         EXPECT_NEAR(mullion.minY, c.back, 1e-9);
+        f.takeOut(unit);
+    }
+}
+
+// A unit of a door and a shorter window beside it is cased round the two:
+// over the window the casing lies at the window's head, not on the wall
+// that stands above it, and the window's outer jamb is cased down to its
+// sill only. Seen from either side, the window on either hand.
+TEST(OpeningFaces, AMulledUnitsCasingFollowsItsShorterMembersHeadAndJamb)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double doorAt;
+        double windowAt;
+        // Strictly inside the window, and beyond its outer jamb.
+        double insideFrom, insideTo;
+        double outerFrom, outerTo;
+        // Under the window, beside the door's jamb that faces it: the
+        // door's casing, not the wall, down to the floor.
+        double legAt;
+    };
+    const Case cases[] = {{30.0, 65.0, 50.0, 80.0, 83.5, 86.0, 48.0}, {68.0, 33.0, 18.0, 48.0, 12.0, 14.5, 50.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowAt);
+        WallFixture f;
+        mullOpening unit(f.document.get());
+        addDoorAndShortWindow(unit, f.document.get(), c.doorAt, c.windowAt);
+        unit.updateEdges();
+        f.place(unit, 49.0, 68.0);
+        auto model = f.model();
+        model->addOpeningFaces(unit, 2, 0);
+        for (const int32_t code : {opening3d::kCodeExteriorTrim, opening3d::kCodeInteriorTrim}) {
+            SCOPED_TRACE(code);
+            // The highest and lowest trim over the window's span, and the
+            // lowest beyond its outer jamb.
+            double insideTop = -1e300;
+            double outerBottom = 1e300;
+            int32_t inside = 0;
+            int32_t outer = 0;
+            int32_t leg = 0;
+            double lowest = 1e300;
+            for (const auto& face : model->getFaces()) {
+                if (face == nullptr || int32_t(face->mKind) != code || face->getOwner() != &unit) {
+                    continue;
+                }
+                Extent e;
+                for (const Location3& p : face->getVertices()) {
+                    e.add(p);
+                }
+                if (e.maxX > c.insideFrom && e.minX < c.insideTo) {
+                    ++inside;
+                    insideTop = std::max(insideTop, e.maxZ);
+                }
+                if (e.maxX > c.outerFrom && e.minX < c.outerTo) {
+                    ++outer;
+                    outerBottom = std::min(outerBottom, e.minZ);
+                }
+                lowest = std::min(lowest, e.minZ);
+                if (e.minX < c.legAt && c.legAt < e.maxX && e.minZ < 10.0 && 10.0 < e.maxZ) {
+                    ++leg;
+                }
+            }
+            EXPECT_GT(leg, 0);
+            // Nothing runs along the floor under the door.
+            EXPECT_NEAR(lowest, 0.0, 1e-6);
+            ASSERT_GT(inside, 0);
+            ASSERT_GT(outer, 0);
+            // The plan's default window casing is 3.5 in wide.
+            EXPECT_NEAR(insideTop, 72.0 + 3.5, 1e-6);
+            EXPECT_NEAR(outerBottom, 36.0 - 3.5, 1e-6);
+        }
         f.takeOut(unit);
     }
 }
