@@ -1077,6 +1077,27 @@ void pushCorner(std::vector<Location2>& points, const Location2& p)
     }
 }
 
+// The corners of an open line that stand on the straight run between their
+// neighbours are no corners: each run becomes one edge.
+void dropStraightCorners(std::vector<Location2>& points)
+{
+    std::vector<Location2> kept;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0 && i + 1 < points.size()) {
+            const Location2& a = kept.back();
+            const Location2& p = points[i];
+            const Location2& b = points[i + 1];
+            const double cross = (p.x - a.x) * (b.y - p.y) - (p.y - a.y) * (b.x - p.x);
+            const double dot = (p.x - a.x) * (b.x - p.x) + (p.y - a.y) * (b.y - p.y);
+            if (std::fabs(cross) <= kSameCorner * (pointDistance(a, p) + pointDistance(p, b)) && dot >= 0.0) {
+                continue;
+            }
+        }
+        kept.push_back(points[i]);
+    }
+    points = std::move(kept);
+}
+
 // The contour of left followed, over the gap between them, by right.
 MemberContour joinContours(const MemberContour& left, const MemberContour& right)
 {
@@ -1194,6 +1215,8 @@ std::vector<Location2> unitCasingPath(const opening& hole, int16_t side, int32_t
     if (!unitContour(*unit, side, flags, 0.0, -ownInset, 0, contour)) {
         return {};
     }
+    dropStraightCorners(contour.top);
+    dropStraightCorners(contour.bottom);
     // Round the outside: the top left to right, then the bottom back.
     std::vector<Location2> loop = contour.top;
     for (size_t i = contour.bottom.size() - 1; i-- > 1;) {
