@@ -1135,6 +1135,57 @@ MemberContour joinContours(const MemberContour& left, const MemberContour& right
     return joined;
 }
 
+// The contour of members stacked bottom to top: up the left sides, over
+// the top member's head and down the right sides; a lower member's head is
+// hidden by the member above it. Over the gap between two members the
+// narrower one's side reaches to the wider one's head or bottom.
+MemberContour stackContours(const std::vector<MemberContour>& stack)
+{
+    MemberContour joined;
+    const MemberContour& lowest = stack.front();
+    const MemberContour& highest = stack.back();
+    std::vector<Location2> top{lowest.top.front()};
+    for (size_t k = 0; k + 1 < stack.size(); ++k) {
+        const std::vector<Location2>& lower = stack[k].top;
+        const std::vector<Location2>& upper = stack[k + 1].top;
+        const double lowerLeft = lower.front().x;
+        const double lowerHead = lower[1].y;
+        const double upperLeft = upper.front().x;
+        const double upperFoot = upper.front().y;
+        if (lowerLeft <= upperLeft) {
+            top.emplace_back(lowerLeft, lowerHead);
+            top.emplace_back(upperLeft, lowerHead);
+        } else {
+            top.emplace_back(lowerLeft, upperFoot);
+        }
+        top.emplace_back(upperLeft, upperFoot);
+    }
+    for (size_t i = 1; i + 1 < highest.top.size(); ++i) {
+        top.push_back(highest.top[i]);
+    }
+    for (size_t k = stack.size() - 1; k > 0; --k) {
+        const std::vector<Location2>& upper = stack[k].top;
+        const std::vector<Location2>& lower = stack[k - 1].top;
+        const double upperRight = upper.back().x;
+        const double upperFoot = upper.back().y;
+        const double lowerRight = lower.back().x;
+        const double lowerHead = lower[lower.size() - 2].y;
+        if (lowerRight >= upperRight) {
+            top.emplace_back(upperRight, lowerHead);
+            top.emplace_back(lowerRight, lowerHead);
+        } else {
+            top.emplace_back(upperRight, upperFoot);
+            top.emplace_back(lowerRight, upperFoot);
+        }
+    }
+    top.push_back(lowest.top.back());
+    for (const Location2& p : top) {
+        pushCorner(joined.top, p);
+    }
+    joined.bottom = lowest.bottom;
+    return joined;
+}
+
 // The contour of an opening in the frame of the unit at the top of the
 // walk: shifted along by dx and up by dy.
 bool contourOf(const opening& hole, int16_t side, int32_t flags, double dx, double dy, int32_t level,
@@ -1143,7 +1194,7 @@ bool contourOf(const opening& hole, int16_t side, int32_t flags, double dx, doub
 bool unitContour(const mullOpening& unit, int16_t side, int32_t flags, double dx, double dy, int32_t level,
                  MemberContour& out)
 {
-    if (level > kDeepestUnit || unit.isStacked() || hasArch(unit) || unit.getNopens() < 1) {
+    if (level > kDeepestUnit || hasArch(unit) || unit.getNopens() < 1) {
         return false;
     }
     const double along = side == 0 ? -1.0 : 1.0;
@@ -1168,6 +1219,17 @@ bool unitContour(const mullOpening& unit, int16_t side, int32_t flags, double dx
     }
     if (placed.empty()) {
         return false;
+    }
+    if (unit.isStacked()) {
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.contour.bottom.front().y < b.contour.bottom.front().y;
+        });
+        std::vector<MemberContour> stack;
+        for (Placed& each : placed) {
+            stack.push_back(std::move(each.contour));
+        }
+        out = stackContours(stack);
+        return true;
     }
     std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.x < b.x; });
     out = placed.front().contour;

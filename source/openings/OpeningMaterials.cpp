@@ -256,9 +256,9 @@ void opening::addOutlineRows(matList& list, bool skipHeader)
     if (!(width > 0.0) || !(height > 0.0)) {
         return;
     }
-    // The rectangle of the opening: bottom, jambs and top; a unit of
-    // members side by side is measured round their outside, its lowest
-    // bottom edge taken as the bottom.
+    // The rectangle of the opening: bottom, jambs and top; a unit is
+    // measured round the outside of its members, its lowest bottom edge
+    // taken as the bottom.
     double bottom = width;
     double top = width;
     double total = bottom + 2.0 * height + top;

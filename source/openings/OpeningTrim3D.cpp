@@ -243,8 +243,8 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
 
     const CasingShape shape = casingShapeOf(hole, nullptr, side, kOutlineInsetToFrame);
     const CasingOutline outline = makeCasingOutline(shape);
-    // A unit of members side by side is cased round their outside, so that
-    // a short member's casing lies at its own head, not on the wall above it.
+    // A unit is cased round the outside of its members, so that a short or
+    // narrow member's casing lies at its own edge, not on the wall beside it.
     std::vector<Location2> points = unitCasingPath(hole, side, kOutlineInsetToFrame);
     if (points.empty()) {
         points = outlinePoints(outline);

@@ -34,6 +34,7 @@
 namespace {
 
 using opening3d_test::Extent;
+using opening3d_test::faceExtentsOf;
 using opening3d_test::facesOfCode;
 
 // The shared wall, and a door placed in it.
@@ -651,6 +652,17 @@ void addDoorAndShortWindow(mullOpening& unit, Document* document, double doorAt,
     ownSashSizes(*window);
     unit.addPart(std::move(window));
 }
+
+// The unit's heights taken from its members, the unit placed in the wall
+// and its faces built for both sides.
+std::unique_ptr<plan3D> placedUnitFaces(WallFixture& f, mullOpening& unit, double at, double width)
+{
+    unit.updateEdges();
+    f.place(unit, at, width);
+    auto model = f.model();
+    model->addOpeningFaces(unit, 2, 0);
+    return model;
+}
 } // namespace
 
 // Between a door and a window of a unit a mullion stands in the wall's
@@ -747,10 +759,7 @@ TEST(OpeningFaces, AMulledUnitsCasingFollowsItsShorterMembersHeadAndJamb)
         WallFixture f;
         mullOpening unit(f.document.get());
         addDoorAndShortWindow(unit, f.document.get(), c.doorAt, c.windowAt);
-        unit.updateEdges();
-        f.place(unit, 49.0, 68.0);
-        auto model = f.model();
-        model->addOpeningFaces(unit, 2, 0);
+        auto model = placedUnitFaces(f, unit, 49.0, 68.0);
         for (const int32_t code : {opening3d::kCodeExteriorTrim, opening3d::kCodeInteriorTrim}) {
             SCOPED_TRACE(code);
             // The highest and lowest trim over the window's span, and the
@@ -761,14 +770,7 @@ TEST(OpeningFaces, AMulledUnitsCasingFollowsItsShorterMembersHeadAndJamb)
             int32_t outer = 0;
             int32_t leg = 0;
             double lowest = 1e300;
-            for (const auto& face : model->getFaces()) {
-                if (face == nullptr || int32_t(face->mKind) != code || face->getOwner() != &unit) {
-                    continue;
-                }
-                Extent e;
-                for (const Location3& p : face->getVertices()) {
-                    e.add(p);
-                }
+            for (const Extent& e : faceExtentsOf(*model, &unit, code)) {
                 if (e.maxX > c.insideFrom && e.minX < c.insideTo) {
                     ++inside;
                     insideTop = std::max(insideTop, e.maxZ);
@@ -790,6 +792,66 @@ TEST(OpeningFaces, AMulledUnitsCasingFollowsItsShorterMembersHeadAndJamb)
             // The plan's default window casing is 3.5 in wide.
             EXPECT_NEAR(insideTop, 72.0 + 3.5, 1e-6);
             EXPECT_NEAR(outerBottom, 36.0 - 3.5, 1e-6);
+        }
+        f.takeOut(unit);
+    }
+}
+
+// A stack of two windows of unlike widths is cased round the two: beside a
+// narrower upper window the casing lies at the lower one's head, beside a
+// narrower lower one under the upper one's bottom, not on the wall that
+// stands beside the narrower one.
+TEST(OpeningFaces, AStackedUnitsCasingStepsInBesideItsNarrowerMember)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double lowerWidth;
+        double upperWidth;
+        // Whether the step is checked from above (the highest trim beside
+        // the narrower member) or from below (the lowest), and where.
+        bool fromAbove;
+        double expected;
+    };
+    // The wider window spans 36 to 84, the narrower 45 to 75 with its
+    // casing out to 41.5 and 78.5; the lower one stands from 24 to 60, the
+    // upper one from 62 to 74; casings are 3.5 in wide.
+    const Case cases[] = {{48.0, 30.0, true, 60.0 + 3.5}, {30.0, 48.0, false, 62.0 - 3.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lowerWidth);
+        WallFixture f;
+        mullOpening unit(f.document.get());
+        unit.setUnitFlags(unit.getUnitFlags() | mullOpening::kStacked);
+        struct Member {
+            double width;
+            int32_t bottom;
+            int32_t top;
+        };
+        for (const Member m : {Member{c.lowerWidth, 24, 60}, Member{c.upperWidth, 62, 74}}) {
+            auto window = std::make_unique<nwindow>(f.document.get());
+            window->setPositionAlong(60.0);
+            window->setWidth(m.width);
+            window->setBottomHeight(m.bottom * 16);
+            window->setTopHeight(m.top * 16);
+            ownSashSizes(*window);
+            unit.addPart(std::move(window));
+        }
+        auto model = placedUnitFaces(f, unit, 60.0, 48.0);
+        for (const int32_t code : {opening3d::kCodeExteriorTrim, opening3d::kCodeInteriorTrim}) {
+            SCOPED_TRACE(code);
+            double overall = -1e300;
+            std::array<double, 2> beside{c.fromAbove ? -1e300 : 1e300, c.fromAbove ? -1e300 : 1e300};
+            for (const Extent& e : faceExtentsOf(*model, &unit, code)) {
+                overall = std::max(overall, e.maxZ);
+                const std::array<bool, 2> over{e.maxX > 37.0 && e.minX < 41.0, e.maxX > 79.0 && e.minX < 83.0};
+                for (size_t k = 0; k < 2; ++k) {
+                    if (over[k]) {
+                        beside[k] = c.fromAbove ? std::max(beside[k], e.maxZ) : std::min(beside[k], e.minZ);
+                    }
+                }
+            }
+            EXPECT_NEAR(overall, 74.0 + 3.5, 1e-6);
+            EXPECT_NEAR(beside[0], c.expected, 1e-6);
+            EXPECT_NEAR(beside[1], c.expected, 1e-6);
         }
         f.takeOut(unit);
     }
