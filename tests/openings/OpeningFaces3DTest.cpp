@@ -857,6 +857,62 @@ TEST(OpeningFaces, AStackedUnitsCasingStepsInBesideItsNarrowerMember)
     }
 }
 
+// A unit holding a door and, beside it, a stack of a window under a
+// narrower one is cased round all three: beside the narrower window the
+// casing lies at the head of the window under it on both hands.
+TEST(OpeningFaces, AUnitInsideAUnitIsCasedRoundItsOwnMembers)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    mullOpening unit(f.document.get());
+    auto front = std::make_unique<door>(f.document.get());
+    front->setPositionAlong(30.0);
+    front->setWidth(30.0);
+    front->setBottomHeight(0);
+    front->setTopHeight(80 * 16);
+    unit.addPart(std::move(front));
+    auto stack = std::make_unique<mullOpening>(f.document.get());
+    stack->setUnitFlags(stack->getUnitFlags() | mullOpening::kStacked);
+    stack->setPositionAlong(66.0);
+    stack->setWidth(38.0);
+    struct Member {
+        double width;
+        int32_t bottom;
+        int32_t top;
+    };
+    for (const Member m : {Member{38.0, 36, 60}, Member{20.0, 62, 72}}) {
+        auto window = std::make_unique<nwindow>(f.document.get());
+        window->setPositionAlong(66.0);
+        window->setWidth(m.width);
+        window->setBottomHeight(m.bottom * 16);
+        window->setTopHeight(m.top * 16);
+        ownSashSizes(*window);
+        stack->addPart(std::move(window));
+    }
+    unit.addPart(std::move(stack));
+    auto model = placedUnitFaces(f, unit, 50.0, 70.0);
+    for (const int32_t code : {opening3d::kCodeExteriorTrim, opening3d::kCodeInteriorTrim}) {
+        SCOPED_TRACE(code);
+        // The door spans 15 to 45, the lower window 47 to 85 and the
+        // narrower one 56 to 76, its casing out to 52.5 and 79.5.
+        double overall = -1e300;
+        std::array<double, 2> beside{-1e300, -1e300};
+        for (const Extent& e : faceExtentsOf(*model, &unit, code)) {
+            overall = std::max(overall, e.maxZ);
+            if (e.maxX > 49.0 && e.minX < 52.0) {
+                beside[0] = std::max(beside[0], e.maxZ);
+            }
+            if (e.maxX > 80.0 && e.minX < 84.0) {
+                beside[1] = std::max(beside[1], e.maxZ);
+            }
+        }
+        EXPECT_NEAR(overall, 80.0 + 3.5, 1e-6);
+        EXPECT_NEAR(beside[0], 60.0 + 3.5, 1e-6);
+        EXPECT_NEAR(beside[1], 60.0 + 3.5, 1e-6);
+    }
+    f.takeOut(unit);
+}
+
 TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)
 {
     UnitSystemGuard units(false);
