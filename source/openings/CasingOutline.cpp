@@ -1266,7 +1266,8 @@ bool contourOf(const opening& hole, int16_t side, int32_t flags, double dx, doub
 
 } // namespace
 
-std::vector<Location2> unitCasingPath(const opening& hole, int16_t side, int32_t flags)
+std::vector<Location2> unitCasingPath(const opening& hole, int16_t side, int32_t flags, size_t* headFrom,
+                                      size_t* headTo)
 {
     const auto* unit = dynamic_cast<const mullOpening*>(&hole);
     if (unit == nullptr) {
@@ -1305,6 +1306,13 @@ std::vector<Location2> unitCasingPath(const opening& hole, int16_t side, int32_t
         }
     }
     std::rotate(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(startAt), loop.end());
+    const size_t n = loop.size();
+    if (headFrom != nullptr) {
+        *headFrom = (1 + n - startAt) % n;
+    }
+    if (headTo != nullptr) {
+        *headTo = (contour.top.size() - 2 + n - startAt) % n;
+    }
     return loop;
 }
 

@@ -136,7 +136,11 @@ double getArchCasingClearance(const opening& hole, int16_t side, int32_t depth =
 // higher bottom to its lower neighbour's; in a stack the narrower member's
 // side reaches to the wider one's head or bottom. Empty when the unit's own
 // box is its outline: an arched unit, or one without members.
-std::vector<Location2> unitCasingPath(const opening& unit, int16_t side, int32_t flags);
+// headFrom and headTo, when given, receive the indices in the path of the
+// top-left corner of the leftmost member and the top-right corner of the
+// rightmost one: the head runs between them.
+std::vector<Location2> unitCasingPath(const opening& unit, int16_t side, int32_t flags, size_t* headFrom = nullptr,
+                                      size_t* headTo = nullptr);
 
 // The outline's corner points, from the end of the first edge round.
 std::vector<Location2> outlinePoints(const CasingOutline& outline);

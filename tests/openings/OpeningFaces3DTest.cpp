@@ -797,6 +797,64 @@ TEST(OpeningFaces, AMulledUnitsCasingFollowsItsShorterMembersHeadAndJamb)
     }
 }
 
+// With a lintel, a unit of a door and a shorter window has the lintel over
+// the heads only: the window's outer jamb and its bottom keep their casing,
+// which is wider here than the lintel.
+TEST(OpeningFaces, ALintelOverAMulledUnitSpansTheHeadsAndLeavesTheWindowItsCasing)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double doorAt;
+        double windowAt;
+        // The window's outer jamb and which way it faces, and a stretch
+        // under the window.
+        double jamb;
+        double out;
+        double underFrom, underTo;
+        // A stretch over the door.
+        double doorFrom, doorTo;
+    };
+    const Case cases[] = {{30.0, 65.0, 83.0, 1.0, 50.0, 80.0, 20.0, 40.0},
+                          {68.0, 33.0, 15.0, -1.0, 18.0, 48.0, 58.0, 78.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowAt);
+        WallFixture f;
+        mullOpening unit(f.document.get());
+        addDoorAndShortWindow(unit, f.document.get(), c.doorAt, c.windowAt);
+        // Casings 3.5 in, lintels 3 in, on both sides.
+        for (int n = 0; n < opening::kTrimSizeCount; ++n) {
+            unit.setTrimSize(n, n < 2 ? 56 : n < 4 ? 48 : 0);
+        }
+        unit.setStateFlags(0x100000 | 0x080000, true);
+        auto model = placedUnitFaces(f, unit, 49.0, 68.0);
+        for (const int32_t code : {opening3d::kCodeExteriorTrim, opening3d::kCodeInteriorTrim}) {
+            SCOPED_TRACE(code);
+            // How far out the trim reaches beside the window's outer jamb,
+            // and how low under the window (36 to 72 high).
+            double outerJamb = -1e300;
+            double underWindow = 1e300;
+            double overDoor = -1e300;
+            for (const Extent& e : faceExtentsOf(*model, &unit, code)) {
+                if (e.maxX > c.doorFrom && e.minX < c.doorTo) {
+                    overDoor = std::max(overDoor, e.maxZ);
+                }
+                const bool beyond = c.out > 0.0 ? e.minX > c.jamb - 0.1 : e.maxX < c.jamb + 0.1;
+                if (beyond && e.maxZ > 40.0 && e.minZ < 68.0) {
+                    outerJamb = std::max(outerJamb, c.out > 0.0 ? e.maxX - c.jamb : c.jamb - e.minX);
+                }
+                if (e.maxX > c.underFrom && e.minX < c.underTo) {
+                    underWindow = std::min(underWindow, e.minZ);
+                }
+            }
+            // The lintel, 3 in high, over the door's head.
+            EXPECT_NEAR(overDoor, 80.0 + 3.0, 1e-6);
+            EXPECT_NEAR(outerJamb, 3.5, 1e-6);
+            EXPECT_NEAR(underWindow, 36.0 - 3.5, 1e-6);
+        }
+        f.takeOut(unit);
+    }
+}
+
 // A stack of two windows of unlike widths is cased round the two: beside a
 // narrower upper window the casing lies at the lower one's head, beside a
 // narrower lower one under the upper one's bottom, not on the wall that
