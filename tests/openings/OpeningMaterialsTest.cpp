@@ -418,7 +418,7 @@ TEST_F(MaterialsWall, AMulledUnitListsItsMembersAndOneCasingRoundTheUnit)
 // A unit of a door and a shorter window beside it is cased round the two:
 // the casing runs as far round as the unit's box (a stepped outline is as
 // long), but only the door's bottom is left to the floor, and a lintel
-// spans both heads and the step between them, not the box's top.
+// runs over both heads and the step between them, not the box's top.
 TEST_F(MaterialsWall, AMulledUnitOfADoorAndAShortWindowIsCasedRoundItsMembers)
 {
     struct Case {
@@ -427,10 +427,10 @@ TEST_F(MaterialsWall, AMulledUnitOfADoorAndAShortWindowIsCasedRoundItsMembers)
         int32_t head;
     };
     // Round the outside 80 + 30 + 8 + 2 + 36 + 36 + 36 + 2 + 36 + 30 = 296,
-    // less the door's bottom of 30, and 28 for the mitres; the heads are
-    // 30 + 2 + 36 long with the window's bottom and the gap under it, 106
-    // in all, and a lintel reaches a casing's width past each end.
-    const Case cases[] = {{false, 296 - 30 + 28, 0}, {true, 296 - 30 - 106 + 28, 106 + 7}};
+    // less the door's bottom of 30, and 28 for the mitres; over the heads
+    // 30 + 8 + 2 + 36 = 76, and a lintel reaches a casing's width past
+    // each end.
+    const Case cases[] = {{false, 296 - 30 + 28, 0}, {true, 296 - 30 - 76 + 28, 76 + 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lintel);
         auto* unit = new mullOpening(&document);
