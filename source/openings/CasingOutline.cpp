@@ -1055,6 +1055,267 @@ double getArchCasingClearance(const opening& hole, int16_t side, int32_t depth)
     return clearance;
 }
 
+namespace {
+
+// The outside of a member or of a run of members, left to right as seen
+// from the side: the top from the bottom-left corner up, over the head and
+// down to the bottom-right corner; the bottom between the same corners.
+struct MemberContour {
+    std::vector<Location2> top;
+    std::vector<Location2> bottom;
+};
+
+// Two points closer than this are one corner.
+constexpr double kSameCorner = 0.0001;
+// Units nest no deeper than this.
+constexpr int32_t kDeepestUnit = 10;
+
+void pushCorner(std::vector<Location2>& points, const Location2& p)
+{
+    if (points.empty() || pointDistance(points.back(), p) > kSameCorner) {
+        points.push_back(p);
+    }
+}
+
+// The corners of an open line that stand on the straight run between their
+// neighbours are no corners: each run becomes one edge.
+void dropStraightCorners(std::vector<Location2>& points)
+{
+    std::vector<Location2> kept;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0 && i + 1 < points.size()) {
+            const Location2& a = kept.back();
+            const Location2& p = points[i];
+            const Location2& b = points[i + 1];
+            const double cross = (p.x - a.x) * (b.y - p.y) - (p.y - a.y) * (b.x - p.x);
+            const double dot = (p.x - a.x) * (b.x - p.x) + (p.y - a.y) * (b.y - p.y);
+            if (std::fabs(cross) <= kSameCorner * (pointDistance(a, p) + pointDistance(p, b)) && dot >= 0.0) {
+                continue;
+            }
+        }
+        kept.push_back(points[i]);
+    }
+    points = std::move(kept);
+}
+
+// The contour of left followed, over the gap between them, by right.
+MemberContour joinContours(const MemberContour& left, const MemberContour& right)
+{
+    MemberContour joined;
+    std::vector<Location2> top = left.top;
+    const double leftHead = top[top.size() - 2].y;
+    const double rightHead = right.top[1].y;
+    if (leftHead >= rightHead) {
+        // Down the taller left side to the lower head, then over the gap.
+        top.back().y = rightHead;
+    } else {
+        // Over the gap at the lower head, then up the taller right side.
+        top.pop_back();
+        top.emplace_back(right.top.front().x, leftHead);
+    }
+    for (size_t i = 1; i < right.top.size(); ++i) {
+        top.push_back(right.top[i]);
+    }
+    for (const Location2& p : top) {
+        pushCorner(joined.top, p);
+    }
+
+    std::vector<Location2> bottom = left.bottom;
+    const double leftFoot = bottom.back().y;
+    const double rightFoot = right.bottom.front().y;
+    if (leftFoot <= rightFoot) {
+        bottom.emplace_back(bottom.back().x, rightFoot);
+    } else {
+        bottom.emplace_back(right.bottom.front().x, leftFoot);
+    }
+    bottom.insert(bottom.end(), right.bottom.begin(), right.bottom.end());
+    for (const Location2& p : bottom) {
+        pushCorner(joined.bottom, p);
+    }
+    return joined;
+}
+
+// The contour of members stacked bottom to top: up the left sides, over
+// the top member's head and down the right sides; a lower member's head is
+// hidden by the member above it. Over the gap between two members the
+// narrower one's side reaches to the wider one's head or bottom.
+MemberContour stackContours(const std::vector<MemberContour>& stack)
+{
+    MemberContour joined;
+    const MemberContour& lowest = stack.front();
+    const MemberContour& highest = stack.back();
+    std::vector<Location2> top{lowest.top.front()};
+    for (size_t k = 0; k + 1 < stack.size(); ++k) {
+        const std::vector<Location2>& lower = stack[k].top;
+        const std::vector<Location2>& upper = stack[k + 1].top;
+        const double lowerLeft = lower.front().x;
+        const double lowerHead = lower[1].y;
+        const double upperLeft = upper.front().x;
+        const double upperFoot = upper.front().y;
+        if (lowerLeft <= upperLeft) {
+            top.emplace_back(lowerLeft, lowerHead);
+            top.emplace_back(upperLeft, lowerHead);
+        } else {
+            top.emplace_back(lowerLeft, upperFoot);
+        }
+        top.emplace_back(upperLeft, upperFoot);
+    }
+    for (size_t i = 1; i + 1 < highest.top.size(); ++i) {
+        top.push_back(highest.top[i]);
+    }
+    for (size_t k = stack.size() - 1; k > 0; --k) {
+        const std::vector<Location2>& upper = stack[k].top;
+        const std::vector<Location2>& lower = stack[k - 1].top;
+        const double upperRight = upper.back().x;
+        const double upperFoot = upper.back().y;
+        const double lowerRight = lower.back().x;
+        const double lowerHead = lower[lower.size() - 2].y;
+        if (lowerRight >= upperRight) {
+            top.emplace_back(upperRight, lowerHead);
+            top.emplace_back(lowerRight, lowerHead);
+        } else {
+            top.emplace_back(upperRight, upperFoot);
+            top.emplace_back(lowerRight, upperFoot);
+        }
+    }
+    top.push_back(lowest.top.back());
+    for (const Location2& p : top) {
+        pushCorner(joined.top, p);
+    }
+    joined.bottom = lowest.bottom;
+    return joined;
+}
+
+// The contour of an opening in the frame of the unit at the top of the
+// walk: shifted along by dx and up by dy.
+bool contourOf(const opening& hole, int16_t side, int32_t flags, double dx, double dy, int32_t level,
+               MemberContour& out);
+
+bool unitContour(const mullOpening& unit, int16_t side, int32_t flags, double dx, double dy, int32_t level,
+                 MemberContour& out)
+{
+    if (level > kDeepestUnit || hasArch(unit) || unit.getNopens() < 1) {
+        return false;
+    }
+    const double along = side == 0 ? -1.0 : 1.0;
+    const double baseOfUnit = unit.getBottomHeight() * gFineIncrement;
+    struct Placed {
+        double x;
+        MemberContour contour;
+    };
+    std::vector<Placed> placed;
+    for (int32_t i = 0; i < unit.getNopens(); ++i) {
+        const opening* member = unit.getPart(i);
+        if (member == nullptr || member->getWidth() <= 0.0) {
+            continue;
+        }
+        const double x = dx + along * (member->getPositionAlong() - unit.getPositionAlong());
+        Placed each{x, {}};
+        const double y = dy + member->getBottomHeight() * gFineIncrement - baseOfUnit;
+        if (!contourOf(*member, side, flags, x, y, level + 1, each.contour)) {
+            return false;
+        }
+        placed.push_back(std::move(each));
+    }
+    if (placed.empty()) {
+        return false;
+    }
+    if (unit.isStacked()) {
+        std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.contour.bottom.front().y < b.contour.bottom.front().y;
+        });
+        std::vector<MemberContour> stack;
+        for (Placed& each : placed) {
+            stack.push_back(std::move(each.contour));
+        }
+        out = stackContours(stack);
+        return true;
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.x < b.x; });
+    out = placed.front().contour;
+    for (size_t i = 1; i < placed.size(); ++i) {
+        out = joinContours(out, placed[i].contour);
+    }
+    return true;
+}
+
+bool contourOf(const opening& hole, int16_t side, int32_t flags, double dx, double dy, int32_t level,
+               MemberContour& out)
+{
+    if (const auto* inner = dynamic_cast<const mullOpening*>(&hole)) {
+        if (unitContour(*inner, side, flags, dx, dy, level, out)) {
+            return true;
+        }
+    }
+    // A member's own outline; its inner bottom is where its frame starts.
+    const CasingShape shape = casingShapeOf(hole, nullptr, side, flags);
+    std::vector<Location2> points = outlinePoints(makeCasingOutline(shape));
+    if (points.size() < 3) {
+        return false;
+    }
+    out.top.clear();
+    for (const Location2& p : points) {
+        pushCorner(out.top, Location2(p.x + dx, p.y + dy + shape.insetBottom));
+    }
+    if (out.top.size() < 3) {
+        return false;
+    }
+    out.bottom = {out.top.front(), out.top.back()};
+    return true;
+}
+
+} // namespace
+
+std::vector<Location2> unitCasingPath(const opening& hole, int16_t side, int32_t flags, size_t* headFrom,
+                                      size_t* headTo)
+{
+    const auto* unit = dynamic_cast<const mullOpening*>(&hole);
+    if (unit == nullptr) {
+        return {};
+    }
+    MemberContour contour;
+    const double ownInset = casingShapeOf(hole, nullptr, side, flags).insetBottom;
+    if (!unitContour(*unit, side, flags, 0.0, -ownInset, 0, contour)) {
+        return {};
+    }
+    dropStraightCorners(contour.top);
+    dropStraightCorners(contour.bottom);
+    // Round the outside: the top left to right, then the bottom back.
+    std::vector<Location2> loop = contour.top;
+    for (size_t i = contour.bottom.size() - 1; i-- > 1;) {
+        pushCorner(loop, contour.bottom[i]);
+    }
+    // The lowest bottom edge closes the path: the leftmost one when the
+    // lowest level is met more than once.
+    double lowest = contour.bottom.front().y;
+    for (const Location2& p : contour.bottom) {
+        lowest = std::min(lowest, p.y);
+    }
+    size_t startAt = 0;
+    for (size_t i = 0; i + 1 < contour.bottom.size(); ++i) {
+        const Location2& a = contour.bottom[i];
+        const Location2& b = contour.bottom[i + 1];
+        if (std::fabs(a.y - lowest) < 0.01 && std::fabs(b.y - lowest) < 0.01 && b.x > a.x) {
+            for (size_t k = 0; k < loop.size(); ++k) {
+                if (pointDistance(loop[k], a) <= kSameCorner) {
+                    startAt = k;
+                    break;
+                }
+            }
+            break;
+        }
+    }
+    std::rotate(loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(startAt), loop.end());
+    const size_t n = loop.size();
+    if (headFrom != nullptr) {
+        *headFrom = (1 + n - startAt) % n;
+    }
+    if (headTo != nullptr) {
+        *headTo = (contour.top.size() - 2 + n - startAt) % n;
+    }
+    return loop;
+}
+
 CasingShape casingShapeOf(const opening& hole, const opening* mate, int16_t side, int32_t flags)
 {
     CasingShape shape;

@@ -126,6 +126,22 @@ ArchHeadGeometry getArchHeadGeometry(const opening& hole, int16_t side);
 // counts when its own is larger. -1 and less for no arch.
 double getArchCasingClearance(const opening& hole, int16_t side, int32_t depth = 0);
 
+// The casing path of a mulled unit without an arch of its own, seen from a
+// wall side (0 or 1): round the outside of its members
+// (x from the unit's middle, y up from the unit's inner bottom, the unit's
+// frame taken as with flags), from the left end of its lowest bottom edge
+// up, over the members' heads and round to that edge's right end, so that
+// the closing edge is the bottom that stands on the sill or the floor. A
+// lower head reaches over the mullion to its taller neighbour's side, and a
+// higher bottom to its lower neighbour's; in a stack the narrower member's
+// side reaches to the wider one's head or bottom. Empty when the unit's own
+// box is its outline: an arched unit, or one without members.
+// headFrom and headTo, when given, receive the indices in the path of the
+// top-left corner of the leftmost member and the top-right corner of the
+// rightmost one: the head runs between them.
+std::vector<Location2> unitCasingPath(const opening& unit, int16_t side, int32_t flags, size_t* headFrom = nullptr,
+                                      size_t* headTo = nullptr);
+
 // The outline's corner points, from the end of the first edge round.
 std::vector<Location2> outlinePoints(const CasingOutline& outline);
 

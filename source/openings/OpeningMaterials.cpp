@@ -18,6 +18,7 @@
 #include "materials/matGatheredRow.h"
 #include "materials/matList.h"
 #include "materials/matRecord.h"
+#include "openings/CasingOutline.h"
 #include "openings/door.h"
 #include "openings/mullOpening.h"
 #include "openings/opening.h"
@@ -255,10 +256,30 @@ void opening::addOutlineRows(matList& list, bool skipHeader)
     if (!(width > 0.0) || !(height > 0.0)) {
         return;
     }
-    // The rectangle of the opening: bottom, jambs and top.
-    const double bottom = width;
-    const double top = width;
-    const double total = bottom + 2.0 * height + top;
+    // The rectangle of the opening: bottom, jambs and top; a unit is
+    // measured round the outside of its members as it is cased, its lowest
+    // bottom edge taken as the bottom and the run over its members' heads
+    // as the top.
+    double bottom = width;
+    double top = width;
+    double total = bottom + 2.0 * height + top;
+    size_t headFrom = 0;
+    size_t headTo = 0;
+    if (const std::vector<Location2> around = opening3d::unitCasingPath(*this, 0, 0, &headFrom, &headTo);
+        around.size() >= 3) {
+        total = 0.0;
+        top = 0.0;
+        for (size_t i = 0; i < around.size(); ++i) {
+            const Location2& from = around[i];
+            const Location2& to = around[(i + 1) % around.size()];
+            const double length = std::hypot(to.x - from.x, to.y - from.y);
+            total += length;
+            if (i >= headFrom && i < headTo) {
+                top += length;
+            }
+        }
+        bottom = std::hypot(around.front().x - around.back().x, around.front().y - around.back().y);
+    }
     const std::vector<int16_t> sides = getSide() >= 2 ? std::vector<int16_t>{0} : std::vector<int16_t>{0, 1};
     for (const int16_t side : sides) {
         double jamb = getCasingLengthAllowance(side) + total;

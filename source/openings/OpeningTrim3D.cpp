@@ -243,10 +243,20 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
 
     const CasingShape shape = casingShapeOf(hole, nullptr, side, kOutlineInsetToFrame);
     const CasingOutline outline = makeCasingOutline(shape);
-    const std::vector<Location2> points = outlinePoints(outline);
+    // A unit is cased round the outside of its members, so that a short or
+    // narrow member's casing lies at its own edge, not on the wall beside it.
+    size_t headFrom = 1;
+    size_t headTo = 0;
+    std::vector<Location2> points = unitCasingPath(hole, side, kOutlineInsetToFrame, &headFrom, &headTo);
+    if (points.empty()) {
+        points = outlinePoints(outline);
+        headFrom = 1;
+        headTo = points.size() >= 2 ? points.size() - 2 : 0;
+    }
     if (points.size() < 2) {
         return made;
     }
+    headTo = std::max(headTo, headFrom);
     double floorZ = 0.0;
     double ceiling = 0.0;
     double bottom = 0.0;
@@ -293,16 +303,17 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
     // the lintel, and the lintel runs past both by its overhang.
     const int16_t lintelMode = hole.getLintelMode(side);
     if (lintelMode != 0) {
-        std::vector<Location2> legs = points;
+        // The legs: from the start up to the head's first corner, and from
+        // its last corner on to the end.
+        std::vector<Location2> first(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(headFrom) + 1);
+        std::vector<Location2> last(points.begin() + static_cast<std::ptrdiff_t>(headTo), points.end());
         if (cased && casingWidth > 0.0) {
             if (reveal != 0.0) {
                 made.reveal +=
                     sweepAlong(model, place, points, sillParts == 4, {{0.0, reveal}, {0.0, 0.0}}, false, stamp);
             }
-            legs[1].y += reveal;
-            legs[legs.size() - 2].y += reveal;
-            const std::vector<Location2> first = {legs[0], legs[1]};
-            const std::vector<Location2> last = {legs[legs.size() - 2], legs.back()};
+            first.back().y += reveal;
+            last.front().y += reveal;
             made.casing += sweepAlong(model, place, first, false, boardProfile(casingWidth, reveal), false, stamp);
             made.casing += sweepAlong(model, place, last, false, boardProfile(casingWidth, reveal), false, stamp);
         }
@@ -312,7 +323,8 @@ TrimPieces buildCasing3D(plan3D& model, opening& hole, int16_t side, int16_t wal
         // The head from its top-left to its top-right corner, each end run
         // on along the wall: a level end is lengthened, a sloped or curved
         // one gets a level piece added.
-        std::vector<Location2> head(points.begin() + 1, points.end() - 1);
+        std::vector<Location2> head(points.begin() + static_cast<std::ptrdiff_t>(headFrom),
+                                    points.begin() + static_cast<std::ptrdiff_t>(headTo) + 1);
         if (head.size() >= 2 && lintelWidth > 0.0) {
             const Location2 left(head.front().x - overhang, head.front().y);
             const Location2 right(head.back().x + overhang, head.back().y);

@@ -34,6 +34,7 @@
 namespace {
 
 using opening3d_test::Extent;
+using opening3d_test::faceExtentsOf;
 using opening3d_test::facesOfCode;
 
 // The shared wall, and a door placed in it.
@@ -632,6 +633,38 @@ TEST(OpeningFaces, AMulledUnitBuildsTheBodyOfEachMemberStampedWithTheUnitsPlaceI
     unit.setWall(nullptr);
 }
 
+// Into a unit, a door 30 in wide from the floor to 80 in and a window 36 in
+// wide from 36 to 72 in, at their places along the wall.
+namespace {
+void addDoorAndShortWindow(mullOpening& unit, Document* document, double doorAt, double windowAt)
+{
+    auto front = std::make_unique<door>(document);
+    front->setPositionAlong(doorAt);
+    front->setWidth(30.0);
+    front->setBottomHeight(0);
+    front->setTopHeight(80 * 16);
+    unit.addPart(std::move(front));
+    auto window = std::make_unique<nwindow>(document);
+    window->setPositionAlong(windowAt);
+    window->setWidth(36.0);
+    window->setBottomHeight(36 * 16);
+    window->setTopHeight(72 * 16);
+    ownSashSizes(*window);
+    unit.addPart(std::move(window));
+}
+
+// The unit's heights taken from its members, the unit placed in the wall
+// and its faces built for both sides.
+std::unique_ptr<plan3D> placedUnitFaces(WallFixture& f, mullOpening& unit, double at, double width)
+{
+    unit.updateEdges();
+    f.place(unit, at, width);
+    auto model = f.model();
+    model->addOpeningFaces(unit, 2, 0);
+    return model;
+}
+} // namespace
+
 // Between a door and a window of a unit a mullion stands in the wall's
 // hole over the heights both share, from face to face of the wall less the
 // unit's mullion offset on each face; members that touch have none.
@@ -671,19 +704,7 @@ TEST(OpeningFaces, AMulledUnitFillsTheGapBetweenNeighboursWithAMullion)
             ASSERT_TRUE(inside.linkWallSides());
         }
         mullOpening unit(f.document.get());
-        auto front = std::make_unique<door>(f.document.get());
-        front->setPositionAlong(30.0);
-        front->setWidth(30.0);
-        front->setBottomHeight(0);
-        front->setTopHeight(80 * 16);
-        unit.addPart(std::move(front));
-        auto window = std::make_unique<nwindow>(f.document.get());
-        window->setPositionAlong(c.windowAt);
-        window->setWidth(36.0);
-        window->setBottomHeight(36 * 16);
-        window->setTopHeight(72 * 16);
-        ownSashSizes(*window);
-        unit.addPart(std::move(window));
+        addDoorAndShortWindow(unit, f.document.get(), 30.0, c.windowAt);
         unit.setMullionSize(0, c.offset);
         unit.setMullionSize(1, c.offset);
         unit.updateEdges();
@@ -713,6 +734,241 @@ TEST(OpeningFaces, AMulledUnitFillsTheGapBetweenNeighboursWithAMullion)
         EXPECT_NEAR(mullion.minY, c.back, 1e-9);
         f.takeOut(unit);
     }
+}
+
+// A unit of a door and a shorter window beside it is cased round the two:
+// over the window the casing lies at the window's head, not on the wall
+// that stands above it, and the window's outer jamb is cased down to its
+// sill only. Seen from either side, the window on either hand.
+TEST(OpeningFaces, AMulledUnitsCasingFollowsItsShorterMembersHeadAndJamb)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double doorAt;
+        double windowAt;
+        // Strictly inside the window, and beyond its outer jamb.
+        double insideFrom, insideTo;
+        double outerFrom, outerTo;
+        // Under the window, beside the door's jamb that faces it: the
+        // door's casing, not the wall, down to the floor.
+        double legAt;
+    };
+    const Case cases[] = {{30.0, 65.0, 50.0, 80.0, 83.5, 86.0, 48.0}, {68.0, 33.0, 18.0, 48.0, 12.0, 14.5, 50.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowAt);
+        WallFixture f;
+        mullOpening unit(f.document.get());
+        addDoorAndShortWindow(unit, f.document.get(), c.doorAt, c.windowAt);
+        auto model = placedUnitFaces(f, unit, 49.0, 68.0);
+        for (const int32_t code : {opening3d::kCodeExteriorTrim, opening3d::kCodeInteriorTrim}) {
+            SCOPED_TRACE(code);
+            // The highest and lowest trim over the window's span, and the
+            // lowest beyond its outer jamb.
+            double insideTop = -1e300;
+            double outerBottom = 1e300;
+            int32_t inside = 0;
+            int32_t outer = 0;
+            int32_t leg = 0;
+            double lowest = 1e300;
+            for (const Extent& e : faceExtentsOf(*model, &unit, code)) {
+                if (e.maxX > c.insideFrom && e.minX < c.insideTo) {
+                    ++inside;
+                    insideTop = std::max(insideTop, e.maxZ);
+                }
+                if (e.maxX > c.outerFrom && e.minX < c.outerTo) {
+                    ++outer;
+                    outerBottom = std::min(outerBottom, e.minZ);
+                }
+                lowest = std::min(lowest, e.minZ);
+                if (e.minX < c.legAt && c.legAt < e.maxX && e.minZ < 10.0 && 10.0 < e.maxZ) {
+                    ++leg;
+                }
+            }
+            EXPECT_GT(leg, 0);
+            // Nothing runs along the floor under the door.
+            EXPECT_NEAR(lowest, 0.0, 1e-6);
+            ASSERT_GT(inside, 0);
+            ASSERT_GT(outer, 0);
+            // The plan's default window casing is 3.5 in wide.
+            EXPECT_NEAR(insideTop, 72.0 + 3.5, 1e-6);
+            EXPECT_NEAR(outerBottom, 36.0 - 3.5, 1e-6);
+        }
+        f.takeOut(unit);
+    }
+}
+
+// With a lintel, a unit of a door and a shorter window has the lintel over
+// the heads only: the window's outer jamb and its bottom keep their casing,
+// which is wider here than the lintel.
+TEST(OpeningFaces, ALintelOverAMulledUnitSpansTheHeadsAndLeavesTheWindowItsCasing)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double doorAt;
+        double windowAt;
+        // The window's outer jamb and which way it faces, and a stretch
+        // under the window.
+        double jamb;
+        double out;
+        double underFrom, underTo;
+        // A stretch over the door.
+        double doorFrom, doorTo;
+    };
+    const Case cases[] = {{30.0, 65.0, 83.0, 1.0, 50.0, 80.0, 20.0, 40.0},
+                          {68.0, 33.0, 15.0, -1.0, 18.0, 48.0, 58.0, 78.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowAt);
+        WallFixture f;
+        mullOpening unit(f.document.get());
+        addDoorAndShortWindow(unit, f.document.get(), c.doorAt, c.windowAt);
+        // Casings 3.5 in, lintels 3 in, on both sides.
+        for (int n = 0; n < opening::kTrimSizeCount; ++n) {
+            unit.setTrimSize(n, n < 2 ? 56 : n < 4 ? 48 : 0);
+        }
+        unit.setStateFlags(0x100000 | 0x080000, true);
+        auto model = placedUnitFaces(f, unit, 49.0, 68.0);
+        for (const int32_t code : {opening3d::kCodeExteriorTrim, opening3d::kCodeInteriorTrim}) {
+            SCOPED_TRACE(code);
+            // How far out the trim reaches beside the window's outer jamb,
+            // and how low under the window (36 to 72 high).
+            double outerJamb = -1e300;
+            double underWindow = 1e300;
+            double overDoor = -1e300;
+            for (const Extent& e : faceExtentsOf(*model, &unit, code)) {
+                if (e.maxX > c.doorFrom && e.minX < c.doorTo) {
+                    overDoor = std::max(overDoor, e.maxZ);
+                }
+                const bool beyond = c.out > 0.0 ? e.minX > c.jamb - 0.1 : e.maxX < c.jamb + 0.1;
+                if (beyond && e.maxZ > 40.0 && e.minZ < 68.0) {
+                    outerJamb = std::max(outerJamb, c.out > 0.0 ? e.maxX - c.jamb : c.jamb - e.minX);
+                }
+                if (e.maxX > c.underFrom && e.minX < c.underTo) {
+                    underWindow = std::min(underWindow, e.minZ);
+                }
+            }
+            // The lintel, 3 in high, over the door's head.
+            EXPECT_NEAR(overDoor, 80.0 + 3.0, 1e-6);
+            EXPECT_NEAR(outerJamb, 3.5, 1e-6);
+            EXPECT_NEAR(underWindow, 36.0 - 3.5, 1e-6);
+        }
+        f.takeOut(unit);
+    }
+}
+
+// A stack of two windows of unlike widths is cased round the two: beside a
+// narrower upper window the casing lies at the lower one's head, beside a
+// narrower lower one under the upper one's bottom, not on the wall that
+// stands beside the narrower one.
+TEST(OpeningFaces, AStackedUnitsCasingStepsInBesideItsNarrowerMember)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double lowerWidth;
+        double upperWidth;
+        // Whether the step is checked from above (the highest trim beside
+        // the narrower member) or from below (the lowest), and where.
+        bool fromAbove;
+        double expected;
+    };
+    // The wider window spans 36 to 84, the narrower 45 to 75 with its
+    // casing out to 41.5 and 78.5; the lower one stands from 24 to 60, the
+    // upper one from 62 to 74; casings are 3.5 in wide.
+    const Case cases[] = {{48.0, 30.0, true, 60.0 + 3.5}, {30.0, 48.0, false, 62.0 - 3.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lowerWidth);
+        WallFixture f;
+        mullOpening unit(f.document.get());
+        unit.setUnitFlags(unit.getUnitFlags() | mullOpening::kStacked);
+        struct Member {
+            double width;
+            int32_t bottom;
+            int32_t top;
+        };
+        for (const Member m : {Member{c.lowerWidth, 24, 60}, Member{c.upperWidth, 62, 74}}) {
+            auto window = std::make_unique<nwindow>(f.document.get());
+            window->setPositionAlong(60.0);
+            window->setWidth(m.width);
+            window->setBottomHeight(m.bottom * 16);
+            window->setTopHeight(m.top * 16);
+            ownSashSizes(*window);
+            unit.addPart(std::move(window));
+        }
+        auto model = placedUnitFaces(f, unit, 60.0, 48.0);
+        for (const int32_t code : {opening3d::kCodeExteriorTrim, opening3d::kCodeInteriorTrim}) {
+            SCOPED_TRACE(code);
+            double overall = -1e300;
+            std::array<double, 2> beside{c.fromAbove ? -1e300 : 1e300, c.fromAbove ? -1e300 : 1e300};
+            for (const Extent& e : faceExtentsOf(*model, &unit, code)) {
+                overall = std::max(overall, e.maxZ);
+                const std::array<bool, 2> over{e.maxX > 37.0 && e.minX < 41.0, e.maxX > 79.0 && e.minX < 83.0};
+                for (size_t k = 0; k < 2; ++k) {
+                    if (over[k]) {
+                        beside[k] = c.fromAbove ? std::max(beside[k], e.maxZ) : std::min(beside[k], e.minZ);
+                    }
+                }
+            }
+            EXPECT_NEAR(overall, 74.0 + 3.5, 1e-6);
+            EXPECT_NEAR(beside[0], c.expected, 1e-6);
+            EXPECT_NEAR(beside[1], c.expected, 1e-6);
+        }
+        f.takeOut(unit);
+    }
+}
+
+// A unit holding a door and, beside it, a stack of a window under a
+// narrower one is cased round all three: beside the narrower window the
+// casing lies at the head of the window under it on both hands.
+TEST(OpeningFaces, AUnitInsideAUnitIsCasedRoundItsOwnMembers)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    mullOpening unit(f.document.get());
+    auto front = std::make_unique<door>(f.document.get());
+    front->setPositionAlong(30.0);
+    front->setWidth(30.0);
+    front->setBottomHeight(0);
+    front->setTopHeight(80 * 16);
+    unit.addPart(std::move(front));
+    auto stack = std::make_unique<mullOpening>(f.document.get());
+    stack->setUnitFlags(stack->getUnitFlags() | mullOpening::kStacked);
+    stack->setPositionAlong(66.0);
+    stack->setWidth(38.0);
+    struct Member {
+        double width;
+        int32_t bottom;
+        int32_t top;
+    };
+    for (const Member m : {Member{38.0, 36, 60}, Member{20.0, 62, 72}}) {
+        auto window = std::make_unique<nwindow>(f.document.get());
+        window->setPositionAlong(66.0);
+        window->setWidth(m.width);
+        window->setBottomHeight(m.bottom * 16);
+        window->setTopHeight(m.top * 16);
+        ownSashSizes(*window);
+        stack->addPart(std::move(window));
+    }
+    unit.addPart(std::move(stack));
+    auto model = placedUnitFaces(f, unit, 50.0, 70.0);
+    for (const int32_t code : {opening3d::kCodeExteriorTrim, opening3d::kCodeInteriorTrim}) {
+        SCOPED_TRACE(code);
+        // The door spans 15 to 45, the lower window 47 to 85 and the
+        // narrower one 56 to 76, its casing out to 52.5 and 79.5.
+        double overall = -1e300;
+        std::array<double, 2> beside{-1e300, -1e300};
+        for (const Extent& e : faceExtentsOf(*model, &unit, code)) {
+            overall = std::max(overall, e.maxZ);
+            if (e.maxX > 49.0 && e.minX < 52.0) {
+                beside[0] = std::max(beside[0], e.maxZ);
+            }
+            if (e.maxX > 80.0 && e.minX < 84.0) {
+                beside[1] = std::max(beside[1], e.maxZ);
+            }
+        }
+        EXPECT_NEAR(overall, 80.0 + 3.5, 1e-6);
+        EXPECT_NEAR(beside[0], 60.0 + 3.5, 1e-6);
+        EXPECT_NEAR(beside[1], 60.0 + 3.5, 1e-6);
+    }
+    f.takeOut(unit);
 }
 
 TEST(GeneratedLites, BarsAreSpreadEvenlyOverThePaneByItsCountsAndPattern)

@@ -386,15 +386,20 @@ TEST_F(MaterialsWall, AMulledUnitListsItsMembersAndOneCasingRoundTheUnit)
     for (int n = 0; n < opening::kTrimSizeCount; ++n) {
         unit->setTrimSize(n, n < 2 ? 56 : 0);
     }
+    // The members fill the unit's height.
     for (const double along : {80.0, 100.0}) {
         auto member = std::make_unique<nwindow>(&document);
         member->setPositionAlong(along);
         member->setWidth(20.0);
+        member->setBottomHeight(40 * 16);
+        member->setTopHeight(80 * 16);
         unit->addPart(std::move(member));
     }
     auto entry = std::make_unique<door>(&document);
     entry->setPositionAlong(120.0);
     entry->setWidth(20.0);
+    entry->setBottomHeight(40 * 16);
+    entry->setTopHeight(80 * 16);
     unit->addPart(std::move(entry));
     unit->setWall(wall);
     wall->addOpening(unit, 0, false);
@@ -408,6 +413,57 @@ TEST_F(MaterialsWall, AMulledUnitListsItsMembersAndOneCasingRoundTheUnit)
     unit->setUnitFlags(unit->getUnitFlags() | mullOpening::kHoldsDoor);
     unit->addMaterialListItems(withDoor);
     EXPECT_EQ(countOf(withDoor, kExteriorTrim, 70), 1);
+}
+
+// A unit of a door and a shorter window beside it is cased round the two:
+// the casing runs as far round as the unit's box (a stepped outline is as
+// long), but only the door's bottom is left to the floor, and a lintel
+// runs over both heads and the step between them, not the box's top.
+TEST_F(MaterialsWall, AMulledUnitOfADoorAndAShortWindowIsCasedRoundItsMembers)
+{
+    struct Case {
+        bool lintel;
+        int32_t jamb;
+        int32_t head;
+    };
+    // Round the outside 80 + 30 + 8 + 2 + 36 + 36 + 36 + 2 + 36 + 30 = 296,
+    // less the door's bottom of 30, and 28 for the mitres; over the heads
+    // 30 + 8 + 2 + 36 = 76, and a lintel reaches a casing's width past
+    // each end.
+    const Case cases[] = {{false, 296 - 30 + 28, 0}, {true, 296 - 30 - 76 + 28, 76 + 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lintel);
+        auto* unit = new mullOpening(&document);
+        unit->setPositionAlong(100.0);
+        unit->setWidth(68.0);
+        for (int n = 0; n < opening::kTrimSizeCount; ++n) {
+            unit->setTrimSize(n, n < 2 ? 56 : 0);
+        }
+        auto entry = std::make_unique<door>(&document);
+        entry->setPositionAlong(81.0);
+        entry->setWidth(30.0);
+        entry->setBottomHeight(0);
+        entry->setTopHeight(80 * 16);
+        unit->addPart(std::move(entry));
+        auto window = std::make_unique<nwindow>(&document);
+        window->setPositionAlong(116.0);
+        window->setWidth(36.0);
+        window->setBottomHeight(36 * 16);
+        window->setTopHeight(72 * 16);
+        unit->addPart(std::move(window));
+        unit->updateEdges();
+        ASSERT_EQ(unit->getTopHeight(), 80 * 16);
+        ASSERT_EQ(unit->getBottomHeight(), 0);
+        unit->setStateFlags(0x100000 | 0x080000, c.lintel);
+        unit->setWall(wall);
+        wall->addOpening(unit, 0, false);
+        matList rows(matColumnSet::reportDefaults(), &document, false);
+        unit->addMaterialListItems(rows);
+        EXPECT_EQ(countOf(rows, kExteriorTrim, 160), c.jamb);
+        EXPECT_EQ(countOf(rows, kExteriorTrim, 163), c.head);
+        wall->detachOpening(unit);
+        delete unit;
+    }
 }
 
 // The casing, brick mould and header lengths are measured in plan units

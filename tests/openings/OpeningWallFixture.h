@@ -135,4 +135,21 @@ inline Extent facesOfCode(plan3D& model, int32_t code)
     return found;
 }
 
+// The extent of each face of one part code that the owner built.
+inline std::vector<Extent> faceExtentsOf(plan3D& model, const opening* owner, int32_t code)
+{
+    std::vector<Extent> found;
+    for (const auto& face : model.getFaces()) {
+        if (face != nullptr && int32_t(face->mKind) == code && face->getOwner() == owner) {
+            Extent each;
+            each.count = 1;
+            for (const Location3& p : face->getVertices()) {
+                each.add(p);
+            }
+            found.push_back(each);
+        }
+    }
+    return found;
+}
+
 } // namespace opening3d_test
