@@ -44,6 +44,7 @@
 #include "shell/StatusText.h"
 #include "shell/statusBar.h"
 #include "shell/StringTable.h"
+#include "shell/ToolbarControl.h"
 #include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
 #include "app/basePlanWindow.h"
@@ -989,9 +990,10 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
     if (!(id >= 801 && id <= 806) && id != 20135 && id != kCommandDeleteObjects && gDeleteObjectsReturnMode != 0) {
         endDeleteObjectsMode();
     }
-    if (id >= 2000 && id <= 2049) {
-        // Toolbar configurations: the toolbar manager has none to switch yet.
-        return true;
+    if (isToolbarSetCommand(id) || id == kCommandToggleToolbars) {
+        // A toolbar set chosen, or the toolbars on or off: the toolbar
+        // manager does it, whether or not a window is open.
+        return runToolbarCommand(id);
     }
     switch (id) {
     case kCommandNewPlan: newPlanFromTemplate({}); return true;
@@ -1005,7 +1007,6 @@ bool frameWindow::onCommand(int32_t id, const std::string& text)
     case 350:
         openMakerPage("/support/pdfprinterdriver");
         return true;
-    case 415: return true; // the toolbar on or off: no toolbar is shown yet
     case 764: {
         openMakerPage(formatMessageText(loadResourceString(2768), {makeAppName(false), getFullVersion()}));
         return true;

@@ -69,13 +69,6 @@ protected:
     std::vector<opening*> mWindows;
 };
 
-// A page that is not built yet: never shown, and its apply does nothing.
-class WindowPlaceholderPanel : public WindowPagePanel {
-public:
-    using WindowPagePanel::WindowPagePanel;
-    int getTemplateId() const override { return 0; }
-};
-
 class WindowArchPanel;
 class WindowLitesPanel;
 class WindowSashPanel;

@@ -26,6 +26,8 @@
 #include "openings/door.h"
 #include "openings/opening.h"
 #include "platform/PlatformWallLines.h"
+#include "roof/Roof.h"
+#include "roof/RoofAreas.h"
 #include "rooms/room.h"
 #include "shell/TovelView.h"
 #include "symbols/baseSymbol.h"
@@ -170,8 +172,14 @@ void plan::addToBounds(TovelView* view, BoundingBox& box) const
     } else {
         if ((mFloorFlags & kFoundationFloorFlag) != 0) {
             growBoundsByWalls(view, box);
-            // The roof planes of a foundation belong to the roof model,
-            // which lists none on a floor yet.
+            // A foundation's extent: its walls and the outer roof planes
+            // standing on it.
+            if (getDocument() != nullptr) {
+                RoofPlaneIterator planes(*getDocument(), getFloorNumber(), RoofPlaneIterator::kOuterPlanes);
+                while (const Roof* plane = planes.next()) {
+                    plane->growBounds(view, box);
+                }
+            }
         } else {
             const LayerOwner& layers = documentLayers(view, *this);
             growByShown(mDimensions, view, layers, box);

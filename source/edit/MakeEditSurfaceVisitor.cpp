@@ -118,11 +118,11 @@ std::shared_ptr<const Surface> makeBoxFaceSurface(const lobject& object, int32_t
 
 namespace {
 
-// The floor height of the plan a wall stands in. Floors do not record
-// their heights yet: the floor is at zero.
-double floorHeightOf(const plan&)
+// The floor height of the plan a wall stands in; a plan without its room
+// settings has no floor height of its own and stands at zero.
+double floorHeightOf(const plan& floorPlan)
 {
-    return 0.0;
+    return floorPlan.getRoomParam() != nullptr ? floorPlan.getFloorElevation() : 0.0;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "materials/matIO.h"
 #include "openings/door.h"
 #include "shape/ManufacturerTable.h"
+#include "shape/moldingObject.h"
 #include "shell/StringTable.h"
 #include "symbols/baseSymbol.h"
 #include "symbols/openSymbol.h"
@@ -574,6 +576,15 @@ namespace {
 
 constexpr int32_t kFirstDoorProperty = 37;
 constexpr int32_t kLastDoorProperty = 62;
+// Properties 59 to 62: the interior and exterior casing and the interior and
+// exterior lintel mouldings, the opening's moulding slots 0 to 3.
+constexpr int32_t kFirstDoorMouldingProperty = 59;
+constexpr int kDoorMouldingProperties = 4;
+
+bool isDoorMouldingProperty(int32_t index)
+{
+    return index >= kFirstDoorMouldingProperty && index < kFirstDoorMouldingProperty + kDoorMouldingProperties;
+}
 
 // The properties that are one bit of the door's flags.
 uint32_t doorFlagOfProperty(int32_t index)
@@ -620,6 +631,12 @@ void door::getGenericPropertyValue(int32_t index, GenProp& value) const
         return;
     }
     value = GenProp();
+    if (isDoorMouldingProperty(index)) {
+        // A copy of the slot's moulding, or no object for an empty slot.
+        const moldingObject* molding = getMolding(index - kFirstDoorMouldingProperty);
+        value.setLObject(molding != nullptr ? std::unique_ptr<lobject>(molding->clone()) : nullptr);
+        return;
+    }
     if (const uint32_t bit = doorFlagOfProperty(index); bit != 0) {
         value.setLong((mFlags & bit) != 0 ? 1 : 0);
         return;
@@ -665,7 +682,6 @@ void door::getGenericPropertyValue(int32_t index, GenProp& value) const
         value.setLong(mHandleMaterial);
         break;
     default:
-        // The mouldings (59 to 62) are not kept as objects of the door yet.
         break;
     }
 }
@@ -708,6 +724,14 @@ void door::setGenericPropertyValue(int32_t index, const GenProp& value)
     }
     if (index < kFirstDoorProperty || index > kLastDoorProperty) {
         opening::setGenericPropertyValue(index, value);
+        return;
+    }
+    if (isDoorMouldingProperty(index)) {
+        // An object value that holds no moulding empties the slot; a value
+        // of another kind changes nothing.
+        if (value.getType() == gpLOBJECT) {
+            setMolding(index - kFirstDoorMouldingProperty, dynamic_cast<const moldingObject*>(value.getLObject()));
+        }
         return;
     }
     if (value.getType() != gpLONG) {

@@ -171,7 +171,8 @@ public:
     // Takes four legacy colour bytes of old files (kind 4 only); 255 is none.
     void convertLegacyColors(const uint8_t colours[4], int kind);
 
-    // The least form of the former object list: the moldings are reset.
+    // The record's object list, its moldings, emptied (each deleted) and
+    // the default moldings made again.
     void clearLists() { resetMoldings(); }
 
     // --- Floor defaults and molding lists (RoomParamDefaults.cpp) ---

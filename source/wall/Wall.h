@@ -1767,7 +1767,8 @@ private:
     int32_t mExtraWallValue = -1;
     uint8_t mDrawingFooting = 0;
 
-    // What the least forms of other subsystems kept on the wall (not stored).
+    // The kind, state word, railing baluster symbol and side-query
+    // exclusions: kept on the wall and copied with it, not stored.
     uint32_t mStateFlags = 0;
     uint8_t mWallKind = 0;
     int32_t mBalusterSymbolNumber = -1;

@@ -21,15 +21,18 @@
 #include "dialogs/DialogRunner.h"
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "common/TestSupport.h"
 #include "error/VixException.h"
 #include "shell/CommandIds.h"
 #include "cad/Line.h"
 #include "common/TestSupport.h"
 #include "document/Document.h"
-#include "document/UndoRedo.h"
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
+#include "document/UndoRedo.h"
 #include "shell/PrefMgr.h"
+#include "shell/ToolbarControl.h"
+#include "shell/ToolbarMgr.h"
 #include "shell/TovelView.h"
 
 using testing_support::HookGuard;
@@ -132,6 +135,64 @@ TEST(FrameRouting, TheFramesOwnCommandsNeverReachTheChildAndTheWindowListComesLa
     EXPECT_TRUE(frame->isFrameCommand(kCommandExit));
     EXPECT_TRUE(frame->isFrameCommand(23550));
     EXPECT_FALSE(frame->isFrameCommand(555));
+}
+
+// The toolbar commands a toolbar button posts to the frame: a toolbar set
+// chosen and the toolbars on or off reach the toolbar manager, with a window
+// open and without one.
+TEST(FrameRouting, TheToolbarSetAndToolbarsOnOrOffCommandsReachTheToolbarManager)
+{
+    OpenFrame frame;
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    const std::filesystem::path folder = testing_support::makeTempFolder("frametoolbars");
+    testing_support::writeFile(folder / "custTBSet.dat", "0\nfirst.toolbar\nsecond.toolbar\n");
+    testing_support::writeFile(folder / "first.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n0 0 0 0 1 1 0\n101\n");
+    testing_support::writeFile(folder / "second.toolbar", "Tovel Toolbar File: 9.0\n10 1 1 1\n0 0 0 0 1 1 0\n102\n");
+    struct Restore {
+        ToolbarMgr& toolbars;
+        const bool shown;
+        ~Restore()
+        {
+            if (toolbars.areToolbarsShown() != shown) {
+                toolbars.toggleToolbars();
+            }
+            toolbars.resetLayout();
+            toolbars.getSets() = toolbarSet();
+            toolbars.setToolbarFolder({});
+            toolbars.registerCommands();
+        }
+    } restore{toolbars, toolbars.areToolbarsShown()};
+    toolbars.setToolbarFolder(folder.string() + "/");
+    ASSERT_TRUE(toolbars.reloadToolbars());
+    ASSERT_EQ(toolbars.getSets().getCurrent(), 0u);
+
+    for (const bool withWindow : {false, true}) {
+        SCOPED_TRACE(withWindow ? "a window open" : "no window open");
+        CountingChild* child = nullptr;
+        if (withWindow) {
+            child = new CountingChild(frame.get(), "Child", {});
+            child->Activate();
+            ASSERT_TRUE(pumpEventsUntil([&] { return frame->GetActiveChild() == child; }, 3000));
+        }
+        const bool shown = toolbars.areToolbarsShown();
+        EXPECT_TRUE(send(frame.get(), kCommandToggleToolbars));
+        EXPECT_EQ(toolbars.areToolbarsShown(), !shown);
+        EXPECT_TRUE(send(frame.get(), kCommandToggleToolbars));
+        EXPECT_EQ(toolbars.areToolbarsShown(), shown);
+
+        EXPECT_TRUE(send(frame.get(), 2001));
+        EXPECT_EQ(toolbars.getSets().getCurrent(), 1u);
+        ASSERT_NE(toolbars.getToolbar(1), nullptr);
+        EXPECT_EQ(toolbars.getToolbar(1)->buttons, (std::vector<int32_t>{102}));
+        EXPECT_TRUE(send(frame.get(), 2000));
+        EXPECT_EQ(toolbars.getSets().getCurrent(), 0u);
+        ASSERT_NE(toolbars.getToolbar(1), nullptr);
+        EXPECT_EQ(toolbars.getToolbar(1)->buttons, (std::vector<int32_t>{101}));
+        if (child != nullptr) {
+            child->Destroy();
+            pumpEventsUntil([&] { return frame->GetActiveChild() == nullptr; }, 3000);
+        }
+    }
 }
 
 TEST(FrameRouting, TheWindowMenuShowsWhileChildrenAreOpenBeforeHelp)

@@ -29,6 +29,7 @@
 #include "model/lobject.h"
 #include "openings/door.h"
 #include "rooms/room.h"
+#include "roof/RoofPlaneFixture.h"
 #include "terrain/Road.h"
 #include "view3d/camera.h"
 #include "wall/Wall.h"
@@ -178,6 +179,30 @@ public:
 private:
     pvector mExtent;
 };
+
+// A foundation floor's extent is its walls and the outer roof planes on
+// it; nothing else of its picture counts.
+TEST_F(FloorFixture, AFoundationsExtentTakesInItsWallsAndTheRoofPlanesOnIt)
+{
+    floor->setFloorNumber(1);
+    floor->setFoundationFloor(true);
+    floor->getWalls().setAt(0, new PaintedWall({"wall"}, pvector(Location2(1, 2), Location2(11, 7))));
+    floor->getPicture().addObject(new BoxedObject(pvector(Location2(300, -40), Location2(320, -20))));
+    BoundingBox walls(0);
+    floor->addToBounds(&scene.view, walls);
+    ASSERT_TRUE(walls.isValid());
+    EXPECT_EQ(walls.maxX, 11.0) << "a picture object that is no roof plane counts";
+
+    floor->getPicture().addObject(roof_test::rectanglePlane(40.0, 30.0, 0.5, 100.0).release());
+    floor->invalidateBounds();
+    BoundingBox box(0);
+    floor->addToBounds(&scene.view, box);
+    ASSERT_TRUE(box.isValid());
+    EXPECT_NEAR(box.minX, 0.0, 1e-9);
+    EXPECT_NEAR(box.maxX, 40.0, 1e-9);
+    EXPECT_NEAR(box.minY, -30.0, 1e-9);
+    EXPECT_NEAR(box.maxY, 7.0, 1e-9);
+}
 
 TEST_F(FloorFixture, TheSheetExtentsTakeInWhatTheFloorDrawsBesideItsWalls)
 {

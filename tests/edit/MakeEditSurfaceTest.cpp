@@ -13,6 +13,10 @@
 #include "edit/MakeEditSurfaceVisitor.h"
 #include "electrical/Electrical.h"
 #include "error/VixException.h"
+#include "document/Document.h"
+#include "document/genPlanInfo.h"
+#include "document/plan.h"
+#include "rooms/roomParam.h"
 #include "foundation/Units.h"
 #include "model/FindInfo.h"
 #include "openings/opening.h"
@@ -151,6 +155,32 @@ TEST(MakeEditSurface, OpeningsUseTheirRoomsFloorOrTheirWall)
                 Location3(0.0, -1.0, 0.0), Location3(1.0, 0.0, 0.0));
     expectPlane(makeEditSurface(window, std::make_shared<WallEditSurfaceData>(1, 1)), Location3(40.0, 0.0, 50.0),
                 Location3(0.0, -1.0, 0.0), Location3(1.0, 0.0, 0.0));
+}
+
+// Off a face a wall is edited on the level of its floor: the floor plan's
+// elevation, zero for a plan without its room settings, and a fixed height
+// for a wall on no floor.
+TEST(MakeEditSurface, AWallOffItsFacesIsEditedAtItsFloorsElevation)
+{
+    UnitSystemGuard units(false);
+    Document document;
+    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
+    document.setFloorPlan(1, std::make_unique<plan>(&document));
+    plan* floor = document.getFloorPlan(1);
+    Wall wall;
+    wall.setReferenceLine(pvector(Location2(0.0, 0.0), Location2(100.0, 0.0)));
+    expectHorizontalAt(makeEditSurface(wall, FindInfoData::sharedDefault()), 97.125);
+    wall.setPlan(floor);
+    expectHorizontalAt(makeEditSurface(wall, FindInfoData::sharedDefault()), 0.0);
+    floor->createRoomParams();
+    // Sixteenths of an inch: the second floor at 109 1/8 inches.
+    for (const int32_t sixteenths : {0, 1746, -160}) {
+        SCOPED_TRACE(sixteenths);
+        floor->getRoomParam()->setFloorElevation(sixteenths);
+        expectHorizontalAt(makeEditSurface(wall, FindInfoData::sharedDefault()), sixteenths / 16.0);
+        expectHorizontalAt(makeEditSurface(wall, std::make_shared<PolylineEditSurfaceData>(1)), sixteenths / 16.0);
+    }
+    wall.setPlan(nullptr);
 }
 
 TEST(MakeEditSurface, WallFacesLieHalfTheThicknessOut)

@@ -1264,43 +1264,73 @@ TEST(WindowProperties, LiteCountsAndPatternsKeepToTheirRange)
     }
 }
 
-// Properties 60 to 65 are the mouldings of the six trim slots as objects:
-// a copy is answered, a moulding set is copied into its slot, an object
-// value without one empties the slot, and a number changes nothing.
-TEST(WindowProperties, TheSixMouldingsAreObjectProperties)
+namespace {
+
+// The properties from first on are the mouldings of the opening's trim slots
+// 0 on as objects: a copy is answered, a moulding set is copied into its
+// slot, and a number changes nothing.
+void expectMouldingObjectProperties(opening& object, int32_t first, int slots)
 {
-    UnitSystemGuard units(false);
-    nwindow window(nullptr);
-    for (int32_t index = 60; index <= 65; ++index) {
+    for (int32_t index = first; index < first + slots; ++index) {
         SCOPED_TRACE(index);
-        const int slot = index - 60;
+        const int slot = index - first;
         GenProp empty;
-        window.getGenericPropertyValue(index, empty);
+        object.getGenericPropertyValue(index, empty);
         EXPECT_EQ(empty.getType(), gpLOBJECT);
         EXPECT_EQ(empty.getLObject(), nullptr);
         moldingObject given;
         given.setKindValue(100 + slot);
         GenProp value;
         value.setLObject(std::unique_ptr<lobject>(given.clone()));
-        window.setGenericPropertyValue(index, value);
-        ASSERT_NE(window.getMolding(slot), nullptr);
-        EXPECT_EQ(window.getMolding(slot)->getKindValue(), 100 + slot);
+        object.setGenericPropertyValue(index, value);
+        ASSERT_NE(object.getMolding(slot), nullptr);
+        EXPECT_EQ(object.getMolding(slot)->getKindValue(), 100 + slot);
         GenProp back;
-        window.getGenericPropertyValue(index, back);
+        object.getGenericPropertyValue(index, back);
         const auto* answered = dynamic_cast<const moldingObject*>(back.getLObject());
         ASSERT_NE(answered, nullptr);
-        EXPECT_NE(answered, window.getMolding(slot)) << "the property answers a copy";
+        EXPECT_NE(answered, object.getMolding(slot)) << "the property answers a copy";
         EXPECT_EQ(answered->getKindValue(), 100 + slot);
         GenProp number;
         number.setLong(0);
-        window.setGenericPropertyValue(index, number);
-        EXPECT_NE(window.getMolding(slot), nullptr);
+        object.setGenericPropertyValue(index, number);
+        EXPECT_NE(object.getMolding(slot), nullptr);
     }
+}
+
+} // namespace
+
+// Properties 60 to 65 are the mouldings of the six trim slots as objects;
+// an object value without one empties the slot.
+TEST(WindowProperties, TheSixMouldingsAreObjectProperties)
+{
+    UnitSystemGuard units(false);
+    nwindow window(nullptr);
+    expectMouldingObjectProperties(window, 60, 6);
     GenProp none;
     none.setLObject(nullptr);
     window.setGenericPropertyValue(62, none);
     EXPECT_EQ(window.getMolding(2), nullptr);
     EXPECT_NE(window.getMolding(3), nullptr);
+}
+
+// A door's properties 59 to 62 are its interior and exterior casing and
+// lintel mouldings as objects; an object value without one empties the
+// slot, and the handle material before them stays a number.
+TEST(DoorProperties, TheCasingAndLintelMouldingsAreObjectProperties)
+{
+    UnitSystemGuard units(false);
+    door object(nullptr);
+    expectMouldingObjectProperties(object, 59, 4);
+    EXPECT_EQ(object.getMolding(4), nullptr) << "the sill slots are no door property";
+    GenProp none;
+    none.setLObject(nullptr);
+    object.setGenericPropertyValue(61, none);
+    EXPECT_EQ(object.getMolding(2), nullptr);
+    EXPECT_NE(object.getMolding(3), nullptr);
+    GenProp material;
+    object.getGenericPropertyValue(58, material);
+    EXPECT_EQ(material.getType(), gpLONG);
 }
 
 TEST(WindowProperties, FlagsBitsAndPositionsByNumber)

@@ -800,3 +800,41 @@ TEST(ToolbarRoad, AFloatingEditBarGoesWithTheSelectionAndComesBackWithTheNext)
         EXPECT_TRUE(editWindowShows(false)) << "the emptied Edit toolbar still floats";
     }
 }
+
+// A toolbar set's button, the first of a floating bar: a click switches to
+// that set, whose file has no floating bar but a bar at the left edge.
+TEST(ToolbarRoad, AToolbarSetsButtonSwitchesToThatSetsToolbars)
+{
+    road::RoadSession session("road-toolbar-set");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    writeToolbarFile(session, {"Floating\t\n0 2 300 200 1 1 -1\n2001 801 109\n"});
+    {
+        std::ofstream sets(session.userToolbarsFolder() / "custTBSet.dat");
+        sets << "0\ncustom tools.toolbar\nside tools.toolbar\n";
+        std::ofstream second(session.userToolbarsFolder() / "side tools.toolbar");
+        second << "Tovel Toolbar File: 9.0\n10 1 64 1\n" << kSideBar << kDockedEdit;
+        ASSERT_TRUE(sets.good() && second.good());
+    }
+    const PlanUnderToolbars started = openPlanUnderToolbars(session);
+    ASSERT_TRUE(started.failure.empty()) << started.failure;
+    const auto floating = session.waitForWindow("^Floating$", 10s);
+    ASSERT_TRUE(floating.has_value()) << "the floating bar does not show";
+    const auto place = road::searchWindowBox(session, *floating);
+    ASSERT_TRUE(place.has_value());
+    // Below the plan window's tab, whose blue mark is coloured.
+    const road::Box leftEdge{0, 130, 40, 330};
+    ASSERT_EQ(colouredPixels(started.opened, leftEdge), 0) << "a bar at the left edge before the switch";
+
+    // The first button, below the bar window's title and beside its grip.
+    session.click(place->left + 27, place->top + 38);
+    session.settle();
+    const auto start = std::chrono::steady_clock::now();
+    while (session.waitForWindow("^Floating$", 500ms).has_value() && std::chrono::steady_clock::now() - start < 10s) {
+        session.settle(300ms);
+    }
+    EXPECT_FALSE(session.waitForWindow("^Floating$", 500ms).has_value()) << "the first set's floating bar still shows";
+    const auto switched = session.screenshotWhen([&](const road::Screenshot& s) { return colouredPixels(s, leftEdge) > 150; });
+    ASSERT_TRUE(switched.has_value());
+    EXPECT_TRUE(switched->savePng(road::artifactFolder() / "toolbar-set-switched.png"));
+    EXPECT_GT(colouredPixels(*switched, leftEdge), 150) << "the second set's bar at the left edge does not show";
+}
