@@ -393,8 +393,29 @@ void Base3DWindow::onSaveActiveCamera()
     }
 }
 
+bool Base3DWindow::viewHasDeviceSize(int32_t width, int32_t height) const
+{
+    const TovelView* view = getViewPtr();
+    return view == nullptr || (view->getDevTrans3().getXDev() == width && view->getDevTrans3().getYDev() == height);
+}
+
+void Base3DWindow::prepareForPick()
+{
+    TovelView* view = getViewPtr();
+    if (view == nullptr || view->getViewScene() == nullptr) {
+        return;
+    }
+    int32_t width = 0;
+    int32_t height = 0;
+    getClientSize(width, height);
+    if (width >= 2 && height >= 2 && !viewHasDeviceSize(width, height)) {
+        onSize(width, height);
+    }
+}
+
 Face* Base3DWindow::pickObject(const Location2& devicePoint, const std::function<bool(const Face&)>& filter)
 {
+    prepareForPick();
     TovelView* view = getViewPtr();
     viewScene* scene = view != nullptr ? view->getViewScene() : nullptr;
     return scene != nullptr ? scene->pickFaceAt(*view, devicePoint, filter) : nullptr;

@@ -98,6 +98,12 @@ public:
     // the front-most face of the vector view's scene (a rendered window
     // casts rays); null when none.
     virtual Face* pickObject(const Location2& devicePoint, const std::function<bool(const Face&)>& filter = {});
+    // Makes the view ready to be picked in before its first frame: a click
+    // can come before the window's size reached its view (and with it the
+    // fit to the scene), and it must find what the window shows under it.
+    void prepareForPick();
+    // Whether the view's transform stands for a device of the size.
+    bool viewHasDeviceSize(int32_t width, int32_t height) const;
     // The objects under the query's point: the object whose face the view
     // shows there (the query's point mapped back through the view's
     // surface); without one, the plan's objects at the point.

@@ -691,6 +691,11 @@ public:
     // slot holds it) and out of the floor; the caller owns it. Answers the
     // former index, -1 when it was not in the list.
     int32_t removePlatform(platForm* platform);
+    // An object placed on the floor (moved from another floor, pasted):
+    // an outline platform takes a slot of the platform list, where the
+    // floor's platforms are drawn, built and saved from; any other object
+    // joins the general list.
+    lobject* addObject(lobject* object) override;
     // The platform (in this floor's list) cut by the roof planes over it
     // (PlatformsAgainstRoofs.cpp): what remains takes its slot, or it goes
     // when nothing does; further pieces are appended to out, in no list.

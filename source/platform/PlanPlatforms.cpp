@@ -1,6 +1,7 @@
 // The slots of a floor's platforms: only outlines stand in the list; their
 // holes follow them through their chains.
 #include "document/Document.h"
+#include "document/PlanObjects.h"
 #include "document/plan.h"
 #include "error/MessagingSystem.h"
 #include "platform/platForm.h"
@@ -45,6 +46,25 @@ int32_t plan::addPlatform(platForm* platform, int32_t index)
         joinFloorDocumentOfPlatform(*platform, *this);
     }
     return slot;
+}
+
+lobject* plan::addObject(lobject* object)
+{
+    auto* platform = dynamic_cast<platForm*>(object);
+    if (platform == nullptr || !platform->isNotContained()) {
+        return basePlan::addObject(object);
+    }
+    const int32_t index = platform->getListIndex();
+    if (index >= 0 && index < mPlatforms.size() && mPlatforms.getAt(index) == platform) {
+        return object;
+    }
+    // A slot number carried from another list names nothing here.
+    platform->setPictureIndex(-1);
+    notePlanContentsChanged(*this);
+    if (addPlatform(platform, -1) < 0) {
+        return basePlan::addObject(object);
+    }
+    return object;
 }
 
 int32_t plan::removePlatform(platForm* platform)

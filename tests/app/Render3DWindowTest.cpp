@@ -4135,3 +4135,44 @@ TEST_F(Render3DWindows, TheVectorViewShowsThePaperOfThePageSetUpWithItsPagesAndT
     ASSERT_TRUE(window->closeWindow());
     ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
 }
+
+namespace {
+
+// A click that comes as soon as the overview opens, before its first frame
+// and before its size reached its view, selects what lies under it, as one
+// after the frame does.
+TEST_F(Render3DWindows, AClickBeforeTheFirstFramePicksTheWallUnderIt)
+{
+    const PickRadiusGuard radius(1);
+    // A wall across the floor, which the overview fits its window to.
+    plan& floor = *mDocument->getFloorPlan(1);
+    auto made = std::make_unique<Wall>();
+    made->setReferenceLine(pvector(Location2(-120, 0), Location2(120, 0)));
+    made->createEndVertices(false);
+    Wall* wall = made.release();
+    wall->moveToPlan(&floor, nullptr);
+    wall->setThickness(6.0);
+    wall->update();
+    floor.openOverview(395, true, planView(), 0);
+    auto* window = dynamic_cast<Render3DWindow*>(newWindow());
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->getFrameCount(), 0) << "the window drew before the click";
+    const auto pickAt = [&](const Location2& at) {
+        FindInfo query(*window->getViewPtr());
+        FindInfoResult result(nullptr);
+        const bool prepared = window->preparePickQuery(query, at);
+        return prepared && window->pickAtPoint(query, result) ? result.mObject : nullptr;
+    };
+    const wxSize size = window->getCanvas()->GetClientSize();
+    const Location2 middle(std::round(size.x / 2.0), std::round(size.y / 2.0));
+    EXPECT_EQ(pickAt(middle), wall) << "the first click picked nothing";
+    EXPECT_EQ(pickAt(Location2(3.0, 3.0)), nullptr) << "beside the wall";
+    ASSERT_TRUE(testing_support::pumpEventsUntil([&] { return window->getFrameCount() > 0; }, 5000));
+    const wxSize drawn = window->getCanvas()->GetClientSize();
+    const Location2 drawnMiddle(std::round(drawn.x / 2.0), std::round(drawn.y / 2.0));
+    EXPECT_EQ(pickAt(drawnMiddle), wall);
+    ASSERT_TRUE(window->closeWindow());
+    ASSERT_TRUE(testing_support::pumpEventsUntil([this] { return newWindow() == nullptr; }, 3000));
+}
+
+} // namespace

@@ -37,6 +37,7 @@
 #include "cad/BoxInterface.h"
 #include "cad/CadRect.h"
 #include "cad/Line.h"
+#include "platform/platForm.h"
 #include "text/RichText.h"
 #include "text/RichTextRenderer.h"
 #include "document/genPlanInfo.h"
@@ -362,6 +363,44 @@ TEST(PlanCopy, APasteIntoAnotherDocumentNeedsNoSourceDocument)
     std::vector<Wall*> walls = wallsOf(*target.floor);
     ASSERT_EQ(walls.size(), 2u);
     EXPECT_EQ(walls[1]->getReferenceLine().getEndPoint(ENDV), Location2(200, 100));
+}
+
+TEST(PlanCopy, APastedPlatformStandsInTheFloorsPlatformList)
+{
+    MemoryClipboardScope scope;
+    CabinetFloor source;
+    auto* platform = new platForm;
+    const Location2 c[4] = {{0, 0}, {120, 0}, {120, 80}, {0, 80}};
+    for (int i = 0; i < 4; ++i) {
+        platform->appendEdge(new Line(pvector(c[i], c[(i + 1) % 4])));
+    }
+    platform->recalculate();
+    platform->setPlatKind(platForm::kFloor);
+    ASSERT_GE(source.floor->addPlatform(platform, -1), 0);
+    TovelView sourceView;
+    sourceView.setBasePlanPtr(source.floor);
+    {
+        edit controller(sourceView);
+        controller.selectObjects({platform});
+        ASSERT_TRUE(CopyManager::getInstance().copy(controller));
+    }
+    CabinetFloor target;
+    TovelView view;
+    view.setBasePlanPtr(target.floor);
+    pasteInfo info;
+    info.destPlan = target.floor;
+    info.view = &view;
+    std::vector<lobject*> pasted;
+    ASSERT_TRUE(CopyManager::getInstance().paste(info, pasted));
+    ASSERT_EQ(pasted.size(), 1u);
+    auto* copy = dynamic_cast<platForm*>(pasted[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, platform);
+    EXPECT_EQ(copy->getPlatformPlan(), target.floor);
+    ASSERT_GE(copy->getListIndex(), 0);
+    EXPECT_EQ(target.floor->getPlatforms().getAt(copy->getListIndex()), copy);
+    EXPECT_FALSE(target.floor->holdsObject(copy));
+    EXPECT_TRUE(target.floor->getAnnotationList().empty());
 }
 
 TEST(PlanCopy, ACopyOfNothingThatCanTravelLeavesTheClipboardAndCopiesNothing)

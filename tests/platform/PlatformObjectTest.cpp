@@ -2,6 +2,7 @@
 // copies, the floor's platform list and the lookups of the platform over or
 // under a point.
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -562,3 +563,37 @@ TEST(PlatformLookups, ElevationsAtAPointTakeTheSmallestPlatformAndTheUnderside)
 }
 
 } // namespace
+
+// A platform that goes to another floor stands in that floor's platform
+// list, not among its general objects, whichever way it arrives.
+TEST(PlanPlatforms, APlatformArrivingOnAFloorStandsInItsPlatformList)
+{
+    const std::vector<std::pair<std::string, std::function<bool(platForm&, plan&)>>> arrivals = {
+        {"moved to the floor", [](platForm& platform, plan&) { return platform.moveToFloor(2); }},
+        {"added as an object", [](platForm& platform, plan& target) {
+             platform.getPlatformPlan()->removePlatform(&platform);
+             return target.addObject(&platform) == &platform;
+         }},
+    };
+    for (const auto& [name, arrive] : arrivals) {
+        SCOPED_TRACE(name);
+        Floors floors(3);
+        platForm* staying = floors.add(2, 50, 50, 60, 60, platForm::kFloor, 0);
+        platForm* moving = floors.add(1, 0, 0, 10, 10, platForm::kFloor, 0);
+        ASSERT_TRUE(arrive(*moving, floors.floor(2)));
+        EXPECT_EQ(moving->getPlatformPlan(), &floors.floor(2));
+        EXPECT_EQ(moving->getBasePlanPtr(), &floors.floor(2));
+        EXPECT_EQ(floors.floor(1).getPlatforms().getAt(0), nullptr);
+        // The slot after the one the floor's own platform holds.
+        EXPECT_EQ(moving->getListIndex(), 1);
+        EXPECT_EQ(floors.floor(2).getPlatforms().getAt(1), moving);
+        EXPECT_EQ(floors.floor(2).getPlatforms().getAt(0), staying);
+        EXPECT_FALSE(floors.floor(2).holdsObject(moving));
+        EXPECT_TRUE(floors.floor(2).getAnnotationList().empty());
+        // Leaving again takes it out of the list it joined.
+        moving->detach();
+        EXPECT_EQ(floors.floor(2).getPlatforms().getAt(1), nullptr);
+        floors.floor(2).removeObject(moving);
+        delete moving;
+    }
+}

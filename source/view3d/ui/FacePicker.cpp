@@ -265,5 +265,6 @@ void FacePicker::finish()
 
 Face* Render3DWindow::pickObject(const Location2& devicePoint, const std::function<bool(const Face&)>& filter)
 {
+    prepareForPick();
     return FacePicker(*this, devicePoint, filter).firstFace();
 }

@@ -309,9 +309,10 @@ void Render3DWindow::onSize(int32_t width, int32_t height)
     }
     const auto w = static_cast<int16_t>(width);
     const auto h = static_cast<int16_t>(height);
-    if (resizeViewport(w, h)) {
-        Base3DWindow::onSize(width, height);
-    } else if (mState->context == nullptr) {
+    // A size that came while the window was not yet live reached the
+    // viewport but not the view: the view takes it when it comes again.
+    const bool viewLacksSize = width >= 2 && height >= 2 && !viewHasDeviceSize(width, height);
+    if (resizeViewport(w, h) || mState->context == nullptr || viewLacksSize) {
         Base3DWindow::onSize(width, height);
     }
 }
