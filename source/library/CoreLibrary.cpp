@@ -344,11 +344,10 @@ void CoreLibraryGenerator::addOpenings()
 {
     // Each opening is made as a user makes one, by its tool in a wall of a
     // plan, and taken into the library as Add to Library takes it: out of
-    // its wall, keeping what it was given.
-    Document document;
-    document.setGenInfo(std::make_unique<genPlanInfo>(&document));
-    document.setFloorPlan(1, std::make_unique<plan>(&document));
-    plan* floor = document.getFloorPlan(1);
+    // its wall, keeping what it was given. Its thumbnail is the line
+    // drawing of its exterior elevation, drawn in the front view.
+    CoreDrawingPlan drawing;
+    plan* floor = drawing.floor();
     const double length = kWallStep * (std::size(kOpenings) + 1);
     auto* wall = new Wall();
     wall->initFromLine(pvector(Location2(0.0, 0.0), Location2(length, 0.0)), {}, {}, 6.0, floor, 8);
@@ -370,6 +369,7 @@ void CoreLibraryGenerator::addOpenings()
         }
         made->update(1);
         libSymbolElement element(nullptr, made, true, spec.kind);
+        element.computePlotLines(*made);
         add(element, spec.name, spec.folder);
     }
 }

@@ -733,3 +733,88 @@ TEST_F(CoreLibrary, ALibraryPathFindsTheItemInItsFolder)
 }
 
 } // namespace
+
+namespace {
+
+// A labelled cell of the browser drawn for the element, the view in front:
+// the ink above its label (box and count) and the ink of the label's rows.
+struct LabelledCellInk {
+    CellInk picture;
+    int label = 0;
+};
+
+LabelledCellInk drawnLabelledCell(const libElement& element, TovelView& view, int size)
+{
+    constexpr uint32_t kGround = 0x00FFFFFF;
+    auto bitmap = std::make_shared<host::Bitmap>(size, size);
+    std::fill(bitmap->pixels.begin(), bitmap->pixels.end(), kGround);
+    int labelTop = size;
+    {
+        auto holder = std::make_shared<host::DCHolder>(std::make_unique<host::Device>(bitmap));
+        windContext context(&view, holder);
+        context.setTransform(devTrans());
+        library_thumbnails::drawThumbnail(element, context, IntRect{0, 0, size, size}, true, 0);
+        auto probe = std::make_shared<host::Bitmap>(size, size);
+        windContext measure(&view, std::make_shared<host::DCHolder>(std::make_unique<host::Device>(probe)));
+        library_thumbnails::drawLabel(element, measure, 0, 0, size, size, labelTop);
+    }
+    LabelledCellInk ink;
+    ink.picture.box = IntRect{size, size, 0, 0};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (bitmap->pixels[size_t(y) * size_t(size) + size_t(x)] == kGround) {
+                continue;
+            }
+            if (y >= labelTop) {
+                ++ink.label;
+                continue;
+            }
+            CellInk& above = ink.picture;
+            ++above.pixels;
+            above.box.left = std::min(above.box.left, x);
+            above.box.top = std::min(above.box.top, y);
+            above.box.right = std::max(above.box.right, x + 1);
+            above.box.bottom = std::max(above.box.bottom, y + 1);
+        }
+    }
+    if (ink.picture.pixels == 0) {
+        ink.picture.box = IntRect{0, labelTop, 0, labelTop};
+    }
+    return ink;
+}
+
+// The library's doors, doorway and windows show their exterior elevation
+// above their label: drawn inside the cell, as tall for their width as the
+// opening is (its trim round it), with lines inside the outline.
+TEST_F(CoreLibrary, ItsDoorsAndWindowsShowTheirElevationAboveTheirLabel)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
+    library_test::FrontFloor front;
+    getPrefMgr().setInt(library_browser::kAttributesPreference, library_browser::kShowItemLabels);
+    constexpr int kCell = 120;
+    for (const char* name : {"Hinged Door", "Double Hinged Door", "Doorway", "Double Hung Window", "Triple Casement Window"}) {
+        SCOPED_TRACE(name);
+        const auto* element = dynamic_cast<const libSymbolElement*>(elements[name].get());
+        ASSERT_NE(element, nullptr);
+        const auto* stored = dynamic_cast<const opening*>(element->getObject().get());
+        ASSERT_NE(stored, nullptr);
+        ASSERT_NE(element->getPlotLines(), nullptr) << "the library keeps no drawing of it";
+        testing_support::ReportWatch watch(true);
+        const LabelledCellInk ink = drawnLabelledCell(*element, front.view, kCell);
+        EXPECT_TRUE(watch.added().empty()) << "drawing its cell reported " << watch.added().front().text;
+        EXPECT_GT(ink.label, 20) << "no label";
+        ASSERT_GT(ink.picture.pixels, 0) << "nothing above the label";
+        const IntRect& box = ink.picture.box;
+        const int wide = box.right - box.left;
+        const int high = box.bottom - box.top;
+        EXPECT_GE(box.left, 4);
+        EXPECT_GE(box.top, 4);
+        EXPECT_LE(box.right, kCell - 4);
+        const double shape = (stored->getTopHeight() - stored->getBottomHeight()) * gFineIncrement / stored->getWidth();
+        EXPECT_NEAR(double(high) / double(wide), shape, shape * 0.3) << wide << " x " << high;
+        EXPECT_GT(ink.picture.pixels, 2 * (wide + high) + 40) << "its outline alone";
+    }
+}
+
+} // namespace

@@ -2,7 +2,8 @@
 // Library Browser... shows the core library under the core libraries'
 // category, its folders of cabinets, doors, fireplaces, windows, fixtures, furniture, materials,
 // outdoor objects and plants on the screen, the fixtures and doors inside
-// their folders, each fixture's thumbnail its label; with internal errors
+// their folders, each fixture's thumbnail its label, the hinged door's thumbnail
+// and preview its elevation above its label; with internal errors
 // shown, none on the way; the bathtub picked in the tree and clicked into the plan is drawn there, the
 // base cabinet clicked by a wall stands against it, the hinged door clicked
 // onto the wall goes into it, the outlet onto the wall, and the saved plan
@@ -226,6 +227,17 @@ int inkIn(const road::Screenshot& shot, const road::Box& box)
         }
     }
     return ink;
+}
+
+// The box of the black lines drawn in a pane above the row `above`, when
+// there are enough of them to be a drawing; nullopt otherwise.
+std::optional<road::Rect> drawingAbove(const road::Screenshot& shot, const road::Box& pane, int above)
+{
+    const road::Box area{pane.left, pane.top, pane.right, above - 1};
+    if (pane.empty() || area.empty() || inkIn(shot, area) < 200) {
+        return std::nullopt;
+    }
+    return road::inkBox(shot, road::Rect{area.left, area.top, area.right + 1, area.bottom + 1}, 0x000000);
 }
 
 } // namespace
@@ -524,6 +536,33 @@ TEST(CoreLibraryRoad, AFreshHomeShowsTheCoreLibraryInTheBrowserAndPlacesABathtub
     pickCoreItem(session, doors, {{"Bifold Door", 1}, {"Double Hinged Door", 2}, {"Hinged Door", 4}, {"Pocket Door", 5}},
                  2, rowHeight, "core-library-doors.png", failure);
     ASSERT_TRUE(failure.empty()) << "\"Doors\": " << failure;
+    // Its thumbnail (the one cell of the pane below the tree) and the
+    // preview below it show the door's elevation above its label, taller
+    // than wide as the door stands.
+    std::optional<road::Rect> doorCell;
+    std::optional<road::Rect> doorPreview;
+    const auto doorPictures = session.screenshotWhen([&](const road::Screenshot& shot) {
+        const auto [pane, preview] = browserPanes(shot, doors.y);
+        const auto label = pane.empty() ? std::nullopt
+                                        : road::findPlainText(shot, "Hinged Door", kThumbnailLabelFont,
+                                                              road::Rect{pane.left, pane.top, pane.right + 1, pane.bottom + 1});
+        if (!label) {
+            return false;
+        }
+        doorCell = drawingAbove(shot, pane, label->y - 2);
+        // The preview's label stands at the pane's foot.
+        doorPreview = drawingAbove(shot, preview, preview.bottom - label->height - 2);
+        return doorCell.has_value() && doorPreview.has_value();
+    });
+    ASSERT_TRUE(doorPictures.has_value());
+    keepCoreLibraryPicture(*doorPictures, "core-library-door-thumbnails.png");
+    for (const auto& [picture, pane] : {std::pair{doorCell, "thumbnail"}, std::pair{doorPreview, "preview"}}) {
+        ASSERT_TRUE(picture.has_value()) << "the hinged door's " << pane << " shows no drawing above its label";
+        const int wide = picture->right - picture->left;
+        const int high = picture->bottom - picture->top;
+        EXPECT_GT(high, wide * 3 / 2) << "the " << pane << "'s drawing is " << wide << " x " << high;
+        EXPECT_GT(wide, 20) << "the " << pane << "'s drawing is " << wide << " x " << high;
+    }
     // The wall as drawn (the drag's ends snap to the grid): the middle of
     // its outlines across the door's column.
     const int doorX = (wallLeft + wallRight) / 2;

@@ -82,7 +82,7 @@ struct PanesSeen {
     int red = 0;
     road::Box redBox;
 };
-PanesSeen panesSeenBeside(const road::Screenshot& s, int left)
+PanesSeen pickedPanesSeen(const road::Screenshot& s, int left)
 {
     PanesSeen seen;
     seen.redBox = {s.width, s.height, -1, -1};
@@ -234,7 +234,7 @@ TEST(LibraryWindowRoad, AWindowSymbolFromTheLibraryClickedIntoAWallShowsItsPanel
     {
         const auto unpicked = session.screenshot();
         ASSERT_TRUE(unpicked.has_value());
-        const PanesSeen empty = panesSeenBeside(*unpicked, browserLeft);
+        const PanesSeen empty = pickedPanesSeen(*unpicked, browserLeft);
         EXPECT_EQ(empty.sides, 0) << "a drawing in the browser before the pick";
         EXPECT_EQ(empty.red, 0) << "red in the browser before the pick";
     }
@@ -245,13 +245,13 @@ TEST(LibraryWindowRoad, AWindowSymbolFromTheLibraryClickedIntoAWallShowsItsPanel
     session.settle();
     {
         const auto shown = session.screenshotWhen([browserLeft](const road::Screenshot& s) {
-            const PanesSeen panes = panesSeenBeside(s, browserLeft);
+            const PanesSeen panes = pickedPanesSeen(s, browserLeft);
             return panes.sides == 2 && panes.red > 2000;
         });
         const auto picked = shown.has_value() ? shown : session.screenshot();
         ASSERT_TRUE(picked.has_value());
         EXPECT_TRUE(picked->savePng(road::artifactFolder() / "library-window-browser.png"));
-        const PanesSeen panes = panesSeenBeside(*picked, browserLeft);
+        const PanesSeen panes = pickedPanesSeen(*picked, browserLeft);
         EXPECT_EQ(panes.sides, 2) << "the thumbnail does not draw the panel's two sides";
         if (panes.sides == 2) {
             EXPECT_NEAR(double(panes.apart) / panes.longest, 36.0 / 48.0, 0.12)
