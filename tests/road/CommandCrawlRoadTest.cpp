@@ -1131,11 +1131,12 @@ void crawlWithAClickedObject(road::RoadSession& session, road::CommandChannel& c
     const road::Point empty = house->screenOf(-40.0, 80.0);
     const int emptyX = static_cast<int>(empty.x + 0.5);
     const int emptyY = static_cast<int>(empty.y + 0.5);
+    // The two clicks fall far apart, and each follows a click at the other
+    // point: the toolkit makes a double click only of two near each other,
+    // so neither waits out the double-click time.
     crawlWithASelection(session, channel, crawl, crawled, what, [&session, &channel, x, y, emptyX, emptyY] {
-        session.waitPastDoubleClick();
         session.click(emptyX, emptyY);
         session.settle();
-        session.waitPastDoubleClick();
         session.click(x, y);
         session.settle();
         return channel.running() == 0;
