@@ -81,17 +81,9 @@ TEST(CeilingDeletionRoad, EditDeleteOfTheCeilingInTheOverviewTakesItAwayAndUndoG
     ASSERT_TRUE(session.ready()) << session.failure();
     road::CommandChannel channel(session);
     const fs::path planPath = session.folder() / "box.plan";
-    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(planPath.string(), 6.0));
     std::string frame;
     std::string failure;
-    ASSERT_TRUE(road::openPlanInSelectObjects(session, planPath, frame, failure).has_value()) << failure;
-
-    road::chooseCreateCameraView(session, "o");
-    const std::string overview = "box: Orthographic Full Overview";
-    ASSERT_NE(session.waitForNameHolding(frame, overview, 15s).find(overview), std::string::npos)
-        << session.windowName(frame);
-    session.settle();
-    road::answerMessages(session, 1000ms);
+    ASSERT_TRUE(road::openBoxPlanFullOverview(session, planPath, frame, failure).has_value()) << failure;
     ASSERT_TRUE(road::saveAgain(session, frame, planPath));
     const SavedCeiling opened = readSavedCeiling(planPath);
     ASSERT_EQ(opened.why, "");

@@ -24,7 +24,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -233,6 +236,17 @@ std::string firstDifference(const std::string& a, const std::string& b)
            std::to_string(at) + ")";
 }
 
+// The plan file's inode and last change, to tell a file written again from
+// the one before; none when it cannot be read.
+std::optional<std::pair<ino_t, long long>> fileStamp(const fs::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return std::make_pair(st.st_ino, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec);
+}
+
 // The plan's bytes as the program writes it, read back and written again
 // with the times of its working sessions and the window's view taken out:
 // each save moves the end of the session in progress to the time of the
@@ -358,27 +372,43 @@ public:
     // A command this crawl leaves out, and why.
     void leaveOut(int id, std::string why) { mNotCrawledHere[id] = std::move(why); }
 
-    // Saves the plan under its name; its bytes, or "" when the save did not end.
+    // Saves the plan under its name; its bytes, or "" when the save did not
+    // end. The save writes a new file and renames it over the plan, so the
+    // plan's file changes with each save: the bytes are read once it has
+    // and the command is over. On a loaded machine of two cores a save of
+    // the house can take many times the second it takes alone.
     std::string savedBytes()
     {
         if (!mSavesThroughWindow) {
             return comparablePlanBytes(mPlan);
         }
-        if (!mChannel.run(kSaveCommand) || !waitUntilIdle(10s)) {
+        // A command before (an Undo) may still be running: the channel
+        // takes the save only between handlers.
+        const auto before = fileStamp(mPlan);
+        if (!before || !waitUntilIdle(60s) || !mChannel.run(kSaveCommand) ||
+            !waitUntilIdle(60s, [&] {
+                const auto now = fileStamp(mPlan);
+                return now && *now != *before;
+            })) {
             return "";
         }
         return comparablePlanBytes(mPlan);
     }
 
-    bool waitUntilIdle(std::chrono::milliseconds atMost)
+    // Waits until no command is running and done (when given) holds. The
+    // program answers the channel only between its handlers, so a ping
+    // left unanswered while a long command runs is asked again until the
+    // time is up; false then, or at once when the program has ended.
+    bool waitUntilIdle(std::chrono::milliseconds atMost, const std::function<bool()>& done = {})
     {
         const auto until = std::chrono::steady_clock::now() + atMost;
-        while (std::chrono::steady_clock::now() < until) {
-            const int running = mChannel.running();
-            if (running == 0) {
+        for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+            const int running = mChannel.running(std::min<std::chrono::milliseconds>(left, 5s));
+            if (running == 0 && (!done || done())) {
                 return true;
             }
-            if (running < 0) {
+            if (running < 0 && !mSession.programRunning()) {
                 return false;
             }
             std::this_thread::sleep_for(20ms);
@@ -1101,11 +1131,12 @@ void crawlWithAClickedObject(road::RoadSession& session, road::CommandChannel& c
     const road::Point empty = house->screenOf(-40.0, 80.0);
     const int emptyX = static_cast<int>(empty.x + 0.5);
     const int emptyY = static_cast<int>(empty.y + 0.5);
+    // The two clicks fall far apart, and each follows a click at the other
+    // point: the toolkit makes a double click only of two near each other,
+    // so neither waits out the double-click time.
     crawlWithASelection(session, channel, crawl, crawled, what, [&session, &channel, x, y, emptyX, emptyY] {
-        session.waitPastDoubleClick();
         session.click(emptyX, emptyY);
         session.settle();
-        session.waitPastDoubleClick();
         session.click(x, y);
         session.settle();
         return channel.running() == 0;

@@ -25,17 +25,11 @@ TEST(HiddenOverviewRoad, CommandsBesideAHiddenOverviewRaiseNoErrorAndItDrawsWhen
     road::RoadSession session("road-hidden-overview");
     ASSERT_TRUE(session.ready()) << session.failure();
     const fs::path planPath = session.folder() / "box.plan";
-    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(planPath.string(), 6.0));
     std::string frame;
     std::string failure;
-    ASSERT_TRUE(road::openPlanInSelectObjects(session, planPath, frame, failure).has_value()) << failure;
-
-    road::chooseCreateCameraView(session, "o");
-    const std::string overview = "box: Orthographic Full Overview";
-    ASSERT_NE(session.waitForNameHolding(frame, overview, 15s).find(overview), std::string::npos)
-        << session.windowName(frame);
-    session.settle();
-    std::vector<std::string> answered = road::answerMessages(session, 1000ms);
+    const auto opened = road::openBoxPlanFullOverview(session, planPath, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    std::vector<std::string> answered = *opened;
 
     // Back to the plan: the overview's tab lies behind it.
     ASSERT_TRUE(road::clickTab(session, "box: Floor Plan"));

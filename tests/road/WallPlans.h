@@ -2,6 +2,7 @@
 // Plans of walls that road tests open in the real program, written by the
 // program's own writer.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -139,6 +140,33 @@ inline std::optional<Screenshot> openLoneWallInSelectObjects(RoadSession& sessio
         return std::nullopt;
     }
     return openPlanInSelectObjects(session, path, frame, failure);
+}
+
+// The four joined walls, 6 thick, in a plan made as File > New, written to
+// path, opened in Select Objects, and its 3D > Create Camera View > Full
+// Overview opened and settled: the titles of the messages answered then;
+// none, with what failed, when a step did not come.
+inline std::optional<std::vector<std::string>> openBoxPlanFullOverview(RoadSession& session,
+                                                                       const std::filesystem::path& path,
+                                                                       std::string& frame, std::string& failure)
+{
+    using namespace std::chrono_literals;
+    if (!writeFourJoinedWallsInNewPlan(path.string(), 6.0)) {
+        failure = "the plan was not written";
+        return std::nullopt;
+    }
+    if (!openPlanInSelectObjects(session, path, frame, failure).has_value()) {
+        return std::nullopt;
+    }
+    chooseCreateCameraView(session, "o");
+    const std::string overview = path.stem().string() + ": Orthographic Full Overview";
+    const std::string shown = session.waitForNameHolding(frame, overview, 15s);
+    if (shown.find(overview) == std::string::npos) {
+        failure = "no Full Overview; the frame shows " + shown;
+        return std::nullopt;
+    }
+    session.settle();
+    return answerMessages(session, 1000ms);
 }
 
 // The walls of the first floor of a saved plan, as the reader gives them.
