@@ -595,7 +595,7 @@ namespace {
 
 // Whether the projected polygon turns the same way at every corner (edges
 // running straight on do not count).
-bool isConvexOutline(const std::vector<Location3>& points)
+bool isConvexProjection(const std::vector<Location3>& points)
 {
     const size_t n = points.size();
     int turn = 0;
@@ -633,7 +633,7 @@ double Face::getInnerRect(double rect[4]) const
         rect[0] = rect[1] = rect[2] = rect[3] = 0.0;
         return -1.0;
     }
-    if (!isConvexOutline(mProjected)) {
+    if (!isConvexProjection(mProjected)) {
         // Empty: no rectangle is inside a right side of its bounds.
         rect[0] = rect[1] = 1.0;
         rect[2] = rect[3] = 0.0;
