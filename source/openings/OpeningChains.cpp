@@ -59,7 +59,7 @@ Location2 moved(const Location2& p, const Vector2& direction, double distance)
 
 // Where the lines through p along u and through q along v meet; false for
 // lines closer to parallel than the tolerance.
-bool crossLines(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v, Location2& at)
+bool crossChainLines(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v, Location2& at)
 {
     const double cross = u.dx * v.dy - u.dy * v.dx;
     if (std::fabs(cross) < 0.01) {
@@ -399,7 +399,7 @@ void addJoinedOpeningTrim(plan3D& model, int16_t side, int16_t cornerSide, openi
     // The trims run along their walls' surfaces, on a curved wall along
     // its tangent at the opening's corner; they meet at the corner.
     Location2 meeting;
-    const bool meet = crossLines(c1, wall->getTangentAt(corner1), c2, other->getTangentAt(corner2), meeting);
+    const bool meet = crossChainLines(c1, wall->getTangentAt(corner1), c2, other->getTangentAt(corner2), meeting);
     auto toward = [](const Location2& from, const Location2& to) {
         const double length = std::hypot(to.x - from.x, to.y - from.y);
         return length > 0.0 ? Vector2((to.x - from.x) / length, (to.y - from.y) / length, 1.0) : Vector2(0.0, 0.0, 0.0);

@@ -485,7 +485,7 @@ bool isSeamGroupKind(int32_t kind)
     return kind == 43 || kind == 44 || kind == 46 || kind == 51 || kind == 52;
 }
 
-bool pairOf(int32_t k1, int32_t k2, int32_t a, int32_t b)
+bool isKindPair(int32_t k1, int32_t k2, int32_t a, int32_t b)
 {
     return (k1 == a && k2 == b) || (k1 == b && k2 == a);
 }
@@ -508,8 +508,8 @@ bool Face::isBlockSurfaceKind() const
 
 bool faceKindsAdjoin(int32_t kind1, int32_t kind2, const Vector3& normal1, const Vector3& normal2)
 {
-    if (pairOf(kind1, kind2, 31, 33) || pairOf(kind1, kind2, 34, 87) || pairOf(kind1, kind2, 77, 64) ||
-        pairOf(kind1, kind2, 76, 79)) {
+    if (isKindPair(kind1, kind2, 31, 33) || isKindPair(kind1, kind2, 34, 87) || isKindPair(kind1, kind2, 77, 64) ||
+        isKindPair(kind1, kind2, 76, 79)) {
         return true;
     }
     const bool group1 = isSeamGroupKind(kind1);

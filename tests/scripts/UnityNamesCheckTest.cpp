@@ -56,6 +56,13 @@ TEST(UnityNamesCheck, AFileLocalNameInTwoSourcesOfOneTargetIsRefused)
         {"the same macro", "#define MAX_ROWS 3\n", "#define MAX_ROWS 4\n", "MAX_ROWS"},
         {"test helpers", "namespace {\nvoid expectClose(double) {}\n}\n",
          "namespace {\nvoid expectClose(double, double) {}\n}\n", "expectClose"},
+        // An operator's own symbol is no initialiser: what follows its
+        // definition is still read.
+        {"names after operator definitions",
+         "Face& Face::operator=(const Face& other)\n{\n    return *this;\n}\n"
+         "bool Face::operator==(const Face&) const { return true; }\n"
+         "int Face::operator()(int a) { return a; }\nnamespace {\nbool convex(int) { return true; }\n}\n",
+         "namespace {\nbool convex(int a)\n{\n    return a > 0;\n}\n}\n", "convex"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
