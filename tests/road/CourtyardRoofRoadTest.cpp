@@ -71,31 +71,6 @@ SavedCourtRoof readSavedCourtRoof(const fs::path& path, std::string& why)
     return saved;
 }
 
-// Of the pixels along the plan segment, the share with a line drawn within
-// one pixel (a dark or coloured pixel: the light grey that marks a selected
-// room does not count).
-double courtDrawnAlong(const road::Screenshot& shot, const road::ScreenMap& map, const Location2& a, const Location2& b)
-{
-    const int steps = std::max(4, static_cast<int>(map.pixels(a.distanceTo(b))));
-    int drawn = 0;
-    for (int i = 0; i <= steps; ++i) {
-        const double t = double(i) / steps;
-        const int x = map.x(a.x + (b.x - a.x) * t);
-        const int y = map.y(a.y + (b.y - a.y) * t);
-        bool any = false;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (shot.contains(x + dx, y + dy)) {
-                    const uint32_t p = shot.at(x + dx, y + dy);
-                    any = any || ((p >> 16) & 0xFF) < 0xA0 || (p & 0xFF) < 0xA0;
-                }
-            }
-        }
-        drawn += any ? 1 : 0;
-    }
-    return double(drawn) / (steps + 1);
-}
-
 // The most drawn of the vertical segments within reach of x, from y0 to y1
 // (the walls drawn by hand stand where the grid snapped them).
 double courtDrawnNear(const road::Screenshot& shot, const road::ScreenMap& map, double x, double y0, double y1,
@@ -103,7 +78,7 @@ double courtDrawnNear(const road::Screenshot& shot, const road::ScreenMap& map, 
 {
     double most = 0.0;
     for (double dx = -reach; dx <= reach; dx += 0.5) {
-        most = std::max(most, courtDrawnAlong(shot, map, Location2(x + dx, y0), Location2(x + dx, y1)));
+        most = std::max(most, road::darkShareAlong(shot, map, Location2(x + dx, y0), Location2(x + dx, y1)));
     }
     return most;
 }
@@ -165,7 +140,7 @@ TEST(CourtyardRoofRoad, ACourtWhoseRoomHasNoRoofIsLeftOpenWithEightPlanesRoundIt
     const double middle = (kCourtTop + kCourtBottom) / 2.0;
     const Location2 ridgeA(kCourtLeft + 30.0, middle);
     const Location2 ridgeB(kCourtLeft + 50.0, middle);
-    ASSERT_GT(courtDrawnAlong(*roofed, map, ridgeA, ridgeB), 0.5) << "no ridge across the court";
+    ASSERT_GT(road::darkShareAlong(*roofed, map, ridgeA, ridgeB), 0.5) << "no ridge across the court";
     // Where the ring's side will have its own ridge, half way between the
     // outer eave (18 in out from the outer face at -3) and the court's
     // eave (18 in into the court from its face at 163), the hip roof

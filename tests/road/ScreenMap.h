@@ -2,6 +2,7 @@
 // Where a plan's points lie on the screen of a road test.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/Location2.h"
 #include "road/RoadSession.h"
@@ -53,6 +54,31 @@ inline double drawnShareAlong(const Screenshot& shot, const ScreenMap& map, cons
         ++seen;
     }
     return seen > 0 ? double(drawn) / seen : 0.0;
+}
+
+// Of the pixels along the plan segment, its ends counted, the share with a
+// dark or coloured pixel within one pixel: the light grey that marks a
+// selected room does not count.
+inline double darkShareAlong(const Screenshot& shot, const ScreenMap& map, const Location2& a, const Location2& b)
+{
+    const int steps = std::max(4, static_cast<int>(map.pixels(a.distanceTo(b))));
+    int drawn = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        const int x = map.x(a.x + (b.x - a.x) * t);
+        const int y = map.y(a.y + (b.y - a.y) * t);
+        bool any = false;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (shot.contains(x + dx, y + dy)) {
+                    const uint32_t p = shot.at(x + dx, y + dy);
+                    any = any || ((p >> 16) & 0xFF) < 0xA0 || (p & 0xFF) < 0xA0;
+                }
+            }
+        }
+        drawn += any ? 1 : 0;
+    }
+    return double(drawn) / (steps + 1);
 }
 
 } // namespace road

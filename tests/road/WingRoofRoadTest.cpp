@@ -130,30 +130,6 @@ SavedWingRoof readSavedWingRoof(const fs::path& path, std::string& why)
     return saved;
 }
 
-// Of the pixels along the plan segment, the share with a line drawn within
-// one pixel (a dark or coloured pixel).
-double wingDrawnAlong(const road::Screenshot& shot, const road::ScreenMap& map, const Location2& a, const Location2& b)
-{
-    const int steps = std::max(4, static_cast<int>(map.pixels(a.distanceTo(b))));
-    int drawn = 0;
-    for (int i = 0; i <= steps; ++i) {
-        const double t = double(i) / steps;
-        const int x = map.x(a.x + (b.x - a.x) * t);
-        const int y = map.y(a.y + (b.y - a.y) * t);
-        bool any = false;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (shot.contains(x + dx, y + dy)) {
-                    const uint32_t p = shot.at(x + dx, y + dy);
-                    any = any || ((p >> 16) & 0xFF) < 0xA0 || (p & 0xFF) < 0xA0;
-                }
-            }
-        }
-        drawn += any ? 1 : 0;
-    }
-    return double(drawn) / (steps + 1);
-}
-
 } // namespace
 
 TEST(WingRoofRoad, AWingWithALowerCeilingRunsItsRoofIntoTheHousesInTwoValleys)
@@ -277,7 +253,7 @@ TEST(WingRoofRoad, AWingWithALowerCeilingRunsItsRoofIntoTheHousesInTwoValleys)
         // The middle half of the valley, clear of the lines at its ends.
         const Location2 a(from.x + (top.x - from.x) * 0.25, from.y + (top.y - from.y) * 0.25);
         const Location2 b(from.x + (top.x - from.x) * 0.75, from.y + (top.y - from.y) * 0.75);
-        EXPECT_GT(wingDrawnAlong(*roofed, map, a, b), 0.5) << "no valley from " << end.x << "," << end.y;
+        EXPECT_GT(road::darkShareAlong(*roofed, map, a, b), 0.5) << "no valley from " << end.x << "," << end.y;
         ++valleys;
     }
     EXPECT_EQ(valleys, 2);
@@ -288,5 +264,5 @@ TEST(WingRoofRoad, AWingWithALowerCeilingRunsItsRoofIntoTheHousesInTwoValleys)
     const double ridge = -kWingHouseWidth / 2.0;
     const Location2 lower(roof.wingTop.x, roof.wingTop.y + (ridge - roof.wingTop.y) * 0.25);
     const Location2 upper(roof.wingTop.x, roof.wingTop.y + (ridge - roof.wingTop.y) * 0.75);
-    EXPECT_LT(wingDrawnAlong(*roofed, map, lower, upper), 0.2) << "a line up the house's front plane";
+    EXPECT_LT(road::darkShareAlong(*roofed, map, lower, upper), 0.2) << "a line up the house's front plane";
 }
