@@ -17,6 +17,7 @@
 #include <wx/frame.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 
 #include "app/MenuMgr.h"
@@ -88,7 +89,9 @@ bool writeAnswer(const std::string& folder, const std::string& text)
     return true;
 }
 
-// Takes the pending request, if any: its first line, "" when none.
+// Reads the pending request, if any, and takes it (removes its file) when
+// the channel answers it now; false when none is taken. A request left is
+// read again at the next poll.
 bool takeRequest(const std::string& folder, std::string& request)
 {
     const std::string path = folder + "/request";
@@ -99,15 +102,29 @@ bool takeRequest(const std::string& folder, std::string& request)
     char buffer[kLongestRequest + 1];
     const ssize_t n = ::read(fd, buffer, kLongestRequest);
     ::close(fd);
-    ::unlink(path.c_str());
     if (n <= 0) {
+        ::unlink(path.c_str());
         return false;
     }
     request.assign(buffer, static_cast<size_t>(n));
     if (const size_t end = request.find('\n'); end != std::string::npos) {
         request.resize(end);
     }
+    if (!testChannelTakesRequestNow(request)) {
+        return false;
+    }
+    ::unlink(path.c_str());
     return true;
+}
+
+// Whether the program is inside a yield: a loop of the toolkit's that lets
+// only some kinds of event through (the clipboard waiting for its owner's
+// answer lets through the clipboard's alone) and holds every key and click
+// back until it ends.
+bool insideYield()
+{
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    return loop != nullptr && loop->IsYielding();
 }
 
 // The window the menus serve now: its view's type and kind ("Floor Plan",
@@ -178,6 +195,12 @@ private:
 
     void run()
     {
+        if (!testChannelStartsCommandNow()) {
+            // Asked again once the yield is over; the command waits (and
+            // counts as running) meanwhile.
+            mRun.StartOnce(10);
+            return;
+        }
         const std::optional<TestChannelCommand> command = takeWaitingTestChannelCommand();
         mFrame = gFrameWindow;
         if (!command.has_value() || mFrame == nullptr) {
@@ -215,6 +238,16 @@ private:
 std::unique_ptr<CommandChannel> gChannel;
 
 } // namespace
+
+bool testChannelStartsCommandNow()
+{
+    return !insideYield();
+}
+
+bool testChannelTakesRequestNow(const std::string& request)
+{
+    return !insideYield() || request.rfind("ping ", 0) == 0;
+}
 
 std::optional<TestChannelCommand> takeWaitingTestChannelCommand()
 {

@@ -40,3 +40,14 @@ struct TestChannelCommand {
     bool toCanvas = false;
 };
 std::optional<TestChannelCommand> takeWaitingTestChannelCommand();
+
+// A command starts only outside a yield: the toolkit holds every key and
+// click back until a yield ends (the clipboard's, while its owner answers,
+// lets through clipboard events alone), so a dialog the command opened
+// inside one would never see the Escape or the click that closes it, and
+// the yield beneath the dialog could not end. Until then the command waits.
+bool testChannelStartsCommandNow();
+// Inside a yield only a ping is answered, which reads the counts alone;
+// the other requests wait for the yield's end: listing the menus updates
+// their states, which asks the clipboard again inside its own wait.
+bool testChannelTakesRequestNow(const std::string& request);

@@ -4,12 +4,17 @@
 // for a request it does not know.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 
 #include "app/TestCommandChannel.h"
 #include "common/TestSupport.h"
@@ -99,5 +104,48 @@ TEST(TestCommandChannel, ACommandAcceptedCountsAsRunningUntilItStarts)
         EXPECT_EQ(started->toCanvas, c.toCanvas);
         EXPECT_EQ(answerTestChannelRequest(nullptr, "ping 3").text, "pong 3 running 0\n");
         EXPECT_FALSE(takeWaitingTestChannelCommand().has_value());
+    }
+}
+
+// Inside a yield the toolkit holds keys and clicks back until it ends (the
+// clipboard's, waiting for its owner's answer, lets its own events alone
+// through): a command started there would open a dialog that no Escape can
+// reach. The channel starts no command and answers only pings there; out of
+// the yield, in the same loop, it takes every request again.
+TEST(TestCommandChannel, InsideAYieldOnlyPingsAreAnsweredAndNoCommandStarts)
+{
+    struct Seen {
+        bool fired = false;
+        bool starts = true;
+        std::vector<bool> takes;
+    };
+    const std::vector<std::string> requests{"ping 7", "run 359", "context 20199", "menus", "state 359", "window"};
+    const std::vector<bool> takenInside{true, false, false, false, false, false};
+
+    testing_support::ensureGui();
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    Seen inside;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        inside.fired = true;
+        inside.starts = testChannelStartsCommandNow();
+        for (const std::string& request : requests) {
+            inside.takes.push_back(testChannelTakesRequestNow(request));
+        }
+    });
+    timer.StartOnce(1);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!inside.fired && std::chrono::steady_clock::now() < until) {
+        loop.YieldFor(wxEVT_CATEGORY_CLIPBOARD);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(inside.fired) << "the timer never fired inside the yield";
+    EXPECT_FALSE(inside.starts);
+    EXPECT_EQ(inside.takes, takenInside);
+
+    EXPECT_TRUE(testChannelStartsCommandNow());
+    for (const std::string& request : requests) {
+        EXPECT_TRUE(testChannelTakesRequestNow(request)) << request;
     }
 }
