@@ -25,6 +25,7 @@
 #include "draw/drawingContext.h"
 #include "error/MessagingSystem.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/LineCrossing.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "model/ArrowRecord.h"
@@ -991,19 +992,6 @@ constexpr int kRotationRefused = 272011644;
 constexpr double kRotationCosineLimit = 0.93;
 constexpr double kLineParallelTolerance = 0.0001;
 
-// The crossing of two infinite lines, each through a point along a unit
-// direction; false when they are parallel.
-bool crossLines(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v, Location2& crossing)
-{
-    const double cross = u.dx * v.dy - u.dy * v.dx;
-    if (std::fabs(cross) < kLineParallelTolerance) {
-        return false;
-    }
-    const double t = ((q.x - p.x) * v.dy - (q.y - p.y) * v.dx) / cross;
-    crossing = Location2(p.x + u.dx * t, p.y + u.dy * t);
-    return true;
-}
-
 } // namespace
 
 bool Line::rotateKeepingNeighbours(const Vector2& direction, int16_t mode, const Location2* pivot, bool force)
@@ -1054,7 +1042,7 @@ bool Line::rotateKeepingNeighbours(const Vector2& direction, int16_t mode, const
         const Location2 far = neighbour->getEndPoint(touching == ENDV ? STARTV : ENDV);
         const Vector2 towards = neighbour->getDirection(touching == ENDV ? STARTV : ENDV);
         Location2 crossing;
-        if (!crossLines(ends[0], u, far, towards, crossing)) {
+        if (!crossLinesAlong(ends[0], u, far, towards, kLineParallelTolerance, crossing)) {
             unresolved = true;
             continue;
         }

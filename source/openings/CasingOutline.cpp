@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "cad/PolyLineSolidBuilder.h"
+#include "foundation/LineCrossing.h"
 #include "foundation/Units.h"
 #include "openings/mullOpening.h"
 #include "openings/nwindow.h"
@@ -61,22 +62,12 @@ double pointDistance(const Location2& a, const Location2& b)
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
+// Directions whose cross product is below this run parallel here.
+constexpr double kParallelDeterminant = 1e-12;
+
 Location2 mirroredX(const Location2& p)
 {
     return Location2(-p.x, p.y);
-}
-
-// The crossing of the lines through a with direction u and through b with
-// direction v; false for parallel lines.
-bool crossLines(const Location2& a, double ux, double uy, const Location2& b, double vx, double vy, Location2& out)
-{
-    const double det = ux * vy - uy * vx;
-    if (std::fabs(det) < 1e-12) {
-        return false;
-    }
-    const double t = ((b.x - a.x) * vy - (b.y - a.y) * vx) / det;
-    out = Location2(a.x + ux * t, a.y + uy * t);
-    return true;
 }
 
 // Where the perpendicular bisector of a-b crosses the line through p with
@@ -85,7 +76,7 @@ Location2 bisectorCrossing(const Location2& a, const Location2& b, const Locatio
 {
     const Location2 middle((a.x + b.x) / 2.0, (a.y + b.y) / 2.0);
     Location2 crossing = middle;
-    crossLines(middle, -(b.y - a.y), b.x - a.x, p, ux, uy, crossing);
+    crossLinesAlong(middle, Vector2(-(b.y - a.y), b.x - a.x), p, Vector2(ux, uy), kParallelDeterminant, crossing);
     return crossing;
 }
 
@@ -394,8 +385,8 @@ std::vector<Location2> movedCorners(const std::vector<Location2>& corners, const
     std::vector<Location2> moved(n);
     for (size_t i = 0; i < n; ++i) {
         const size_t previous = (i + n - 1) % n;
-        if (!crossLines(starts[previous], directions[previous][0], directions[previous][1], starts[i],
-                        directions[i][0], directions[i][1], moved[i])) {
+        if (!crossLinesAlong(starts[previous], Vector2(directions[previous][0], directions[previous][1]), starts[i],
+                             Vector2(directions[i][0], directions[i][1]), kParallelDeterminant, moved[i])) {
             moved[i] = starts[i];
         }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "error/MessagingSystem.h"
+#include "foundation/LineCrossing.h"
 #include "foundation/Location3.h"
 #include "foundation/Units.h"
 #include "openings/mullOpening.h"
@@ -55,19 +56,6 @@ Vector2 sideNormalAt(const Wall& wall, int16_t side, const Location2& point)
 Location2 moved(const Location2& p, const Vector2& direction, double distance)
 {
     return Location2(p.x + direction.dx * distance, p.y + direction.dy * distance);
-}
-
-// Where the lines through p along u and through q along v meet; false for
-// lines closer to parallel than the tolerance.
-bool crossChainLines(const Location2& p, const Vector2& u, const Location2& q, const Vector2& v, Location2& at)
-{
-    const double cross = u.dx * v.dy - u.dy * v.dx;
-    if (std::fabs(cross) < 0.01) {
-        return false;
-    }
-    const double t = ((q.x - p.x) * v.dy - (q.y - p.y) * v.dx) / cross;
-    at = moved(p, u, t);
-    return true;
 }
 
 // A plan polygon standing between two heights: its top, its bottom and a
@@ -399,7 +387,7 @@ void addJoinedOpeningTrim(plan3D& model, int16_t side, int16_t cornerSide, openi
     // The trims run along their walls' surfaces, on a curved wall along
     // its tangent at the opening's corner; they meet at the corner.
     Location2 meeting;
-    const bool meet = crossChainLines(c1, wall->getTangentAt(corner1), c2, other->getTangentAt(corner2), meeting);
+    const bool meet = crossLinesAlong(c1, wall->getTangentAt(corner1), c2, other->getTangentAt(corner2), 0.01, meeting);
     auto toward = [](const Location2& from, const Location2& to) {
         const double length = std::hypot(to.x - from.x, to.y - from.y);
         return length > 0.0 ? Vector2((to.x - from.x) / length, (to.y - from.y) / length, 1.0) : Vector2(0.0, 0.0, 0.0);

@@ -10,6 +10,7 @@
 #include "cad/polyLineSplit.h"
 #include "foundation/Location3.h"
 #include "view3d/Face.h"
+#include "view3d/OutlineTurning.h"
 #include "view3d/plan3D.h"
 
 namespace {
@@ -62,48 +63,6 @@ bool findCapPlane(const std::vector<Location3>& points, CapPlane& plane)
         }
     }
     return false;
-}
-
-// Whether the outline (in plane coordinates) is convex and runs round once:
-// then it is one simple piece already. Most caps are; they are answered
-// without the polyline work. Straight corners do not count, a corner that
-// turns back does (it is left to the split).
-bool isConvexOutline(const std::vector<Location3>& points)
-{
-    std::vector<Location3> directions;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Location3& a = points[i];
-        const Location3& b = points[(i + 1) % points.size()];
-        const Location3 d{b.x - a.x, b.y - a.y, 0.0};
-        if (d.magnitude() > kCapEdgeLeast) {
-            directions.push_back(d);
-        }
-    }
-    if (directions.size() < 3) {
-        return false;
-    }
-    int sense = 0;
-    double turning = 0.0;
-    for (size_t i = 0; i < directions.size(); ++i) {
-        const Location3& a = directions[i];
-        const Location3& b = directions[(i + 1) % directions.size()];
-        const double cross = a.x * b.y - a.y * b.x;
-        const double dot = a.x * b.x + a.y * b.y;
-        if (std::fabs(cross) < 1e-9 * a.magnitude() * b.magnitude()) {
-            if (dot < 0.0) {
-                return false;
-            }
-            continue;
-        }
-        const int turn = cross > 0.0 ? 1 : -1;
-        if (sense != 0 && turn != sense) {
-            return false;
-        }
-        sense = turn;
-        turning += std::atan2(cross, dot);
-    }
-    // A star turns the same way at every corner but goes round more than once.
-    return sense != 0 && std::fabs(std::fabs(turning) - 2.0 * M_PI) < 1e-6;
 }
 
 Location3 toPlane(const CapPlane& plane, const Location3& p)
@@ -171,7 +130,7 @@ std::vector<Face*> splitCapFace(plan3D& model, Face& face)
     for (const Location3& p : capPoints) {
         planePoints.push_back(toPlane(plane, p));
     }
-    if (isConvexOutline(planePoints)) {
+    if (isConvexTurning(planePoints, kCapEdgeLeast, true)) {
         return result;
     }
     polyLineS outline;

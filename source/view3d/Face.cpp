@@ -10,6 +10,7 @@
 #include "foundation/pvector3.h"
 #include "foundation/segment3.h"
 #include "text/SegmentClip.h"
+#include "view3d/OutlineTurning.h"
 #include "view3d/FaceObject.h"
 #include "view3d/FaceSplit.h"
 #include "materials/MaterialObject.h"
@@ -591,49 +592,13 @@ bool Face::isInsideRect(const double rect[4]) const
     return true;
 }
 
-namespace {
-
-// Whether the projected polygon turns the same way at every corner (edges
-// running straight on do not count).
-bool isConvexProjection(const std::vector<Location3>& points)
-{
-    const size_t n = points.size();
-    int turn = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const Location3& a = points[i];
-        const Location3& b = points[(i + 1) % n];
-        const Location3& c = points[(i + 2) % n];
-        const double ux = b.x - a.x;
-        const double uy = b.y - a.y;
-        const double vx = c.x - b.x;
-        const double vy = c.y - b.y;
-        const double cross = ux * vy - uy * vx;
-        const double scale = std::hypot(ux, uy) * std::hypot(vx, vy);
-        if (std::fabs(cross) <= 1e-9 * scale) {
-            // Straight on; an edge that turns back on itself is a notch.
-            if (ux * vx + uy * vy < 0.0) {
-                return false;
-            }
-            continue;
-        }
-        const int side = cross > 0.0 ? 1 : -1;
-        if (turn != 0 && side != turn) {
-            return false;
-        }
-        turn = side;
-    }
-    return true;
-}
-
-} // namespace
-
 double Face::getInnerRect(double rect[4]) const
 {
     if (mProjected.empty()) {
         rect[0] = rect[1] = rect[2] = rect[3] = 0.0;
         return -1.0;
     }
-    if (!isConvexProjection(mProjected)) {
+    if (!isConvexTurning(mProjected, 0.0, false)) {
         // Empty: no rectangle is inside a right side of its bounds.
         rect[0] = rect[1] = 1.0;
         rect[2] = rect[3] = 0.0;
