@@ -386,6 +386,40 @@ TEST(FirePlace, ItsFacesAreTheBodyWithTheMouthOpenTheFireboxAndTheHearth)
     EXPECT_EQ(floors, 1);
 }
 
+// Every face of a fireplace shows the side away from its masonry: the
+// body and the hearth face out, the firebox faces into its hollow, so
+// seen from anywhere outside the near faces are the ones drawn. Probed just
+// behind its middle, each face has masonry there; faces between the body
+// and the hearth have it on both sides.
+TEST(FirePlace, ItsFacesLookOutOfItsMasonryAndIntoTheFirebox)
+{
+    // The standard fireplace facing -y: the body 48 x 31 x 48 behind
+    // y = -31, the hearth 48 x 20 x 1 in front, the firebox hollow from the
+    // hearth's top 25 high, 24 wide at the mouth and 16 at its back 18 in.
+    const auto inMasonry = [](const Location3& p) {
+        const bool inBody = std::abs(p.x) < 24.0 && p.y > -31.0 && p.y < 0.0 && p.z > 0.0 && p.z < 48.0;
+        const double hollowHalfWidth = 12.0 - 4.0 * (p.y + 31.0) / 18.0;
+        const bool inHollow = p.y > -31.0 && p.y < -13.0 && p.z > 1.0 && p.z < 26.0 && std::abs(p.x) < hollowHalfWidth;
+        const bool inHearth = std::abs(p.x) < 24.0 && p.y > -51.0 && p.y < -31.0 && p.z > 0.0 && p.z < 1.0;
+        return (inBody && !inHollow) || inHearth;
+    };
+    firePlace f;
+    plan3D model(nullptr, nullptr);
+    const ScopedPlan3DFaceBuild build(model);
+    ASSERT_EQ(f.build3D(model, southFacing(), 0.0, firePlace::kStandingFaceKind, 3, nullptr), 18);
+    for (const auto& face : model.getFaces()) {
+        Location3 middle(0.0, 0.0, 0.0);
+        for (const Location3& v : face->getVertices()) {
+            middle = middle + v;
+        }
+        const double count = double(face->getVertices().size());
+        middle = Location3(middle.x / count, middle.y / count, middle.z / count);
+        const Location3 behind = middle + face->computeNormal() * -0.01;
+        EXPECT_TRUE(inMasonry(behind)) << "the face about (" << middle.x << ", " << middle.y << ", " << middle.z
+                                       << ") looks into the masonry";
+    }
+}
+
 TEST(FirePlace, AFreeStandingOneResizesByItsOwnRules)
 {
     for (const bool metric : {false, true}) {
