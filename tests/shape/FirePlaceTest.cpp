@@ -14,6 +14,7 @@
 #include "foundation/devTrans.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/GenProp.h"
 #include "foundation/Units.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
@@ -292,6 +293,52 @@ TEST(FirePlace, AFreeStandingOneReadsWithoutMoldings)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(in.tell(), bytes.size());
     EXPECT_TRUE(back->getSubObjects() == nullptr || back->getSubObjects()->size() == 0);
+}
+
+// A free-standing fireplace read back keeps none of the countertop,
+// backsplash, toe kick and corner values its cabinet record held: it is
+// masonry, not a cabinet with those parts. What it does not use otherwise
+// is read as written.
+TEST(FirePlace, AFreeStandingOneReadsWithoutACountertopBacksplashToeKickOrCorner)
+{
+    struct Property {
+        int32_t index;
+        int32_t written;
+        int32_t read;
+    } properties[] = {
+        {8, 24, 0},  // countertop thickness
+        {9, 16, 0},  // countertop overhang
+        {13, 8, 0},  // backsplash thickness
+        {15, 64, 0}, // toe kick height
+        {16, 48, 0}, // toe kick depth
+        {52, 96, 0}, // flat corner width
+        {12, 72, 72}, // backsplash height, kept
+    };
+    firePlaceC standing;
+    for (const Property& p : properties) {
+        GenProp value;
+        value.setLong(p.written);
+        standing.setGenericPropertyValue(p.index, value);
+        GenProp set;
+        standing.getGenericPropertyValue(p.index, set);
+        ASSERT_EQ(set.getLong(), p.written) << "property " << p.index;
+    }
+    FileLikeStream out;
+    standing.writeObject(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+    FileLikeStream in(bytes);
+    std::unique_ptr<lobject> read(readObject(in));
+    auto* back = dynamic_cast<firePlaceC*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(in.tell(), bytes.size());
+    for (const Property& p : properties) {
+        GenProp value;
+        back->getGenericPropertyValue(p.index, value);
+        EXPECT_EQ(value.getLong(), p.read) << "property " << p.index;
+    }
+    // The fireplace's own sizes are the cabinet's still.
+    EXPECT_EQ(back->getWidth(), back->getFirePlace().mWidth * gLengthSubdivisions);
+    EXPECT_EQ(back->getTopHeight() - back->getBottomHeight(), back->getFirePlace().mHeight * gLengthSubdivisions);
 }
 
 // In a wall the fireplace takes its own width up to what the wall offers
