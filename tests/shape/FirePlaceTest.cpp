@@ -32,6 +32,18 @@ namespace {
 
 using object_test::FileLikeStream;
 
+// The object written on its own and read back, the whole record read.
+std::unique_ptr<lobject> writtenAndReadBack(lobject& object)
+{
+    FileLikeStream out;
+    object.writeObject(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+    FileLikeStream in(bytes);
+    std::unique_ptr<lobject> read(readObject(in));
+    EXPECT_EQ(in.tell(), bytes.size()) << "the record was not read to its end";
+    return read;
+}
+
 // Facing -y from the origin: left is +x, right -x.
 FireplaceFrame southFacing() { return FireplaceFrame{Location2(0, 0), Vector2(0.0, -1.0, 1.0), 31.0}; }
 
@@ -284,14 +296,9 @@ TEST(FirePlace, AFreeStandingOneReadsWithoutMoldings)
     standing.setMoldings(&moldings);
     delete moldings.getAt(0);
     ASSERT_NE(standing.getSubObjects(), nullptr);
-    FileLikeStream out;
-    standing.writeObject(out);
-    const std::vector<uint8_t> bytes = out.bytes();
-    FileLikeStream in(bytes);
-    std::unique_ptr<lobject> read(readObject(in));
+    const std::unique_ptr<lobject> read = writtenAndReadBack(standing);
     auto* back = dynamic_cast<firePlaceC*>(read.get());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(in.tell(), bytes.size());
     EXPECT_TRUE(back->getSubObjects() == nullptr || back->getSubObjects()->size() == 0);
 }
 
@@ -323,14 +330,9 @@ TEST(FirePlace, AFreeStandingOneReadsWithoutACountertopBacksplashToeKickOrCorner
         standing.getGenericPropertyValue(p.index, set);
         ASSERT_EQ(set.getLong(), p.written) << "property " << p.index;
     }
-    FileLikeStream out;
-    standing.writeObject(out);
-    const std::vector<uint8_t> bytes = out.bytes();
-    FileLikeStream in(bytes);
-    std::unique_ptr<lobject> read(readObject(in));
+    const std::unique_ptr<lobject> read = writtenAndReadBack(standing);
     auto* back = dynamic_cast<firePlaceC*>(read.get());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(in.tell(), bytes.size());
     for (const Property& p : properties) {
         GenProp value;
         back->getGenericPropertyValue(p.index, value);
