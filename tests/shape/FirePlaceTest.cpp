@@ -702,6 +702,45 @@ TEST(FirePlace, InAWallItsTopEdgeSetsItsHeightAndKeepsTheFireboxBelowIt)
     }
 }
 
+// A jamb dragged takes the fireplace with it: the fireplace is as wide as
+// its opening (whole inches, never under 24), keeping its firebox margins
+// (the firebox at least 12 wide) and its hearth's overhang, and the other
+// jamb stays where it was. Dragged to under 12 wide, where the fireplace's
+// own rule would leave it no width at all, nothing changes.
+TEST(FirePlace, InAWallAJambDraggedWidensOrNarrowsTheFireplaceWithItsOpening)
+{
+    struct Case {
+        int32_t jamb;
+        double drag;
+        int32_t changed;
+        int16_t width;
+        double start;
+        double end;
+    };
+    // The standard fireplace stands from 36 to 84 along the wall.
+    for (const Case& c : {Case{opening::kEndJambHandle, 12.0, 1, 60, 36.0, 96.0},
+                          Case{opening::kStartJambHandle, 6.4, 1, 54, 30.0, 84.0},
+                          Case{opening::kEndJambHandle, -12.0, 1, 36, 36.0, 72.0},
+                          Case{opening::kStartJambHandle, -30.0, 1, 24, 60.0, 84.0},
+                          Case{opening::kStartJambHandle, -40.0, 0, 48, 36.0, 84.0}}) {
+        SCOPED_TRACE(testing::Message() << "jamb " << c.jamb << " by " << c.drag);
+        rooms_test::WallPlan p;
+        Wall* wall = p.wall({0, 0}, {120, 0});
+        firePlaceO fireplace(&p.document);
+        fireplace.placeInWall(wall, 60.0, 100.0, 0);
+        ASSERT_EQ(fireplace.getFirePlace().mWidth, 48);
+        EXPECT_EQ(fireplace.offsetEdge(c.jamb, c.drag), c.changed);
+        const firePlace& f = fireplace.getFirePlace();
+        EXPECT_EQ(f.mWidth, c.width);
+        EXPECT_DOUBLE_EQ(fireplace.getWidth(), double(c.width));
+        EXPECT_EQ(f.mFireboxWidth, std::max(12, c.width - 24));
+        EXPECT_EQ(f.mHearthWidth, c.width);
+        EXPECT_NEAR(fireplace.getPositionAlong() - fireplace.getWidth() / 2.0, c.start, 1e-9);
+        EXPECT_NEAR(fireplace.getPositionAlong() + fireplace.getWidth() / 2.0, c.end, 1e-9);
+        fireplace.setWall(nullptr);
+    }
+}
+
 // A fireplace in a wall belongs to the room it opens into: the one in
 // front of it, across the wall from its back. Set the other way round in
 // the same wall it opens out of the house, into the room round it; out of
