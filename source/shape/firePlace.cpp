@@ -187,6 +187,45 @@ void firePlace::drawClearance(drawingContext& context, const FireplaceFrame& fra
     }
 }
 
+std::array<std::array<Location2, 2>, 6> firePlace::getWallClearanceLines(const FireplaceFrame& frame, double projection,
+                                                                     double thickness) const
+{
+    // The clearance rectangle's corners: behind the back on either side,
+    // then before the hearth.
+    const std::array<Location2, 4> corners = getClearanceCorners(frame);
+    const FrameDirections d = directionsOf(frame);
+    const Location2& backRight = corners[0];
+    const Location2& backLeft = corners[1];
+    const Location2& frontLeft = corners[2];
+    const Location2& frontRight = corners[3];
+    // Where the sides meet the wall's face behind the fireplace, and its
+    // face in front.
+    const double toWall = projection + kClearance;
+    const Location2 rightAtWall = fireplacePointAlong(backRight, d.n, toWall);
+    const Location2 leftAtWall = fireplacePointAlong(backLeft, d.n, toWall);
+    const Location2 rightPastWall = fireplacePointAlong(rightAtWall, d.n, thickness);
+    const Location2 leftPastWall = fireplacePointAlong(leftAtWall, d.n, thickness);
+    return {{{rightAtWall, backRight},
+             {backRight, backLeft},
+             {backLeft, leftAtWall},
+             {leftPastWall, frontLeft},
+             {frontLeft, frontRight},
+             {frontRight, rightPastWall}}};
+}
+
+void firePlace::drawWallClearance(drawingContext& context, const FireplaceFrame& frame, double projection,
+                                  double thickness) const
+{
+    const LayerID layer(kClearanceLayer);
+    if (!context.isLayerDisplayed(layer)) {
+        return;
+    }
+    const drawingContext::layerSelector select(context, layer);
+    for (const auto& [from, to] : getWallClearanceLines(frame, projection, thickness)) {
+        context.drawLine(from, to);
+    }
+}
+
 std::vector<std::vector<Location2>> firePlace::getOutline(const FireplaceFrame& frame)
 {
     std::vector<std::vector<Location2>> lines;

@@ -190,11 +190,13 @@ void firePlaceO::drawObject(drawingContext& context)
         return;
     }
     const LayerID layer = getEffectiveLayerId();
-    if (!context.isLayerDisplayed(layer)) {
-        return;
+    if (context.isLayerDisplayed(layer)) {
+        const drawingContext::layerSelector select(context, layer);
+        mFirePlace.drawOutline(context, getFrame());
     }
-    const drawingContext::layerSelector select(context, layer);
-    mFirePlace.drawOutline(context, getFrame());
+    if (wall->isRetainingWall()) {
+        mFirePlace.drawWallClearance(context, getFrame(), getDepth(), wall->getThickness());
+    }
 }
 
 void firePlaceO::buildKindFaces(plan3D& model)

@@ -32,6 +32,23 @@ namespace {
 
 using object_test::FileLikeStream;
 
+// A plan picture of square pixels over as many units, shifted down by
+// `shift` pixels: the fireplace's layer 0 drawn black, the clearance layer
+// red, shown or hidden.
+struct ClearancePicture {
+    ClearancePicture(int pixels, double units, double shift, bool clearanceShown)
+        : scene(pixels, pixels), transform(pixels, pixels, units, units)
+    {
+        transform.translate(0, shift);
+        scene.context.setTransform(transform);
+        scene.layers.layer(LayerID(0))->setColor(rgbColor(0, 0, 0));
+        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setColor(rgbColor(255, 0, 0));
+        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setDisplayed(clearanceShown);
+    }
+    draw_test::Scene scene;
+    devTrans transform;
+};
+
 // The object written on its own and read back, the whole record read.
 std::unique_ptr<lobject> writtenAndReadBack(lobject& object)
 {
@@ -601,6 +618,93 @@ TEST(FirePlace, InAWallItStandsOutOfTheFarFaceAndOpensIntoTheRoom)
     }
 }
 
+// In a retaining wall a fireplace shows the clearance kept round it on both
+// sides of the wall, on the clearance layer: 12 beyond its back, its sides
+// and its hearth, each part running up to the wall's face on its side and
+// leaving the wall itself open. In another wall, or with the layer hidden,
+// none is drawn.
+TEST(FirePlace, InARetainingWallItDrawsItsClearanceOnBothSidesOfTheWall)
+{
+    struct Case {
+        bool retaining;
+        bool layerShown;
+        int16_t side;
+        double facing; // the y direction of its front
+        bool drawn;
+    };
+    const uint32_t red = 0x00FF0000;
+    for (const Case& c : {Case{false, true, 0, 1.0, false}, Case{true, false, 0, 1.0, false},
+                          Case{true, true, 0, 1.0, true}, Case{true, true, 1, -1.0, true}}) {
+        SCOPED_TRACE(testing::Message() << "retaining " << c.retaining << ", layer shown " << c.layerShown << ", side "
+                                        << c.side);
+        rooms_test::WallPlan p;
+        Wall* wall = p.wall({0, 0}, {120, 0});
+        wall->setRetainingWall(c.retaining);
+        ASSERT_DOUBLE_EQ(wall->getThickness(), 6.0);
+        firePlaceO fireplace(&p.document);
+        fireplace.placeInWall(wall, 60.0, 100.0, c.side);
+        fireplace.setProjection(10.0);
+        ASSERT_DOUBLE_EQ(fireplace.getDepth(), 10.0);
+        fireplace.setLayerId(LayerID(0));
+
+        ClearancePicture picture(480, 120, 240, c.layerShown);
+        draw_test::Scene& scene = picture.scene;
+        const devTrans& transform = picture.transform;
+        fireplace.drawObject(scene.context);
+
+        std::vector<Location2> reds;
+        size_t black = 0;
+        for (const auto& [x, y] : scene.target.painted()) {
+            if (scene.target.at(x, y) == red) {
+                reds.push_back(transform.deviceToPlan(Location2(x, y)));
+            } else {
+                ++black;
+            }
+        }
+        EXPECT_GT(black, 100u) << "the fireplace itself is drawn";
+        if (!c.drawn) {
+            EXPECT_TRUE(reds.empty());
+            fireplace.setWall(nullptr);
+            continue;
+        }
+        // The wall's faces at y = -3 and 3; facing +y, the back 10 beyond
+        // the far face (y = -13), the hearth's front 51 in front of the back
+        // (y = 38); 48 wide about x = 60. Facing -y, the same turned over.
+        struct Line {
+            Location2 a;
+            Location2 b;
+        };
+        const double f = c.facing;
+        const Line lines[] = {
+            {{24, -25 * f}, {24, -3 * f}}, {{24, -25 * f}, {96, -25 * f}}, {{96, -25 * f}, {96, -3 * f}},
+            {{24, 3 * f}, {24, 50 * f}},   {{24, 50 * f}, {96, 50 * f}},   {{96, 50 * f}, {96, 3 * f}},
+        };
+        const auto distanceTo = [](const Line& line, const Location2& q) {
+            const double dx = line.b.x - line.a.x;
+            const double dy = line.b.y - line.a.y;
+            const double t = std::clamp(((q.x - line.a.x) * dx + (q.y - line.a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            return std::hypot(q.x - line.a.x - t * dx, q.y - line.a.y - t * dy);
+        };
+        for (const Location2& q : reds) {
+            double nearest = 1e9;
+            for (const Line& line : lines) {
+                nearest = std::min(nearest, distanceTo(line, q));
+            }
+            EXPECT_LT(nearest, 0.6) << "red off the clearance at (" << q.x << ", " << q.y << ")";
+        }
+        for (const Line& line : lines) {
+            for (double t = 0.0; t <= 1.0; t += 0.05) {
+                const Location2 q(line.a.x + t * (line.b.x - line.a.x), line.a.y + t * (line.b.y - line.a.y));
+                const bool covered = std::any_of(reds.begin(), reds.end(), [&](const Location2& r) {
+                    return std::hypot(r.x - q.x, r.y - q.y) < 0.75;
+                });
+                EXPECT_TRUE(covered) << "no clearance drawn at (" << q.x << ", " << q.y << ")";
+            }
+        }
+        fireplace.setWall(nullptr);
+    }
+}
+
 // Without its wall a fireplace has no place: an all-zero frame, nothing
 // drawn and no faces.
 TEST(FirePlace, InNoWallItHasNoPlaceAndShowsNothing)
@@ -813,13 +917,9 @@ TEST(FirePlace, AFreeStandingOneDrawsItsClearanceWhenThePlanShowsClearances)
         fireplace.setPlan(doc.floor);
         fireplace.setLayerId(LayerID(0));
 
-        draw_test::Scene scene(600, 600);
-        devTrans transform(600, 600, 100, 100);
-        transform.translate(0, 600);
-        scene.context.setTransform(transform);
-        scene.layers.layer(LayerID(0))->setColor(rgbColor(0, 0, 0));
-        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setColor(rgbColor(255, 0, 0));
-        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setDisplayed(c.layerShown);
+        ClearancePicture picture(600, 100, 600, c.layerShown);
+        draw_test::Scene& scene = picture.scene;
+        const devTrans& transform = picture.transform;
         fireplace.drawObject(scene.context);
 
         double inkLow[2] = {1e9, 1e9}, inkHigh[2] = {-1e9, -1e9};
