@@ -139,8 +139,11 @@ PlotLineArray* cabinet::getPlotLines(drawingContext* context, int32_t& count, in
     shown->updateFaces(4);
 
     // Seen level from the front: the camera looks across the front line at
-    // the middle of the cabinet's height.
-    const pvector front = shown->getSide(kPreviewFrontSide);
+    // the middle of the cabinet's height. The preview camera stands to the
+    // right of the line it is given, and the front side runs with the
+    // cabinet's inside on its right: the line is turned round, so that the
+    // camera stands before the front, not behind the back.
+    const pvector front = shown->getSide(kPreviewFrontSide).getReversed();
     const double bottom = shown->getBottomHeight() * gFineIncrement;
     const double top = shown->getTopHeight() * gFineIncrement;
     std::unique_ptr<devTrans3> camera;

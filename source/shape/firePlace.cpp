@@ -187,6 +187,45 @@ void firePlace::drawClearance(drawingContext& context, const FireplaceFrame& fra
     }
 }
 
+std::array<std::array<Location2, 2>, 6> firePlace::getWallClearanceLines(const FireplaceFrame& frame, double projection,
+                                                                     double thickness) const
+{
+    // The clearance rectangle's corners: behind the back on either side,
+    // then before the hearth.
+    const std::array<Location2, 4> corners = getClearanceCorners(frame);
+    const FrameDirections d = directionsOf(frame);
+    const Location2& backRight = corners[0];
+    const Location2& backLeft = corners[1];
+    const Location2& frontLeft = corners[2];
+    const Location2& frontRight = corners[3];
+    // Where the sides meet the wall's face behind the fireplace, and its
+    // face in front.
+    const double toWall = projection + kClearance;
+    const Location2 rightAtWall = fireplacePointAlong(backRight, d.n, toWall);
+    const Location2 leftAtWall = fireplacePointAlong(backLeft, d.n, toWall);
+    const Location2 rightPastWall = fireplacePointAlong(rightAtWall, d.n, thickness);
+    const Location2 leftPastWall = fireplacePointAlong(leftAtWall, d.n, thickness);
+    return {{{rightAtWall, backRight},
+             {backRight, backLeft},
+             {backLeft, leftAtWall},
+             {leftPastWall, frontLeft},
+             {frontLeft, frontRight},
+             {frontRight, rightPastWall}}};
+}
+
+void firePlace::drawWallClearance(drawingContext& context, const FireplaceFrame& frame, double projection,
+                                  double thickness) const
+{
+    const LayerID layer(kClearanceLayer);
+    if (!context.isLayerDisplayed(layer)) {
+        return;
+    }
+    const drawingContext::layerSelector select(context, layer);
+    for (const auto& [from, to] : getWallClearanceLines(frame, projection, thickness)) {
+        context.drawLine(from, to);
+    }
+}
+
 std::vector<std::vector<Location2>> firePlace::getOutline(const FireplaceFrame& frame)
 {
     std::vector<std::vector<Location2>> lines;
@@ -245,7 +284,8 @@ public:
     {
     }
     // Upright faces from z0 to z1 along the chain, back to its first point
-    // when closed.
+    // when closed, each facing to the right of the chain's way (a face is
+    // seen from the side where its points run clockwise).
     void upright(const std::vector<Location2>& chain, double z0, double z1, bool closed)
     {
         if (!(z1 > z0)) {
@@ -255,25 +295,31 @@ public:
         for (size_t i = 0; i + 1 < n || (closed && i < n); ++i) {
             const Location2& a = chain[i];
             const Location2& b = chain[(i + 1) % n];
-            const Location3 points[4] = {{a, z0}, {b, z0}, {b, z1}, {a, z1}};
-            add(points, 4);
+            const Location3 points[4] = {{a, z1}, {b, z1}, {b, z0}, {a, z0}};
+            add(points, 4, false);
         }
     }
-    // A level face over the chain at the height.
-    void level(const std::vector<Location2>& chain, double z)
+    // A level face over the chain at the height, facing up or down
+    // whichever way round the chain runs.
+    void level(const std::vector<Location2>& chain, double z, bool facingUp)
     {
         std::vector<Location3> points;
-        for (const Location2& p : chain) {
-            points.emplace_back(p, z);
+        double twiceArea = 0.0;
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const Location2& a = chain[i];
+            const Location2& b = chain[(i + 1) % chain.size()];
+            twiceArea += a.x * b.y - b.x * a.y;
+            points.emplace_back(a, z);
         }
-        add(points.data(), int32_t(points.size()));
+        // Counter-clockwise seen from above, the points face down.
+        add(points.data(), int32_t(points.size()), (twiceArea > 0.0) == facingUp);
     }
     int32_t count() const { return mCount; }
 
 private:
-    void add(const Location3* points, int32_t n)
+    void add(const Location3* points, int32_t n, bool reversed)
     {
-        if (mModel.addPolygonFace(points, nullptr, n, false, mObjectNumber, mKind, 0, mOwner, true) != nullptr) {
+        if (mModel.addPolygonFace(points, nullptr, n, reversed, mObjectNumber, mKind, 0, mOwner, true) != nullptr) {
             ++mCount;
         }
     }
@@ -317,12 +363,12 @@ int32_t firePlace::build3D(plan3D& model, const FireplaceFrame& frame, double z0
         const Location2 b0 = fireplacePointAlong(fireplacePointAlong(m0, b, mFireboxDepth), s, 4.0);
         const Location2 b1 = fireplacePointAlong(b0, s, mFireboxWidth - 8.0);
         faces.upright({m0, b0, b1, m1}, mouthBottom, mouthTop, false);
-        faces.level({m0, b0, b1, m1}, mouthBottom);
+        faces.level({m0, b0, b1, m1}, mouthBottom, true);
     }
     const std::vector<Location2> body = {e, fireplacePointAlong(e, b, depth), fireplacePointAlong(s0, b, depth), s0};
     faces.upright(body, z0, top, false);
-    faces.level(body, top);
-    faces.level(body, z0);
+    faces.level(body, top, true);
+    faces.level(body, z0, false);
     if (mHearthDepth != 0) {
         const double overhang = (mHearthWidth - w) / 2.0;
         const Location2 p0 = fireplacePointAlong(s0, s, w + overhang);
@@ -330,7 +376,7 @@ int32_t firePlace::build3D(plan3D& model, const FireplaceFrame& frame, double z0
         const std::vector<Location2> hearth = {p0, p1, fireplacePointAlong(p1, f, mHearthDepth),
                                                fireplacePointAlong(p0, f, mHearthDepth)};
         faces.upright(hearth, z0, z0 + mHearthHeight, true);
-        faces.level(hearth, z0 + mHearthHeight);
+        faces.level(hearth, z0 + mHearthHeight, true);
     }
     return faces.count();
 }

@@ -85,6 +85,16 @@ public:
     void drawClearance(drawingContext& context, const FireplaceFrame& frame) const;
     // The layer clearance outlines are drawn on.
     static constexpr int32_t kClearanceLayer = -33;
+    // The clearance kept round a fireplace set in a retaining wall, out
+    // kClearance beyond its back, sides and hearth, as six lines: on the
+    // back's side of the wall from the wall's face (projection beyond the
+    // back) round the back, on the front's side from the other face
+    // (thickness further) round the front. The wall itself stays open.
+    std::array<std::array<Location2, 2>, 6> getWallClearanceLines(const FireplaceFrame& frame, double projection,
+                                                                  double thickness) const;
+    // Those lines on the clearance layer, when the context shows it.
+    void drawWallClearance(drawingContext& context, const FireplaceFrame& frame, double projection,
+                           double thickness) const;
 
     // The scene faces of an in-wall and of a free-standing fireplace.
     static constexpr int32_t kInWallFaceKind = 38;

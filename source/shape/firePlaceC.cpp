@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/plan.h"
 #include "draw/drawingContext.h"
+#include "foundation/GenProp.h"
 #include "foundation/Units.h"
 #include "foundation/VixUtil.h"
 #include "view3d/plan3D.h"
@@ -80,6 +81,18 @@ void firePlaceC::syncCabinet()
     const pvector& line = getDepthLine();
     setDepthLine(pvector(line.getStart(), Vector2(line.getVector().dx, line.getVector().dy,
                                                   double(mFirePlace.getTotalDepth()))));
+}
+
+void firePlaceC::clearCabinetParts()
+{
+    // Countertop thickness and overhang, backsplash thickness, toe kick
+    // height and depth, and the flat corner's width, by their property
+    // numbers.
+    GenProp none;
+    none.setLong(0);
+    for (const int32_t property : {8, 9, 13, 15, 16, 52}) {
+        setGenericPropertyValue(property, none);
+    }
 }
 
 void firePlaceC::convertUnits(bool toMetric)

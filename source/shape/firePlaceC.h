@@ -28,11 +28,13 @@ public:
     // and placed from it.
     lobject* clone() const override { return new firePlaceC(*this); }
     // The cabinet's record, then the fireplace's; a fireplace carries no
-    // moldings, and the cabinet's sizes are set from the fireplace's.
+    // countertop, backsplash, toe kick, corner or moldings, and the
+    // cabinet's sizes are set from the fireplace's.
     baseIOStream& read(baseIOStream& stream) override
     {
         cabinet::read(stream);
         mFirePlace.read(stream);
+        clearCabinetParts();
         setMoldings(nullptr);
         syncCabinet();
         return stream;
@@ -94,5 +96,8 @@ protected:
     void buildFrontFromPackedItems(const int16_t*, int) override {}
 
 private:
+    // The cabinet values a fireplace has no use for, set to none.
+    void clearCabinetParts();
+
     firePlace mFirePlace;
 };

@@ -100,12 +100,46 @@ void firePlaceO::scale(const Location2&, double sx, double)
 
 int32_t firePlaceO::offsetEdge(int32_t edge, double distance, edit* context)
 {
+    const bool jamb = edge == kStartJambHandle || edge == kEndJambHandle;
+    const double oldWidth = getWidth();
+    const double oldPosition = getPositionAlong();
     const int32_t changed = opening::offsetEdge(edge, distance, context);
     if (changed != 0 && edge == kTopEdgeHandle) {
         mFirePlace.mHeight = toShort(double(getTopHeight() - getBottomHeight()) / gLengthSubdivisions);
         mFirePlace.mFireboxHeight = std::min<int16_t>(mFirePlace.mFireboxHeight, int16_t(mFirePlace.mHeight - 2));
     }
-    return changed;
+    if (changed == 0 || !jamb) {
+        return changed;
+    }
+    // The fireplace takes the jambs' width by its own rule; the jamb that
+    // was not dragged stays where it is.
+    const double dragged = getWidth();
+    const double draggedPosition = getPositionAlong();
+    const double kept = edge == kStartJambHandle ? getPositionAlong() + dragged / 2.0 : getPositionAlong() - dragged / 2.0;
+    firePlace taken = mFirePlace;
+    double width = dragged;
+    taken.setWidth(width);
+    const bool refused = !(width > 0.0);
+    if (!refused) {
+        mFirePlace = taken;
+        changeWidth(width);
+        setPositionAlong(edge == kStartJambHandle ? kept - getWidth() / 2.0 : kept + getWidth() / 2.0);
+        setProjection(getDepth());
+    } else {
+        // Too narrow for any fireplace: the opening goes back as it was.
+        changeWidth(oldWidth);
+        setPositionAlong(oldPosition);
+    }
+    if (getWidth() != dragged || getPositionAlong() != draggedPosition) {
+        // The wall's hole follows the jambs taken.
+        if (Wall* wall = getWall(); wall != nullptr) {
+            const auto& listed = wall->getOpeningList();
+            if (std::find(listed.begin(), listed.end(), this) != listed.end()) {
+                wall->update(Wall::kUpdateInPlan);
+            }
+        }
+    }
+    return refused ? 0 : changed;
 }
 
 int32_t firePlaceO::findRoom(basePlan* plan) const
@@ -156,11 +190,13 @@ void firePlaceO::drawObject(drawingContext& context)
         return;
     }
     const LayerID layer = getEffectiveLayerId();
-    if (!context.isLayerDisplayed(layer)) {
-        return;
+    if (context.isLayerDisplayed(layer)) {
+        const drawingContext::layerSelector select(context, layer);
+        mFirePlace.drawOutline(context, getFrame());
     }
-    const drawingContext::layerSelector select(context, layer);
-    mFirePlace.drawOutline(context, getFrame());
+    if (wall->isRetainingWall()) {
+        mFirePlace.drawWallClearance(context, getFrame(), getDepth(), wall->getThickness());
+    }
 }
 
 void firePlaceO::buildKindFaces(plan3D& model)

@@ -457,8 +457,15 @@ void clipPieceByFace(std::vector<PlotSegment>& pieces, size_t index, const FaceO
         const bool on1 = std::fabs(d1) <= kOnLine;
         inside0 = inside0 && !out0;
         inside1 = inside1 && !out1;
-        onLine0 = onLine0 || on0;
-        onLine1 = onLine1 || on1;
+        // An end on the outline lies on an edge itself, not merely on the
+        // line through it: a piece that runs on along that line meets the
+        // face at most where the edge ends.
+        const auto withinEdge = [&e, ex, ey, length](const Location3& p) {
+            const double along = (ex * (p.x - e.a().x) + ey * (p.y - e.a().y)) / length;
+            return along >= -kOnLine && along <= length + kOnLine;
+        };
+        onLine0 = onLine0 || (on0 && withinEdge(p0));
+        onLine1 = onLine1 || (on1 && withinEdge(p1));
         // A piece along an edge the face does not draw (a seam) is hidden
         // by the face when it lies on it; this is noted before the piece
         // can count as the face's own outline.

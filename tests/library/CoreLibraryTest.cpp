@@ -4,6 +4,7 @@
 // data); written again it replaces the old file whole, and a write that
 // cannot finish says so and leaves nothing half written.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -420,6 +421,10 @@ TEST_F(CoreLibrary, ItsCabinetsAndFireplaceStandAgainstTheWallClickedByAtTheTool
 struct CellInk {
     IntRect box{};
     int pixels = 0;
+    // Row by row, whether each pixel of the cell is inked.
+    int width = 0;
+    std::vector<bool> inked;
+    bool at(int x, int y) const { return inked[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
 CellInk drawnThumbnail(const libElement& element, TovelView& view, int width, int height)
@@ -435,9 +440,12 @@ CellInk drawnThumbnail(const libElement& element, TovelView& view, int width, in
     }
     CellInk ink;
     ink.box = IntRect{width, height, 0, 0};
+    ink.width = width;
+    ink.inked.assign(size_t(width) * size_t(height), false);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             if (bitmap->pixels[size_t(y) * size_t(width) + size_t(x)] != kGround) {
+                ink.inked[size_t(y) * size_t(width) + size_t(x)] = true;
                 ++ink.pixels;
                 ink.box.left = std::min(ink.box.left, x);
                 ink.box.top = std::min(ink.box.top, y);
@@ -483,6 +491,54 @@ TEST_F(CoreLibrary, ItsCabinetsShowTheirFrontsInTheirThumbnailsAsTallAsTheyAre)
         EXPECT_NEAR(double(high) / double(wide), shape, shape * 0.15) << wide << " x " << high;
         // More than its outline: the lines of its front inside it.
         EXPECT_GT(ink.pixels, 2 * (wide + high) + 40);
+    }
+}
+
+// Seen from its front, the fireplace shows its mouth: the lintel across
+// the mouth's width at the mouth's height and a jamb down either side, where
+// its sizes put them in the drawing. Seen from behind, or with its faces
+// turned into its masonry, it would be a plain outline.
+TEST_F(CoreLibrary, ItsFireplacesThumbnailShowsTheMouthInItsFront)
+{
+    ASSERT_EQ(writeCoreLibrary(mFolder.string()), "");
+    std::map<std::string, std::shared_ptr<libObjectElement>> elements = elementsByName(mFile);
+    const auto* element = dynamic_cast<const libSymbolElement*>(elements["Fireplace"].get());
+    ASSERT_NE(element, nullptr);
+    const auto* stored = dynamic_cast<const firePlaceC*>(element->getObject().get());
+    ASSERT_NE(stored, nullptr);
+    const firePlace& sizes = stored->getFirePlace();
+    ASSERT_EQ(sizes.mNoFirebox, 0);
+    // The drawing spans the body's width and height.
+    ASSERT_LE(sizes.mHearthWidth, sizes.mWidth);
+    library_test::FrontFloor front;
+    constexpr int kCell = 120;
+    const CellInk ink = drawnThumbnail(*element, front.view, kCell, kCell);
+    ASSERT_GT(ink.pixels, 0);
+    const double wide = ink.box.right - ink.box.left;
+    const double high = ink.box.bottom - ink.box.top;
+    const auto column = [&](double across) { return ink.box.left + int(std::lround(across / sizes.mWidth * wide)); };
+    const auto row = [&](double up) { return ink.box.bottom - 1 - int(std::lround(up / sizes.mHeight * high)); };
+    const double mouthLeft = (sizes.mWidth - sizes.mFireboxWidth) / 2.0 + sizes.mFireboxOffset;
+    const int left = column(mouthLeft);
+    const int right = column(mouthLeft + sizes.mFireboxWidth);
+    const int lintel = row(sizes.mHearthHeight + sizes.mFireboxHeight);
+    const int sill = row(sizes.mHearthHeight);
+    ASSERT_GT(right - left, 10);
+    ASSERT_GT(sill - lintel, 10);
+    // Ink within a pixel of the place, across or along the line.
+    const auto nearRow = [&](int x, int y) { return ink.at(x, y - 1) || ink.at(x, y) || ink.at(x, y + 1); };
+    const auto nearColumn = [&](int x, int y) { return ink.at(x - 1, y) || ink.at(x, y) || ink.at(x + 1, y); };
+    int lintelInked = 0;
+    for (int x = left + 2; x <= right - 2; ++x) {
+        lintelInked += nearRow(x, lintel) ? 1 : 0;
+    }
+    EXPECT_GE(lintelInked, (right - left - 3) * 9 / 10) << "no lintel over the mouth";
+    for (const int jamb : {left, right}) {
+        int jambInked = 0;
+        for (int y = lintel + 2; y <= sill - 2; ++y) {
+            jambInked += nearColumn(jamb, y) ? 1 : 0;
+        }
+        EXPECT_GE(jambInked, (sill - lintel - 3) * 9 / 10) << "no jamb at column " << jamb;
     }
 }
 

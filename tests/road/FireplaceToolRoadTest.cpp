@@ -7,14 +7,19 @@
 // back through the program's own reader, the plan holds one fireplace in
 // the wall (type 13) and one standing free (type 17), both of the default
 // sizes.
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "document/Document.h"
 #include "document/plan.h"
+#include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadPixels.h"
 #include "road/RoadSession.h"
@@ -76,6 +81,60 @@ void expectDefaultSizes(const firePlace& f, const char* which)
     EXPECT_EQ(f.mHearthHeight, 1) << which;
     EXPECT_EQ(f.mHearthWidth, 48) << which;
     EXPECT_EQ(f.mHearthDepth, 20) << which;
+}
+
+// Whether the lowest thing the overview shows (the pixels that are not sky
+// joined to the lowest one) is seen solid: in each of its columns no sky
+// between its top and its bottom, and about as tall as it is wide.
+bool showsASolidLowestBody(const road::Screenshot& shot)
+{
+    const road::Box picture = road::skyBox(shot);
+    if (picture.empty()) {
+        return false;
+    }
+    const road::Box all = road::nonSkyBox(shot, picture);
+    if (all.empty() || all.bottom >= picture.bottom) {
+        return false;
+    }
+    int startX = -1;
+    for (int x = all.left; x <= all.right && startX < 0; ++x) {
+        if (!road::isSky(shot.at(x, all.bottom))) {
+            startX = x;
+        }
+    }
+    const int w = picture.right - picture.left + 1;
+    std::vector<char> seen(size_t(w) * size_t(picture.bottom - picture.top + 1), 0);
+    const auto index = [&](int x, int y) { return size_t(y - picture.top) * size_t(w) + size_t(x - picture.left); };
+    std::vector<std::pair<int, int>> stack{{startX, all.bottom}};
+    seen[index(startX, all.bottom)] = 1;
+    std::map<int, std::pair<int, int>> columns;
+    std::map<int, int> counts;
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        const auto at = columns.try_emplace(x, y, y).first;
+        at->second.first = std::min(at->second.first, y);
+        at->second.second = std::max(at->second.second, y);
+        ++counts[x];
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx >= picture.left && nx <= picture.right && ny >= picture.top && ny <= picture.bottom &&
+                seen[index(nx, ny)] == 0 && !road::isSky(shot.at(nx, ny))) {
+                seen[index(nx, ny)] = 1;
+                stack.emplace_back(nx, ny);
+            }
+        }
+    }
+    int top = picture.bottom;
+    for (const auto& [x, span] : columns) {
+        if (counts[x] != span.second - span.first + 1) {
+            return false;
+        }
+        top = std::min(top, span.first);
+    }
+    const int width = columns.empty() ? 0 : columns.rbegin()->first - columns.begin()->first + 1;
+    return width > 40 && all.bottom - top > width / 2;
 }
 
 } // namespace
@@ -177,5 +236,21 @@ TEST(FireplaceToolRoad, AFireplaceGoesIntoTheWallClickedAndStandsFreeOffItAndBot
     EXPECT_EQ(read.standingType, 17);
     expectDefaultSizes(read.inWallSizes, "in the wall");
     expectDefaultSizes(read.standingSizes, "standing free");
+
+    // 3D > Create Camera View > Full Overview: the fireplace standing free,
+    // nearer than the wall, shows as one
+    // solid body, its top, its front with the firebox and the hearth
+    // before it; a body whose faces looked inward would show the sky
+    // through it.
+    road::chooseCreateCameraView(session, "o");
+    const std::string overview = "fireplaces: Orthographic Full Overview";
+    ASSERT_NE(session.waitForNameHolding(*frame, overview, std::chrono::seconds(15)).find(overview), std::string::npos)
+        << session.windowName(*frame);
+    session.moveOffWindow();
+    session.settle();
+    const auto shown = session.screenshotWhen(showsASolidLowestBody);
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "fireplace-tool-overview.png"));
+    EXPECT_TRUE(showsASolidLowestBody(*shown)) << "the fireplace standing free is not seen solid in the overview";
     EXPECT_TRUE(session.programRunning());
 }

@@ -14,6 +14,7 @@
 #include "foundation/devTrans.h"
 #include "document/baseIOStream.h"
 #include "foundation/BoundingBox.h"
+#include "foundation/GenProp.h"
 #include "foundation/Units.h"
 #include "model/ObjectStreamTestSupport.h"
 #include "model/TaggedObjectStream.h"
@@ -30,6 +31,35 @@
 namespace {
 
 using object_test::FileLikeStream;
+
+// A plan picture of square pixels over as many units, shifted down by
+// `shift` pixels: the fireplace's layer 0 drawn black, the clearance layer
+// red, shown or hidden.
+struct ClearancePicture {
+    ClearancePicture(int pixels, double units, double shift, bool clearanceShown)
+        : scene(pixels, pixels), transform(pixels, pixels, units, units)
+    {
+        transform.translate(0, shift);
+        scene.context.setTransform(transform);
+        scene.layers.layer(LayerID(0))->setColor(rgbColor(0, 0, 0));
+        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setColor(rgbColor(255, 0, 0));
+        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setDisplayed(clearanceShown);
+    }
+    draw_test::Scene scene;
+    devTrans transform;
+};
+
+// The object written on its own and read back, the whole record read.
+std::unique_ptr<lobject> writtenAndReadBack(lobject& object)
+{
+    FileLikeStream out;
+    object.writeObject(out);
+    const std::vector<uint8_t> bytes = out.bytes();
+    FileLikeStream in(bytes);
+    std::unique_ptr<lobject> read(readObject(in));
+    EXPECT_EQ(in.tell(), bytes.size()) << "the record was not read to its end";
+    return read;
+}
 
 // Facing -y from the origin: left is +x, right -x.
 FireplaceFrame southFacing() { return FireplaceFrame{Location2(0, 0), Vector2(0.0, -1.0, 1.0), 31.0}; }
@@ -283,15 +313,51 @@ TEST(FirePlace, AFreeStandingOneReadsWithoutMoldings)
     standing.setMoldings(&moldings);
     delete moldings.getAt(0);
     ASSERT_NE(standing.getSubObjects(), nullptr);
-    FileLikeStream out;
-    standing.writeObject(out);
-    const std::vector<uint8_t> bytes = out.bytes();
-    FileLikeStream in(bytes);
-    std::unique_ptr<lobject> read(readObject(in));
+    const std::unique_ptr<lobject> read = writtenAndReadBack(standing);
     auto* back = dynamic_cast<firePlaceC*>(read.get());
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(in.tell(), bytes.size());
     EXPECT_TRUE(back->getSubObjects() == nullptr || back->getSubObjects()->size() == 0);
+}
+
+// A free-standing fireplace read back keeps none of the countertop,
+// backsplash, toe kick and corner values its cabinet record held: it is
+// masonry, not a cabinet with those parts. What it does not use otherwise
+// is read as written.
+TEST(FirePlace, AFreeStandingOneReadsWithoutACountertopBacksplashToeKickOrCorner)
+{
+    struct Property {
+        int32_t index;
+        int32_t written;
+        int32_t read;
+    } properties[] = {
+        {8, 24, 0},  // countertop thickness
+        {9, 16, 0},  // countertop overhang
+        {13, 8, 0},  // backsplash thickness
+        {15, 64, 0}, // toe kick height
+        {16, 48, 0}, // toe kick depth
+        {52, 96, 0}, // flat corner width
+        {12, 72, 72}, // backsplash height, kept
+    };
+    firePlaceC standing;
+    for (const Property& p : properties) {
+        GenProp value;
+        value.setLong(p.written);
+        standing.setGenericPropertyValue(p.index, value);
+        GenProp set;
+        standing.getGenericPropertyValue(p.index, set);
+        ASSERT_EQ(set.getLong(), p.written) << "property " << p.index;
+    }
+    const std::unique_ptr<lobject> read = writtenAndReadBack(standing);
+    auto* back = dynamic_cast<firePlaceC*>(read.get());
+    ASSERT_NE(back, nullptr);
+    for (const Property& p : properties) {
+        GenProp value;
+        back->getGenericPropertyValue(p.index, value);
+        EXPECT_EQ(value.getLong(), p.read) << "property " << p.index;
+    }
+    // The fireplace's own sizes are the cabinet's still.
+    EXPECT_EQ(back->getWidth(), back->getFirePlace().mWidth * gLengthSubdivisions);
+    EXPECT_EQ(back->getTopHeight() - back->getBottomHeight(), back->getFirePlace().mHeight * gLengthSubdivisions);
 }
 
 // In a wall the fireplace takes its own width up to what the wall offers
@@ -384,6 +450,40 @@ TEST(FirePlace, ItsFacesAreTheBodyWithTheMouthOpenTheFireboxAndTheHearth)
         }
     }
     EXPECT_EQ(floors, 1);
+}
+
+// Every face of a fireplace shows the side away from its masonry: the
+// body and the hearth face out, the firebox faces into its hollow, so
+// seen from anywhere outside the near faces are the ones drawn. Probed just
+// behind its middle, each face has masonry there; faces between the body
+// and the hearth have it on both sides.
+TEST(FirePlace, ItsFacesLookOutOfItsMasonryAndIntoTheFirebox)
+{
+    // The standard fireplace facing -y: the body 48 x 31 x 48 behind
+    // y = -31, the hearth 48 x 20 x 1 in front, the firebox hollow from the
+    // hearth's top 25 high, 24 wide at the mouth and 16 at its back 18 in.
+    const auto inMasonry = [](const Location3& p) {
+        const bool inBody = std::abs(p.x) < 24.0 && p.y > -31.0 && p.y < 0.0 && p.z > 0.0 && p.z < 48.0;
+        const double hollowHalfWidth = 12.0 - 4.0 * (p.y + 31.0) / 18.0;
+        const bool inHollow = p.y > -31.0 && p.y < -13.0 && p.z > 1.0 && p.z < 26.0 && std::abs(p.x) < hollowHalfWidth;
+        const bool inHearth = std::abs(p.x) < 24.0 && p.y > -51.0 && p.y < -31.0 && p.z > 0.0 && p.z < 1.0;
+        return (inBody && !inHollow) || inHearth;
+    };
+    firePlace f;
+    plan3D model(nullptr, nullptr);
+    const ScopedPlan3DFaceBuild build(model);
+    ASSERT_EQ(f.build3D(model, southFacing(), 0.0, firePlace::kStandingFaceKind, 3, nullptr), 18);
+    for (const auto& face : model.getFaces()) {
+        Location3 middle(0.0, 0.0, 0.0);
+        for (const Location3& v : face->getVertices()) {
+            middle = middle + v;
+        }
+        const double count = double(face->getVertices().size());
+        middle = Location3(middle.x / count, middle.y / count, middle.z / count);
+        const Location3 behind = middle + face->computeNormal() * -0.01;
+        EXPECT_TRUE(inMasonry(behind)) << "the face about (" << middle.x << ", " << middle.y << ", " << middle.z
+                                       << ") looks into the masonry";
+    }
 }
 
 TEST(FirePlace, AFreeStandingOneResizesByItsOwnRules)
@@ -518,6 +618,93 @@ TEST(FirePlace, InAWallItStandsOutOfTheFarFaceAndOpensIntoTheRoom)
     }
 }
 
+// In a retaining wall a fireplace shows the clearance kept round it on both
+// sides of the wall, on the clearance layer: 12 beyond its back, its sides
+// and its hearth, each part running up to the wall's face on its side and
+// leaving the wall itself open. In another wall, or with the layer hidden,
+// none is drawn.
+TEST(FirePlace, InARetainingWallItDrawsItsClearanceOnBothSidesOfTheWall)
+{
+    struct Case {
+        bool retaining;
+        bool layerShown;
+        int16_t side;
+        double facing; // the y direction of its front
+        bool drawn;
+    };
+    const uint32_t red = 0x00FF0000;
+    for (const Case& c : {Case{false, true, 0, 1.0, false}, Case{true, false, 0, 1.0, false},
+                          Case{true, true, 0, 1.0, true}, Case{true, true, 1, -1.0, true}}) {
+        SCOPED_TRACE(testing::Message() << "retaining " << c.retaining << ", layer shown " << c.layerShown << ", side "
+                                        << c.side);
+        rooms_test::WallPlan p;
+        Wall* wall = p.wall({0, 0}, {120, 0});
+        wall->setRetainingWall(c.retaining);
+        ASSERT_DOUBLE_EQ(wall->getThickness(), 6.0);
+        firePlaceO fireplace(&p.document);
+        fireplace.placeInWall(wall, 60.0, 100.0, c.side);
+        fireplace.setProjection(10.0);
+        ASSERT_DOUBLE_EQ(fireplace.getDepth(), 10.0);
+        fireplace.setLayerId(LayerID(0));
+
+        ClearancePicture picture(480, 120, 240, c.layerShown);
+        draw_test::Scene& scene = picture.scene;
+        const devTrans& transform = picture.transform;
+        fireplace.drawObject(scene.context);
+
+        std::vector<Location2> reds;
+        size_t black = 0;
+        for (const auto& [x, y] : scene.target.painted()) {
+            if (scene.target.at(x, y) == red) {
+                reds.push_back(transform.deviceToPlan(Location2(x, y)));
+            } else {
+                ++black;
+            }
+        }
+        EXPECT_GT(black, 100u) << "the fireplace itself is drawn";
+        if (!c.drawn) {
+            EXPECT_TRUE(reds.empty());
+            fireplace.setWall(nullptr);
+            continue;
+        }
+        // The wall's faces at y = -3 and 3; facing +y, the back 10 beyond
+        // the far face (y = -13), the hearth's front 51 in front of the back
+        // (y = 38); 48 wide about x = 60. Facing -y, the same turned over.
+        struct Line {
+            Location2 a;
+            Location2 b;
+        };
+        const double f = c.facing;
+        const Line lines[] = {
+            {{24, -25 * f}, {24, -3 * f}}, {{24, -25 * f}, {96, -25 * f}}, {{96, -25 * f}, {96, -3 * f}},
+            {{24, 3 * f}, {24, 50 * f}},   {{24, 50 * f}, {96, 50 * f}},   {{96, 50 * f}, {96, 3 * f}},
+        };
+        const auto distanceTo = [](const Line& line, const Location2& q) {
+            const double dx = line.b.x - line.a.x;
+            const double dy = line.b.y - line.a.y;
+            const double t = std::clamp(((q.x - line.a.x) * dx + (q.y - line.a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            return std::hypot(q.x - line.a.x - t * dx, q.y - line.a.y - t * dy);
+        };
+        for (const Location2& q : reds) {
+            double nearest = 1e9;
+            for (const Line& line : lines) {
+                nearest = std::min(nearest, distanceTo(line, q));
+            }
+            EXPECT_LT(nearest, 0.6) << "red off the clearance at (" << q.x << ", " << q.y << ")";
+        }
+        for (const Line& line : lines) {
+            for (double t = 0.0; t <= 1.0; t += 0.05) {
+                const Location2 q(line.a.x + t * (line.b.x - line.a.x), line.a.y + t * (line.b.y - line.a.y));
+                const bool covered = std::any_of(reds.begin(), reds.end(), [&](const Location2& r) {
+                    return std::hypot(r.x - q.x, r.y - q.y) < 0.75;
+                });
+                EXPECT_TRUE(covered) << "no clearance drawn at (" << q.x << ", " << q.y << ")";
+            }
+        }
+        fireplace.setWall(nullptr);
+    }
+}
+
 // Without its wall a fireplace has no place: an all-zero frame, nothing
 // drawn and no faces.
 TEST(FirePlace, InNoWallItHasNoPlaceAndShowsNothing)
@@ -619,6 +806,45 @@ TEST(FirePlace, InAWallItsTopEdgeSetsItsHeightAndKeepsTheFireboxBelowIt)
     }
 }
 
+// A jamb dragged takes the fireplace with it: the fireplace is as wide as
+// its opening (whole inches, never under 24), keeping its firebox margins
+// (the firebox at least 12 wide) and its hearth's overhang, and the other
+// jamb stays where it was. Dragged to under 12 wide, where the fireplace's
+// own rule would leave it no width at all, nothing changes.
+TEST(FirePlace, InAWallAJambDraggedWidensOrNarrowsTheFireplaceWithItsOpening)
+{
+    struct Case {
+        int32_t jamb;
+        double drag;
+        int32_t changed;
+        int16_t width;
+        double start;
+        double end;
+    };
+    // The standard fireplace stands from 36 to 84 along the wall.
+    for (const Case& c : {Case{opening::kEndJambHandle, 12.0, 1, 60, 36.0, 96.0},
+                          Case{opening::kStartJambHandle, 6.4, 1, 54, 30.0, 84.0},
+                          Case{opening::kEndJambHandle, -12.0, 1, 36, 36.0, 72.0},
+                          Case{opening::kStartJambHandle, -30.0, 1, 24, 60.0, 84.0},
+                          Case{opening::kStartJambHandle, -40.0, 0, 48, 36.0, 84.0}}) {
+        SCOPED_TRACE(testing::Message() << "jamb " << c.jamb << " by " << c.drag);
+        rooms_test::WallPlan p;
+        Wall* wall = p.wall({0, 0}, {120, 0});
+        firePlaceO fireplace(&p.document);
+        fireplace.placeInWall(wall, 60.0, 100.0, 0);
+        ASSERT_EQ(fireplace.getFirePlace().mWidth, 48);
+        EXPECT_EQ(fireplace.offsetEdge(c.jamb, c.drag), c.changed);
+        const firePlace& f = fireplace.getFirePlace();
+        EXPECT_EQ(f.mWidth, c.width);
+        EXPECT_DOUBLE_EQ(fireplace.getWidth(), double(c.width));
+        EXPECT_EQ(f.mFireboxWidth, std::max(12, c.width - 24));
+        EXPECT_EQ(f.mHearthWidth, c.width);
+        EXPECT_NEAR(fireplace.getPositionAlong() - fireplace.getWidth() / 2.0, c.start, 1e-9);
+        EXPECT_NEAR(fireplace.getPositionAlong() + fireplace.getWidth() / 2.0, c.end, 1e-9);
+        fireplace.setWall(nullptr);
+    }
+}
+
 // A fireplace in a wall belongs to the room it opens into: the one in
 // front of it, across the wall from its back. Set the other way round in
 // the same wall it opens out of the house, into the room round it; out of
@@ -691,13 +917,9 @@ TEST(FirePlace, AFreeStandingOneDrawsItsClearanceWhenThePlanShowsClearances)
         fireplace.setPlan(doc.floor);
         fireplace.setLayerId(LayerID(0));
 
-        draw_test::Scene scene(600, 600);
-        devTrans transform(600, 600, 100, 100);
-        transform.translate(0, 600);
-        scene.context.setTransform(transform);
-        scene.layers.layer(LayerID(0))->setColor(rgbColor(0, 0, 0));
-        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setColor(rgbColor(255, 0, 0));
-        scene.layers.layer(LayerID(firePlace::kClearanceLayer))->setDisplayed(c.layerShown);
+        ClearancePicture picture(600, 100, 600, c.layerShown);
+        draw_test::Scene& scene = picture.scene;
+        const devTrans& transform = picture.transform;
         fireplace.drawObject(scene.context);
 
         double inkLow[2] = {1e9, 1e9}, inkHigh[2] = {-1e9, -1e9};

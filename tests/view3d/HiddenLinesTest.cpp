@@ -150,6 +150,30 @@ TEST(HiddenLines, AnEdgeBehindANearerDrawnEdgeGoes)
     EXPECT_EQ(got.size(), 7u);
 }
 
+// An edge running on along the line of a nearer face's seam, meeting the
+// face only where the seam ends, lies outside the face: it stays whole.
+TEST(HiddenLines, AnEdgeThatOnlyMeetsTheEndOfANearerSeamStaysWhole)
+{
+    // The nearer square covers y 0 to 10, its sides x = 0 and x = 10
+    // seams; the far square stands on past one end of them, in its plane.
+    struct Case {
+        const char* what;
+        double y0;
+        double y1;
+    } cases[] = {{"past the seams' upper ends", 10, 20}, {"past their lower ends", -10, 0}};
+    for (const Case& c : cases) {
+        HiddenLineScene s;
+        s.put(square(0, c.y0, 10, c.y1, 0));
+        Face* nearer = s.put(square(0, 0, 10, 10, 0));
+        nearer->setEdgeDrawn(0, false);
+        nearer->setEdgeDrawn(2, false);
+        const std::vector<LineKey> got = s.run();
+        for (const double x : {0.0, 10.0}) {
+            EXPECT_EQ(std::count(got.begin(), got.end(), lineKey(x, -c.y1, x, -c.y0)), 1) << c.what << ", x = " << x;
+        }
+    }
+}
+
 TEST(HiddenLines, TheGridHasAboutLnNFacesACell)
 {
     struct Case {
