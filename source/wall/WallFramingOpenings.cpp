@@ -668,13 +668,14 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
         // that opening's bottom is not the jacks' to fill.
         const double reach = (flags & OpeningOutlineRecord::kMeetsAtHead) != 0 ? T : 0.0;
         for (int k = 0; k < count; ++k) {
+            const FramingRoleFlags jack = studRoles.with(FramingRole::jackStud);
             frameBox* left = meets[0] ? nullptr
                                       : placeVerticalMember(zone, info, spec, x0 + width / 2.0 + k * w, b,
-                                                            firstHead - reach, width, where, studRoles.with(FramingRole::jackStud), 0.0, 0,
+                                                            firstHead - reach, width, where, jack, 0.0, 0,
                                                             kOpeningMember, false);
             frameBox* right = meets[1] ? nullptr
                                        : placeVerticalMember(zone, info, spec, x1 - width / 2.0 - k * w, b,
-                                                             lastHead - reach, width, where, studRoles.with(FramingRole::jackStud), 0.0, 0,
+                                                             lastHead - reach, width, where, jack, 0.0, 0,
                                                              kOpeningMember, false);
             if (studs.head.size() > 2) {
                 if (left != nullptr) {

@@ -1367,7 +1367,8 @@ bool meetsNeighbourAt(const WallFramingInfo& info, const OpeningFramingRecord& r
 {
     // The detail runs along the wall unless it is drawn from the wall's end.
     const bool lowEnd = (detailSide == 0) == (info.direction >= 0.0);
-    return (record.flags() & (lowEnd ? OpeningOutlineRecord::kMeetsAtLowEnd : OpeningOutlineRecord::kMeetsAtHighEnd)) != 0;
+    const uint16_t bit = lowEnd ? OpeningOutlineRecord::kMeetsAtLowEnd : OpeningOutlineRecord::kMeetsAtHighEnd;
+    return (record.flags() & bit) != 0;
 }
 
 RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const OpeningFramingRecord& record,
@@ -1395,7 +1396,8 @@ RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const Openi
     // A side that meets the next opening of its unit ends at the mullion.
     const double leftAllowance = meetsNeighbourAt(info, record, 0) ? 0.0 : sideAllowance;
     const double rightAllowance = meetsNeighbourAt(info, record, 1) ? 0.0 : sideAllowance;
-    lines.emplace_back(Location2(points.front().x - leftAllowance, 0.0), Location2(points.front().x - leftAllowance, 1.0));
+    lines.emplace_back(Location2(points.front().x - leftAllowance, 0.0),
+                       Location2(points.front().x - leftAllowance, 1.0));
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         pvector segment(points[i], points[i + 1]);
         const Vector2 d = segment.getDirection(STARTV);
@@ -1403,7 +1405,8 @@ RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const Openi
         const Location2 b(points[i + 1].x - d.dy * headerAllowance, points[i + 1].y + d.dx * headerAllowance);
         lines.emplace_back(a, b);
     }
-    lines.emplace_back(Location2(points.back().x + rightAllowance, 0.0), Location2(points.back().x + rightAllowance, 1.0));
+    lines.emplace_back(Location2(points.back().x + rightAllowance, 0.0),
+                       Location2(points.back().x + rightAllowance, 1.0));
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         bool parallel = false;
         Location2 at = lines[i].intersect(lines[i + 1], parallel, 1e-9);
@@ -1584,6 +1587,12 @@ void moveOutlinesOntoWall(std::vector<OpeningOutlineRecord>& outlines, size_t fi
             std::reverse(record.headHeights.begin(), record.headHeights.begin() + static_cast<std::ptrdiff_t>(points));
             std::reverse(record.archPositions.begin(), record.archPositions.begin() + static_cast<std::ptrdiff_t>(arcs));
             std::reverse(record.archHeights.begin(), record.archHeights.begin() + static_cast<std::ptrdiff_t>(arcs));
+            // The ends that meet a unit's next opening change places too.
+            const uint16_t low = record.flags & OpeningOutlineRecord::kMeetsAtLowEnd;
+            const uint16_t high = record.flags & OpeningOutlineRecord::kMeetsAtHighEnd;
+            record.flags = static_cast<uint16_t>(
+                (record.flags & ~(OpeningOutlineRecord::kMeetsAtLowEnd | OpeningOutlineRecord::kMeetsAtHighEnd)) |
+                (low != 0 ? OpeningOutlineRecord::kMeetsAtHighEnd : 0) | (high != 0 ? OpeningOutlineRecord::kMeetsAtLowEnd : 0));
         }
     }
 }
