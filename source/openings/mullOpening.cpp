@@ -541,21 +541,21 @@ std::vector<mullOpening::FramedHole> mullOpening::getFramedHoles() const
     if (hasOwnArch(*this) || (getStateFlags() & kOneHoleFlag) != 0) {
         return {};
     }
-    std::vector<FramedHole> pieces;
+    std::vector<FramedHole> alone;
     for (const opening* hole : getHoleOpenings(true)) {
         if (hole->getWidth() > 0.0 && hole->getTopHeight() > hole->getBottomHeight()) {
-            pieces.push_back(framedHoleOf(*hole));
+            alone.push_back(framedHoleOf(*hole));
         }
     }
     std::vector<MullionHole> mullions;
     buildMullionHoles(mullions, true);
     constexpr double near = 1e-4;
-    const auto flat = [](const FramedHole& piece) {
-        return piece.openings.front()->hasFlatHead() && piece.openings.front()->hasFlatBottom();
+    const auto flat = [](const FramedHole& hole) {
+        return hole.openings.front()->hasFlatHead() && hole.openings.front()->hasFlatBottom();
     };
-    // Neighbours that match where they meet join (each piece names the
-    // first of its group); the others meet at their mullion's middle.
-    std::vector<size_t> group(pieces.size());
+    // Neighbours that match where they meet join (each names the first
+    // of its group); the others meet at their mullion's middle.
+    std::vector<size_t> group(alone.size());
     for (size_t i = 0; i < group.size(); ++i) {
         group[i] = i;
     }
@@ -571,14 +571,14 @@ std::vector<mullOpening::FramedHole> mullOpening::getFramedHoles() const
         HoleMeeting how;
     };
     std::vector<Meeting> meetings;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        for (size_t j = 0; j < pieces.size(); ++j) {
-            const HoleMeeting how = i == j ? HoleMeeting::none : holesMeet(pieces[i], pieces[j], mullions);
+    for (size_t i = 0; i < alone.size(); ++i) {
+        for (size_t j = 0; j < alone.size(); ++j) {
+            const HoleMeeting how = i == j ? HoleMeeting::none : holesMeet(alone[i], alone[j], mullions);
             if (how == HoleMeeting::none) {
                 continue;
             }
-            const FramedHole& a = pieces[i];
-            const FramedHole& b = pieces[j];
+            const FramedHole& a = alone[i];
+            const FramedHole& b = alone[j];
             const bool matches = flat(a) && flat(b) &&
                                  (how == HoleMeeting::row
                                       ? std::fabs(a.bottom - b.bottom) < near && std::fabs(a.top - b.top) < near
@@ -593,21 +593,21 @@ std::vector<mullOpening::FramedHole> mullOpening::getFramedHoles() const
         }
     }
     std::vector<FramedHole> holes;
-    std::vector<size_t> holeOf(pieces.size(), 0);
-    for (size_t i = 0; i < pieces.size(); ++i) {
+    std::vector<size_t> holeOf(alone.size(), 0);
+    for (size_t i = 0; i < alone.size(); ++i) {
         const size_t g = groupOf(i);
         if (g == i) {
             holeOf[i] = holes.size();
-            holes.push_back(pieces[i]);
+            holes.push_back(alone[i]);
             continue;
         }
         FramedHole& joined = holes[holeOf[g]];
         holeOf[i] = holeOf[g];
-        joined.openings.push_back(pieces[i].openings.front());
-        joined.left = std::min(joined.left, pieces[i].left);
-        joined.right = std::max(joined.right, pieces[i].right);
-        joined.bottom = std::min(joined.bottom, pieces[i].bottom);
-        joined.top = std::max(joined.top, pieces[i].top);
+        joined.openings.push_back(alone[i].openings.front());
+        joined.left = std::min(joined.left, alone[i].left);
+        joined.right = std::max(joined.right, alone[i].right);
+        joined.bottom = std::min(joined.bottom, alone[i].bottom);
+        joined.top = std::max(joined.top, alone[i].top);
     }
     for (const Meeting& meeting : meetings) {
         FramedHole& a = holes[holeOf[meeting.first]];
@@ -615,8 +615,8 @@ std::vector<mullOpening::FramedHole> mullOpening::getFramedHoles() const
         if (&a == &b) {
             continue;
         }
-        const FramedHole& lower = pieces[meeting.first];
-        const FramedHole& upper = pieces[meeting.second];
+        const FramedHole& lower = alone[meeting.first];
+        const FramedHole& upper = alone[meeting.second];
         if (meeting.how == HoleMeeting::row) {
             const double middle = (lower.right + upper.left) / 2.0;
             a.meets[FramedHole::kHighEnd] = b.meets[FramedHole::kLowEnd] = true;
