@@ -50,6 +50,18 @@ double framingLineScale(const Wall& wall, double lineRadius)
     return 1.0;
 }
 
+// An opening flagged so leaves no outline in its finished size or in its
+// wall type's main layer.
+bool leavesNoFramingOutline(const opening& placed, const Wall& wall, const FramingOutlineOptions& options)
+{
+    bool mainLayer = false;
+    const WallPart& framedPart = wall.getPart(options.layerPart);
+    if (framedPart.getWallTypeIndex() > 0) {
+        mainLayer = framedPart.getWallType().getMain() == options.layer;
+    }
+    return (options.finishedSize || mainLayer) && (placed.getStateFlags() & kNoOutlineFlag) != 0;
+}
+
 } // namespace
 
 // --- Opening outlines -------------------------------------------------------------------
@@ -71,15 +83,7 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
                                    const double* roomLimits)
 {
     const Wall* wall = getWall();
-    if (wall == nullptr) {
-        return 1;
-    }
-    bool mainLayer = false;
-    const WallPart& framedPart = wall->getPart(options.layerPart);
-    if (framedPart.getWallTypeIndex() > 0) {
-        mainLayer = framedPart.getWallType().getMain() == options.layer;
-    }
-    if ((options.finishedSize || mainLayer) && (getStateFlags() & kNoOutlineFlag) != 0) {
+    if (wall == nullptr || leavesNoFramingOutline(*this, *wall, options)) {
         return 1;
     }
     // An opening with no height cuts nothing of the wall (the opening a
@@ -221,6 +225,9 @@ int16_t mullOpening::addFramingOutline(std::vector<OpeningOutlineRecord>& record
 {
     const std::vector<FramedHole> holes = getFramedHoles();
     const Wall* wall = getWall();
+    if (wall != nullptr && leavesNoFramingOutline(*this, *wall, options)) {
+        return 1;
+    }
     if (holes.empty() || wall == nullptr) {
         return opening::addFramingOutline(records, side, lineOffset, lineRadius, levelCode, options, roomLimits);
     }

@@ -5502,3 +5502,39 @@ TEST_F(FramingFloor, AStackedUnitIsOneOpeningOfOneWidthAndFramedBesideANarrowerU
         EXPECT_TRUE(through.empty()) << through.size() << " members in a hole, the first at " << xOf(*through.front());
     }
 }
+
+// A unit's outlines: one for each of a door and a shorter window, meeting
+// at the middle of the mullion between them (the door's high end, the
+// window's low end), each its own height. A unit flagged to leave no
+// outline leaves none in its finished size, whatever its members say.
+TEST_F(FramingFloor, AMulledUnitsOutlinesMeetAtItsMullionAndAUnitFlaggedSoLeavesNone)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    mullOpening* unit = addUnit(document, *wall, {{true, 30.0, 30.0, 0.0, 80.0}, {false, 65.0, 36.0, 36.0, 72.0}}, false);
+    struct Case {
+        bool flagged;
+        bool finished;
+        size_t records;
+    };
+    for (const Case c : {Case{false, true, 2}, Case{true, false, 2}, Case{true, true, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "flagged " << c.flagged << " finished " << c.finished);
+        unit->setStateFlags(0x20, c.flagged);
+        std::vector<OpeningOutlineRecord> records;
+        FramingOutlineOptions options;
+        options.finishedSize = c.finished;
+        EXPECT_EQ(unit->addFramingOutline(records, 0, 0.0, 0.0, 0, options, nullptr), c.records > 0 ? 0 : 1);
+        ASSERT_EQ(records.size(), c.records);
+        if (c.records == 0) {
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(records[0].leftEdge(), 15.0);
+        EXPECT_DOUBLE_EQ(records[0].rightEdge(), 46.0);
+        EXPECT_DOUBLE_EQ(records[1].leftEdge(), 46.0);
+        EXPECT_DOUBLE_EQ(records[1].rightEdge(), 83.0);
+        EXPECT_DOUBLE_EQ(records[0].headHeights[0], 80.0);
+        EXPECT_DOUBLE_EQ(records[1].headHeights[0], 72.0);
+        const uint16_t ends = OpeningOutlineRecord::kMeetsAtLowEnd | OpeningOutlineRecord::kMeetsAtHighEnd;
+        EXPECT_EQ(records[0].flags & ends, OpeningOutlineRecord::kMeetsAtHighEnd);
+        EXPECT_EQ(records[1].flags & ends, OpeningOutlineRecord::kMeetsAtLowEnd);
+    }
+}
