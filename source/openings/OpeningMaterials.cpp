@@ -251,6 +251,7 @@ void opening::addSideCasingRows(matList& list, int16_t side, double jambLength, 
 
 void opening::addOutlineRows(matList& list, bool skipHeader)
 {
+    const auto* unit = dynamic_cast<const mullOpening*>(this);
     const double width = getWidth();
     const double height = (getTopHeight() - getBottomHeight()) * gFineIncrement;
     if (!(width > 0.0) || !(height > 0.0)) {
@@ -299,8 +300,20 @@ void opening::addOutlineRows(matList& list, bool skipHeader)
     // for the windows of its small walls.
     const Wall* wall = getWall();
     const bool inUnit = wall != nullptr && dynamic_cast<const opening*>(wall->getOwner()) != nullptr;
-    if (!skipHeader && !inUnit) {
+    if (skipHeader || inUnit) {
+        return;
+    }
+    // A unit has a header over each rough opening its framing leaves but
+    // those under another opening of the unit.
+    const std::vector<mullOpening::FramedHole> holes =
+        unit != nullptr ? unit->getFramedHoles() : std::vector<mullOpening::FramedHole>{};
+    if (holes.empty()) {
         addHeaderRow(list, width);
+    }
+    for (const mullOpening::FramedHole& hole : holes) {
+        if (!hole.meets[mullOpening::FramedHole::kHead]) {
+            addHeaderRow(list, hole.framedWidth());
+        }
     }
 }
 

@@ -489,6 +489,147 @@ std::vector<const opening*> mullOpening::getHoleOpenings(bool oneHoleWhenFlagged
     return holes;
 }
 
+namespace {
+
+using FramedHole = mullOpening::FramedHole;
+
+FramedHole framedHoleOf(const opening& hole)
+{
+    FramedHole framed;
+    framed.openings.push_back(&hole);
+    const double half = hole.getWidth() / 2.0;
+    framed.left = hole.getPositionAlong() - half;
+    framed.right = hole.getPositionAlong() + half;
+    framed.bottom = hole.getBottomHeight() * gFineIncrement;
+    framed.top = hole.getTopHeight() * gFineIncrement;
+    return framed;
+}
+
+// How two holes of a unit meet: not at all, side by side (the first
+// before the second along the wall) or stacked (the first under the
+// second).
+enum class HoleMeeting { none, row, stack };
+
+// Holes meet where nothing but a mullion stands between them: they touch,
+// or one of the unit's mullion holes fills the gap between their facing
+// sides, over a stretch both share.
+HoleMeeting holesMeet(const FramedHole& a, const FramedHole& b, const std::vector<mullOpening::MullionHole>& mullions)
+{
+    constexpr double near = 1e-4;
+    const auto filled = [&](double from, double to, bool row) {
+        if (to - from < mullOpening::kNarrowestMullion) {
+            return to - from > -near;
+        }
+        return std::any_of(mullions.begin(), mullions.end(), [&](const mullOpening::MullionHole& hole) {
+            return row ? std::fabs(hole.left - from) < near && std::fabs(hole.right - to) < near
+                       : std::fabs(hole.bottom - from) < near && std::fabs(hole.top - to) < near;
+        });
+    };
+    if (std::min(a.top, b.top) - std::max(a.bottom, b.bottom) > near && filled(a.right, b.left, true)) {
+        return HoleMeeting::row;
+    }
+    if (std::min(a.right, b.right) - std::max(a.left, b.left) > near && filled(a.top, b.bottom, false)) {
+        return HoleMeeting::stack;
+    }
+    return HoleMeeting::none;
+}
+
+} // namespace
+
+std::vector<mullOpening::FramedHole> mullOpening::getFramedHoles() const
+{
+    if (hasOwnArch(*this) || (getStateFlags() & kOneHoleFlag) != 0) {
+        return {};
+    }
+    std::vector<FramedHole> alone;
+    for (const opening* hole : getHoleOpenings(true)) {
+        if (hole->getWidth() > 0.0 && hole->getTopHeight() > hole->getBottomHeight()) {
+            alone.push_back(framedHoleOf(*hole));
+        }
+    }
+    std::vector<MullionHole> mullions;
+    buildMullionHoles(mullions, true);
+    constexpr double near = 1e-4;
+    const auto flat = [](const FramedHole& hole) {
+        return hole.openings.front()->hasFlatHead() && hole.openings.front()->hasFlatBottom();
+    };
+    // Neighbours that match where they meet join (each names the first
+    // of its group); the others meet at their mullion's middle.
+    std::vector<size_t> group(alone.size());
+    for (size_t i = 0; i < group.size(); ++i) {
+        group[i] = i;
+    }
+    const auto groupOf = [&group](size_t i) {
+        while (group[i] != i) {
+            i = group[i];
+        }
+        return i;
+    };
+    struct Meeting {
+        size_t first;
+        size_t second;
+        HoleMeeting how;
+    };
+    std::vector<Meeting> meetings;
+    for (size_t i = 0; i < alone.size(); ++i) {
+        for (size_t j = 0; j < alone.size(); ++j) {
+            const HoleMeeting how = i == j ? HoleMeeting::none : holesMeet(alone[i], alone[j], mullions);
+            if (how == HoleMeeting::none) {
+                continue;
+            }
+            const FramedHole& a = alone[i];
+            const FramedHole& b = alone[j];
+            const bool matches = flat(a) && flat(b) &&
+                                 (how == HoleMeeting::row
+                                      ? std::fabs(a.bottom - b.bottom) < near && std::fabs(a.top - b.top) < near
+                                      : std::fabs(a.left - b.left) < near && std::fabs(a.right - b.right) < near);
+            if (matches) {
+                const size_t ga = groupOf(i);
+                const size_t gb = groupOf(j);
+                group[std::max(ga, gb)] = std::min(ga, gb);
+            } else {
+                meetings.push_back(Meeting{i, j, how});
+            }
+        }
+    }
+    std::vector<FramedHole> holes;
+    std::vector<size_t> holeOf(alone.size(), 0);
+    for (size_t i = 0; i < alone.size(); ++i) {
+        const size_t g = groupOf(i);
+        if (g == i) {
+            holeOf[i] = holes.size();
+            holes.push_back(alone[i]);
+            continue;
+        }
+        FramedHole& joined = holes[holeOf[g]];
+        holeOf[i] = holeOf[g];
+        joined.openings.push_back(alone[i].openings.front());
+        joined.left = std::min(joined.left, alone[i].left);
+        joined.right = std::max(joined.right, alone[i].right);
+        joined.bottom = std::min(joined.bottom, alone[i].bottom);
+        joined.top = std::max(joined.top, alone[i].top);
+    }
+    for (const Meeting& meeting : meetings) {
+        FramedHole& a = holes[holeOf[meeting.first]];
+        FramedHole& b = holes[holeOf[meeting.second]];
+        if (&a == &b) {
+            continue;
+        }
+        const FramedHole& lower = alone[meeting.first];
+        const FramedHole& upper = alone[meeting.second];
+        if (meeting.how == HoleMeeting::row) {
+            const double middle = (lower.right + upper.left) / 2.0;
+            a.meets[FramedHole::kHighEnd] = b.meets[FramedHole::kLowEnd] = true;
+            a.meetAt[FramedHole::kHighEnd] = b.meetAt[FramedHole::kLowEnd] = middle;
+        } else if (flat(lower)) {
+            const double middle = (lower.top + upper.bottom) / 2.0;
+            a.meets[FramedHole::kHead] = b.meets[FramedHole::kBottom] = true;
+            a.meetAt[FramedHole::kHead] = b.meetAt[FramedHole::kBottom] = middle;
+        }
+    }
+    return holes;
+}
+
 void mullOpening::buildMullionHoles(std::vector<MullionHole>& holes, bool oneHoleWhenFlagged) const
 {
     if (!hasOwnArch(*this)) {

@@ -167,6 +167,44 @@ public:
     // unit (this or one inside it) that is set to cut one hole is taken
     // whole.
     std::vector<const opening*> getHoleOpenings(bool oneHoleWhenFlagged) const;
+    // A rough opening the wall framing leaves for the unit: an opening that
+    // cuts its own hole (see getHoleOpenings), or neighbours that meet
+    // across a mullion and match on that side (a row's of the same bottom
+    // and top under level heads, a stack's of the same width) joined into
+    // one. Its box runs along the wall from the wall's start, its heights
+    // above the unit's floor, in model units. Where it meets a neighbour of
+    // another size (at its low or its high end along the wall, at its head
+    // or at its bottom) it ends at the middle of the mullion between them,
+    // meetAt giving that place along the wall or height.
+    struct FramedHole {
+        static constexpr size_t kLowEnd = 0;
+        static constexpr size_t kHighEnd = 1;
+        static constexpr size_t kHead = 2;
+        static constexpr size_t kBottom = 3;
+        std::vector<const opening*> openings;
+        double left = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+        double top = 0.0;
+        std::array<bool, 4> meets{};
+        std::array<double, 4> meetAt{};
+        // The width along the wall, to the mullions' middles where it meets.
+        double framedWidth() const
+        {
+            return (meets[kHighEnd] ? meetAt[kHighEnd] : right) - (meets[kLowEnd] ? meetAt[kLowEnd] : left);
+        }
+    };
+    // The unit's rough openings in the order of its holes; none for a unit
+    // set to cut one hole or with an arch of its own, which is framed round
+    // its box.
+    std::vector<FramedHole> getFramedHoles() const;
+    // The wall framing leaves the unit's rough openings (getFramedHoles),
+    // each framed as a lone opening of its size is, with no trimmers, header
+    // or sill where it meets another, so that the wall is framed above and
+    // below a shorter one.
+    int16_t addFramingOutline(std::vector<OpeningOutlineRecord>& records, int16_t side, double lineOffset,
+                              double lineRadius, int16_t levelCode, const FramingOutlineOptions& options,
+                              const double* roomLimits) override;
     // The wall cut between two neighbouring openings of a unit, where the
     // mullion stands: along the wall from the wall's start and heights, in
     // model units.

@@ -87,6 +87,14 @@ struct OpeningOutlineRecord {
     static constexpr uint16_t kLeftFramed = 0x100;
     static constexpr uint16_t kRightFramed = 0x200;
     static constexpr uint16_t kArchOutline = 0x400;
+    // Sides where the opening meets the next opening of its mulled unit
+    // across a mullion: the rough opening ends there at the mullion's
+    // middle, with no trimmers beside it (the low and high ends along the
+    // wall), no header over it (head) or no sill under it (bottom).
+    static constexpr uint16_t kMeetsAtLowEnd = 0x800;
+    static constexpr uint16_t kMeetsAtHighEnd = 0x1000;
+    static constexpr uint16_t kMeetsAtHead = 0x2000;
+    static constexpr uint16_t kMeetsAtBottom = 0x4000;
 
     double bottom = 0.0;
     std::array<double, 4> headHeights{};
@@ -563,6 +571,9 @@ struct RoughOpeningProfile {
 };
 RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const OpeningFramingRecord& record,
                                         double headerAllowance, double sideAllowance);
+// Whether the opening's left (detailSide 0) or right (1) side, as the
+// detail shows it, meets the next opening of its mulled unit.
+bool meetsNeighbourAt(const WallFramingInfo& info, const OpeningFramingRecord& record, int detailSide);
 FramingLoop roughOpeningOutline(const OpeningFramingRecord& record, const WallFramingInfo& info);
 // Turns the part's outline records into framing records (divisions), with
 // the allowances of their openings.

@@ -482,6 +482,11 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
     const double firstHead = studs.head.front().y;
     const double lastHead = studs.head.back().y;
     const double b = studs.bottom;
+    // A side meeting the next opening of its unit has no trimmers and no
+    // allowance for them: the rough opening runs on into that opening's.
+    const std::array<bool, 2> meets{meetsNeighbourAt(info, record, 0), meetsNeighbourAt(info, record, 1)};
+    const double leftS = meets[0] ? 0.0 : S;
+    const double rightS = meets[1] ? 0.0 : S;
 
     bool failed = false;
     const double along = source != nullptr ? source->getPositionAlong() : info.alongX((x0 + x1) / 2.0);
@@ -601,7 +606,7 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
     }
 
     // The rough sill and the cripples below it.
-    if ((flags & OpeningOutlineRecord::kOnFloor) == 0 && reuse == 0) {
+    if ((flags & (OpeningOutlineRecord::kOnFloor | OpeningOutlineRecord::kMeetsAtBottom)) == 0 && reuse == 0) {
         if (edges.sill != nullptr) {
             const double t = framingFromDivisions(spec.sillThickness);
             const double dx = edges.sill->dx();
@@ -613,10 +618,10 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
                 pvector axis(Location2(edges.sill->a.x, edges.sill->a.y + lift), Location2(edges.sill->b.x, edges.sill->b.y + lift));
                 // A sill reaching the panel's end runs to it.
                 if (!panelEnds[0].reached) {
-                    axis.extendBy(STARTV, -S / dx);
+                    axis.extendBy(STARTV, -leftS / dx);
                 }
                 if (!panelEnds[1].reached) {
-                    axis.extendBy(ENDV, -S / dx);
+                    axis.extendBy(ENDV, -rightS / dx);
                 }
                 frameBox* sill = makeWallFramingMember(axis, t, where, roles, useWallTypeMaterial, info);
                 for (int end = 0; end < 2; ++end) {
@@ -636,9 +641,9 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
         }
         FramingRoleFlags roles = base;
         roles.set(FramingRole::curved, false).set(FramingRole::cripple);
-        placeVerticalMember(zone, info, spec, x0 + S + hw, studs.bottomLeft - 2.0 * T, studs.bottomLeft, w, where, roles,
-                            0.0, 0, kOpeningMember, false);
-        placeVerticalMember(zone, info, spec, x1 - S - hw, studs.bottomRight - 2.0 * T, studs.bottomRight, w, where,
+        placeVerticalMember(zone, info, spec, x0 + leftS + hw, studs.bottomLeft - 2.0 * T, studs.bottomLeft, w, where,
+                            roles, 0.0, 0, kOpeningMember, false);
+        placeVerticalMember(zone, info, spec, x1 - rightS - hw, studs.bottomRight - 2.0 * T, studs.bottomRight, w, where,
                             roles, 0.0, 0, kOpeningMember, false);
     }
 
@@ -659,11 +664,19 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
         info.zoneEdges.markMoved(edges.sill);
         edges.sill->a = Location2(x0, firstHead);
         edges.sill->b = Location2(x1, lastHead);
+        // Under a head that meets the unit's opening above, the wall above
+        // that opening's bottom is not the jacks' to fill.
+        const double reach = (flags & OpeningOutlineRecord::kMeetsAtHead) != 0 ? T : 0.0;
         for (int k = 0; k < count; ++k) {
-            frameBox* left = placeVerticalMember(zone, info, spec, x0 + width / 2.0 + k * w, b, firstHead, width, where,
-                                                 studRoles.with(FramingRole::jackStud), 0.0, 0, kOpeningMember, false);
-            frameBox* right = placeVerticalMember(zone, info, spec, x1 - width / 2.0 - k * w, b, lastHead, width, where,
-                                                  studRoles.with(FramingRole::jackStud), 0.0, 0, kOpeningMember, false);
+            const FramingRoleFlags jack = studRoles.with(FramingRole::jackStud);
+            frameBox* left = meets[0] ? nullptr
+                                      : placeVerticalMember(zone, info, spec, x0 + width / 2.0 + k * w, b,
+                                                            firstHead - reach, width, where, jack, 0.0, 0,
+                                                            kOpeningMember, false);
+            frameBox* right = meets[1] ? nullptr
+                                       : placeVerticalMember(zone, info, spec, x1 - width / 2.0 - k * w, b,
+                                                             lastHead - reach, width, where, jack, 0.0, 0,
+                                                             kOpeningMember, false);
             if (studs.head.size() > 2) {
                 if (left != nullptr) {
                     setEndAngleToEdge(*left, 1, studs.head[0], studs.head[1]);
@@ -704,11 +717,16 @@ uint16_t frameOpening(picture& where, OpeningFramingRecord& record, FramingPanel
     uint16_t result = 0;
     // King studs beside the jacks, the left side then the right side.
     for (int side = 0; side < 2; ++side) {
+        const uint16_t bit = side == 0 ? OpeningOutlineRecord::kLeftFramed : OpeningOutlineRecord::kRightFramed;
+        if (meets[static_cast<size_t>(side)]) {
+            // The unit's next opening goes on there: nothing to frame.
+            result |= bit;
+            continue;
+        }
         const double kingX = side == 0 ? x0 - hw : x1 + hw;
         const double headY = side == 0 ? firstHead : lastHead;
         frameBox* king = placeVerticalMember(zone, info, spec, kingX, b, headY, w, where, studRoles, 0.0, 0,
                                              kOpeningMember, false);
-        const uint16_t bit = side == 0 ? OpeningOutlineRecord::kLeftFramed : OpeningOutlineRecord::kRightFramed;
         // The side is done unless its king could not stand in this panel and
         // the opening spans the wall's whole height: then the panel on the
         // other side of the opening frames that side.

@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "foundation/pvector.h"
 #include "model/LayerID.h"
+#include "openings/mullOpening.h"
 #include "openings/opening.h"
 #include "platform/FramingRoutines.h"
 #include "wall/Wall.h"
@@ -39,6 +40,28 @@ constexpr uint32_t kNoOutlineFlag = 0x20;
 
 
 
+// Along a curved framing line in a curved wall, places along the wall's
+// line are scaled by the ratio of the radii.
+double framingLineScale(const Wall& wall, double lineRadius)
+{
+    if (lineRadius > 0.1 && wall.isCurved() && wall.getArcRadius() > 0.1) {
+        return lineRadius / wall.getArcRadius();
+    }
+    return 1.0;
+}
+
+// An opening flagged so leaves no outline in its finished size or in its
+// wall type's main layer.
+bool leavesNoFramingOutline(const opening& placed, const Wall& wall, const FramingOutlineOptions& options)
+{
+    bool mainLayer = false;
+    const WallPart& framedPart = wall.getPart(options.layerPart);
+    if (framedPart.getWallTypeIndex() > 0) {
+        mainLayer = framedPart.getWallType().getMain() == options.layer;
+    }
+    return (options.finishedSize || mainLayer) && (placed.getStateFlags() & kNoOutlineFlag) != 0;
+}
+
 } // namespace
 
 // --- Opening outlines -------------------------------------------------------------------
@@ -60,15 +83,7 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
                                    const double* roomLimits)
 {
     const Wall* wall = getWall();
-    if (wall == nullptr) {
-        return 1;
-    }
-    bool mainLayer = false;
-    const WallPart& framedPart = wall->getPart(options.layerPart);
-    if (framedPart.getWallTypeIndex() > 0) {
-        mainLayer = framedPart.getWallType().getMain() == options.layer;
-    }
-    if ((options.finishedSize || mainLayer) && (getStateFlags() & kNoOutlineFlag) != 0) {
+    if (wall == nullptr || leavesNoFramingOutline(*this, *wall, options)) {
         return 1;
     }
     // An opening with no height cuts nothing of the wall (the opening a
@@ -89,9 +104,8 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
     if (type != kFramedBayWindowType && type != kFramedBowWindowType && !options.finishedSize) {
         half += sideAllowance;
     }
-    double scale = 1.0;
+    const double scale = framingLineScale(*wall, lineRadius);
     if (lineRadius > 0.1 && wall->isCurved() && wall->getArcRadius() > 0.1) {
-        scale = lineRadius / wall->getArcRadius();
         if (type == kPlatformOpeningType || (getStateFlags() & kScaledWithWallFlag) != 0) {
             half *= scale;
         } else {
@@ -203,6 +217,73 @@ int16_t opening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, i
         fitOpeningHeadToWallTop(levelCode, records.back(), *wall, options);
     }
     return 0;
+}
+
+int16_t mullOpening::addFramingOutline(std::vector<OpeningOutlineRecord>& records, int16_t side, double lineOffset,
+                                       double lineRadius, int16_t levelCode, const FramingOutlineOptions& options,
+                                       const double* roomLimits)
+{
+    const std::vector<FramedHole> holes = getFramedHoles();
+    const Wall* wall = getWall();
+    if (wall != nullptr && leavesNoFramingOutline(*this, *wall, options)) {
+        return 1;
+    }
+    if (holes.empty() || wall == nullptr) {
+        return opening::addFramingOutline(records, side, lineOffset, lineRadius, levelCode, options, roomLimits);
+    }
+    const double scale = framingLineScale(*wall, lineRadius);
+    const size_t first = records.size();
+    for (const FramedHole& hole : holes) {
+        // Each opening's own outline, as a lone opening of its size gives
+        // it; a joined rough opening spans them under the highest head, the
+        // unit's own framing settings serving it.
+        std::vector<OpeningOutlineRecord> own;
+        for (const opening* each : hole.openings) {
+            // The shared form only reads the opening.
+            const_cast<opening*>(each)->opening::addFramingOutline(own, side, lineOffset, lineRadius, levelCode,
+                                                                   options, roomLimits);
+        }
+        if (own.empty()) {
+            continue;
+        }
+        OpeningOutlineRecord record = own.front();
+        for (size_t i = 1; i < own.size(); ++i) {
+            const OpeningOutlineRecord& other = own[i];
+            record.headPositions[0] = std::min(record.leftEdge(), other.leftEdge());
+            record.headPositions[1] = std::max(record.rightEdge(), other.rightEdge());
+            record.headHeights[0] = record.headHeights[1] = std::max(record.headHeights[0], other.headHeights[0]);
+            record.top = std::max(record.top, other.top);
+            if (other.bottom < record.bottom) {
+                record.bottom = other.bottom;
+                record.flags = static_cast<uint16_t>((record.flags & ~OpeningOutlineRecord::kOnFloor) |
+                                                     (other.flags & OpeningOutlineRecord::kOnFloor));
+            }
+            record.source = this;
+        }
+        // Where it meets a neighbour of another size it ends at the
+        // mullion's middle; the heights stand on the floor its top does.
+        const double base = record.top - hole.top;
+        if (hole.meets[FramedHole::kLowEnd]) {
+            record.headPositions[0] = scale * hole.meetAt[FramedHole::kLowEnd] - lineOffset;
+            record.flags |= OpeningOutlineRecord::kMeetsAtLowEnd;
+        }
+        if (hole.meets[FramedHole::kHighEnd]) {
+            record.headPositions[static_cast<size_t>(record.pointCount - 1)] =
+                scale * hole.meetAt[FramedHole::kHighEnd] - lineOffset;
+            record.flags |= OpeningOutlineRecord::kMeetsAtHighEnd;
+        }
+        if (hole.meets[FramedHole::kHead] && record.pointCount == 2) {
+            record.headHeights[0] = record.headHeights[1] = base + hole.meetAt[FramedHole::kHead];
+            record.flags |= OpeningOutlineRecord::kMeetsAtHead;
+        }
+        if (hole.meets[FramedHole::kBottom]) {
+            record.bottom = base + hole.meetAt[FramedHole::kBottom];
+            record.flags = static_cast<uint16_t>((record.flags & ~OpeningOutlineRecord::kOnFloor) |
+                                                 OpeningOutlineRecord::kMeetsAtBottom);
+        }
+        records.push_back(record);
+    }
+    return records.size() > first ? 0 : 1;
 }
 
 namespace {
@@ -1188,11 +1269,15 @@ void snapJambsToPanel(const WallFramingInfo& info, const wallFrameSpec& spec, Op
         c = w - static_cast<int32_t>(std::lround((w - leftLimit) - a));
         e = w - static_cast<int32_t>(std::lround((w - rightLimit) + a + 0.5));
     }
-    if (record.leftJamb() > c && record.leftJamb() - c < spec.studThickness) {
+    // A jamb at a mullion stays there: the unit's next opening meets it.
+    const uint16_t flags = record.flags();
+    if ((flags & OpeningOutlineRecord::kMeetsAtLowEnd) == 0 && record.leftJamb() > c &&
+        record.leftJamb() - c < spec.studThickness) {
         record.headX[0] = c;
     }
     const size_t last = static_cast<size_t>(record.pointCount - 1);
-    if (record.rightJamb() < e && e - record.rightJamb() < spec.studThickness) {
+    if ((flags & OpeningOutlineRecord::kMeetsAtHighEnd) == 0 && record.rightJamb() < e &&
+        e - record.rightJamb() < spec.studThickness) {
         record.headX[last] = e;
     }
 }
@@ -1285,6 +1370,14 @@ size_t joinAdjacentOpenings(WallFramingInfo& info, const wallFrameSpec& spec, si
     return next > start + 1 ? next : start + 1;
 }
 
+bool meetsNeighbourAt(const WallFramingInfo& info, const OpeningFramingRecord& record, int detailSide)
+{
+    // The detail runs along the wall unless it is drawn from the wall's end.
+    const bool lowEnd = (detailSide == 0) == (info.direction >= 0.0);
+    const uint16_t bit = lowEnd ? OpeningOutlineRecord::kMeetsAtLowEnd : OpeningOutlineRecord::kMeetsAtHighEnd;
+    return (record.flags() & bit) != 0;
+}
+
 RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const OpeningFramingRecord& record,
                                         double headerAllowance, double sideAllowance)
 {
@@ -1307,7 +1400,11 @@ RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const Openi
     // and every neighbouring pair met again.
     boost::container::small_vector<pvector, 5> lines;
     profile.head.reserve(points.size());
-    lines.emplace_back(Location2(points.front().x - sideAllowance, 0.0), Location2(points.front().x - sideAllowance, 1.0));
+    // A side that meets the next opening of its unit ends at the mullion.
+    const double leftAllowance = meetsNeighbourAt(info, record, 0) ? 0.0 : sideAllowance;
+    const double rightAllowance = meetsNeighbourAt(info, record, 1) ? 0.0 : sideAllowance;
+    lines.emplace_back(Location2(points.front().x - leftAllowance, 0.0),
+                       Location2(points.front().x - leftAllowance, 1.0));
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         pvector segment(points[i], points[i + 1]);
         const Vector2 d = segment.getDirection(STARTV);
@@ -1315,7 +1412,8 @@ RoughOpeningProfile roughOpeningProfile(const WallFramingInfo& info, const Openi
         const Location2 b(points[i + 1].x - d.dy * headerAllowance, points[i + 1].y + d.dx * headerAllowance);
         lines.emplace_back(a, b);
     }
-    lines.emplace_back(Location2(points.back().x + sideAllowance, 0.0), Location2(points.back().x + sideAllowance, 1.0));
+    lines.emplace_back(Location2(points.back().x + rightAllowance, 0.0),
+                       Location2(points.back().x + rightAllowance, 1.0));
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
         bool parallel = false;
         Location2 at = lines[i].intersect(lines[i + 1], parallel, 1e-9);
@@ -1496,6 +1594,12 @@ void moveOutlinesOntoWall(std::vector<OpeningOutlineRecord>& outlines, size_t fi
             std::reverse(record.headHeights.begin(), record.headHeights.begin() + static_cast<std::ptrdiff_t>(points));
             std::reverse(record.archPositions.begin(), record.archPositions.begin() + static_cast<std::ptrdiff_t>(arcs));
             std::reverse(record.archHeights.begin(), record.archHeights.begin() + static_cast<std::ptrdiff_t>(arcs));
+            // The ends that meet a unit's next opening change places too.
+            const uint16_t low = record.flags & OpeningOutlineRecord::kMeetsAtLowEnd;
+            const uint16_t high = record.flags & OpeningOutlineRecord::kMeetsAtHighEnd;
+            record.flags = static_cast<uint16_t>(
+                (record.flags & ~(OpeningOutlineRecord::kMeetsAtLowEnd | OpeningOutlineRecord::kMeetsAtHighEnd)) |
+                (low != 0 ? OpeningOutlineRecord::kMeetsAtHighEnd : 0) | (high != 0 ? OpeningOutlineRecord::kMeetsAtLowEnd : 0));
         }
     }
 }
@@ -1630,6 +1734,10 @@ void cutRoughOpenings(Wall& wall, std::vector<FramingPanel>& panels, WallFraming
     const OpeningFramingContext context = openingFramingContextOf(info);
     for (OpeningFramingRecord& record : info.openings) {
         finishOpeningRecord(record, wall, spec, context);
+        if ((record.flags() & OpeningOutlineRecord::kMeetsAtHead) != 0) {
+            // The opening above in its unit stands on the mullion: no header.
+            record.headerAllowance = 0;
+        }
         for (size_t i = 0; i < panels.size(); ++i) {
             snapJambsToPanel(info, spec, record, panels[i], &measures[i]);
         }

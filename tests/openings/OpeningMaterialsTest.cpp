@@ -466,6 +466,72 @@ TEST_F(MaterialsWall, AMulledUnitOfADoorAndAShortWindowIsCasedRoundItsMembers)
     }
 }
 
+// A unit lists a header over each rough opening its framing leaves: over a
+// door and a shorter window beside it one each, reaching the middle of the
+// mullion between them, each five inches longer than that; over members of
+// one height, or a unit set to cut one hole, one over the whole unit; over
+// a stack, one over its top window alone (a wider lower one meets the
+// mullion under it there).
+TEST_F(MaterialsWall, AMulledUnitListsAHeaderOverEachRoughOpeningItsFramingLeaves)
+{
+    struct Member {
+        bool isDoor;
+        double along;
+        double width;
+        int32_t bottom;
+        int32_t top;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Member> members;
+        bool stacked;
+        bool oneHole;
+        int32_t header;
+    };
+    // The door from 66 to 96 along the wall, the window from 98 to 134.
+    const std::vector<Member> doorAndWindow{{true, 81.0, 30.0, 0, 80}, {false, 116.0, 36.0, 36, 72}};
+    const Case cases[] = {
+        {"a door and a shorter window", doorAndWindow, false, false, (97 - 66 + 5) + (134 - 97 + 5)},
+        {"cutting one hole", doorAndWindow, false, true, 68 + 5},
+        {"of one height", {{true, 81.0, 30.0, 0, 80}, {false, 116.0, 36.0, 0, 80}}, false, false, 68 + 5},
+        {"a stack narrower at the top", {{false, 100.0, 48.0, 24, 60}, {false, 100.0, 30.0, 62, 76}}, true, false, 30 + 5},
+        {"a stack of one width", {{false, 100.0, 40.0, 24, 60}, {false, 100.0, 40.0, 62, 76}}, true, false, 40 + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* unit = new mullOpening(&document);
+        double left = 1e9;
+        double right = -1e9;
+        for (const Member& m : c.members) {
+            std::unique_ptr<opening> part;
+            if (m.isDoor) {
+                part = std::make_unique<door>(&document);
+            } else {
+                part = std::make_unique<nwindow>(&document);
+            }
+            part->setPositionAlong(m.along);
+            part->setWidth(m.width);
+            part->setBottomHeight(m.bottom * 16);
+            part->setTopHeight(m.top * 16);
+            left = std::min(left, m.along - m.width / 2.0);
+            right = std::max(right, m.along + m.width / 2.0);
+            unit->addPart(std::move(part));
+        }
+        unit->setPositionAlong((left + right) / 2.0);
+        unit->setWidth(right - left);
+        unit->setUnitFlags(c.stacked ? mullOpening::kStacked : 0u);
+        unit->updateEdges();
+        unit->setStateFlags(mullOpening::kOneHoleFlag, c.oneHole);
+        unit->setWall(wall);
+        wall->addOpening(unit, 0, false);
+        matList rows(matColumnSet::reportDefaults(), &document, false);
+        unit->addMaterialListItems(rows);
+        EXPECT_EQ(countOf(rows, kFraming, 7), c.header);
+        wall->detachOpening(unit);
+        delete unit;
+    }
+}
+
 // The casing, brick mould and header lengths are measured in plan units
 // (inches, or centimetres in a metric plan); the list shows them in feet or
 // metres: a window's casing of 144 inches is 12 feet on the list, not 144.

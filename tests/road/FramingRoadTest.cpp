@@ -27,6 +27,8 @@
 #include "draw/DrawFixture.h"
 #include "foundation/drawTextAlongLine.h"
 #include "openings/bayWindow.h"
+#include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "platform/frameBox.h"
 #include "road/PlanSteps.h"
@@ -925,6 +927,130 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
                 }
             }
         }
+    });
+    EXPECT_EQ(why, "");
+}
+
+// A plan whose walls are framed by their types, with a unit of a door and a
+// shorter, raised window beside it in its bottom wall, written never
+// framed: opened in the real program it is framed as it opens, and saved
+// with File > Save the file holds the wall framed round each of the two, a
+// header on the window's head with cripples over it up to the plates and a
+// header on the door's, and nothing standing in either opening.
+TEST(FramingRoad, AMulledUnitsShortWindowHasItsOwnHeaderAndWallFramedOverIt)
+{
+    road::RoadSession session("road-unit-framing");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path folder = session.folder() / "plans";
+    fs::create_directories(folder);
+    const fs::path path = folder / "unit-framing.plan";
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(path.string(), 6.0, [](Document& document) {
+        plan* floor = document.getFloorPlan(1);
+        for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+            Wall* wall = floor->getWalls().getAt(i);
+            if (wall == nullptr || wall->getEndPoint(0).y != 0.0 || wall->getEndPoint(1).y != 0.0) {
+                continue;
+            }
+            // The door from 85 to 115 along the wall, 80 high; the window
+            // from 117 to 153, from 36 to 72.
+            auto* unit = new mullOpening(&document);
+            auto entry = std::make_unique<door>(&document);
+            entry->setPositionAlong(100.0);
+            entry->setWidth(30.0);
+            entry->setBottomHeight(0);
+            entry->setTopHeight(80 * 16);
+            auto pane = std::make_unique<nwindow>(&document);
+            pane->setPositionAlong(135.0);
+            pane->setWidth(36.0);
+            pane->setBottomHeight(36 * 16);
+            pane->setTopHeight(72 * 16);
+            unit->addPart(std::move(entry));
+            unit->addPart(std::move(pane));
+            unit->setPositionAlong(119.0);
+            unit->setWidth(68.0);
+            unit->setUnitFlags(mullOpening::kFlatHead | mullOpening::kFlatBottom | mullOpening::kHoldsDoor);
+            unit->updateEdges();
+            wall->addOpening(unit, 0, true);
+        }
+        document.getGenInfo()->ensureWallFrameSpec();
+        document.getGenInfo()->getWallFrameSpec()->buildForFramedTypes = 1;
+    })) << "the plan was not written";
+
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    EXPECT_TRUE(opened->savePng(road::artifactFolder() / "unit-framing-opened.png"));
+    ASSERT_FALSE(road::drawnBox(*opened).empty()) << "the plan shows no walls";
+
+    ASSERT_NO_FATAL_FAILURE(saveFramedPlanAndStop(session, path));
+
+    const std::string why = road::visitSavedPlan(path, [](Document&, plan& floor) {
+        Wall* host = nullptr;
+        for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
+            Wall* wall = floor.getWalls().getAt(i);
+            for (lobject* object : wall != nullptr ? wall->getOpeningList() : std::vector<lobject*>{}) {
+                if (dynamic_cast<mullOpening*>(object) != nullptr) {
+                    host = wall;
+                }
+            }
+        }
+        ASSERT_NE(host, nullptr) << "the unit was not kept";
+        cadDetail* detail = floor.getLinkedCadDetail(*host);
+        ASSERT_NE(detail, nullptr) << "the unit's wall was not framed";
+        const std::vector<frameBox*> members = framingMembersOf(detail->getPicture());
+        // The elevation's stretch of a member along the wall and up it.
+        struct Extent {
+            double x0, x1, y0, y1;
+        };
+        const auto extentOf = [](const frameBox& m) {
+            const Location2 a = m.getAxis().getStart();
+            const Location2 b = m.getAxis().getEndPoint(ENDV);
+            const double half = m.getWidth() / 2.0;
+            if (std::fabs(a.x - b.x) < 1e-9) {
+                return Extent{a.x - half, a.x + half, std::min(a.y, b.y), std::max(a.y, b.y)};
+            }
+            return Extent{std::min(a.x, b.x), std::max(a.x, b.x), a.y - half, a.y + half};
+        };
+        // The headers, by the head they stand on (the plan's rough-opening
+        // gaps over each head below them).
+        std::optional<Extent> overWindow;
+        std::optional<Extent> overDoor;
+        for (const frameBox* m : members) {
+            if (!m->getKind(frameBox::Kind::isHeader)) {
+                continue;
+            }
+            const Extent e = extentOf(*m);
+            const bool onWindow = e.y0 >= 72.0 - 1e-6 && e.y0 < 75.0;
+            EXPECT_TRUE(onWindow || (e.y0 >= 80.0 - 1e-6 && e.y0 < 83.0)) << "a header at " << e.y0;
+            (onWindow ? overWindow : overDoor) = e;
+        }
+        ASSERT_TRUE(overWindow.has_value()) << "no header on the window's head";
+        ASSERT_TRUE(overDoor.has_value()) << "no header on the door's head";
+        // Each reaches from its trimmers at the unit's end to the mullion's
+        // middle, where the two meet.
+        EXPECT_GT(overWindow->x1 - overWindow->x0, 36.0 + 1.0);
+        EXPECT_LT(overWindow->x1 - overWindow->x0, 36.0 + 1.0 + 4.0);
+        EXPECT_GT(overDoor->x1 - overDoor->x0, 30.0 + 1.0);
+        EXPECT_LT(overDoor->x1 - overDoor->x0, 30.0 + 1.0 + 4.0);
+        EXPECT_LT(std::fabs(std::min(overWindow->x1, overDoor->x1) - std::max(overWindow->x0, overDoor->x0)), 1e-6)
+            << "the two headers meet over the mullion";
+        int cripplesOver = 0;
+        for (const frameBox* m : members) {
+            const Extent e = extentOf(*m);
+            const double x = (e.x0 + e.x1) / 2.0;
+            if (e.y1 - e.y0 <= e.x1 - e.x0 || framingRolesOf(*m).has(FramingRole::jackStud)) {
+                continue;
+            }
+            if (x > overWindow->x0 && x < overWindow->x1) {
+                cripplesOver += e.y0 > overWindow->y0 && e.y0 < overDoor->y0 ? 1 : 0;
+                EXPECT_TRUE(e.y1 <= 36.0 + 1e-6 || e.y0 >= overWindow->y0 - 1e-6) << "a stud in the window at " << x;
+            }
+            if (x > overDoor->x0 && x < overDoor->x1) {
+                EXPECT_GE(e.y0, overDoor->y0 - 1e-6) << "a stud in the door at " << x;
+            }
+        }
+        EXPECT_GE(cripplesOver, 1) << "no wall framed over the window";
     });
     EXPECT_EQ(why, "");
 }

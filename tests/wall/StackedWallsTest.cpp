@@ -22,6 +22,8 @@
 #include "document/genPlanInfo.h"
 #include "document/plan.h"
 #include "foundation/Units.h"
+#include "openings/door.h"
+#include "openings/mullOpening.h"
 #include "openings/nwindow.h"
 #include "openings/platOpen.h"
 #include "platform/CrossBox.h"
@@ -520,6 +522,58 @@ TEST_F(StackedHouse, AWallGathersTheOpeningsOfTheFloorsBesideMarkedAndThoseOnIts
         }
         document->restoreStackedWalls(links);
     }
+}
+
+// A unit of a door and a shorter window on the floor above, in a wall
+// running the other way over this one: gathered onto this wall its two
+// rough openings come in this wall's order and still meet at the middle of
+// the mullion between them, each reaching its own end of the unit.
+TEST_F(StackedHouse, AUnitFromAFloorAboveRunningTheOtherWayMeetsAtItsMullionOnThisWall)
+{
+    const std::vector<Wall*> below = loop(lower, square(0, 0, 240));
+    Wall* over = wall(upper, {240, 0}, {0, 0});
+    finish(0x0);
+    // Along the upper wall the door from 15 to 45 and the window from 47 to
+    // 83: along this one the window from 157 to 193, the door from 195 to
+    // 225.
+    auto* unit = new mullOpening(document);
+    auto entry = std::make_unique<door>(document);
+    entry->setPositionAlong(30.0);
+    entry->setWidth(30.0);
+    entry->setBottomHeight(-30 * 16);
+    entry->setTopHeight(50 * 16);
+    auto pane = std::make_unique<nwindow>(document);
+    pane->setPositionAlong(65.0);
+    pane->setWidth(36.0);
+    pane->setBottomHeight(-10 * 16);
+    pane->setTopHeight(30 * 16);
+    unit->addPart(std::move(entry));
+    unit->addPart(std::move(pane));
+    unit->setPositionAlong(49.0);
+    unit->setWidth(68.0);
+    unit->updateEdges();
+    over->addOpening(unit, Wall::kAddQuiet, false);
+    std::vector<StackedWallLink> links = document->prepareStackedWalls(0);
+    std::vector<opening*> none;
+    std::vector<opening*> fromAbove{unit};
+    WallFramingInfo info;
+    info.stackedWalls = &links;
+    info.openingsBelow = &none;
+    info.openingsAbove = &fromAbove;
+    std::vector<FramingPanel> panels;
+    prepareFramingPanels(info, buildFramingOutline(*below[0], 0, info), panels);
+    cutRoughOpenings(*below[0], panels, info, *document->getGenInfo()->getWallFrameSpec());
+    ASSERT_EQ(info.openings.size(), 2u);
+    const OpeningFramingRecord& first = info.openings[0];
+    const OpeningFramingRecord& second = info.openings[1];
+    const uint16_t ends = OpeningOutlineRecord::kMeetsAtLowEnd | OpeningOutlineRecord::kMeetsAtHighEnd;
+    EXPECT_EQ(first.flags() & ends, OpeningOutlineRecord::kMeetsAtHighEnd);
+    EXPECT_EQ(second.flags() & ends, OpeningOutlineRecord::kMeetsAtLowEnd);
+    EXPECT_EQ(first.rightJamb(), second.leftJamb()) << "the two meet";
+    EXPECT_LE(first.leftJamb(), framingToDivisions(157.0)) << "the window's own end";
+    EXPECT_GE(second.rightJamb(), framingToDivisions(225.0)) << "the door's own end";
+    EXPECT_NEAR(framingFromDivisions(first.rightJamb()), 194.0, 1e-9) << "at the mullion's middle";
+    document->restoreStackedWalls(links);
 }
 
 // An attic wall upstairs standing on a wall below is found from the rooms

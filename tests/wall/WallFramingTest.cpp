@@ -5270,3 +5270,271 @@ TEST_F(FramingFloor, AJambLessThanAStudFromATallerOpeningsHoleIsPulledToLeaveOne
         EXPECT_EQ(info.openings[1].leftJamb(), c.leftJamb) << c.gap;
     }
 }
+
+// --- Mulled units -------------------------------------------------------------------------
+
+namespace {
+
+struct UnitMember {
+    bool isDoor;
+    double along;
+    double width;
+    double bottom;
+    double top;
+};
+
+// A unit of the members given, set side by side or stacked, in the wall.
+mullOpening* addUnit(Document& document, Wall& wall, const std::vector<UnitMember>& members, bool stacked)
+{
+    auto* unit = new mullOpening(&document);
+    double left = 1e9;
+    double right = -1e9;
+    for (const UnitMember& m : members) {
+        std::unique_ptr<opening> part;
+        if (m.isDoor) {
+            part = std::make_unique<door>(&document);
+        } else {
+            part = std::make_unique<nwindow>(&document);
+        }
+        part->setPositionAlong(m.along);
+        part->setWidth(m.width);
+        part->setBottomHeight(static_cast<int32_t>(m.bottom * 16));
+        part->setTopHeight(static_cast<int32_t>(m.top * 16));
+        left = std::min(left, m.along - m.width / 2.0);
+        right = std::max(right, m.along + m.width / 2.0);
+        unit->addPart(std::move(part));
+    }
+    unit->setPositionAlong((left + right) / 2.0);
+    unit->setWidth(right - left);
+    unit->setUnitFlags(mullOpening::kFlatHead | mullOpening::kFlatBottom | (stacked ? mullOpening::kStacked : 0u));
+    unit->updateEdges();
+    wall.addOpening(unit, Wall::kAddQuiet, false);
+    return unit;
+}
+
+
+// A member's extent in the elevation: a stud's across its width and along
+// its length, a plate's, header's or sill's along its length and across its
+// width.
+struct MemberBox {
+    double x0, x1, y0, y1;
+};
+
+MemberBox boxOfMember(const frameBox& m)
+{
+    const Location2 a = m.getAxis().getStart();
+    const Location2 b = m.getAxis().getEndPoint(ENDV);
+    const double half = m.getWidth() / 2.0;
+    if (isVertical(m)) {
+        return {a.x - half, a.x + half, std::min(a.y, b.y), std::max(a.y, b.y)};
+    }
+    return {std::min(a.x, b.x), std::max(a.x, b.x), a.y - half, a.y + half};
+}
+
+// The members but rough sills (which lie on their opening's bottom) that
+// reach into any of the holes, each given as a member box.
+std::vector<const frameBox*> membersInHoles(const std::vector<frameBox*>& members, const std::vector<MemberBox>& holes)
+{
+    std::vector<const frameBox*> found;
+    for (const frameBox* m : members) {
+        if (has(*m, FramingRole::roughSill)) {
+            continue;
+        }
+        const MemberBox box = boxOfMember(*m);
+        for (const MemberBox& hole : holes) {
+            if (std::min(box.x1, hole.x1) - std::max(box.x0, hole.x0) > 1e-6 &&
+                std::min(box.y1, hole.y1) - std::max(box.y0, hole.y0) > 1e-6) {
+                found.push_back(m);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// A door and a shorter, raised window side by side in a unit: the wall is
+// framed round each as round an opening of its own, the window with its
+// header and cripples over it and its sill and cripples under it, the door
+// with its header over its own head, trimmed at the unit's two ends only
+// and nothing through the door, the window or the mullion between them.
+// Set to cut one hole the unit is one rough opening round its box.
+TEST_F(FramingFloor, AMulledUnitIsFramedRoundEachOfItsOpeningsWithWallOverAndUnderTheShorterOne)
+{
+    struct Case {
+        bool mirrored;
+        bool oneHole;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(::testing::Message() << "mirrored " << c.mirrored << " one hole " << c.oneHole);
+        deleteFloorCadDetails(document);
+        spec().options = static_cast<uint16_t>(c.mirrored ? spec().options | wallFrameSpec::kMirrorElevation
+                                                          : spec().options & ~wallFrameSpec::kMirrorElevation);
+        Wall* wall = addWall({0, 0}, {120, 0});
+        // The door from 15 to 45, the window from 47 to 83 along the wall.
+        mullOpening* unit =
+            addUnit(document, *wall, {{true, 30.0, 30.0, 0.0, 80.0}, {false, 65.0, 36.0, 36.0, 72.0}}, false);
+        unit->setStateFlags(mullOpening::kOneHoleFlag, c.oneHole);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        ASSERT_FALSE(members.empty());
+        // The elevation's x of a place along the wall, and a stretch along
+        // the wall as the elevation shows it.
+        const auto at = [&c](double along) { return c.mirrored ? 120.0 - along : along; };
+        const auto spans = [&at](const frameBox& m, double from, double to) {
+            const MemberBox box = boxOfMember(m);
+            return box.x0 <= std::min(at(from), at(to)) + 1e-9 && box.x1 >= std::max(at(from), at(to)) - 1e-9;
+        };
+        const auto within = [&at](const frameBox& m, double from, double to) {
+            const double x = xOf(m);
+            return x > std::min(at(from), at(to)) && x < std::max(at(from), at(to));
+        };
+        const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
+        const auto overWindow = where(members, [&](const frameBox& m) {
+            return isVertical(m) && within(m, 47.0, 83.0) && boxOfMember(m).y0 > 72.0 && boxOfMember(m).y0 < 80.0;
+        });
+        const auto underWindow = where(members, [&](const frameBox& m) {
+            return isVertical(m) && within(m, 47.0, 83.0) && boxOfMember(m).y1 < 36.0 + 1e-9;
+        });
+        if (c.oneHole) {
+            // One opening from the floor to the door's head: nothing in it.
+            for (const frameBox* header : headers) {
+                EXPECT_GT(boxOfMember(*header).y0, 80.0 - 1e-9);
+                EXPECT_TRUE(spans(*header, 15.0, 83.0));
+            }
+            EXPECT_TRUE(sills.empty());
+            EXPECT_TRUE(overWindow.empty());
+            EXPECT_TRUE(underWindow.empty());
+            EXPECT_TRUE(membersInHoles(members, {{std::min(at(15), at(83)), std::max(at(15), at(83)), 1.5, 80.0}}).empty());
+            continue;
+        }
+        // The window's header on its head, the door's on its own.
+        const auto windowHeaders = where(headers, [](const frameBox& m) { return std::fabs(boxOfMember(m).y0 - 72.0) < 1e-9; });
+        const auto doorHeaders = where(headers, [](const frameBox& m) { return std::fabs(boxOfMember(m).y0 - 80.0) < 1e-9; });
+        ASSERT_FALSE(windowHeaders.empty());
+        ASSERT_FALSE(doorHeaders.empty());
+        EXPECT_EQ(windowHeaders.size() + doorHeaders.size(), headers.size());
+        for (const frameBox* header : windowHeaders) {
+            EXPECT_TRUE(spans(*header, 47.0, 83.0));
+            EXPECT_FALSE(within(*header, 0.0, 45.0)) << "no further over the door than the mullion";
+        }
+        for (const frameBox* header : doorHeaders) {
+            EXPECT_TRUE(spans(*header, 15.0, 45.0));
+            EXPECT_FALSE(within(*header, 47.0, 120.0)) << "no further over the window than the mullion";
+        }
+        // Cripples over the window up to the plates, and under its sill.
+        EXPECT_GE(overWindow.size(), 2u);
+        for (const frameBox* cripple : overWindow) {
+            EXPECT_TRUE(has(*cripple, FramingRole::cripple));
+        }
+        ASSERT_EQ(sills.size(), 1u);
+        EXPECT_TRUE(spans(*sills[0], 47.0, 83.0));
+        EXPECT_NEAR(boxOfMember(*sills[0]).y0, 36.0, 1e-9);
+        EXPECT_GE(underWindow.size(), 2u);
+        // Jacks at the unit's two ends only, under the heads beside them.
+        const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+        ASSERT_EQ(jacks.size(), 2u);
+        for (const frameBox* jack : jacks) {
+            const bool byDoor = within(*jack, 13.0, 15.0);
+            EXPECT_TRUE(byDoor || within(*jack, 83.0, 85.0)) << xOf(*jack);
+            EXPECT_NEAR(boxOfMember(*jack).y1, byDoor ? 80.0 : 72.0, 1e-9);
+        }
+        const auto box = [&at](double from, double to, double bottom, double top) {
+            return MemberBox{std::min(at(from), at(to)), std::max(at(from), at(to)), bottom, top};
+        };
+        // The bottom plate runs on under the door.
+        const auto through = membersInHoles(members, {box(15, 45, 1.5, 80), box(45, 47, 36, 72), box(47, 83, 36, 72)});
+        EXPECT_TRUE(through.empty()) << through.size() << " members in a hole, the first at " << xOf(*through.front());
+    }
+}
+
+// A stack of two windows: of one width it is one rough opening, trimmed
+// from its sill to the upper window's head with one header over that; with
+// a narrower window on top the lower is framed to its head and the wall
+// beside the upper one stands on it, the header over the upper window alone
+// and nothing through either window or the mullion between them.
+TEST_F(FramingFloor, AStackedUnitIsOneOpeningOfOneWidthAndFramedBesideANarrowerUpperWindow)
+{
+    struct Case {
+        double upperWidth;
+        bool oneOpening;
+    };
+    for (const Case c : {Case{48.0, true}, Case{30.0, false}}) {
+        SCOPED_TRACE(c.upperWidth);
+        deleteFloorCadDetails(document);
+        Wall* wall = addWall({0, 0}, {120, 0});
+        // The lower window from 36 to 84 along the wall, 24 to 60 high; the
+        // upper from 62 to 76.
+        addUnit(document, *wall, {{false, 60.0, 48.0, 24.0, 60.0}, {false, 60.0, c.upperWidth, 62.0, 76.0}}, true);
+        const auto members = membersOf(frameWallPart(*wall, spec()));
+        ASSERT_FALSE(members.empty());
+        const double upperLeft = 60.0 - c.upperWidth / 2.0;
+        const double upperRight = 60.0 + c.upperWidth / 2.0;
+        const auto headers = where(members, [](const frameBox& m) { return m.getKind(frameBox::Kind::isHeader); });
+        ASSERT_FALSE(headers.empty());
+        for (const frameBox* header : headers) {
+            EXPECT_NEAR(boxOfMember(*header).y0, 76.0, 1e-9) << "over the upper window only";
+            EXPECT_LE(boxOfMember(*header).x0, upperLeft);
+            EXPECT_GE(boxOfMember(*header).x1, upperRight);
+        }
+        const auto sills = where(members, [](const frameBox& m) { return has(m, FramingRole::roughSill); });
+        ASSERT_EQ(sills.size(), 1u);
+        EXPECT_NEAR(boxOfMember(*sills[0]).y0, 24.0, 1e-9);
+        EXPECT_NEAR(boxOfMember(*sills[0]).x0, 36.0, 1e-9);
+        EXPECT_NEAR(boxOfMember(*sills[0]).x1, 84.0, 1e-9);
+        const auto jacks = where(members, [](const frameBox& m) { return has(m, FramingRole::jackStud); });
+        ASSERT_EQ(jacks.size(), 2u);
+        for (const frameBox* jack : jacks) {
+            EXPECT_TRUE(xOf(*jack) < 36.0 || xOf(*jack) > 84.0) << xOf(*jack);
+            EXPECT_NEAR(boxOfMember(*jack).y1, c.oneOpening ? 76.0 : 61.0, 1e-9);
+        }
+        // Beside a narrower upper window the wall over the lower one.
+        const auto beside = where(members, [&](const frameBox& m) {
+            const double x = xOf(m);
+            return isVertical(m) && ((x > 36.0 && x < upperLeft) || (x > upperRight && x < 84.0)) &&
+                   std::fabs(boxOfMember(m).y0 - 61.0) < 1e-9;
+        });
+        EXPECT_EQ(beside.empty(), c.oneOpening) << beside.size();
+        const auto through = membersInHoles(members, {{36.0, 84.0, 24.0, 60.0},
+                                                      {upperLeft, upperRight, 60.0, 62.0},
+                                                      {upperLeft, upperRight, 62.0, 76.0}});
+        EXPECT_TRUE(through.empty()) << through.size() << " members in a hole, the first at " << xOf(*through.front());
+    }
+}
+
+// A unit's outlines: one for each of a door and a shorter window, meeting
+// at the middle of the mullion between them (the door's high end, the
+// window's low end), each its own height. A unit flagged to leave no
+// outline leaves none in its finished size, whatever its members say.
+TEST_F(FramingFloor, AMulledUnitsOutlinesMeetAtItsMullionAndAUnitFlaggedSoLeavesNone)
+{
+    Wall* wall = addWall({0, 0}, {120, 0});
+    mullOpening* unit = addUnit(document, *wall, {{true, 30.0, 30.0, 0.0, 80.0}, {false, 65.0, 36.0, 36.0, 72.0}}, false);
+    struct Case {
+        bool flagged;
+        bool finished;
+        size_t records;
+    };
+    for (const Case c : {Case{false, true, 2}, Case{true, false, 2}, Case{true, true, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "flagged " << c.flagged << " finished " << c.finished);
+        unit->setStateFlags(0x20, c.flagged);
+        std::vector<OpeningOutlineRecord> records;
+        FramingOutlineOptions options;
+        options.finishedSize = c.finished;
+        EXPECT_EQ(unit->addFramingOutline(records, 0, 0.0, 0.0, 0, options, nullptr), c.records > 0 ? 0 : 1);
+        ASSERT_EQ(records.size(), c.records);
+        if (c.records == 0) {
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(records[0].leftEdge(), 15.0);
+        EXPECT_DOUBLE_EQ(records[0].rightEdge(), 46.0);
+        EXPECT_DOUBLE_EQ(records[1].leftEdge(), 46.0);
+        EXPECT_DOUBLE_EQ(records[1].rightEdge(), 83.0);
+        EXPECT_DOUBLE_EQ(records[0].headHeights[0], 80.0);
+        EXPECT_DOUBLE_EQ(records[1].headHeights[0], 72.0);
+        const uint16_t ends = OpeningOutlineRecord::kMeetsAtLowEnd | OpeningOutlineRecord::kMeetsAtHighEnd;
+        EXPECT_EQ(records[0].flags & ends, OpeningOutlineRecord::kMeetsAtHighEnd);
+        EXPECT_EQ(records[1].flags & ends, OpeningOutlineRecord::kMeetsAtLowEnd);
+    }
+}
