@@ -452,13 +452,10 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         return true;
     }
     case kLegacyCadBlockRecord:
-        // Up to 484 a block's contents follow it in records of their own,
-        // which are not read yet: such blocks are still stepped over.
-        if (file.getVersion() <= kLastVersionOfCadBlockContentRecords) {
-            break;
-        }
-        // A damaged block is told by the record reader and left out.
-        if (readLegacyCadBlockRecord(file, floor) != nullptr) {
+    case kOldestCadBlockRecord:
+        // A damaged block is told and left out; up to 484 the records of
+        // its contents after it are the block's either way.
+        if (readLegacyCadBlockRecord(file, floor, type) != nullptr) {
             ++pass.objects;
         }
         return true;
