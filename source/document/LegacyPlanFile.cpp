@@ -16,6 +16,7 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/LegacyBlockRecords.h"
+#include "document/LegacyCadDetailRecord.h"
 #include "document/LegacyCalloutRecords.h"
 #include "document/LegacyDefaultsRecords.h"
 #include "document/LegacyDimensionArcRecord.h"
@@ -456,6 +457,18 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         // A damaged block is told and left out; up to 484 the records of
         // its contents after it are the block's either way.
         if (readLegacyCadBlockRecord(file, floor, type) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLegacyCadDetailRecord:
+        // Up to 484 a detail's drawing, texts and dimensions follow it in
+        // records of their own, which are not read yet: such details are
+        // still stepped over.
+        if (file.getVersion() <= kLastVersionOfCadBlockContentRecords) {
+            break;
+        }
+        // A damaged detail is told by the record reader and left out.
+        if (readLegacyCadDetailRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
         return true;

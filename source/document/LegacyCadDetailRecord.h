@@ -1,0 +1,21 @@
+#pragma once
+// The CAD details among the object records of the oldest designs, one
+// record file per floor.
+
+#include <cstdint>
+
+class cadDetail;
+class pictIO;
+class plan;
+
+// The record type of a CAD detail.
+constexpr int16_t kLegacyCadDetailRecord = 79;
+
+// A CAD detail from its record at the file's version (a version whose
+// details hold their drawing in their own record). It joins the floor's
+// details at the number it was stored with (the first free one when that is
+// taken or none). An ordinary detail found on another floor than the first
+// belongs to the first: it is moved there, and the user told. A wall's
+// detail whose wall the floor does not have is let go. Null for a damaged
+// record (told by the record reader) and for a detail let go.
+cadDetail* readLegacyCadDetailRecord(pictIO& file, plan& floor);

@@ -1,0 +1,163 @@
+// The CAD details of the oldest designs, one record file per floor: opened
+// as a user opens them, a detail joins its floor's details at its number; an
+// ordinary detail stored with an upper floor moves to the first floor, and
+// the user is told; a wall's detail whose wall never came is let go; a
+// damaged one is told once and left out, and the records after it are read.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cad/cadDetail.h"
+#include "cad/picture.h"
+#include "common/CadBlockBytes.h"
+#include "common/OldRoomDesign.h"
+#include "common/OldWallRecordBytes.h"
+#include "common/PlacedBytes.h"
+#include "common/ReportWatch.h"
+#include "common/TestSupport.h"
+#include "document/Document.h"
+#include "document/SparsePtrArray.h"
+#include "document/baseIOStream.h"
+#include "document/plan.h"
+
+namespace {
+
+constexpr int16_t kDetailRecord = 79;
+constexpr int32_t kVersion = old_wall_record::kRecordFileVersion;
+// "The CAD detail %1% was stored with another floor and has been moved to
+// the first floor."
+constexpr int kMovedToFirstFloor = 272032210;
+
+// Whether a detail reads the bytes at the design's version without a stream
+// error and the check then holds of it.
+template <class Check>
+bool detailReads(const std::vector<uint8_t>& bytes, Check&& check)
+{
+    Document document;
+    return testing_support::readsMade(
+        bytes, kVersion, [&document] { return std::make_unique<cadDetail>(&document); }, std::forward<Check>(check));
+}
+
+// A detail's record at the design's version: empty lists and drawing, its
+// number, kind (negative: the wall it belongs to) and name placed where the
+// detail's reader takes them.
+std::vector<uint8_t> detailRecord(int32_t number, int32_t kind, const std::string& name)
+{
+    Document document;
+    const size_t whole = block_bytes::zeroPartSize(kVersion, [&](baseIOStream& in) { cadDetail(&document).read(in); });
+    const size_t drawing =
+        block_bytes::zeroPartSize(kVersion, [&](baseIOStream& in) { cadDetail(&document).getPicture().read(in); });
+    std::vector<uint8_t> bytes(whole, 0);
+    // The drawing starts with the version it was written at.
+    bytes[whole - drawing] = uint8_t(kVersion & 0xFF);
+    bytes[whole - drawing + 1] = uint8_t(kVersion >> 8);
+    std::vector<uint8_t> text(name.begin(), name.end());
+    bytes = testing_support::placedWhereRead(bytes, text, whole, [&](const auto& tried) {
+        return detailReads(tried, [&](const cadDetail& d, const baseIOStream&) { return d.getTypeName() == name; });
+    });
+    const auto word = [](int32_t value) {
+        const auto u = static_cast<uint32_t>(value);
+        return std::vector<uint8_t>{uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    };
+    bytes = testing_support::placedWhereRead(bytes, word(number), whole, [&](const auto& tried) {
+        return detailReads(tried, [&](const cadDetail& d, const baseIOStream&) {
+            return d.getNumber() == number && d.getTypeName() == name;
+        });
+    });
+    return testing_support::placedWhereRead(bytes, word(kind), whole, [&](const auto& tried) {
+        return detailReads(tried, [&](const cadDetail& d, const baseIOStream&) {
+            const bool kindRead = kind < 0 ? d.getLink() == kind : d.getKind() == kind;
+            return kindRead && d.getNumber() == number && d.getTypeName() == name;
+        });
+    });
+}
+
+// The names of a floor's details by number; "" for an empty number.
+std::vector<std::string> detailNames(plan* floor)
+{
+    std::vector<std::string> names;
+    if (floor == nullptr) {
+        return names;
+    }
+    SparsePtrArray<cadDetail*>& details = floor->getCadDetails();
+    for (int32_t i = 0; i < details.size(); ++i) {
+        cadDetail* detail = details.getAt(i);
+        names.push_back(detail != nullptr ? detail->getTypeName() : "");
+        if (detail != nullptr) {
+            EXPECT_EQ(detail->getNumber(), i) << detail->getTypeName();
+            EXPECT_EQ(detail->getPlanPtr(), floor) << detail->getTypeName();
+        }
+    }
+    while (!names.empty() && names.back().empty()) {
+        names.pop_back();
+    }
+    return names;
+}
+
+} // namespace
+
+// The helper's record reads back as built, to its end.
+TEST(LegacyCadDetailRecord, TheRecordOfTheTestsReadsBackAsBuilt)
+{
+    const std::vector<uint8_t> bytes = detailRecord(2, -1, "Wall Detail - 1");
+    EXPECT_TRUE(detailReads(bytes, [&](const cadDetail& d, const baseIOStream& in) {
+        return in.tell() == static_cast<int64_t>(bytes.size()) && d.getNumber() == 2 && d.getLink() == -1 &&
+               d.getTypeName() == "Wall Detail - 1";
+    }));
+}
+
+TEST(LegacyCadDetailRecord, ADetailJoinsItsFloorAndAnOrdinaryOneOfAnUpperFloorMovesToTheFirst)
+{
+    const std::vector<uint8_t> porch = detailRecord(2, cadDetail::kOrdinaryKind, "Porch");
+    const std::vector<uint8_t> cutByOne(porch.begin(), porch.end() - 1);
+    const std::vector<uint8_t> half(porch.begin(), porch.begin() + long(porch.size() / 2));
+    struct Case {
+        const char* what;
+        old_room_record::Records first;
+        old_room_record::Records upper;
+        int damage;
+        int moved;
+        std::vector<std::string> onFirst;
+        std::vector<std::string> onUpper;
+    };
+    const std::vector<std::string> porchAt2 = {"", "", "Porch"};
+    const std::vector<Case> cases = {
+        {"on the first floor", {{kDetailRecord, porch}}, {}, 0, 0, porchAt2, {}},
+        {"cut by one byte", {{kDetailRecord, cutByOne}}, {}, 1, 0, {}, {}},
+        {"cut in half", {{kDetailRecord, half}}, {}, 1, 0, {}, {}},
+        {"two of one number", {{kDetailRecord, porch}, {kDetailRecord, detailRecord(2, 2, "Stair")}}, {}, 0, 0,
+         {"Stair", "", "Porch"}, {}},
+        {"ordinary, on an upper floor", {}, {{kDetailRecord, porch}}, 0, 1, {"Porch"}, {}},
+        {"a framing detail, on an upper floor", {}, {{kDetailRecord, detailRecord(1, 3, "Framing")}}, 0, 0, {},
+         {"", "Framing"}},
+        {"a wall's, on an upper floor", {}, {{kDetailRecord, detailRecord(1, -2, "Wall Detail - 2")}}, 0, 0, {},
+         {"", "Wall Detail - 2"}},
+        {"a wall's whose wall never came", {}, {{kDetailRecord, detailRecord(1, -9, "Wall Detail - 9")}}, 0, 0, {},
+         {}},
+    };
+    const auto& corners = old_room_record::kRoomCorners;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        old_room_record::OldRoomDesign f;
+        f.design.writeBytes(2, old_room_record::roomFloorFile(corners, old_wall_record::wallsRound(corners), {},
+                                                              c.upper));
+        testing_support::ReportWatch watch(true);
+        plan* first = f.open(c.first);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(f.document.getFloorPlan(2), nullptr);
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kDetailRecord), 0);
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, old_room_record::kSteppedOver), 2)
+            << "the records after it are read, on each floor";
+        EXPECT_EQ(watch.countCode(old_room_record::kDamagedRecord), c.damage);
+        EXPECT_EQ(watch.countCode(kMovedToFirstFloor), c.moved);
+        if (c.moved != 0) {
+            EXPECT_EQ(watch.count("Porch"), c.moved) << "the user is told which detail moved";
+        }
+        EXPECT_EQ(detailNames(first), c.onFirst);
+        EXPECT_EQ(detailNames(f.document.getFloorPlan(2)), c.onUpper);
+    }
+}
