@@ -22,6 +22,7 @@
 #include "document/LegacyDimensionArcRecord.h"
 #include "document/LegacyFireplaceRecord.h"
 #include "document/LegacyFoundationRecord.h"
+#include "document/LegacyPlatformRecord.h"
 #include "document/LegacyRoofDefaultsRecord.h"
 #include "document/LegacyRoofSectionRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
@@ -457,6 +458,14 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         // A damaged block is told and left out; up to 484 the records of
         // its contents after it are the block's either way.
         if (readLegacyCadBlockRecord(file, floor, type) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLegacyPlatformRecord:
+        // A damaged platform is told by the record reader and left out; the
+        // openings after it belong to no wall.
+        pass.currentWall = nullptr;
+        if (readLegacyPlatformRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
         return true;

@@ -111,6 +111,19 @@ inline std::vector<RecordCase> wholeAndCutCases(int16_t type, const std::vector<
     };
 }
 
+// The cases of wholeAndCutCases, each with what the floor ends with: what a
+// whole record gives, or what it has without the record.
+template <class Outcome>
+std::vector<std::pair<RecordCase, Outcome>> wholeAndCutOutcomes(int16_t type, const std::vector<uint8_t>& whole,
+                                                                const Outcome& read, const Outcome& without)
+{
+    std::vector<std::pair<RecordCase, Outcome>> cases;
+    for (const RecordCase& c : wholeAndCutCases(type, whole)) {
+        cases.emplace_back(c, c.keepsWhole ? read : without);
+    }
+    return cases;
+}
+
 // Opens each case's design as a user does (or as the design type given
 // opens it) and checks what holds for every record kind read: it is not told
 // as left out, the records after it are read, and it is told damaged as

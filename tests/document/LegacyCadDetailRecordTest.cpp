@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int16_t kDetailRecord = 79;
-constexpr int32_t kVersion = old_wall_record::kRecordFileVersion;
+constexpr int32_t kDetailVersion = old_wall_record::kRecordFileVersion;
 // "The CAD detail %1% was stored with another floor and has been moved to
 // the first floor."
 constexpr int kMovedToFirstFloor = 272032210;
@@ -39,7 +39,7 @@ bool detailReads(const std::vector<uint8_t>& bytes, Check&& check)
 {
     Document document;
     return testing_support::readsMade(
-        bytes, kVersion, [&document] { return std::make_unique<cadDetail>(&document); }, std::forward<Check>(check));
+        bytes, kDetailVersion, [&document] { return std::make_unique<cadDetail>(&document); }, std::forward<Check>(check));
 }
 
 // A detail's record at the design's version: empty lists and drawing, its
@@ -48,13 +48,13 @@ bool detailReads(const std::vector<uint8_t>& bytes, Check&& check)
 std::vector<uint8_t> detailRecord(int32_t number, int32_t kind, const std::string& name)
 {
     Document document;
-    const size_t whole = block_bytes::zeroPartSize(kVersion, [&](baseIOStream& in) { cadDetail(&document).read(in); });
+    const size_t whole = block_bytes::zeroPartSize(kDetailVersion, [&](baseIOStream& in) { cadDetail(&document).read(in); });
     const size_t drawing =
-        block_bytes::zeroPartSize(kVersion, [&](baseIOStream& in) { cadDetail(&document).getPicture().read(in); });
+        block_bytes::zeroPartSize(kDetailVersion, [&](baseIOStream& in) { cadDetail(&document).getPicture().read(in); });
     std::vector<uint8_t> bytes(whole, 0);
     // The drawing starts with the version it was written at.
-    bytes[whole - drawing] = uint8_t(kVersion & 0xFF);
-    bytes[whole - drawing + 1] = uint8_t(kVersion >> 8);
+    bytes[whole - drawing] = uint8_t(kDetailVersion & 0xFF);
+    bytes[whole - drawing + 1] = uint8_t(kDetailVersion >> 8);
     std::vector<uint8_t> text(name.begin(), name.end());
     bytes = testing_support::placedWhereRead(bytes, text, whole, [&](const auto& tried) {
         return detailReads(tried, [&](const cadDetail& d, const baseIOStream&) { return d.getTypeName() == name; });
