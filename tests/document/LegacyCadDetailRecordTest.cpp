@@ -13,7 +13,7 @@
 
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
-#include "common/CadBlockBytes.h"
+#include "common/CadDetailBytes.h"
 #include "common/OldRoomDesign.h"
 #include "common/OldWallRecordBytes.h"
 #include "common/PlacedBytes.h"
@@ -27,54 +27,9 @@
 namespace {
 
 constexpr int16_t kDetailRecord = 79;
-constexpr int32_t kDetailVersion = old_wall_record::kRecordFileVersion;
 // "The CAD detail %1% was stored with another floor and has been moved to
 // the first floor."
 constexpr int kMovedToFirstFloor = 272032210;
-
-// Whether a detail reads the bytes at the design's version without a stream
-// error and the check then holds of it.
-template <class Check>
-bool detailReads(const std::vector<uint8_t>& bytes, Check&& check)
-{
-    Document document;
-    return testing_support::readsMade(
-        bytes, kDetailVersion, [&document] { return std::make_unique<cadDetail>(&document); }, std::forward<Check>(check));
-}
-
-// A detail's record at the design's version: empty lists and drawing, its
-// number, kind (negative: the wall it belongs to) and name placed where the
-// detail's reader takes them.
-std::vector<uint8_t> detailRecord(int32_t number, int32_t kind, const std::string& name)
-{
-    Document document;
-    const size_t whole = block_bytes::zeroPartSize(kDetailVersion, [&](baseIOStream& in) { cadDetail(&document).read(in); });
-    const size_t drawing =
-        block_bytes::zeroPartSize(kDetailVersion, [&](baseIOStream& in) { cadDetail(&document).getPicture().read(in); });
-    std::vector<uint8_t> bytes(whole, 0);
-    // The drawing starts with the version it was written at.
-    bytes[whole - drawing] = uint8_t(kDetailVersion & 0xFF);
-    bytes[whole - drawing + 1] = uint8_t(kDetailVersion >> 8);
-    std::vector<uint8_t> text(name.begin(), name.end());
-    bytes = testing_support::placedWhereRead(bytes, text, whole, [&](const auto& tried) {
-        return detailReads(tried, [&](const cadDetail& d, const baseIOStream&) { return d.getTypeName() == name; });
-    });
-    const auto word = [](int32_t value) {
-        const auto u = static_cast<uint32_t>(value);
-        return std::vector<uint8_t>{uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
-    };
-    bytes = testing_support::placedWhereRead(bytes, word(number), whole, [&](const auto& tried) {
-        return detailReads(tried, [&](const cadDetail& d, const baseIOStream&) {
-            return d.getNumber() == number && d.getTypeName() == name;
-        });
-    });
-    return testing_support::placedWhereRead(bytes, word(kind), whole, [&](const auto& tried) {
-        return detailReads(tried, [&](const cadDetail& d, const baseIOStream&) {
-            const bool kindRead = kind < 0 ? d.getLink() == kind : d.getKind() == kind;
-            return kindRead && d.getNumber() == number && d.getTypeName() == name;
-        });
-    });
-}
 
 // The names of a floor's details by number; "" for an empty number.
 std::vector<std::string> detailNames(plan* floor)
@@ -103,8 +58,8 @@ std::vector<std::string> detailNames(plan* floor)
 // The helper's record reads back as built, to its end.
 TEST(LegacyCadDetailRecord, TheRecordOfTheTestsReadsBackAsBuilt)
 {
-    const std::vector<uint8_t> bytes = detailRecord(2, -1, "Wall Detail - 1");
-    EXPECT_TRUE(detailReads(bytes, [&](const cadDetail& d, const baseIOStream& in) {
+    const std::vector<uint8_t> bytes = detail_bytes::detailRecord(2, -1, "Wall Detail - 1");
+    EXPECT_TRUE(detail_bytes::detailReads(bytes, [&](const cadDetail& d, const baseIOStream& in) {
         return in.tell() == static_cast<int64_t>(bytes.size()) && d.getNumber() == 2 && d.getLink() == -1 &&
                d.getTypeName() == "Wall Detail - 1";
     }));
@@ -112,7 +67,7 @@ TEST(LegacyCadDetailRecord, TheRecordOfTheTestsReadsBackAsBuilt)
 
 TEST(LegacyCadDetailRecord, ADetailJoinsItsFloorAndAnOrdinaryOneOfAnUpperFloorMovesToTheFirst)
 {
-    const std::vector<uint8_t> porch = detailRecord(2, cadDetail::kOrdinaryKind, "Porch");
+    const std::vector<uint8_t> porch = detail_bytes::detailRecord(2, cadDetail::kOrdinaryKind, "Porch");
     const std::vector<uint8_t> cutByOne(porch.begin(), porch.end() - 1);
     const std::vector<uint8_t> half(porch.begin(), porch.begin() + long(porch.size() / 2));
     struct Case {
@@ -129,14 +84,14 @@ TEST(LegacyCadDetailRecord, ADetailJoinsItsFloorAndAnOrdinaryOneOfAnUpperFloorMo
         {"on the first floor", {{kDetailRecord, porch}}, {}, 0, 0, porchAt2, {}},
         {"cut by one byte", {{kDetailRecord, cutByOne}}, {}, 1, 0, {}, {}},
         {"cut in half", {{kDetailRecord, half}}, {}, 1, 0, {}, {}},
-        {"two of one number", {{kDetailRecord, porch}, {kDetailRecord, detailRecord(2, 2, "Stair")}}, {}, 0, 0,
+        {"two of one number", {{kDetailRecord, porch}, {kDetailRecord, detail_bytes::detailRecord(2, 2, "Stair")}}, {}, 0, 0,
          {"Stair", "", "Porch"}, {}},
         {"ordinary, on an upper floor", {}, {{kDetailRecord, porch}}, 0, 1, {"Porch"}, {}},
-        {"a framing detail, on an upper floor", {}, {{kDetailRecord, detailRecord(1, 3, "Framing")}}, 0, 0, {},
+        {"a framing detail, on an upper floor", {}, {{kDetailRecord, detail_bytes::detailRecord(1, 3, "Framing")}}, 0, 0, {},
          {"", "Framing"}},
-        {"a wall's, on an upper floor", {}, {{kDetailRecord, detailRecord(1, -2, "Wall Detail - 2")}}, 0, 0, {},
+        {"a wall's, on an upper floor", {}, {{kDetailRecord, detail_bytes::detailRecord(1, -2, "Wall Detail - 2")}}, 0, 0, {},
          {"", "Wall Detail - 2"}},
-        {"a wall's whose wall never came", {}, {{kDetailRecord, detailRecord(1, -9, "Wall Detail - 9")}}, 0, 0, {},
+        {"a wall's whose wall never came", {}, {{kDetailRecord, detail_bytes::detailRecord(1, -9, "Wall Detail - 9")}}, 0, 0, {},
          {}},
     };
     const auto& corners = old_room_record::kRoomCorners;
