@@ -12,6 +12,7 @@
 #include "dimensions/dimenLine.h"
 #include "document/Document.h"
 #include "document/LegacyPlanFile.h"
+#include "document/LegacyRoomAndDimensionRecords.h"
 #include "document/SparsePtrArray.h"
 #include "document/genPlanInfo.h"
 #include "document/pictIO.h"
@@ -36,7 +37,6 @@ constexpr long long kNoDefaultsToKeepIt = 314002998;
 // "The file contains damaged or unexpected data ..."
 constexpr int kDamagedLayerRecord = 272030113;
 
-constexpr int16_t kDimensionRecordType = 24;
 // The record that ends the contents of an old block.
 constexpr int16_t kEndOfBlockRecordType = 217;
 
@@ -90,7 +90,7 @@ bool readLegacyCadBlockContents(pictIO& file, cadBlock& block)
             break;
         }
     }
-    for (; found && type == kDimensionRecordType; type = nextRecordType(file, &found)) {
+    for (; found && type == kLegacyDimensionRecord; type = nextRecordType(file, &found)) {
         auto line = std::make_unique<dimenLine>(nullptr, nullptr);
         if (file.readObject(*line)) {
             SparsePtrArray<dimenLine*>& lines = block.getDimensionList();

@@ -65,7 +65,6 @@ constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kCabinetRecord = 15;
 constexpr int16_t kRoomRecord = 23;
 constexpr int16_t kRoomTypeParamsRecord = 59;
-constexpr int16_t kDimensionRecord = 24;
 constexpr int16_t kLegacyLightRecord = 70; // a light of the document's light list
 constexpr int16_t kEndOfUnknownRecord = 86;
 // The floor's electrical records follow its other records: the items, and
@@ -470,13 +469,9 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         }
         return true;
     case kLegacyCadDetailRecord:
-        // Up to 484 a detail's drawing, texts and dimensions follow it in
-        // records of their own, which are not read yet: such details are
-        // still stepped over.
-        if (file.getVersion() <= kLastVersionOfCadBlockContentRecords) {
-            break;
-        }
-        // A damaged detail is told by the record reader and left out.
+        // A damaged detail is told by the record reader and left out; up to
+        // 484 the records of its drawing after it are the detail's either
+        // way.
         if (readLegacyCadDetailRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
@@ -498,7 +493,7 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
             ++pass.objects;
         }
         return true;
-    case kDimensionRecord:
+    case kLegacyDimensionRecord:
         // A damaged line is told by the record reader and left out.
         if (readLegacyDimensionRecord(file, floor) != nullptr) {
             ++pass.objects;

@@ -86,6 +86,16 @@ struct OldRoomDesign : OldDesignFolder {
     }
 };
 
+// The same design in the record file version given.
+template <int16_t Version>
+struct OldRoomDesignOfVersion : OldRoomDesign {
+    plan* open(const Records& after)
+    {
+        return openFloorFile(roomFloorFile(kRoomCorners, old_wall_record::wallsRound(kRoomCorners, Version), {},
+                                           after, Version));
+    }
+};
+
 // One case of a record kind's table: the records after the walls, how often
 // they are told damaged, and whether the floor ends with what a whole record
 // gives (else with what it had without the record).

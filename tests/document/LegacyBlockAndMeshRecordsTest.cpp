@@ -197,14 +197,7 @@ TEST(LegacyBlockAndMeshRecords, ABlockWhoseContentsFollowItKeepsThemAndADamagedO
     constexpr int16_t kOldestBlockVersion = 250;
     constexpr int16_t kLineRecord = 31;
     constexpr int16_t kEndOfBlock = 217;
-    struct ContentsApartDesign : old_room_record::OldRoomDesign {
-        plan* open(const old_room_record::Records& after)
-        {
-            const auto& corners = old_room_record::kRoomCorners;
-            return openFloorFile(old_room_record::roomFloorFile(
-                corners, old_wall_record::wallsRound(corners, kContentsApart), {}, after, kContentsApart));
-        }
-    };
+    using ContentsApartDesign = old_room_record::OldRoomDesignOfVersion<kContentsApart>;
     // Each block record, then its contents: one line and the end record.
     const auto withContents = [&](const old_room_record::Records& blocks) {
         old_room_record::Records records;

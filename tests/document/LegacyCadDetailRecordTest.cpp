@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
+#include "cad/PolyLineRecordBytes.h"
 #include "cad/cadDetail.h"
 #include "cad/picture.h"
 #include "common/CadDetailBytes.h"
@@ -114,5 +116,65 @@ TEST(LegacyCadDetailRecord, ADetailJoinsItsFloorAndAnOrdinaryOneOfAnUpperFloorMo
         }
         EXPECT_EQ(detailNames(first), c.onFirst);
         EXPECT_EQ(detailNames(f.document.getFloorPlan(2)), c.onUpper);
+    }
+}
+
+// Up to 484 a detail's drawing follows it in records of its own: whole, the
+// detail joins the floor with the line of its drawing; cut, it is told once
+// and left out. Either way the drawing is the detail's, never the floor's,
+// and the records after it are read.
+TEST(LegacyCadDetailRecord, ADetailWhoseDrawingFollowsItKeepsItAndADamagedOneLeavesNoneOnTheFloor)
+{
+    constexpr int16_t kDrawingApart = 484;
+    constexpr int16_t kDrawingRecord = 98;
+    constexpr int16_t kLineRecord = 31;
+    // A record of the floor's after the drawing's objects, which ends them:
+    // one of a kind the floor still steps over, telling the user once.
+    constexpr int16_t kFloorsNextRecord = 216;
+    using DrawingApartDesign = old_room_record::OldRoomDesignOfVersion<kDrawingApart>;
+    const std::vector<uint8_t> porch =
+        detail_bytes::detailRecord(0, cadDetail::kOrdinaryKind, "Porch", kDrawingApart);
+    // The unknown records the design gives without the detail.
+    int unknownWithout = 0;
+    {
+        DrawingApartDesign f;
+        testing_support::ReportWatch watch(true);
+        ASSERT_NE(f.open({}), nullptr);
+        unknownWithout = watch.count("314012225");
+    }
+    for (old_room_record::RecordCase c : old_room_record::wholeAndCutCases(kDetailRecord, porch)) {
+        old_room_record::Records records;
+        for (const auto& detail : c.records) {
+            records.push_back(detail);
+            records.emplace_back(kDrawingRecord, poly_bytes::pictureRecord(kDrawingApart, 0));
+            records.emplace_back(kLineRecord, poly_bytes::lineRecord(kDrawingApart, 0, 0, 5, 0, 0));
+            // The floor's next record, which ends the drawing's objects.
+            records.emplace_back(kFloorsNextRecord, std::vector<uint8_t>{});
+        }
+        c.records = records;
+        testing_support::ReportWatch watch(true);
+        old_room_record::openEachCase<DrawingApartDesign>(
+            kDetailRecord, {c}, [](const old_room_record::RecordCase& one, DrawingApartDesign&, plan& floor) {
+                std::vector<size_t> lines;
+                SparsePtrArray<cadDetail*>& details = floor.getCadDetails();
+                for (int32_t i = 0; i < details.size(); ++i) {
+                    if (cadDetail* detail = details.getAt(i)) {
+                        EXPECT_EQ(detail->getTypeName(), "Porch");
+                        size_t count = 0;
+                        for (lobject* object : detail->getPicture().drawingObjects()) {
+                            count += dynamic_cast<Line*>(object) != nullptr ? 1 : 0;
+                        }
+                        lines.push_back(count);
+                    }
+                }
+                EXPECT_EQ(lines, one.keepsWhole ? std::vector<size_t>{1}
+                                                : std::vector<size_t>());
+                for (lobject* object : floor.getPicture().drawingObjects()) {
+                    EXPECT_EQ(dynamic_cast<Line*>(object), nullptr) << "a line of a detail on the floor";
+                }
+            });
+        EXPECT_EQ(watch.count("314012225"), unknownWithout) << c.what << ": a record of the detail met as the floor's";
+        EXPECT_EQ(testing_support::leftOutRecordReports(watch, kFloorsNextRecord), 1)
+            << c.what << ": the floor's record after the drawing is the floor's";
     }
 }
