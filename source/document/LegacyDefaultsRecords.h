@@ -12,6 +12,12 @@ class plan;
 
 // The record kind of a CAD block, which starts with the block's version.
 constexpr int16_t kLegacyCadBlockRecord = 97;
+// The record kind of the oldest CAD blocks, whose version word stands after
+// their box part.
+constexpr int16_t kOldestCadBlockRecord = 81;
+// Where that version word stands in the record, its 4-byte header counted:
+// after the 92 bytes the box part of such a block takes.
+constexpr int32_t kOldestCadBlockVersionAt = 96;
 // The record kind of a 3D symbol mesh.
 constexpr int16_t kLegacySymbolMeshRecord = 116;
 
@@ -23,12 +29,21 @@ constexpr int16_t kLegacyLayerGroupRecord = 256;
 // records of their own after the block.
 constexpr int32_t kLastVersionOfCadBlockContentRecords = 484;
 
-// A CAD block from the current record, read at the version it starts with;
-// it joins the document defaults' blocks at the number it was stored with
-// (the first free one when that is taken or none). Null when the record is
-// damaged (told by the record reader) or the document has no defaults to
-// keep it.
-cadBlock* readLegacyCadBlockRecord(pictIO& file, plan& floor);
+// A CAD block from the current record (of either block kind), read at the
+// version it carries, and in files up to 484 its contents from the records
+// after it; it joins the document defaults' blocks at the number it was
+// stored with (the first free one when that is taken or none). Null when
+// the record is damaged (told) or the document has no defaults to keep it;
+// the contents of a damaged block are still taken from the file, so that
+// they are not met as objects of the floor.
+cadBlock* readLegacyCadBlockRecord(pictIO& file, plan& floor, int16_t type);
+
+// The contents of a block of a file up to 484, in the records after the
+// block's own: its texts, angular dimensions and dimension lines, then its
+// drawing objects up to the end-of-block record. The first record of
+// another kind is left for the next reader. False when a record of the
+// drawing objects was damaged (told by the record reader).
+bool readLegacyCadBlockContents(pictIO& file, cadBlock& block);
 
 // A 3D symbol mesh from the current record; the document defaults keep a
 // copy under its own number. False, told, when the record is damaged, the

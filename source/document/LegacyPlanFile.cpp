@@ -16,11 +16,13 @@
 #include "document/Document.h"
 #include "document/FileVersions.h"
 #include "document/LegacyBlockRecords.h"
+#include "document/LegacyCadDetailRecord.h"
 #include "document/LegacyCalloutRecords.h"
 #include "document/LegacyDefaultsRecords.h"
 #include "document/LegacyDimensionArcRecord.h"
 #include "document/LegacyFireplaceRecord.h"
 #include "document/LegacyFoundationRecord.h"
+#include "document/LegacyPlatformRecord.h"
 #include "document/LegacyRoofDefaultsRecord.h"
 #include "document/LegacyRoofSectionRecord.h"
 #include "document/LegacyRoomAndDimensionRecords.h"
@@ -63,7 +65,6 @@ constexpr int16_t kPictureRecord = 98;
 constexpr int16_t kCabinetRecord = 15;
 constexpr int16_t kRoomRecord = 23;
 constexpr int16_t kRoomTypeParamsRecord = 59;
-constexpr int16_t kDimensionRecord = 24;
 constexpr int16_t kLegacyLightRecord = 70; // a light of the document's light list
 constexpr int16_t kEndOfUnknownRecord = 86;
 // The floor's electrical records follow its other records: the items, and
@@ -452,13 +453,26 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
         return true;
     }
     case kLegacyCadBlockRecord:
-        // Up to 484 a block's contents follow it in records of their own,
-        // which are not read yet: such blocks are still stepped over.
-        if (file.getVersion() <= kLastVersionOfCadBlockContentRecords) {
-            break;
+    case kOldestCadBlockRecord:
+        // A damaged block is told and left out; up to 484 the records of
+        // its contents after it are the block's either way.
+        if (readLegacyCadBlockRecord(file, floor, type) != nullptr) {
+            ++pass.objects;
         }
-        // A damaged block is told by the record reader and left out.
-        if (readLegacyCadBlockRecord(file, floor) != nullptr) {
+        return true;
+    case kLegacyPlatformRecord:
+        // A damaged platform is told by the record reader and left out; the
+        // openings after it belong to no wall.
+        pass.currentWall = nullptr;
+        if (readLegacyPlatformRecord(file, floor) != nullptr) {
+            ++pass.objects;
+        }
+        return true;
+    case kLegacyCadDetailRecord:
+        // A damaged detail is told by the record reader and left out; up to
+        // 484 the records of its drawing after it are the detail's either
+        // way.
+        if (readLegacyCadDetailRecord(file, floor) != nullptr) {
             ++pass.objects;
         }
         return true;
@@ -479,7 +493,7 @@ bool readLegacyObjectRecord(pictIO& file, plan& floor, LegacyPass& pass)
             ++pass.objects;
         }
         return true;
-    case kDimensionRecord:
+    case kLegacyDimensionRecord:
         // A damaged line is told by the record reader and left out.
         if (readLegacyDimensionRecord(file, floor) != nullptr) {
             ++pass.objects;

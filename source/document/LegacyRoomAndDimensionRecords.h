@@ -9,6 +9,9 @@ class pictIO;
 class plan;
 class room;
 
+// The record type of a dimension line.
+constexpr int16_t kLegacyDimensionRecord = 24;
+
 // A room from its record (type 23) at the file's version. The room names the
 // slot it takes in the floor's rooms; one without a slot takes the first free
 // one. It is not valid: the room rebuild after reading finds the loop of

@@ -367,6 +367,10 @@ uint8_t* pictIO::readRecord(int16_t& length, bool throwAtEnd)
         reportReadFailed(__LINE__);
         clearBuffer();
         length = 0;
+    } else {
+        // At the end the buffer holds no record: one pushed back now is the
+        // end again, not the last record once more.
+        clearBuffer();
     }
     if (throwAtEnd) {
         throw kBadRecord;

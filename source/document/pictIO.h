@@ -182,8 +182,10 @@ public:
     void setDocument(Document* document) { mDocument = document; }
     Document* getDocument() const { return mDocument; }
     void setManagedDocument(managedDocument* document) { mManagedDocument = document; }
+    managedDocument* getManagedDocument() const { return mManagedDocument; }
     void setOwnerObject(lobject* owner) { mOwnerObject = owner; }
     void setPlan(basePlan* plan) { mPlan = plan; }
+    basePlan* getPlan() const { return mPlan; }
     void setRecordFlags(int32_t flags) { mRecordFlags = flags; }
     void setLibrary(bool library) { mFromLibrary = library; }
     void setRecordContext(int32_t context) { mRecordContext = context; }

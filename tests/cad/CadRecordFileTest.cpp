@@ -28,6 +28,7 @@
 
 using cad_test::Bytes;
 using poly_bytes::lineRecord;
+using poly_bytes::pictureRecord;
 using poly_bytes::polyRecordHead;
 using poly_bytes::recordBytes;
 
@@ -65,22 +66,6 @@ std::vector<uint8_t> oldArcRecord(int32_t version, int16_t kind)
         bytes.zeros(4);
     }
     bytes.f64(5).f64(0).f64(5).f64(3.141592653589793).f64(0).i16(kind).zeros(2);
-    return bytes.get();
-}
-
-// The picture record of a version from 420 to 542, with its north angle.
-std::vector<uint8_t> pictureRecord(int16_t version, int32_t north)
-{
-    Bytes bytes;
-    bytes.i16(version);
-    bytes.append(poly_bytes::boxPart(version, 0));
-    bytes.i16(0);      // the slot count
-    bytes.i16(-1);     // the reserved word
-    bytes.i32(0);      // the sheet frame's slot, from 1
-    bytes.i32(north);  // the north angle
-    bytes.i16(10);     // the label height
-    bytes.i16(0);      // the flags
-    bytes.zeros(2);    // the trailer
     return bytes.get();
 }
 

@@ -239,4 +239,20 @@ inline std::filesystem::path recordFile(const std::string& name,
     return path;
 }
 
+// The picture record of a version from 420 to 542, with its north angle.
+inline std::vector<uint8_t> pictureRecord(int16_t version, int32_t north)
+{
+    Bytes bytes;
+    bytes.i16(version);
+    bytes.append(poly_bytes::boxPart(version, 0));
+    bytes.i16(0);      // the slot count
+    bytes.i16(-1);     // the reserved word
+    bytes.i32(0);      // the sheet frame's slot, from 1
+    bytes.i32(north);  // the north angle
+    bytes.i16(10);     // the label height
+    bytes.i16(0);      // the flags
+    bytes.zeros(2);    // the trailer
+    return bytes.get();
+}
+
 } // namespace poly_bytes

@@ -86,6 +86,16 @@ struct OldRoomDesign : OldDesignFolder {
     }
 };
 
+// The same design in the record file version given.
+template <int16_t Version>
+struct OldRoomDesignOfVersion : OldRoomDesign {
+    plan* open(const Records& after)
+    {
+        return openFloorFile(roomFloorFile(kRoomCorners, old_wall_record::wallsRound(kRoomCorners, Version), {},
+                                           after, Version));
+    }
+};
+
 // One case of a record kind's table: the records after the walls, how often
 // they are told damaged, and whether the floor ends with what a whole record
 // gives (else with what it had without the record).
@@ -109,6 +119,19 @@ inline std::vector<RecordCase> wholeAndCutCases(int16_t type, const std::vector<
         {"cut in half", {{type, half}}, 1, false},
         {"cut after a whole one", {{type, whole}, {type, cutByOne}}, 1, true},
     };
+}
+
+// The cases of wholeAndCutCases, each with what the floor ends with: what a
+// whole record gives, or what it has without the record.
+template <class Outcome>
+std::vector<std::pair<RecordCase, Outcome>> wholeAndCutOutcomes(int16_t type, const std::vector<uint8_t>& whole,
+                                                                const Outcome& read, const Outcome& without)
+{
+    std::vector<std::pair<RecordCase, Outcome>> cases;
+    for (const RecordCase& c : wholeAndCutCases(type, whole)) {
+        cases.emplace_back(c, c.keepsWhole ? read : without);
+    }
+    return cases;
 }
 
 // Opens each case's design as a user does (or as the design type given

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -31,20 +33,27 @@ std::vector<uint8_t> placedWhereRead(const std::vector<uint8_t>& record, const s
     return record;
 }
 
-// Whether a new object of the kind reads the bytes at the version without a
-// stream error and the check then answers true of it and the stream.
-template <class Kind, class Check>
-bool readsAs(const std::vector<uint8_t>& bytes, int32_t version, Check&& check)
+// Whether the object made reads the bytes at the version without a stream
+// error and the check then answers true of it and the stream.
+template <class Make, class Check>
+bool readsMade(const std::vector<uint8_t>& bytes, int32_t version, Make&& make, Check&& check)
 {
-    Kind object;
+    auto object = make();
     memoryBufferIOStream in(bytes);
     in.setVersion(version);
     try {
-        object.read(in);
+        object->read(in);
     } catch (const baseIOStream::exception&) {
         return false;
     }
-    return check(object, in);
+    return check(*object, in);
+}
+
+// The same for a new object of the kind.
+template <class Kind, class Check>
+bool readsAs(const std::vector<uint8_t>& bytes, int32_t version, Check&& check)
+{
+    return readsMade(bytes, version, [] { return std::make_unique<Kind>(); }, std::forward<Check>(check));
 }
 
 } // namespace testing_support

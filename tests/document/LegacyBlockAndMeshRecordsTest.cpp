@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cad/Line.h"
+#include "cad/PolyLineRecordBytes.h"
 #include "cad/cadBlock.h"
 #include "common/CadBlockBytes.h"
 #include "common/OldRoomDesign.h"
@@ -181,20 +184,91 @@ TEST(LegacyBlockAndMeshRecords, AMeshIsKeptUnderItsNumberAndADamagedOneIsToldAnd
     }
 }
 
-// Up to 484 a block's contents follow it in records of their own, which are
-// not read: such a block is still stepped over and told, and the records
-// after it are read.
-TEST(LegacyBlockAndMeshRecords, ABlockOfAFileWhoseBlocksKeepTheirContentsApartIsStillSteppedOver)
+// Up to 484 a block's contents follow it in records of their own, and the
+// oldest blocks keep their version after their box part: whole, either kind
+// of block joins the document's blocks at its number with its drawing
+// objects; cut, or naming no version a file can have, it is told once and
+// left out. Either way its contents are the block's, never the floor's, and
+// the records after them are read.
+TEST(LegacyBlockAndMeshRecords, ABlockWhoseContentsFollowItKeepsThemAndADamagedOneLeavesNoneOnTheFloor)
 {
     constexpr int16_t kContentsApart = 484;
-    old_room_record::OldRoomDesign f;
-    testing_support::ReportWatch watch(true);
-    const auto& corners = old_room_record::kRoomCorners;
-    plan* floor = f.openFloorFile(old_room_record::roomFloorFile(
-        corners, old_wall_record::wallsRound(corners, kContentsApart), {},
-        {{kCadBlockRecord, block_bytes::numberedBlockBytes(kContentsApart, "Porch", 3)}}, kContentsApart));
-    ASSERT_NE(floor, nullptr);
-    EXPECT_EQ(testing_support::leftOutRecordReports(watch, kCadBlockRecord), 1);
-    EXPECT_EQ(testing_support::leftOutRecordReports(watch, old_room_record::kSteppedOver), 1);
-    EXPECT_TRUE(blockNames(f.document).empty());
+    constexpr int16_t kOldestBlockRecord = 81;
+    constexpr int16_t kOldestBlockVersion = 250;
+    constexpr int16_t kLineRecord = 31;
+    constexpr int16_t kEndOfBlock = 217;
+    using ContentsApartDesign = old_room_record::OldRoomDesignOfVersion<kContentsApart>;
+    // Each block record, then its contents: one line and the end record.
+    const auto withContents = [&](const old_room_record::Records& blocks) {
+        old_room_record::Records records;
+        for (const auto& block : blocks) {
+            records.push_back(block);
+            records.emplace_back(kLineRecord, poly_bytes::lineRecord(kContentsApart, 0, 0, 5, 0));
+            records.emplace_back(kEndOfBlock, std::vector<uint8_t>{});
+        }
+        return records;
+    };
+    const std::vector<std::string> porchAt3 = {"", "", "", "Porch"};
+    struct Case {
+        old_room_record::RecordCase records;
+        std::vector<std::string> names;
+    };
+    std::vector<Case> cases;
+    for (const auto& [type, version] : {std::pair<int16_t, int32_t>{kOldestBlockRecord, kOldestBlockVersion},
+                                        std::pair<int16_t, int32_t>{kCadBlockRecord, kContentsApart}}) {
+        for (old_room_record::RecordCase c :
+             old_room_record::wholeAndCutCases(type, block_bytes::numberedBlockBytes(version, "Porch", 3))) {
+            std::vector<std::string> names = c.keepsWhole ? porchAt3 : std::vector<std::string>();
+            // The last bytes of the oldest blocks are unused: cut there, a
+            // block is told and kept, and a second of one number takes the
+            // first free one.
+            const std::string what = c.what;
+            if (type == kOldestBlockRecord && (what == "cut by one byte" || what == "cut after a whole one")) {
+                c.keepsWhole = true;
+                names = c.records.size() == 1 ? porchAt3 : std::vector<std::string>{"Porch", "", "", "Porch"};
+            }
+            c.what = type == kOldestBlockRecord ? c.what : "a newer kind of block";
+            c.records = withContents(c.records);
+            cases.push_back({c, names});
+            if (type == kCadBlockRecord) {
+                break;
+            }
+        }
+    }
+    // The oldest kind naming a version no file has, or one newer than its
+    // file.
+    for (const int16_t named : {int16_t(0), int16_t(kContentsApart + 1)}) {
+        std::vector<uint8_t> bytes = block_bytes::numberedBlockBytes(kOldestBlockVersion, "Porch", 3);
+        constexpr size_t kVersionInPayload = 92;
+        bytes[kVersionInPayload] = uint8_t(named & 0xFF);
+        bytes[kVersionInPayload + 1] = uint8_t(named >> 8);
+        cases.push_back({{named == 0 ? "no version" : "a version newer than its file",
+                          withContents({{kOldestBlockRecord, bytes}}), 1, false},
+                         {}});
+    }
+    for (const Case& c : cases) {
+        old_room_record::openEachCase<ContentsApartDesign>(
+            c.records.records.front().first, {c.records},
+            [&](const old_room_record::RecordCase& one, ContentsApartDesign& f, plan& floor) {
+                EXPECT_EQ(blockNames(f.document), c.names);
+                if (one.keepsWhole) {
+                    const cadBlock* porch = f.document.getGenInfo()->getCadBlocks().getAt(3);
+                    ASSERT_NE(porch, nullptr);
+                    std::vector<const Line*> lines;
+                    for (int32_t i = 0; i < porch->getBlockList().size(); ++i) {
+                        if (const auto* line = dynamic_cast<const Line*>(porch->getBlockList().getAt(i))) {
+                            lines.push_back(line);
+                        }
+                    }
+                    ASSERT_EQ(lines.size(), 1u);
+                    EXPECT_NEAR(lines[0]->getLength(), 5.0, 1e-9);
+                    const int16_t stored =
+                        one.records.front().first == kOldestBlockRecord ? kOldestBlockVersion : kContentsApart;
+                    EXPECT_EQ(porch->getBlockVersion(), stored);
+                }
+                for (lobject* object : floor.getPicture().drawingObjects()) {
+                    EXPECT_EQ(dynamic_cast<Line*>(object), nullptr) << "a line of a block on the floor";
+                }
+            });
+    }
 }

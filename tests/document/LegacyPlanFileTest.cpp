@@ -62,7 +62,7 @@ constexpr int kViewMirrored = 272011629;
 constexpr int kVertexRecordMissing = 272011610;
 // A kind of object record the pass still steps over, telling the user once.
 constexpr int16_t kUnreadRecord = 213;
-constexpr int16_t kOtherUnreadRecord = 52;
+constexpr int16_t kOtherUnreadRecord = 216;
 constexpr int kVertexOutOfOrder = 272011611;
 
 // One record: its length (header included), its type and the payload.

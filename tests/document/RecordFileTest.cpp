@@ -146,6 +146,25 @@ TEST(RecordFile, ARecordOfAnotherTypeEndsTheData)
     EXPECT_EQ(next[2], 77);
 }
 
+// A record pushed back is read again; one pushed back after the end of the
+// data is the end again, not the last record once more.
+TEST(RecordFile, APushedBackRecordIsReadAgainAndAfterTheEndTheEndIs)
+{
+    const auto path = stream_test::fileWith("again.pl1", bytesOfInRecordFile({6, 0, 77, 0, 9, 0}));
+    pictIO file;
+    ASSERT_GE(file.open(path.string(), 0), 0);
+    int16_t length = 0;
+    ASSERT_NE(file.readRecord(length, false), nullptr);
+    file.pushBackRecord();
+    const uint8_t* again = file.readRecord(length, false);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again[2], 77);
+    EXPECT_EQ(file.readRecord(length, false), nullptr);
+    file.pushBackRecord();
+    EXPECT_EQ(file.readRecord(length, false), nullptr) << "the last record read twice";
+    EXPECT_EQ(length, 0);
+}
+
 TEST(RecordFile, RecordLengthsAreCheckedBeforeUse)
 {
     std::string longest = bytesOfInRecordFile({0xFF, 0x7F, kBlobType, 0});

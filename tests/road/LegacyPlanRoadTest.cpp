@@ -5,7 +5,7 @@
 // switch and a light fixture shows them without a message, and saved as a
 // plan keeps them; a design of the oldest layout opens with its walls, the
 // door and the bay window in one of them, its room's label and its
-// dimension line.
+// dimension line, and the second floor's CAD detail on the first floor.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -17,7 +17,9 @@
 #include <gtest/gtest.h>
 
 #include "cad/cadBlock.h"
+#include "cad/cadDetail.h"
 #include "common/CadBlockBytes.h"
+#include "common/CadDetailBytes.h"
 #include "common/LegacyFloorFiles.h"
 #include "common/OldElectricalBytes.h"
 #include "common/OldRoomRecordBytes.h"
@@ -321,6 +323,12 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
                 {old_room_record::kDimensionRecordType,
                  old_room_record::dimensionRecord({-200, -180}, 1, 0, 400, {{0, 0, 0}, {400, 0, 1}})},
                 {kCadBlockRecord, block_bytes::numberedBlockBytes(old_wall_record::kRecordFileVersion, "Porch", 3)}}));
+    // An ordinary CAD detail stored with the second floor belongs to the
+    // first, which it moves to, the user told.
+    constexpr int16_t kCadDetailRecord = 79;
+    walled.writeBytes(2, old_wall_record::floorFileWithWalls(
+                             corners, old_wall_record::wallsRound(corners),
+                             {{kCadDetailRecord, detail_bytes::detailRecord(0, cadDetail::kOrdinaryKind, "Stairs")}}));
     ASSERT_TRUE(road::openPlan(session, *frame, walled.floorPath(1))) << session.windowName(*frame);
     const std::vector<std::string> answeredWalls = road::answerMessages(session, 3000ms);
     EXPECT_EQ(std::count(answeredWalls.begin(), answeredWalls.end(), "Error"), 0) << "the walls were read as damage";
@@ -407,7 +415,20 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     std::vector<int32_t> roomTypes;
     std::vector<size_t> dimensionMarks;
     std::vector<std::string> blockNames;
+    std::vector<std::string> firstFloorDetails;
+    int upperFloorDetails = -1;
     const std::string why = road::visitSavedPlan(savedWalls, [&](Document& document, plan& floor) {
+        for (int32_t i = 0; i < floor.getCadDetails().size(); ++i) {
+            if (const cadDetail* detail = floor.getCadDetails().getAt(i)) {
+                firstFloorDetails.push_back(detail->getTypeName());
+            }
+        }
+        if (plan* upper = document.getFloorPlan(2)) {
+            upperFloorDetails = 0;
+            for (int32_t i = 0; i < upper->getCadDetails().size(); ++i) {
+                upperFloorDetails += upper->getCadDetails().getAt(i) != nullptr ? 1 : 0;
+            }
+        }
         SparsePtrArray<cadBlock*>& blocks = document.getGenInfo()->getCadBlocks();
         for (int32_t i = 0; i < blocks.size(); ++i) {
             blockNames.push_back(blocks.getAt(i) != nullptr ? blocks.getAt(i)->getName() : "");
@@ -460,4 +481,6 @@ TEST(LegacyPlanRoad, AnOldDesignOpensFromFileOpenAndADamagedOneIsRefused)
     EXPECT_EQ(baysOfLastWall, std::vector<double>{200.0}) << "the bay in the wall read before it";
     EXPECT_EQ(bayWindows, 3) << "the bay's three windows";
     EXPECT_EQ(blockNames, (std::vector<std::string>{"", "", "", "Porch"})) << "the block at its number";
+    EXPECT_EQ(firstFloorDetails, std::vector<std::string>{"Stairs"}) << "the second floor's detail on the first";
+    EXPECT_EQ(upperFloorDetails, 0) << "the second floor, without the detail";
 }
