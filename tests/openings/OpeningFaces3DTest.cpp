@@ -1248,6 +1248,170 @@ TEST(GeneratedLites, AnArchedWindowsBarsAreCutToItsArch)
     EXPECT_EQ(bars, 2 * 5);
 }
 
+// The direction of a bar's longest edge, pointing up.
+double longestEdgeAngle(const Face& face)
+{
+    const std::vector<Location3>& points = face.getVertices();
+    double dx = 0.0;
+    double dz = 0.0;
+    double longest = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Location3& p = points[i];
+        const Location3& q = points[(i + 1) % points.size()];
+        const double length = std::hypot(q.x - p.x, q.z - p.z);
+        if (length > longest) {
+            longest = length;
+            dx = q.x - p.x;
+            dz = q.z - p.z;
+        }
+    }
+    if (dz < 0.0) {
+        dx = -dx;
+        dz = -dz;
+    }
+    return std::atan2(dz, dx);
+}
+
+// A window that keeps a count of rays gives the pane under its arch bars
+// fanning out from the middle of its spring line to the arch: over a half
+// turn under a round arch, over the arch's own span about its centre under
+// an arch of a given height; a bar along the spring line closes the fan
+// off from the straight part below. A rectangular pane under a meeting
+// rail, a double casement and an arch of another shape take no rays.
+TEST(GeneratedLites, AnArchedWindowsRaysFanOutFromTheMiddleOfItsSpringLineToItsArch)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    const double pi = std::acos(-1.0);
+    struct Case {
+        const char* what;
+        uint8_t windowType;
+        uint8_t archType;
+        int16_t archHeight;
+        int16_t rays;
+        int expectedRays;
+        int expectedLevelBars;
+        // Whether the rays share a half turn about the middle of the spring
+        // line (else the arch's span about its centre).
+        bool halfTurn;
+        // Whether their directions are checked.
+        bool directions;
+        // The circle of the glass's arch: a round arch's 16 round (60,
+        // 66), a segmental arch 6 high over 36 has its centre 30 under its
+        // top and its glass 28 round that.
+        double arcCentreZ;
+        double arcRadius;
+    };
+    const Case cases[] = {
+        {"round, fixed glass", 4, 1, int16_t(0x8000), 3, 3, 1, true, true, 66.0, 16.0},
+        {"segmental, fixed glass", 4, 2, 6 * 16, 4, 4, 1, false, true, 54.0, 28.0},
+        {"round, double hung: the upper pane only", 7, 1, int16_t(0x8000), 3, 3, 0, true, false, 66.0, 16.0},
+        {"round without a count", 4, 1, int16_t(0x8000), 0, 0, 0, true, false, 66.0, 16.0},
+        {"round, double casement", 11, 1, int16_t(0x8000), 3, 0, 0, true, false, 66.0, 16.0},
+        {"octagonal", 4, 9, 6 * 16, 3, 0, 0, true, false, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 36 wide at 60 along the wall, from 36 to 84 high, the glass 2
+        // inside the sash.
+        nwindow window(f.document.get());
+        f.place(window, 60.0, 36.0);
+        ownSashSizes(window);
+        window.setBottomHeight(36 * 16);
+        window.setTopHeight(84 * 16);
+        window.setArchType(c.archType);
+        window.setArchHeight(c.archHeight);
+        window.setWindowType(c.windowType);
+        // Both lites flags, one lite each way: no grid bars of their own.
+        window.setLiteSettings(3);
+        window.setMuntinWidth(16);
+        window.setRayMullionCount(c.rays);
+        auto model = f.model();
+        EXPECT_GT(window.build3DFaces(model.get(), 0), 0);
+        // The arch's glass as built, its arc in facets: its spring line
+        // where its sides (16 off the middle) end, its top, and the centre
+        // of a segmental arch of that half chord and rise.
+        double spring = -1e300;
+        double top = -1e300;
+        for (const auto& face : model->getFaces()) {
+            if (int32_t(face->mKind) != 'n') {
+                continue;
+            }
+            for (const Location3& p : face->getVertices()) {
+                top = std::max(top, p.z);
+                if (std::fabs(std::fabs(p.x - 60.0) - 16.0) < 1e-6) {
+                    spring = std::max(spring, p.z);
+                }
+            }
+        }
+        const double rise = top - spring;
+        const double radius = c.halfTurn ? 16.0 : (16.0 * 16.0 + rise * rise) / (2.0 * rise);
+        const double centreZ = c.halfTurn ? spring : top - radius;
+        // The bars' outer faces, half an inch off the glass.
+        std::vector<const Face*> rays;
+        int levelBars = 0;
+        for (const auto& face : model->getFaces()) {
+            const std::vector<Location3>& points = face->getVertices();
+            const bool off = std::all_of(points.begin(), points.end(), [](const Location3& p) {
+                return std::fabs(p.y - 0.75) < 1e-9 || std::fabs(p.y - 1.75) < 1e-9;
+            });
+            if (!off || int32_t(face->mKind) != ')') {
+                continue;
+            }
+            double low = 1e300;
+            double high = -1e300;
+            for (const Location3& p : points) {
+                low = std::min(low, p.z);
+                high = std::max(high, p.z);
+            }
+            if (high - low < 1.0 + 1e-6) {
+                ++levelBars;
+                // The bar under the fan lies along the spring line.
+                EXPECT_NEAR(high, spring, 1e-6);
+            } else {
+                rays.push_back(face.get());
+            }
+        }
+        EXPECT_EQ(levelBars, c.expectedLevelBars);
+        EXPECT_EQ(int(rays.size()), c.expectedRays);
+        std::vector<double> directions;
+        for (const Face* ray : rays) {
+            // Each ray starts at the middle of the spring line (its end
+            // there half its width either side) and reaches the arch's
+            // glass, staying inside it.
+            double nearest = 1e300;
+            double farthest = 0.0;
+            for (const Location3& p : ray->getVertices()) {
+                nearest = std::min(nearest, std::hypot(p.x - 60.0, p.z - spring));
+                const double fromCentre = std::hypot(p.x - 60.0, p.z - c.arcCentreZ);
+                farthest = std::max(farthest, fromCentre);
+                EXPECT_LE(fromCentre, c.arcRadius + 1e-6) << "a ray passes the arch at " << p.x << ", " << p.z;
+            }
+            EXPECT_NEAR(nearest, 0.5, 1e-6) << "a ray does not start at the middle of the spring line";
+            EXPECT_GT(farthest, c.arcRadius - 0.1) << "a ray stops short of the arch";
+            directions.push_back(longestEdgeAngle(*ray));
+        }
+        // The rays run to where turns of span / (n + 1) about the arch's
+        // centre from a spring point meet the glass's arch.
+        if (c.directions && int(directions.size()) == c.rays) {
+            const double first = std::atan2(spring - centreZ, 16.0);
+            const double span = c.halfTurn ? pi : pi - 2.0 * first;
+            std::vector<double> expected;
+            for (int k = 1; k <= c.rays; ++k) {
+                const double turned = first + k * span / (c.rays + 1);
+                expected.push_back(
+                    std::atan2(centreZ + radius * std::sin(turned) - spring, radius * std::cos(turned)));
+            }
+            std::sort(directions.begin(), directions.end());
+            std::sort(expected.begin(), expected.end());
+            for (size_t k = 0; k < expected.size(); ++k) {
+                EXPECT_NEAR(directions[k] * 180.0 / pi, expected[k] * 180.0 / pi, 0.2) << k;
+            }
+        }
+        f.takeOut(window);
+    }
+}
+
 TEST(GeneratedLites, ADiamondPaneIsCrossedByTwoFamiliesOfDiagonalBars)
 {
     UnitSystemGuard units(false);
