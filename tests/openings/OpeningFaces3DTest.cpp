@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -1098,6 +1099,27 @@ Location3 middleOf(const Face& face)
     return Location3(sum.x / n, sum.y / n, sum.z / n);
 }
 
+// The unit direction (along x, up z) of a bar's longest edge, pointing
+// up.
+std::pair<double, double> upwardLongestEdge(const Face& face)
+{
+    const std::vector<Location3>& points = face.getVertices();
+    double dx = 0.0;
+    double dz = 0.0;
+    double longest = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Location3& p = points[i];
+        const Location3& q = points[(i + 1) % points.size()];
+        const double length = std::hypot(q.x - p.x, q.z - p.z);
+        if (length > longest) {
+            longest = length;
+            dx = (q.x - p.x) / length;
+            dz = (q.z - p.z) / length;
+        }
+    }
+    return dz < 0.0 ? std::pair(-dx, -dz) : std::pair(dx, dz);
+}
+
 // The rays of an arched pane (as archedPane makes it) in a fresh model,
 // their count checked.
 std::unique_ptr<plan3D> raysOf(const WallFixture& f, double rise, int pieces, int16_t mode, int16_t rays)
@@ -1165,23 +1187,7 @@ TEST(GeneratedLites, ASegmentalArchsRaysMeetItsArchEvenlyRoundItsCentre)
         // middle of the spring line (12, 24), meets the arch's circle there.
         const std::vector<Location3>& points = face->getVertices();
         ASSERT_GE(points.size(), 3u);
-        double dx = 0.0;
-        double dz = 0.0;
-        double longest = 0.0;
-        for (size_t i = 0; i < points.size(); ++i) {
-            const Location3& p = points[i];
-            const Location3& q = points[(i + 1) % points.size()];
-            const double length = std::hypot(q.x - p.x, q.z - p.z);
-            if (length > longest) {
-                longest = length;
-                dx = (q.x - p.x) / length;
-                dz = (q.z - p.z) / length;
-            }
-        }
-        if (dz < 0.0) {
-            dx = -dx;
-            dz = -dz;
-        }
+        const auto [dx, dz] = upwardLongestEdge(*face);
         // 12 + s dx, 24 + s dz on the circle of 20 round (12, centreZ).
         const double b = 2.0 * dz * (24.0 - centreZ);
         const double c = (24.0 - centreZ) * (24.0 - centreZ) - 400.0;
@@ -1248,30 +1254,6 @@ TEST(GeneratedLites, AnArchedWindowsBarsAreCutToItsArch)
     EXPECT_EQ(bars, 2 * 5);
 }
 
-// The direction of a bar's longest edge, pointing up.
-double longestEdgeAngle(const Face& face)
-{
-    const std::vector<Location3>& points = face.getVertices();
-    double dx = 0.0;
-    double dz = 0.0;
-    double longest = 0.0;
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Location3& p = points[i];
-        const Location3& q = points[(i + 1) % points.size()];
-        const double length = std::hypot(q.x - p.x, q.z - p.z);
-        if (length > longest) {
-            longest = length;
-            dx = q.x - p.x;
-            dz = q.z - p.z;
-        }
-    }
-    if (dz < 0.0) {
-        dx = -dx;
-        dz = -dz;
-    }
-    return std::atan2(dz, dx);
-}
-
 // A window that keeps a count of rays gives the pane under its arch bars
 // fanning out from the middle of its spring line to the arch: over a half
 // turn under a round arch, over the arch's own span about its centre under
@@ -1333,10 +1315,12 @@ TEST(GeneratedLites, AnArchedWindowsRaysFanOutFromTheMiddleOfItsSpringLineToItsA
         // of a segmental arch of that half chord and rise.
         double spring = -1e300;
         double top = -1e300;
+        std::set<double> glassPlanes;
         for (const auto& face : model->getFaces()) {
             if (int32_t(face->mKind) != 'n') {
                 continue;
             }
+            glassPlanes.insert(face->getVertices().front().y);
             for (const Location3& p : face->getVertices()) {
                 top = std::max(top, p.z);
                 if (std::fabs(std::fabs(p.x - 60.0) - 16.0) < 1e-6) {
@@ -1347,13 +1331,15 @@ TEST(GeneratedLites, AnArchedWindowsRaysFanOutFromTheMiddleOfItsSpringLineToItsA
         const double rise = top - spring;
         const double radius = c.halfTurn ? 16.0 : (16.0 * 16.0 + rise * rise) / (2.0 * rise);
         const double centreZ = c.halfTurn ? spring : top - radius;
-        // The bars' outer faces, half an inch off the glass.
+        // The bars' outer faces, half an inch off the glass of any pane.
         std::vector<const Face*> rays;
         int levelBars = 0;
         for (const auto& face : model->getFaces()) {
             const std::vector<Location3>& points = face->getVertices();
-            const bool off = std::all_of(points.begin(), points.end(), [](const Location3& p) {
-                return std::fabs(p.y - 0.75) < 1e-9 || std::fabs(p.y - 1.75) < 1e-9;
+            const bool off = std::any_of(glassPlanes.begin(), glassPlanes.end(), [&](double glass) {
+                return std::all_of(points.begin(), points.end(), [glass](const Location3& p) {
+                    return std::fabs(std::fabs(p.y - glass) - 0.5) < 1e-9;
+                });
             });
             if (!off || int32_t(face->mKind) != ')') {
                 continue;
@@ -1389,7 +1375,8 @@ TEST(GeneratedLites, AnArchedWindowsRaysFanOutFromTheMiddleOfItsSpringLineToItsA
             }
             EXPECT_NEAR(nearest, 0.5, 1e-6) << "a ray does not start at the middle of the spring line";
             EXPECT_GT(farthest, c.arcRadius - 0.1) << "a ray stops short of the arch";
-            directions.push_back(longestEdgeAngle(*ray));
+            const auto [dx, dz] = upwardLongestEdge(*ray);
+            directions.push_back(std::atan2(dz, dx));
         }
         // The rays run to where turns of span / (n + 1) about the arch's
         // centre from a spring point meet the glass's arch.
