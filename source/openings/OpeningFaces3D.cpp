@@ -505,9 +505,10 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
     }
     // With a count of rays and an arch of some height, the pane under the
     // arch takes bars fanning out from the middle of its spring line: over
-    // a half turn under a round arch, over the arch's own span under an
-    // arch of a given height or radius. Sliders, triple awnings and
-    // hoppers and double casements take none.
+    // a half turn under a round arch (and, with the ray flag, rings round
+    // it), over the arch's own span under an arch of a given height or
+    // radius. Sliders, triple awnings and hoppers and double casements take
+    // none.
     int16_t archMode = 0;
     if (getRayMullionCount() > 0 && getArchHeight() != 0) {
         const uint8_t arch = getArchType();
@@ -612,6 +613,7 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
                     // pane below it has no arch to fan out to.
                     lites.archMode = archMode;
                     lites.rays = getRayMullionCount();
+                    lites.rayFlag = archMode == 2 && getRayFlag() ? 1 : 0;
                 }
                 lites.interiorCode = facing < 2 ? opening3d::kCodeInteriorSash : 0;
                 lites.tags = tags;

@@ -267,4 +267,5 @@ void nwindow::copyFullMateSettings(opening& mate) const
     other->mLitePattern = mLitePattern;
     other->mLiteSettings = mLiteSettings;
     other->mAuxSetting = mAuxSetting;
+    other->setRayFlag(getRayFlag());
 }

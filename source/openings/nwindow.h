@@ -140,7 +140,7 @@ public:
     bool hasUnitTrimDefaults() const override { return true; }
     void convertUnits(bool toMetric) override;
     // A full-copy mate that is a window takes the type, sash and lites
-    // with the arch's ray count.
+    // with the arch's ray count and ray flag.
     void copyFullMateSettings(opening& mate) const override;
 
     // --- The window's settings ------------------------------------------------------------
@@ -184,6 +184,11 @@ public:
     // less, none).
     int16_t getRayMullionCount() const { return mAuxSetting; }
     void setRayMullionCount(int16_t count) { mAuxSetting = count; }
+    // Window flag bit 4, the lites' own: a round arch's pane takes rings
+    // round the middle of its spring line that carry its vertical bars on.
+    static constexpr uint32_t kRayFlag = 0x10;
+    bool getRayFlag() const { return (mWindowFlags & kRayFlag) != 0; }
+    void setRayFlag(bool on) { mWindowFlags = on ? mWindowFlags | kRayFlag : mWindowFlags & ~kRayFlag; }
     // Shutters, louvers and aprons (see the record).
     uint32_t getTreatmentFlags() const { return mTreatmentFlags; }
     void setTreatmentFlags(uint32_t flags) { mTreatmentFlags = flags; }

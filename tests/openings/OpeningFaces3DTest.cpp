@@ -1120,6 +1120,42 @@ std::pair<double, double> upwardLongestEdge(const Face& face)
     return dz < 0.0 ? std::pair(-dx, -dz) : std::pair(dx, dz);
 }
 
+// A window 36 wide at 60 along the wall, from 36 to 84 high, of the arch
+// and type, its glass 2 inside its sash, with both lites flags, muntins 1
+// wide and the count of rays.
+void placeArchedWindow(WallFixture& f, nwindow& window, uint8_t archType, int16_t archHeight, uint8_t windowType,
+                       int16_t rays)
+{
+    f.place(window, 60.0, 36.0);
+    ownSashSizes(window);
+    window.setBottomHeight(36 * 16);
+    window.setTopHeight(84 * 16);
+    window.setArchType(archType);
+    window.setArchHeight(archHeight);
+    window.setWindowType(windowType);
+    window.setLiteSettings(3);
+    window.setMuntinWidth(16);
+    window.setRayMullionCount(rays);
+}
+
+// The spring line of such a window's glass as built (its arc in facets):
+// the highest point of its sides, 16 off its middle.
+double glassSpringOf(plan3D& model)
+{
+    double spring = -1e300;
+    for (const auto& face : model.getFaces()) {
+        if (int32_t(face->mKind) != 'n') {
+            continue;
+        }
+        for (const Location3& p : face->getVertices()) {
+            if (std::fabs(std::fabs(p.x - 60.0) - 16.0) < 1e-6) {
+                spring = std::max(spring, p.z);
+            }
+        }
+    }
+    return spring;
+}
+
 // The rays of an arched pane (as archedPane makes it) in a fresh model,
 // their count checked.
 std::unique_ptr<plan3D> raysOf(const WallFixture& f, double rise, int pieces, int16_t mode, int16_t rays)
@@ -1209,6 +1245,120 @@ TEST(GeneratedLites, ASegmentalArchsRaysMeetItsArchEvenlyRoundItsCentre)
     }
 }
 
+// Under a round arch with the ray flag, rings about the middle of the
+// spring line carry the vertical bars on round the arch: a space and a bar
+// apart, the first half a step out for an even count of bars and a whole
+// step for an odd one, each a chain of pieces over the half turn (as many
+// as the rays leave spaces, twice that when a piece would turn more than
+// 22.5 degrees), their joints not drawn; the rays start outside the first
+// ring. The vertical bars stop at the spring line either way.
+TEST(GeneratedLites, ARoundArchsRingsCarryItsVerticalBarsOnRoundTheArch)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // A pane 24 wide, two feet of straight sides under a half-round arch:
+    // the spring line's middle at (12, 24).
+    struct Case {
+        int16_t across;
+        int16_t rays;
+        int16_t rayFlag;
+        std::vector<double> rings;
+        int piecesPerRing;
+        int uprightBars;
+    };
+    // Vertical bars 1 wide over 24 leave spaces of (24 - n) / (n + 1).
+    const Case cases[] = {
+        {2, 3, 1, {(1.0 + 22.0 / 3.0) / 2.0}, 8, 2},
+        {3, 3, 1, {1.0 + 21.0 / 4.0}, 8, 3},
+        {4, 7, 1, {2.5, 7.5}, 8, 4},
+        {2, 1, 1, {(1.0 + 22.0 / 3.0) / 2.0}, 4, 2},
+        {2, 3, 0, {}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.across << " bars across, " << c.rays << " rays, flag " << c.rayFlag);
+        opening3d::GlassPane pane = archedPane(24.0, 12.0, 48);
+        pane.archMode = 2;
+        pane.rays = c.rays;
+        pane.rayFlag = c.rayFlag;
+        pane.across = c.across;
+        auto model = f.model();
+        opening3d::addGeneratedLites(*model, pane);
+        std::map<size_t, int> pieces;
+        std::vector<double> uprights;
+        int rays = 0;
+        int level = 0;
+        for (const auto& face : model->getFaces()) {
+            if (int32_t(face->mKind) != ')') {
+                continue;
+            }
+            const std::vector<Location3>& points = face->getVertices();
+            double x0 = 1e300;
+            double x1 = -1e300;
+            double z0 = 1e300;
+            double z1 = -1e300;
+            double near = 1e300;
+            double far = 0.0;
+            for (const Location3& p : points) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                z0 = std::min(z0, p.z);
+                z1 = std::max(z1, p.z);
+                near = std::min(near, std::hypot(p.x - 12.0, p.z - 24.0));
+                far = std::max(far, std::hypot(p.x - 12.0, p.z - 24.0));
+            }
+            if (z1 - z0 < 1.0 + 1e-6 && x1 - x0 > 2.0) {
+                ++level;
+                continue;
+            }
+            if (x1 - x0 < 1.0 + 1e-6 && z0 < 24.0 - 1e-6) {
+                // An upright bar ends at the spring line, where its ring
+                // goes on.
+                EXPECT_NEAR(z1, 24.0, 1e-6);
+                uprights.push_back(std::fabs((x0 + x1) / 2.0 - 12.0));
+                continue;
+            }
+            bool onRing = false;
+            for (size_t k = 0; k < c.rings.size(); ++k) {
+                if (near > c.rings[k] - 0.5 - 1e-6 && far < c.rings[k] + 0.5 + 1e-6) {
+                    onRing = true;
+                    ++pieces[k];
+                    EXPECT_GE(z0, 24.0 - 1e-6) << "a ring piece below the spring line";
+                    // Its arcs drawn, the joints between pieces (and the
+                    // ends, standing on the straight sides) not.
+                    int drawn = 0;
+                    for (int32_t e = 0; e < int32_t(points.size()); ++e) {
+                        drawn += face->isEdgeDrawn(e) ? 1 : 0;
+                    }
+                    EXPECT_EQ(drawn, 2);
+                }
+            }
+            if (!onRing) {
+                ++rays;
+                // A ray starts across its line half its width outside the
+                // first ring (at the middle of the spring line without
+                // rings) and runs to the arch.
+                const double start = c.rings.empty() ? 0.0 : c.rings.front() + 0.5;
+                EXPECT_NEAR(near, std::hypot(start, 0.5), 1e-6);
+                EXPECT_GT(far, 11.9);
+            }
+        }
+        EXPECT_EQ(level, 1) << "the bar along the spring line";
+        EXPECT_EQ(rays, c.rays);
+        EXPECT_EQ(int(uprights.size()), c.uprightBars);
+        for (size_t k = 0; k < c.rings.size(); ++k) {
+            EXPECT_EQ(pieces[k], c.piecesPerRing) << "ring " << k;
+        }
+        EXPECT_EQ(pieces.size(), c.rings.size());
+        // Each ring stands where upright bars stand, as far off the middle.
+        for (const double ring : c.rings) {
+            EXPECT_EQ(std::count_if(uprights.begin(), uprights.end(),
+                                    [ring](double off) { return std::fabs(off - ring) < 1e-6; }),
+                      2)
+                << "ring " << ring;
+        }
+    }
+}
+
 TEST(GeneratedLites, AnArchedWindowsBarsAreCutToItsArch)
 {
     UnitSystemGuard units(false);
@@ -1294,26 +1444,15 @@ TEST(GeneratedLites, AnArchedWindowsRaysFanOutFromTheMiddleOfItsSpringLineToItsA
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        // 36 wide at 60 along the wall, from 36 to 84 high, the glass 2
-        // inside the sash.
+        // One lite each way: no grid bars of their own.
         nwindow window(f.document.get());
-        f.place(window, 60.0, 36.0);
-        ownSashSizes(window);
-        window.setBottomHeight(36 * 16);
-        window.setTopHeight(84 * 16);
-        window.setArchType(c.archType);
-        window.setArchHeight(c.archHeight);
-        window.setWindowType(c.windowType);
-        // Both lites flags, one lite each way: no grid bars of their own.
-        window.setLiteSettings(3);
-        window.setMuntinWidth(16);
-        window.setRayMullionCount(c.rays);
+        placeArchedWindow(f, window, c.archType, c.archHeight, c.windowType, c.rays);
         auto model = f.model();
         EXPECT_GT(window.build3DFaces(model.get(), 0), 0);
         // The arch's glass as built, its arc in facets: its spring line
         // where its sides (16 off the middle) end, its top, and the centre
         // of a segmental arch of that half chord and rise.
-        double spring = -1e300;
+        const double spring = glassSpringOf(*model);
         double top = -1e300;
         std::set<double> glassPlanes;
         for (const auto& face : model->getFaces()) {
@@ -1323,9 +1462,6 @@ TEST(GeneratedLites, AnArchedWindowsRaysFanOutFromTheMiddleOfItsSpringLineToItsA
             glassPlanes.insert(face->getVertices().front().y);
             for (const Location3& p : face->getVertices()) {
                 top = std::max(top, p.z);
-                if (std::fabs(std::fabs(p.x - 60.0) - 16.0) < 1e-6) {
-                    spring = std::max(spring, p.z);
-                }
             }
         }
         const double rise = top - spring;
@@ -1395,6 +1531,54 @@ TEST(GeneratedLites, AnArchedWindowsRaysFanOutFromTheMiddleOfItsSpringLineToItsA
                 EXPECT_NEAR(directions[k] * 180.0 / pi, expected[k] * 180.0 / pi, 0.2) << k;
             }
         }
+        f.takeOut(window);
+    }
+}
+
+// A window's ray flag gives the pane under its round arch rings that carry
+// its vertical bars on round the arch; an arch of a given height takes
+// none.
+TEST(GeneratedLites, AWindowsRayFlagGivesItsRoundArchRings)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    const struct {
+        uint8_t archType;
+        int16_t archHeight;
+        bool rayFlag;
+        int pieces;
+    } cases[] = {
+        {1, int16_t(0x8000), true, 8},
+        {1, int16_t(0x8000), false, 0},
+        {2, 6 * 16, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "arch " << int(c.archType) << (c.rayFlag ? ", ray flag" : ""));
+        nwindow window(f.document.get());
+        placeArchedWindow(f, window, c.archType, c.archHeight, 4, 3);
+        window.setLitesAcross(3);
+        window.setRayFlag(c.rayFlag);
+        EXPECT_EQ(window.getRayFlag(), c.rayFlag);
+        auto model = f.model();
+        EXPECT_EQ(window.build3DFaces(model.get(), 0), 1);
+        const double spring = glassSpringOf(*model);
+        // Two bars 1 wide over 32 leave spaces of 10: the ring 5.5 round
+        // the spring line's middle, where the bars stand.
+        int pieces = 0;
+        for (const auto& face : model->getFaces()) {
+            if (int32_t(face->mKind) != ')') {
+                continue;
+            }
+            const std::vector<Location3>& points = face->getVertices();
+            pieces += std::all_of(points.begin(), points.end(),
+                                  [spring](const Location3& p) {
+                                      const double off = std::hypot(p.x - 60.0, p.z - spring);
+                                      return off > 5.0 - 1e-6 && off < 6.0 + 1e-6 && p.z > spring - 1e-6;
+                                  })
+                          ? 1
+                          : 0;
+        }
+        EXPECT_EQ(pieces, c.pieces);
         f.takeOut(window);
     }
 }
