@@ -14,7 +14,7 @@
 namespace opening3d {
 
 Face* addPolygonFacing(plan3D& model, const Location3* points, int32_t count, double nx, double ny, double nz,
-                       int32_t code, const FaceTags& tags)
+                       int32_t code, const FaceTags& tags, const uint8_t* edgeDrawn)
 {
     if (points == nullptr || count < 3) {
         return nullptr;
@@ -26,7 +26,7 @@ Face* addPolygonFacing(plan3D& model, const Location3* points, int32_t count, do
         return nullptr;
     }
     const bool reversed = normal.dx * nx + normal.dy * ny + normal.dz * nz < 0.0;
-    return model.addPolygonFace(points, nullptr, count, reversed, tags.wallId, code, tags.wallIndex, tags.owner,
+    return model.addPolygonFace(points, edgeDrawn, count, reversed, tags.wallId, code, tags.wallIndex, tags.owner,
                                 true);
 }
 
@@ -463,7 +463,8 @@ std::vector<Location2> barInOutline(const std::vector<Location2>& outline, const
 
 // A bar cut to the outline: the pair of faces off the glass; false when
 // nothing of it lies in the pane.
-bool addBarShape(plan3D& model, const GlassPane& pane, const PanePlane& plane, const std::vector<Location2>& shape)
+bool addBarShape(plan3D& model, const GlassPane& pane, const PanePlane& plane, const std::vector<Location2>& shape,
+                 const uint8_t* edgeDrawn = nullptr)
 {
     if (shape.size() < 3) {
         return false;
@@ -477,13 +478,14 @@ bool addBarShape(plan3D& model, const GlassPane& pane, const PanePlane& plane, c
     const int32_t inner = pane.interiorCode != 0 ? pane.interiorCode : pane.exteriorCode;
     const int32_t n = int32_t(corners.size());
     bool made = false;
-    if (Face* face =
-            addPolygonFacing(model, corners.data(), n, pane.nx, pane.ny, pane.nz, pane.exteriorCode, pane.tags)) {
+    if (Face* face = addPolygonFacing(model, corners.data(), n, pane.nx, pane.ny, pane.nz, pane.exteriorCode,
+                                      pane.tags, edgeDrawn)) {
         face->offsetAlongNormal(half);
         face->updateBounds();
         made = true;
     }
-    if (Face* face = addPolygonFacing(model, corners.data(), n, -pane.nx, -pane.ny, -pane.nz, inner, pane.tags)) {
+    if (Face* face =
+            addPolygonFacing(model, corners.data(), n, -pane.nx, -pane.ny, -pane.nz, inner, pane.tags, edgeDrawn)) {
         face->offsetAlongNormal(half);
         face->updateBounds();
         made = true;
@@ -536,19 +538,81 @@ int32_t addRays(plan3D& model, const GlassPane& pane, const PanePlane& plane, co
     }
     const double reach = std::hypot(p1.x - centre.x, p1.y - centre.y);
     const double w = pane.muntinWidth * gFineIncrement;
+    // Round a round arch's rings the rays start outside the first one.
+    const double inside =
+        pane.archMode == 2 && pane.ringCount > 0 && pane.ringStart > 1.0 ? pane.ringStart + w / 2.0 : 0.0;
     int32_t made = 0;
     for (int k = 1; k <= pane.rays; ++k) {
         const double turned = angle - k * span / (pane.rays + 1);
         const Location2 end(centre.x + reach * std::cos(turned), centre.y + reach * std::sin(turned));
         // On past the arch, so that the cut ends the bar at the glass's edge.
         const double length = std::hypot(end.x - origin.x, end.y - origin.y);
-        if (!(length > 0.0)) {
+        if (!(length > inside)) {
             continue;
         }
-        const Location2 past(end.x + (end.x - origin.x) / length * nominal,
-                             end.y + (end.y - origin.y) / length * nominal);
-        if (addBarShape(model, pane, plane, barInOutline(flat, origin, past, w))) {
+        const double ex = (end.x - origin.x) / length;
+        const double ey = (end.y - origin.y) / length;
+        const Location2 from(origin.x + ex * inside, origin.y + ey * inside);
+        const Location2 past(end.x + ex * nominal, end.y + ey * nominal);
+        if (addBarShape(model, pane, plane, barInOutline(flat, from, past, w))) {
             ++made;
+        }
+    }
+    return made;
+}
+
+// The rings of a round arch (arch lites mode 2) about the middle of its
+// spring line: each a chain of bar pieces a muntin wide over the half turn
+// from the first spring point, in as many pieces as the rays leave spaces
+// (twice as many when a piece would turn more than 22.5 degrees). The
+// joints between pieces are not drawn, nor the chain's two ends where the
+// ring stands on a straight part below the arch.
+int32_t addRings(plan3D& model, const GlassPane& pane, const PanePlane& plane, const std::vector<Location2>& flat)
+{
+    const size_t n = flat.size();
+    if (n < 4 || pane.archMode != 2 || pane.ringCount <= 0) {
+        return 0;
+    }
+    const double nominal = gRoundUnitsPerInch;
+    const Location2& p0 = flat[0];
+    const Location2& p1 = flat[1];
+    const Location2& pt = flat[n - 2];
+    const double spring = std::min(p1.y, pt.y);
+    const Location2 centre((p1.x + pt.x) / 2.0, spring);
+    const bool standing = spring - p0.y > nominal / 2.0;
+    const double pi = std::numbers::pi;
+    int pieces = std::max(1, int(pane.rays) + 1);
+    if (pi / pieces > pi / 8.0) {
+        pieces *= 2;
+    }
+    double first = std::atan2(p1.y - centre.y, p1.x - centre.x);
+    if (first < 0.0) {
+        first += 2.0 * pi;
+    }
+    const double w = pane.muntinWidth * gFineIncrement;
+    int32_t made = 0;
+    for (int k = 0; k < pane.ringCount; ++k) {
+        const double radius = pane.ringStart + k * pane.ringStep;
+        const double inner = radius - w / 2.0;
+        const double outer = radius + w / 2.0;
+        if (!(inner >= 0.0) || !(outer > inner)) {
+            continue;
+        }
+        for (int j = 0; j < pieces; ++j) {
+            const double a0 = first - j * pi / pieces;
+            const double a1 = first - (j + 1) * pi / pieces;
+            const std::vector<Location2> piece{
+                Location2(centre.x + inner * std::cos(a0), centre.y + inner * std::sin(a0)),
+                Location2(centre.x + outer * std::cos(a0), centre.y + outer * std::sin(a0)),
+                Location2(centre.x + outer * std::cos(a1), centre.y + outer * std::sin(a1)),
+                Location2(centre.x + inner * std::cos(a1), centre.y + inner * std::sin(a1))};
+            // The edge at the piece's start, its outer side, the edge at
+            // its end and its inner side.
+            const uint8_t drawn[4] = {uint8_t(j == 0 && !standing ? 1 : 0), 1,
+                                      uint8_t(j == pieces - 1 && !standing ? 1 : 0), 1};
+            if (addBarShape(model, pane, plane, piece, drawn)) {
+                ++made;
+            }
         }
     }
     return made;
@@ -589,7 +653,10 @@ int32_t addShapedLites(plan3D& model, const GlassPane& pane)
     }
     const double spring = std::min(p1.y, pt.y);
     const bool horizontal = spring - p0.y >= static_cast<double>(gUnitsPerFoot) / 2.0;
-    const bool vertical = horizontal || !arch;
+    // Rings round a round arch carry the vertical bars on over a short
+    // straight part too.
+    const bool rings = pane.archMode == 2 && pane.rayFlag != 0;
+    const bool vertical = horizontal || !arch || rings;
     const bool edgesOnly = pane.pattern == 2;
     int32_t bars = 0;
     const auto horizontalBar = [&](double below, double from) {
@@ -626,12 +693,13 @@ int32_t addShapedLites(plan3D& model, const GlassPane& pane)
             }
         }
     }
-    // Vertical bars along the top line, over the whole height (above the
-    // one bar near the top when there is one); under a round arch without
-    // horizontal bars an odd count leaves out its middle bar, where a ray
-    // stands.
+    // Vertical bars along the top line (above the one bar near the top
+    // when there is one): up to the spring line under an arch, where its
+    // rays and rings take over, else over the whole height; under a round
+    // arch without horizontal bars an odd count leaves out its middle bar,
+    // where a ray stands.
+    const double spacing = (topLength - pane.across * w) / (pane.across + 1);
     if (vertical && pane.across > 0) {
-        const double spacing = (topLength - pane.across * w) / (pane.across + 1);
         const double bottom = barTop > -1e299 ? barTop : p0.y - 1.0;
         for (int k = 0; k < pane.across; ++k) {
             if (edgesOnly && k != 0 && k != pane.across - 1) {
@@ -641,13 +709,29 @@ int32_t addShapedLites(plan3D& model, const GlassPane& pane)
                 continue;
             }
             const double x = std::min(p1.x, pt.x) + spacing + k * (spacing + w) + w / 2.0;
-            if (addBarShape(model, pane, plane, barInOutline(flat, Location2(x, bottom), Location2(x, top + 1.0), w))) {
+            double upTo = top + 1.0;
+            if (arch) {
+                const double dx = pt.x - p1.x;
+                upTo = std::fabs(dx) > 1e-9 ? p1.y + (pt.y - p1.y) * (x - p1.x) / dx : spring;
+            }
+            if (addBarShape(model, pane, plane, barInOutline(flat, Location2(x, bottom), Location2(x, upTo), w))) {
                 ++bars;
             }
         }
     }
     if (arch) {
-        bars += addRays(model, pane, plane, flat);
+        // With the ray flag the rings follow the vertical bars round the
+        // arch: a step of one space and bar apart, the first half a step
+        // out for an even count, a whole one for an odd count.
+        GlassPane withRings = pane;
+        withRings.ringCount = 0;
+        if (rings && pane.across > 0) {
+            withRings.ringStep = w + spacing;
+            withRings.ringStart = pane.across % 2 == 0 ? withRings.ringStep / 2.0 : withRings.ringStep;
+            withRings.ringCount = int16_t(pane.across / 2);
+        }
+        bars += addRays(model, withRings, plane, flat);
+        bars += addRings(model, withRings, plane, flat);
     }
     return bars;
 }
@@ -661,7 +745,7 @@ int32_t addArchLites(plan3D& model, const GlassPane& pane)
     if (pane.count < 4 || !flattenPane(pane, plane, flat)) {
         return 0;
     }
-    return addRays(model, pane, plane, flat);
+    return addRays(model, pane, plane, flat) + addRings(model, pane, plane, flat);
 }
 
 int32_t addGeneratedLites(plan3D& model, const GlassPane& pane)

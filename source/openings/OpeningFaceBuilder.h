@@ -58,9 +58,10 @@ struct LocalFrame {
 // given direction; null when the points make no face.
 Face* addQuadFacing(plan3D& model, const std::array<Location3, 4>& quad, double nx, double ny, double nz,
                     int32_t code, const FaceTags& tags);
-// Any polygon, turned the same way.
+// Any polygon, turned the same way; edge i (from point i to the next)
+// drawn as edgeDrawn[i] says (every edge without it).
 Face* addPolygonFacing(plan3D& model, const Location3* points, int32_t count, double nx, double ny, double nz,
-                       int32_t code, const FaceTags& tags);
+                       int32_t code, const FaceTags& tags, const uint8_t* edgeDrawn = nullptr);
 
 // The frame of an opening seen from one side of its wall (0 or 1): the
 // origin on that side's surface at the opening's middle, u along the wall,
@@ -130,9 +131,11 @@ bool addShapedFrame(plan3D* model, const ShapedPlacement& place, const std::vect
 // last bar each way, 3 one bar near the top with the vertical bars above
 // it), the bar width in fine units, the arch lites mode (-1 none allowed, 0
 // no arch, 1 a segmental arch, 2 a round arch, both with rays count ray
-// bars) and what every face carries. The outline runs from the bottom of
-// its first side up (point 0), along the top (points 1 to count - 2) and
-// down to the last point; the pane stands upright.
+// bars; a round arch with the ray flag also rings that carry the vertical
+// bars on round it, ringCount of them from ringStart out by ringStep) and
+// what every face carries. The outline runs from the bottom of its first
+// side up (point 0), along the top (points 1 to count - 2) and down to the
+// last point; the pane stands upright.
 struct GlassPane {
     static constexpr int kMaxPoints = 100;
     std::array<Location3, kMaxPoints> points{};
@@ -143,6 +146,10 @@ struct GlassPane {
     int16_t muntinWidth = 0;
     int16_t archMode = 0;
     int16_t rays = 0;
+    int16_t rayFlag = 0;
+    int16_t ringCount = 0;
+    double ringStart = 0.0;
+    double ringStep = 0.0;
     int32_t exteriorCode = kCodeFrame;
     int32_t interiorCode = 0;
     FaceTags tags;
@@ -169,7 +176,10 @@ int32_t addGeneratedLites(plan3D& model, const GlassPane& pane);
 // The ray bars of an arched pane (arch lites mode 1 or 2): from the middle
 // of its spring line out to the arch, spread evenly over the arch's span
 // (a half turn for a round arch) from its first spring point on, each cut
-// to the outline. Answers the number of rays.
+// to the outline; under a round arch the pane's rings about the middle of
+// the spring line, each a chain of bar pieces over the half turn, with the
+// rays starting outside the first ring. Answers the number of rays and
+// ring pieces.
 int32_t addArchLites(plan3D& model, const GlassPane& pane);
 
 } // namespace opening3d

@@ -503,6 +503,21 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
         // Louvers fill the sash instead of glass.
         sweep &= ~opening3d::kFrameGlass;
     }
+    // With a count of rays and an arch of some height, the pane under the
+    // arch takes bars fanning out from the middle of its spring line: over
+    // a half turn under a round arch (and, with the ray flag, rings round
+    // it), over the arch's own span under an arch of a given height or
+    // radius. Sliders, triple awnings and hoppers and double casements take
+    // none.
+    int16_t archMode = 0;
+    if (getRayMullionCount() > 0 && getArchHeight() != 0) {
+        const uint8_t arch = getArchType();
+        archMode = arch == 1 ? 2 : arch == 2 || arch == 3 || arch == 7 ? 1 : 0;
+    }
+    if (type == kTypeLeftSliding || type == kTypeRightSliding || type == kTypeTripleSliding ||
+        type == kTypeTripleAwning || type == kTypeTripleHopper || type == kTypeDoubleCasement) {
+        archMode = 0;
+    }
     int32_t built = 0;
     for (size_t i = 0; i < panes.size(); ++i) {
         const WindowPaneLayout& pane = panes[i];
@@ -593,6 +608,13 @@ int32_t nwindow::build3DFaces(plan3D* model, int16_t wallIndex, std::vector<std:
                 lites.down = getLitesVertical();
                 lites.pattern = getLitePattern();
                 lites.muntinWidth = getMuntinWidth();
+                if (shapedGlass) {
+                    // Only the pane that holds the arch; a rectangular
+                    // pane below it has no arch to fan out to.
+                    lites.archMode = archMode;
+                    lites.rays = getRayMullionCount();
+                    lites.rayFlag = archMode == 2 && getRayFlag() ? 1 : 0;
+                }
                 lites.interiorCode = facing < 2 ? opening3d::kCodeInteriorSash : 0;
                 lites.tags = tags;
                 if (opening3d::buildMuntins3D(*model, *this, frame.ax, frame.ay, int32_t(i), lites) == 0 &&

@@ -125,7 +125,7 @@ void opening::getGenericPropertyValue(int32_t index, GenProp& value) const
         value.setLong(window != nullptr ? window->getLitesVertical() + 1 : 0);
         break;
     case 8:
-        value.setLong(0);
+        value.setLong(window != nullptr ? window->getRayMullionCount() : 0);
         break;
     case 9:
     case 10: {
@@ -253,6 +253,11 @@ void opening::setGenericPropertyValue(int32_t index, const GenProp& value)
             window->setLitesVertical(static_cast<int16_t>(number));
         }
         break;
+    case 8:
+        if (window != nullptr) {
+            window->setRayMullionCount(static_cast<int16_t>(number));
+        }
+        break;
     case 9:
     case 10: {
         setStateFlags(kRecessed, (number & int32_t(kRecessed)) != 0);
@@ -297,8 +302,7 @@ void opening::setGenericPropertyValue(int32_t index, const GenProp& value)
         setMuntinWidth(static_cast<int16_t>(number));
         break;
     default:
-        // 8 (no ray mullions here), 29, 30, 34 (set from a source opening
-        // only) and 35 are not set.
+        // 29, 30, 34 (set from a source opening only) and 35 are not set.
         break;
     }
 }

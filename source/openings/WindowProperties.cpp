@@ -266,4 +266,6 @@ void nwindow::copyFullMateSettings(opening& mate) const
     other->mMovableSashSize = mMovableSashSize;
     other->mLitePattern = mLitePattern;
     other->mLiteSettings = mLiteSettings;
+    other->mAuxSetting = mAuxSetting;
+    other->setRayFlag(getRayFlag());
 }

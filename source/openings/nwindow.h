@@ -139,7 +139,8 @@ public:
     const opening* getDefaultOpening() const override;
     bool hasUnitTrimDefaults() const override { return true; }
     void convertUnits(bool toMetric) override;
-    // A full-copy mate that is a window takes the type, sash and lites.
+    // A full-copy mate that is a window takes the type, sash and lites
+    // with the arch's ray count and ray flag.
     void copyFullMateSettings(opening& mate) const override;
 
     // --- The window's settings ------------------------------------------------------------
@@ -178,6 +179,16 @@ public:
     void setLitePattern(int16_t pattern) { mLitePattern = pattern >= 0 && pattern <= 6 ? pattern : 0; }
     int16_t getAuxSetting() const { return mAuxSetting; }
     void setAuxSetting(int16_t value) { mAuxSetting = value; }
+    // The number of bars fanning out from the middle of an arched pane's
+    // spring line to its arch: the setting kept beside the lites (0 or
+    // less, none).
+    int16_t getRayMullionCount() const { return mAuxSetting; }
+    void setRayMullionCount(int16_t count) { mAuxSetting = count; }
+    // Window flag bit 4, the lites' own: a round arch's pane takes rings
+    // round the middle of its spring line that carry its vertical bars on.
+    static constexpr uint32_t kRayFlag = 0x10;
+    bool getRayFlag() const { return (mWindowFlags & kRayFlag) != 0; }
+    void setRayFlag(bool on) { mWindowFlags = on ? mWindowFlags | kRayFlag : mWindowFlags & ~kRayFlag; }
     // Shutters, louvers and aprons (see the record).
     uint32_t getTreatmentFlags() const { return mTreatmentFlags; }
     void setTreatmentFlags(uint32_t flags) { mTreatmentFlags = flags; }

@@ -64,6 +64,7 @@ struct OpeningRecordPlan {
         window->setLayerId(LayerID(40));
         // A shaped top of four points over the window's 484 sixteenths.
         window->setHeadPoints({{0, -24}, {120, 0}, {364, -2}, {484, -24}});
+        window->setRayMullionCount(3);
         wall->addOpening(window, 0, true);
         hinged = new door(document.get());
         hinged->setPositionAlong(25.75);
@@ -132,6 +133,7 @@ void expectOpeningsBack(Document& document)
     EXPECT_EQ(window->getSideGap(), 3);
     EXPECT_EQ(window->getTopGap(), 12);
     EXPECT_EQ(window->getBottomGap(), 4);
+    EXPECT_EQ(window->getRayMullionCount(), 3);
     LayerID layer;
     window->getLayerId(layer);
     EXPECT_EQ(layer.value(), 40);

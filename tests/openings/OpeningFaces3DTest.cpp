@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -1098,6 +1099,63 @@ Location3 middleOf(const Face& face)
     return Location3(sum.x / n, sum.y / n, sum.z / n);
 }
 
+// The unit direction (along x, up z) of a bar's longest edge, pointing
+// up.
+std::pair<double, double> upwardLongestEdge(const Face& face)
+{
+    const std::vector<Location3>& points = face.getVertices();
+    double dx = 0.0;
+    double dz = 0.0;
+    double longest = 0.0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Location3& p = points[i];
+        const Location3& q = points[(i + 1) % points.size()];
+        const double length = std::hypot(q.x - p.x, q.z - p.z);
+        if (length > longest) {
+            longest = length;
+            dx = (q.x - p.x) / length;
+            dz = (q.z - p.z) / length;
+        }
+    }
+    return dz < 0.0 ? std::pair(-dx, -dz) : std::pair(dx, dz);
+}
+
+// A window 36 wide at 60 along the wall, from 36 to 84 high, of the arch
+// and type, its glass 2 inside its sash, with both lites flags, muntins 1
+// wide and the count of rays.
+void placeArchedWindow(WallFixture& f, nwindow& window, uint8_t archType, int16_t archHeight, uint8_t windowType,
+                       int16_t rays)
+{
+    f.place(window, 60.0, 36.0);
+    ownSashSizes(window);
+    window.setBottomHeight(36 * 16);
+    window.setTopHeight(84 * 16);
+    window.setArchType(archType);
+    window.setArchHeight(archHeight);
+    window.setWindowType(windowType);
+    window.setLiteSettings(3);
+    window.setMuntinWidth(16);
+    window.setRayMullionCount(rays);
+}
+
+// The spring line of such a window's glass as built (its arc in facets):
+// the highest point of its sides, 16 off its middle.
+double glassSpringOf(plan3D& model)
+{
+    double spring = -1e300;
+    for (const auto& face : model.getFaces()) {
+        if (int32_t(face->mKind) != 'n') {
+            continue;
+        }
+        for (const Location3& p : face->getVertices()) {
+            if (std::fabs(std::fabs(p.x - 60.0) - 16.0) < 1e-6) {
+                spring = std::max(spring, p.z);
+            }
+        }
+    }
+    return spring;
+}
+
 // The rays of an arched pane (as archedPane makes it) in a fresh model,
 // their count checked.
 std::unique_ptr<plan3D> raysOf(const WallFixture& f, double rise, int pieces, int16_t mode, int16_t rays)
@@ -1165,23 +1223,7 @@ TEST(GeneratedLites, ASegmentalArchsRaysMeetItsArchEvenlyRoundItsCentre)
         // middle of the spring line (12, 24), meets the arch's circle there.
         const std::vector<Location3>& points = face->getVertices();
         ASSERT_GE(points.size(), 3u);
-        double dx = 0.0;
-        double dz = 0.0;
-        double longest = 0.0;
-        for (size_t i = 0; i < points.size(); ++i) {
-            const Location3& p = points[i];
-            const Location3& q = points[(i + 1) % points.size()];
-            const double length = std::hypot(q.x - p.x, q.z - p.z);
-            if (length > longest) {
-                longest = length;
-                dx = (q.x - p.x) / length;
-                dz = (q.z - p.z) / length;
-            }
-        }
-        if (dz < 0.0) {
-            dx = -dx;
-            dz = -dz;
-        }
+        const auto [dx, dz] = upwardLongestEdge(*face);
         // 12 + s dx, 24 + s dz on the circle of 20 round (12, centreZ).
         const double b = 2.0 * dz * (24.0 - centreZ);
         const double c = (24.0 - centreZ) * (24.0 - centreZ) - 400.0;
@@ -1200,6 +1242,120 @@ TEST(GeneratedLites, ASegmentalArchsRaysMeetItsArchEvenlyRoundItsCentre)
     ASSERT_EQ(turns.size(), 4u);
     for (size_t k = 0; k < turns.size(); ++k) {
         EXPECT_NEAR(turns[k], double(k + 1) * span / 5.0 * 180.0 / pi, 0.2) << k;
+    }
+}
+
+// Under a round arch with the ray flag, rings about the middle of the
+// spring line carry the vertical bars on round the arch: a space and a bar
+// apart, the first half a step out for an even count of bars and a whole
+// step for an odd one, each a chain of pieces over the half turn (as many
+// as the rays leave spaces, twice that when a piece would turn more than
+// 22.5 degrees), their joints not drawn; the rays start outside the first
+// ring. The vertical bars stop at the spring line either way.
+TEST(GeneratedLites, ARoundArchsRingsCarryItsVerticalBarsOnRoundTheArch)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    // A pane 24 wide, two feet of straight sides under a half-round arch:
+    // the spring line's middle at (12, 24).
+    struct Case {
+        int16_t across;
+        int16_t rays;
+        int16_t rayFlag;
+        std::vector<double> rings;
+        int piecesPerRing;
+        int uprightBars;
+    };
+    // Vertical bars 1 wide over 24 leave spaces of (24 - n) / (n + 1).
+    const Case cases[] = {
+        {2, 3, 1, {(1.0 + 22.0 / 3.0) / 2.0}, 8, 2},
+        {3, 3, 1, {1.0 + 21.0 / 4.0}, 8, 3},
+        {4, 7, 1, {2.5, 7.5}, 8, 4},
+        {2, 1, 1, {(1.0 + 22.0 / 3.0) / 2.0}, 4, 2},
+        {2, 3, 0, {}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.across << " bars across, " << c.rays << " rays, flag " << c.rayFlag);
+        opening3d::GlassPane pane = archedPane(24.0, 12.0, 48);
+        pane.archMode = 2;
+        pane.rays = c.rays;
+        pane.rayFlag = c.rayFlag;
+        pane.across = c.across;
+        auto model = f.model();
+        opening3d::addGeneratedLites(*model, pane);
+        std::map<size_t, int> pieces;
+        std::vector<double> uprights;
+        int rays = 0;
+        int level = 0;
+        for (const auto& face : model->getFaces()) {
+            if (int32_t(face->mKind) != ')') {
+                continue;
+            }
+            const std::vector<Location3>& points = face->getVertices();
+            double x0 = 1e300;
+            double x1 = -1e300;
+            double z0 = 1e300;
+            double z1 = -1e300;
+            double near = 1e300;
+            double far = 0.0;
+            for (const Location3& p : points) {
+                x0 = std::min(x0, p.x);
+                x1 = std::max(x1, p.x);
+                z0 = std::min(z0, p.z);
+                z1 = std::max(z1, p.z);
+                near = std::min(near, std::hypot(p.x - 12.0, p.z - 24.0));
+                far = std::max(far, std::hypot(p.x - 12.0, p.z - 24.0));
+            }
+            if (z1 - z0 < 1.0 + 1e-6 && x1 - x0 > 2.0) {
+                ++level;
+                continue;
+            }
+            if (x1 - x0 < 1.0 + 1e-6 && z0 < 24.0 - 1e-6) {
+                // An upright bar ends at the spring line, where its ring
+                // goes on.
+                EXPECT_NEAR(z1, 24.0, 1e-6);
+                uprights.push_back(std::fabs((x0 + x1) / 2.0 - 12.0));
+                continue;
+            }
+            bool onRing = false;
+            for (size_t k = 0; k < c.rings.size(); ++k) {
+                if (near > c.rings[k] - 0.5 - 1e-6 && far < c.rings[k] + 0.5 + 1e-6) {
+                    onRing = true;
+                    ++pieces[k];
+                    EXPECT_GE(z0, 24.0 - 1e-6) << "a ring piece below the spring line";
+                    // Its arcs drawn, the joints between pieces (and the
+                    // ends, standing on the straight sides) not.
+                    int drawn = 0;
+                    for (int32_t e = 0; e < int32_t(points.size()); ++e) {
+                        drawn += face->isEdgeDrawn(e) ? 1 : 0;
+                    }
+                    EXPECT_EQ(drawn, 2);
+                }
+            }
+            if (!onRing) {
+                ++rays;
+                // A ray starts across its line half its width outside the
+                // first ring (at the middle of the spring line without
+                // rings) and runs to the arch.
+                const double start = c.rings.empty() ? 0.0 : c.rings.front() + 0.5;
+                EXPECT_NEAR(near, std::hypot(start, 0.5), 1e-6);
+                EXPECT_GT(far, 11.9);
+            }
+        }
+        EXPECT_EQ(level, 1) << "the bar along the spring line";
+        EXPECT_EQ(rays, c.rays);
+        EXPECT_EQ(int(uprights.size()), c.uprightBars);
+        for (size_t k = 0; k < c.rings.size(); ++k) {
+            EXPECT_EQ(pieces[k], c.piecesPerRing) << "ring " << k;
+        }
+        EXPECT_EQ(pieces.size(), c.rings.size());
+        // Each ring stands where upright bars stand, as far off the middle.
+        for (const double ring : c.rings) {
+            EXPECT_EQ(std::count_if(uprights.begin(), uprights.end(),
+                                    [ring](double off) { return std::fabs(off - ring) < 1e-6; }),
+                      2)
+                << "ring " << ring;
+        }
     }
 }
 
@@ -1246,6 +1402,185 @@ TEST(GeneratedLites, AnArchedWindowsBarsAreCutToItsArch)
         }
     }
     EXPECT_EQ(bars, 2 * 5);
+}
+
+// A window that keeps a count of rays gives the pane under its arch bars
+// fanning out from the middle of its spring line to the arch: over a half
+// turn under a round arch, over the arch's own span about its centre under
+// an arch of a given height; a bar along the spring line closes the fan
+// off from the straight part below. A rectangular pane under a meeting
+// rail, a double casement and an arch of another shape take no rays.
+TEST(GeneratedLites, AnArchedWindowsRaysFanOutFromTheMiddleOfItsSpringLineToItsArch)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    const double pi = std::acos(-1.0);
+    struct Case {
+        const char* what;
+        uint8_t windowType;
+        uint8_t archType;
+        int16_t archHeight;
+        int16_t rays;
+        int expectedRays;
+        int expectedLevelBars;
+        // Whether the rays share a half turn about the middle of the spring
+        // line (else the arch's span about its centre).
+        bool halfTurn;
+        // Whether their directions are checked.
+        bool directions;
+        // The circle of the glass's arch: a round arch's 16 round (60,
+        // 66), a segmental arch 6 high over 36 has its centre 30 under its
+        // top and its glass 28 round that.
+        double arcCentreZ;
+        double arcRadius;
+    };
+    const Case cases[] = {
+        {"round, fixed glass", 4, 1, int16_t(0x8000), 3, 3, 1, true, true, 66.0, 16.0},
+        {"segmental, fixed glass", 4, 2, 6 * 16, 4, 4, 1, false, true, 54.0, 28.0},
+        {"round, double hung: the upper pane only", 7, 1, int16_t(0x8000), 3, 3, 0, true, false, 66.0, 16.0},
+        {"round without a count", 4, 1, int16_t(0x8000), 0, 0, 0, true, false, 66.0, 16.0},
+        {"round, double casement", 11, 1, int16_t(0x8000), 3, 0, 0, true, false, 66.0, 16.0},
+        {"octagonal", 4, 9, 6 * 16, 3, 0, 0, true, false, 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // One lite each way: no grid bars of their own.
+        nwindow window(f.document.get());
+        placeArchedWindow(f, window, c.archType, c.archHeight, c.windowType, c.rays);
+        auto model = f.model();
+        EXPECT_GT(window.build3DFaces(model.get(), 0), 0);
+        // The arch's glass as built, its arc in facets: its spring line
+        // where its sides (16 off the middle) end, its top, and the centre
+        // of a segmental arch of that half chord and rise.
+        const double spring = glassSpringOf(*model);
+        double top = -1e300;
+        std::set<double> glassPlanes;
+        for (const auto& face : model->getFaces()) {
+            if (int32_t(face->mKind) != 'n') {
+                continue;
+            }
+            glassPlanes.insert(face->getVertices().front().y);
+            for (const Location3& p : face->getVertices()) {
+                top = std::max(top, p.z);
+            }
+        }
+        const double rise = top - spring;
+        const double radius = c.halfTurn ? 16.0 : (16.0 * 16.0 + rise * rise) / (2.0 * rise);
+        const double centreZ = c.halfTurn ? spring : top - radius;
+        // The bars' outer faces, half an inch off the glass of any pane.
+        std::vector<const Face*> rays;
+        int levelBars = 0;
+        for (const auto& face : model->getFaces()) {
+            const std::vector<Location3>& points = face->getVertices();
+            const bool off = std::any_of(glassPlanes.begin(), glassPlanes.end(), [&](double glass) {
+                return std::all_of(points.begin(), points.end(), [glass](const Location3& p) {
+                    return std::fabs(std::fabs(p.y - glass) - 0.5) < 1e-9;
+                });
+            });
+            if (!off || int32_t(face->mKind) != ')') {
+                continue;
+            }
+            double low = 1e300;
+            double high = -1e300;
+            for (const Location3& p : points) {
+                low = std::min(low, p.z);
+                high = std::max(high, p.z);
+            }
+            if (high - low < 1.0 + 1e-6) {
+                ++levelBars;
+                // The bar under the fan lies along the spring line.
+                EXPECT_NEAR(high, spring, 1e-6);
+            } else {
+                rays.push_back(face.get());
+            }
+        }
+        EXPECT_EQ(levelBars, c.expectedLevelBars);
+        EXPECT_EQ(int(rays.size()), c.expectedRays);
+        std::vector<double> directions;
+        for (const Face* ray : rays) {
+            // Each ray starts at the middle of the spring line (its end
+            // there half its width either side) and reaches the arch's
+            // glass, staying inside it.
+            double nearest = 1e300;
+            double farthest = 0.0;
+            for (const Location3& p : ray->getVertices()) {
+                nearest = std::min(nearest, std::hypot(p.x - 60.0, p.z - spring));
+                const double fromCentre = std::hypot(p.x - 60.0, p.z - c.arcCentreZ);
+                farthest = std::max(farthest, fromCentre);
+                EXPECT_LE(fromCentre, c.arcRadius + 1e-6) << "a ray passes the arch at " << p.x << ", " << p.z;
+            }
+            EXPECT_NEAR(nearest, 0.5, 1e-6) << "a ray does not start at the middle of the spring line";
+            EXPECT_GT(farthest, c.arcRadius - 0.1) << "a ray stops short of the arch";
+            const auto [dx, dz] = upwardLongestEdge(*ray);
+            directions.push_back(std::atan2(dz, dx));
+        }
+        // The rays run to where turns of span / (n + 1) about the arch's
+        // centre from a spring point meet the glass's arch.
+        if (c.directions && int(directions.size()) == c.rays) {
+            const double first = std::atan2(spring - centreZ, 16.0);
+            const double span = c.halfTurn ? pi : pi - 2.0 * first;
+            std::vector<double> expected;
+            for (int k = 1; k <= c.rays; ++k) {
+                const double turned = first + k * span / (c.rays + 1);
+                expected.push_back(
+                    std::atan2(centreZ + radius * std::sin(turned) - spring, radius * std::cos(turned)));
+            }
+            std::sort(directions.begin(), directions.end());
+            std::sort(expected.begin(), expected.end());
+            for (size_t k = 0; k < expected.size(); ++k) {
+                EXPECT_NEAR(directions[k] * 180.0 / pi, expected[k] * 180.0 / pi, 0.2) << k;
+            }
+        }
+        f.takeOut(window);
+    }
+}
+
+// A window's ray flag gives the pane under its round arch rings that carry
+// its vertical bars on round the arch; an arch of a given height takes
+// none.
+TEST(GeneratedLites, AWindowsRayFlagGivesItsRoundArchRings)
+{
+    UnitSystemGuard units(false);
+    WallFixture f;
+    const struct {
+        uint8_t archType;
+        int16_t archHeight;
+        bool rayFlag;
+        int pieces;
+    } cases[] = {
+        {1, int16_t(0x8000), true, 8},
+        {1, int16_t(0x8000), false, 0},
+        {2, 6 * 16, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "arch " << int(c.archType) << (c.rayFlag ? ", ray flag" : ""));
+        nwindow window(f.document.get());
+        placeArchedWindow(f, window, c.archType, c.archHeight, 4, 3);
+        window.setLitesAcross(3);
+        window.setRayFlag(c.rayFlag);
+        EXPECT_EQ(window.getRayFlag(), c.rayFlag);
+        auto model = f.model();
+        EXPECT_EQ(window.build3DFaces(model.get(), 0), 1);
+        const double spring = glassSpringOf(*model);
+        // Two bars 1 wide over 32 leave spaces of 10: the ring 5.5 round
+        // the spring line's middle, where the bars stand.
+        int pieces = 0;
+        for (const auto& face : model->getFaces()) {
+            if (int32_t(face->mKind) != ')') {
+                continue;
+            }
+            const std::vector<Location3>& points = face->getVertices();
+            pieces += std::all_of(points.begin(), points.end(),
+                                  [spring](const Location3& p) {
+                                      const double off = std::hypot(p.x - 60.0, p.z - spring);
+                                      return off > 5.0 - 1e-6 && off < 6.0 + 1e-6 && p.z > spring - 1e-6;
+                                  })
+                          ? 1
+                          : 0;
+        }
+        EXPECT_EQ(pieces, c.pieces);
+        f.takeOut(window);
+    }
 }
 
 TEST(GeneratedLites, ADiamondPaneIsCrossedByTwoFamiliesOfDiagonalBars)

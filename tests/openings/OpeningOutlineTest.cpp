@@ -441,6 +441,8 @@ TEST(OpeningMates, AFullCopyTakesTheWindowsOwnSettingsAndAPlainMateHidesItsTrim)
     window.setLitesAcross(4);
     window.setLitesVertical(3);
     window.setLitePattern(2);
+    window.setRayMullionCount(5);
+    window.setRayFlag(true);
     constexpr uint32_t kInMask = 0x1 | 0x200 | 0x20000 | 0x800000;
     constexpr uint32_t kOutsideMask = 0x100;
     window.setStateFlags(kInMask | kOutsideMask | opening::kInteriorCasingSuppressed, true);
@@ -455,6 +457,8 @@ TEST(OpeningMates, AFullCopyTakesTheWindowsOwnSettingsAndAPlainMateHidesItsTrim)
     EXPECT_EQ(full->getLitesAcross(), 3);
     EXPECT_EQ(full->getLitesVertical(), 2);
     EXPECT_EQ(full->getLitePattern(), 2);
+    EXPECT_EQ(full->getRayMullionCount(), 5);
+    EXPECT_TRUE(full->getRayFlag());
     EXPECT_EQ(full->getStateFlags() & 0x860E0Fu, kInMask);
     EXPECT_EQ(full->getStateFlags() & kOutsideMask, 0u);
     EXPECT_EQ(full->getStateFlags() & (opening::kInteriorCasingSuppressed | opening::kExteriorCasingSuppressed),

@@ -175,6 +175,38 @@ TEST(OpeningProperties, FlagsReadAsTheirBitsAndTheAnswersOfTheOpeningsPlaceIgnor
     EXPECT_EQ(window->getStateFlags(), unchanged);
 }
 
+// The lite counts and the count of rays fanning out from an arch read the
+// window's own settings and set them: the lites as counts of one or more
+// (stored one less, at most eight), the rays as kept.
+TEST(OpeningProperties, TheLiteCountsAndTheArchsRayCountAreTheWindowsOwn)
+{
+    PropertyPlan home(false);
+    nwindow* window = home.place<nwindow>(40.0, 30.0, 1280, 640);
+    const struct {
+        int32_t index;
+        int32_t written;
+        int32_t readBack;
+        int16_t (nwindow::*own)() const;
+        int16_t stored;
+    } cases[] = {
+        {6, 4, 4, &nwindow::getLitesAcross, 3},
+        {7, 3, 3, &nwindow::getLitesVertical, 2},
+        {6, 12, 8, &nwindow::getLitesAcross, 7},
+        {8, 5, 5, &nwindow::getRayMullionCount, 5},
+        {8, 0, 0, &nwindow::getRayMullionCount, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        SCOPED_TRACE(c.written);
+        write(*window, c.index, c.written);
+        EXPECT_EQ((window->*c.own)(), c.stored);
+        EXPECT_EQ(read(*window, c.index), c.readBack);
+    }
+    // A window's ray count set directly reads as the property.
+    window->setRayMullionCount(7);
+    EXPECT_EQ(read(*window, 8), 7);
+}
+
 TEST(OpeningProperties, AWidthMustFitTheFreeSpanAroundTheOpening)
 {
     PropertyPlan home(false);
