@@ -1881,6 +1881,24 @@ TEST_P(CurvedRoofBuild, BuildingTheRoofsJoinsACurvedPlaneToThePlaneSharingItsEdg
         EXPECT_NEAR(curved->getSurfaceHeightAt(p, 1, -1), other->getSurfaceHeightAt(p, 1, -1), 1e-6) << j;
     }
 
+    // Built again, the planes keep the same join.
+    std::vector<std::unique_ptr<curveRoofEdge>> first;
+    for (int32_t k = 0; k < 4; ++k) {
+        first.push_back(std::make_unique<curveRoofEdge>(*curved->getCurvedEdge(c.curvedEdge, k)));
+        first.push_back(std::make_unique<curveRoofEdge>(*other->getCurvedEdge(c.otherEdge, k)));
+    }
+    const int32_t curvedEdges = curved->numEdges();
+    const int32_t otherEdges = other->numEdges();
+    document.BuildRoofFloorsCeilings(Document::kRebuildRoofs, false);
+    ASSERT_EQ(curved->numEdges(), curvedEdges);
+    ASSERT_EQ(other->numEdges(), otherEdges);
+    for (int32_t k = 0; k < 4; ++k) {
+        ASSERT_NE(curved->getCurvedEdge(c.curvedEdge, k), nullptr) << k;
+        ASSERT_NE(other->getCurvedEdge(c.otherEdge, k), nullptr) << k;
+        expectSameCurve(*first[size_t(2 * k)], *curved->getCurvedEdge(c.curvedEdge, k), "again, curved " + std::to_string(k));
+        expectSameCurve(*first[size_t(2 * k + 1)], *other->getCurvedEdge(c.otherEdge, k), "again, other " + std::to_string(k));
+    }
+
     // Saved and read, the plan holds the same curves.
     Document read;
     std::vector<Roof*> planes;
@@ -1904,8 +1922,9 @@ TEST_P(CurvedRoofBuild, BuildingTheRoofsJoinsACurvedPlaneToThePlaneSharingItsEdg
     const double chordLength = std::hypot(chordX, chordY);
     Location2 farthest = c.chordStart;
     double off = 0.0;
-    for (int32_t j = curve.getCutEdge(0) + 1; j <= curve.getCutEdge(1); ++j) {
-        const Location2 p = curve.getLine(j).getEndPoint(STARTV);
+    const curveRoofEdge& shown = *curved->getCurvedEdge(c.curvedEdge, 1);
+    for (int32_t j = shown.getCutEdge(0) + 1; j <= shown.getCutEdge(1); ++j) {
+        const Location2 p = shown.getLine(j).getEndPoint(STARTV);
         const double d = std::fabs((p.x - c.chordStart.x) * chordY - (p.y - c.chordStart.y) * chordX) / chordLength;
         if (d > off) {
             off = d;
