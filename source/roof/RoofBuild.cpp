@@ -15,6 +15,7 @@
 #include "roof/RoofEdgeGeometry.h"
 #include "roof/RoofFraming.h"
 #include "roof/RoofRoomPasses.h"
+#include "roof/curveRoofJoins.h"
 #include "roof/dormerBox.h"
 #include "roof/roofParms.h"
 #include "wall/WallHeightPass.h"
@@ -106,6 +107,9 @@ void buildRoofs(Document& document, uint16_t flags)
 
 void finishRoofObjects(Document& document, std::vector<lobject*>&)
 {
+    // The curved planes meet the planes built beside them along the curve
+    // where their surfaces cross, before the dormers stand on them.
+    joinCurvedRoofsToNeighbours(document);
     // Each dormer stands again on the roofs as they now are.
     std::vector<dormerBox*> dormers;
     document.collectDormers(dormers);

@@ -29,6 +29,9 @@ constexpr double kJoinReversedCurve = 536870912.0;
 constexpr double kJoinEndlessLength = 32766.0;
 // Pieces of two barrels' meeting line closer than this (units) are one.
 constexpr double kJoinMeetingGap = 0.01;
+// Two planes' edges this near each other (in rounded inches) are
+// the one edge they share.
+constexpr double kJoinSharedEdgeGap = 0.01;
 
 // The signed distance of the point inside the segment from its nearer end
 // (negative outside), and which end that is.
@@ -635,4 +638,68 @@ void rejoinCurvedRoofsAfterRead(Document& document)
             }
         }
     }
+}
+
+namespace {
+
+bool hasCurveStrips(const Roof& plane)
+{
+    return plane.getCurveData() != nullptr && plane.getCurveData()->getNumSeg() > 0;
+}
+
+// The edge of the other plane that runs back along the plane's edge, each
+// covering nearly all of the other: the edge the two planes share. -1 for
+// none, and for an edge without its record.
+int32_t sharedEdgeOf(const Roof& plane, int32_t edge, const Roof& other)
+{
+    const Line& line = plane.getLine(edge);
+    const double gap = kJoinSharedEdgeGap * gRoundUnitsPerInch;
+    const Line* along = Roof::findEdgeAlongLine(line, other, gap);
+    if (along == nullptr || Roof::findEdgeAlongLine(*along, plane, gap) != &line) {
+        return -1;
+    }
+    const Vector2 d = line.getDirection(STARTV);
+    if (!along->getDirection(STARTV).isSameDirection(Vector2(-d.dx, -d.dy), 0.0001) ||
+        dynamic_cast<const roofEd*>(line.getUtility()) == nullptr ||
+        dynamic_cast<const roofEd*>(along->getUtility()) == nullptr) {
+        return -1;
+    }
+    return along->getListIndex();
+}
+
+} // namespace
+
+void joinCurvedRoofsToNeighbours(Document& document)
+{
+    document.forEachFloor([](plan& floor) {
+        std::vector<Roof*> planes;
+        SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
+            // Holes share no edge with the planes around their container.
+            if (plane != nullptr && !plane->isSoffit() && !plane->isContained()) {
+                planes.push_back(plane);
+            }
+        }
+        for (size_t i = 0; i < planes.size(); ++i) {
+            Roof& curved = *planes[i];
+            if (!hasCurveStrips(curved)) {
+                continue;
+            }
+            for (int32_t e = 0; e < curved.numEdges(); ++e) {
+                for (size_t j = 0; j < planes.size(); ++j) {
+                    // A curved plane before this one has joined it already,
+                    // from its own side, as reading the plan joins them.
+                    if (j == i || (j < i && hasCurveStrips(*planes[j]))) {
+                        continue;
+                    }
+                    int32_t otherEdge = sharedEdgeOf(curved, e, *planes[j]);
+                    if (otherEdge >= 0) {
+                        joinCurvedRoofs(curved, e, *planes[j], otherEdge, false);
+                        break;
+                    }
+                }
+            }
+        }
+    });
 }

@@ -81,3 +81,9 @@ bool joinCurvedRoofs(Roof& curved, int32_t& edge, Roof& other, int32_t& otherEdg
 // are reversed copies of each other are joined again on all four layers,
 // since the curves follow the planes as they now stand.
 void rejoinCurvedRoofsAfterRead(Document& document);
+// Once the roofs are built: every curved plane is joined, on all four
+// layers, to each plane of its floor that shares one of its edges (the two
+// edges running back along each other), so that the meeting line is the
+// curve on both without the plan being opened again. Two curved planes are
+// joined from the one first in the floor's list, as reading the plan does.
+void joinCurvedRoofsToNeighbours(Document& document);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "road/OverviewPicture.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
+#include "road/RoofSteps.h"
 #include "road/SavedPlans.h"
 #include "road/ScreenMap.h"
 #include "road/WallPlans.h"
@@ -130,17 +132,33 @@ Roof* addBarrelOnOutline(Document& document, const std::vector<Location2>& corne
     return plane;
 }
 
-// A main barrel over the house's near half, its arc across y, and a smaller
-// wing barrel at right angles running into its near side, joined where the
-// two meet; the main barrel's near eave is split where the wing meets it.
-void addJoinedBarrels(Document& document)
+// A main barrel south of the house, its arc across y, and a smaller wing
+// barrel at right angles running into its south side, moved down by the
+// shift and joined where the two meet when asked; the main barrel's south
+// eave is split where the wing meets it.
+void addBarrels(Document& document, double shift, bool join)
 {
-    Roof* main = addBarrelOnOutline(document, {{0, 0}, {240, 0}, {240, -120}, {160, -120}, {80, -120}, {0, -120}});
-    Roof* wing = addBarrelOnOutline(document, {{80, -200}, {80, -120}, {160, -120}, {160, -200}});
+    const auto moved = [shift](std::vector<Location2> corners) {
+        for (Location2& p : corners) {
+            p.y += shift;
+        }
+        return corners;
+    };
+    Roof* main = addBarrelOnOutline(document, moved({{0, 0}, {240, 0}, {240, -120}, {160, -120}, {80, -120}, {0, -120}}));
+    Roof* wing = addBarrelOnOutline(document, moved({{80, -200}, {80, -120}, {160, -120}, {160, -200}}));
     int32_t edge = 3;
     int32_t other = 1;
-    joinCurvedRoofs(*main, edge, *wing, other, false);
+    if (join) {
+        joinCurvedRoofs(*main, edge, *wing, other, false);
+    }
 }
+
+void addJoinedBarrels(Document& document) { addBarrels(document, 0.0, true); }
+
+// Far enough south of the house that the roofs built over it keep off them.
+constexpr double kBarrelsApart = -100.0;
+
+void addUnjoinedBarrelsApart(Document& document) { addBarrels(document, kBarrelsApart, false); }
 
 struct SavedJoin {
     int32_t mainEdges = 0;
@@ -165,10 +183,12 @@ struct SavedJoin {
     }
 };
 
-SavedJoin readSavedJoin(const std::filesystem::path& path, std::string& why)
+// The barrels of addBarrels moved down by the shift; the box takes every
+// roof plane.
+SavedJoin readSavedJoin(const std::filesystem::path& path, std::string& why, double shift = 0.0)
 {
     SavedJoin saved;
-    why = road::visitSavedFirstFloor(path, [&saved](plan& floor) {
+    why = road::visitSavedFirstFloor(path, [&saved, shift](plan& floor) {
         for (int32_t i = 0; i < floor.getWalls().size(); ++i) {
             if (const Wall* wall = floor.getWalls().getAt(i)) {
                 const double half = wall->getThickness() / 2.0;
@@ -182,16 +202,26 @@ SavedJoin readSavedJoin(const std::filesystem::path& path, std::string& why)
         SparsePtrArray<lobject*>& objects = floor.getPicture().getObjectList();
         for (int32_t i = 0; i < objects.size(); ++i) {
             auto* plane = dynamic_cast<Roof*>(objects.getAt(i));
-            if (plane == nullptr || plane->isSoffit() || plane->getCurveData() == nullptr) {
+            if (plane == nullptr || plane->isSoffit()) {
                 continue;
             }
             for (const Line* side : plane->getEdges()) {
                 saved.take(side->getEndPoint(STARTV));
             }
-            const bool isMain = plane->getBaseline().getEndPoint(STARTV).y > -1.0;
+            if (plane->getCurveData() == nullptr) {
+                continue;
+            }
+            const bool isMain = plane->getBaseline().getEndPoint(STARTV).y > -1.0 + shift;
             if (isMain) {
+                // The shared eave, from the wing's east corner to its west.
                 saved.mainEdges = plane->numEdges();
-                saved.mainCurve = plane->numEdges() == 6 && plane->getCurvedEdge(3, Roof::kReferenceSurface) != nullptr;
+                for (int32_t e = 0; e < plane->numEdges(); ++e) {
+                    const pvector& side = plane->getLine(e).getPvector();
+                    if (side.getStart().distanceTo(Location2(160, -120 + shift)) < 0.01 &&
+                        side.getEndPoint(ENDV).distanceTo(Location2(80, -120 + shift)) < 0.01) {
+                        saved.mainCurve = plane->getCurvedEdge(e, Roof::kReferenceSurface) != nullptr;
+                    }
+                }
                 continue;
             }
             const curveRoofEdge* curve = plane->getCurvedEdge(1, Roof::kReferenceSurface);
@@ -212,6 +242,75 @@ SavedJoin readSavedJoin(const std::filesystem::path& path, std::string& why)
         }
     });
     return saved;
+}
+
+bool inked(const road::Screenshot& shot, int x, int y)
+{
+    return shot.contains(x, y) && (shot.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
+}
+
+// Of the rows within 8 of the guess, the one with the most ink between the
+// columns.
+int inkiestRowNear(const road::Screenshot& shot, int guess, int fromX, int toX)
+{
+    int best = guess;
+    int most = -1;
+    for (int y = guess - 8; y <= guess + 8; ++y) {
+        int ink = 0;
+        for (int x = fromX; x <= toX; ++x) {
+            ink += inked(shot, x, y) ? 1 : 0;
+        }
+        if (ink > most) {
+            most = ink;
+            best = y;
+        }
+    }
+    return best;
+}
+
+// The share of the columns with ink on the row or a row beside it.
+double inkShareAlongRow(const road::Screenshot& shot, int row, int fromX, int toX)
+{
+    int drawn = 0;
+    for (int x = fromX; x <= toX; ++x) {
+        drawn += inked(shot, x, row - 1) || inked(shot, x, row) || inked(shot, x, row + 1) ? 1 : 0;
+    }
+    return toX >= fromX ? double(drawn) / (toX - fromX + 1) : 0.0;
+}
+
+// The inked pixels of the box round the point, of the half sizes. Plane
+// outlines are dashed: a box wider than a gap between dashes.
+int inkAround(const road::Screenshot& shot, int x, int y, int halfWidth, int halfHeight)
+{
+    int ink = 0;
+    for (int row = y - halfHeight; row <= y + halfHeight; ++row) {
+        for (int column = x - halfWidth; column <= x + halfWidth; ++column) {
+            ink += inked(shot, column, row) ? 1 : 0;
+        }
+    }
+    return ink;
+}
+
+// Window > Fill Window's picture of the plan and the map of the saved box
+// onto its drawing; "" or what is wrong with them.
+std::string fittedPlan(road::RoadSession& session, const std::string& artifact, const SavedJoin& box,
+                       std::optional<road::Screenshot>& shot, road::ScreenMap& map)
+{
+    session.moveOffWindow();
+    shot = road::fillWindowShot(session, artifact);
+    if (!shot.has_value()) {
+        return "no picture of the plan";
+    }
+    const road::Box drawn = road::drawnBox(*shot);
+    if (drawn.empty()) {
+        return "nothing is drawn";
+    }
+    double down = 0.0;
+    map = road::mapOntoDrawnBox(drawn, box.minX, box.maxX, box.minY, box.maxY, down);
+    if (std::fabs(down - map.scale) > 0.05 * map.scale) {
+        return "the plan's drawing is not the walls' and roofs' box";
+    }
+    return "";
 }
 
 } // namespace
@@ -240,25 +339,13 @@ TEST(BarrelRoofRoad, TwoJoinedBarrelsKeepTheirJoinThroughOpenAndSave)
     // In plan, fitted to the window, the shared eave is drawn along the
     // curve where the barrels meet: ink at the curve's highest point over
     // the wing's crown, none on the straight line between its ends.
-    session.moveOffWindow();
-    const auto fitted = road::fillWindowShot(session, "barrels-joined-plan.png");
-    ASSERT_TRUE(fitted.has_value());
-    const road::Box drawn = road::drawnBox(*fitted);
-    ASSERT_FALSE(drawn.empty());
-    double down = 0.0;
-    const road::ScreenMap map = road::mapOntoDrawnBox(drawn, written.minX, written.maxX, written.minY, written.maxY, down);
-    ASSERT_NEAR(down, map.scale, 0.05 * map.scale) << "the plan's drawing is not the walls' and roofs' box";
+    std::optional<road::Screenshot> fitted;
+    road::ScreenMap map;
+    ASSERT_EQ(fittedPlan(session, "barrels-joined-plan.png", written, fitted, map), "");
     EXPECT_LT(road::drawnShareAlong(*fitted, map, Location2(100, -120), Location2(140, -120)), 0.2)
         << "the shared eave is drawn straight";
-    // Plane outlines are dashed: the box round the curve's top is wider
-    // than a gap between dashes.
-    int crownInk = 0;
-    for (int y = map.y(written.curveReach) - 3; y <= map.y(written.curveReach) + 3; ++y) {
-        for (int x = map.x(120.0) - 8; x <= map.x(120.0) + 8; ++x) {
-            crownInk += fitted->contains(x, y) && (fitted->at(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
-        }
-    }
-    EXPECT_GT(crownInk, 0) << "no line along the curve over the wing's crown";
+    EXPECT_GT(inkAround(*fitted, map.x(120.0), map.y(written.curveReach), 8, 3), 0)
+        << "no line along the curve over the wing's crown";
     const fs::path again = session.folder() / "plans" / "barrels-again.plan";
     ASSERT_TRUE(road::saveAs(session, frame, again)) << session.windowName(frame);
     session.settle();
@@ -270,6 +357,55 @@ TEST(BarrelRoofRoad, TwoJoinedBarrelsKeepTheirJoinThroughOpenAndSave)
     ASSERT_TRUE(saved.wingCurve) << "the wing lost the curve of its shared edge";
     EXPECT_GT(saved.curveReach, -120.0 + 10.0);
     EXPECT_NEAR(saved.stripReach, saved.curveReach, 1e-6) << "the wing's strips stop short of the join";
+}
+
+// Two barrels south of the house, at right angles and sharing an eave but
+// never joined: Build > Roof > Build Roof... joins them along the curve
+// where they meet, as the plan then shows and File > Save As keeps.
+TEST(BarrelRoofRoad, BuildRoofJoinsTwoBarrelsSharingAnEaveAlongTheCurveWhereTheyMeet)
+{
+    road::RoadSession session("road-barrel-build-join");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path start = session.folder() / "plans" / "barrels-apart.plan";
+    fs::create_directories(start.parent_path());
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(start.string(), 6.0, addUnjoinedBarrelsApart));
+    std::string why;
+    const SavedJoin written = readSavedJoin(start, why, kBarrelsApart);
+    ASSERT_EQ(why, "");
+    ASSERT_GT(written.mainEdges, 0);
+    ASSERT_FALSE(written.mainCurve);
+    ASSERT_FALSE(written.wingCurve);
+
+    const auto shown = session.startAndActivate();
+    ASSERT_TRUE(shown.has_value()) << "the main frame did not show";
+    const std::string frame = *shown;
+    ASSERT_TRUE(road::openPlan(session, frame, start)) << session.windowName(frame);
+    session.settle();
+    ASSERT_EQ(road::buildRoofWithReturn(session, frame, 400), "");
+    const fs::path built = session.folder() / "plans" / "barrels-built.plan";
+    ASSERT_TRUE(road::saveAs(session, frame, built)) << session.windowName(frame);
+    session.settle();
+
+    const SavedJoin saved = readSavedJoin(built, why, kBarrelsApart);
+    ASSERT_EQ(why, "");
+    EXPECT_TRUE(saved.mainCurve) << "Build Roof left the main barrel's shared eave straight";
+    ASSERT_TRUE(saved.wingCurve) << "Build Roof left the wing's shared eave straight";
+    EXPECT_GT(saved.curveReach, kBarrelsApart - 120.0 + 10.0);
+    EXPECT_NEAR(saved.stripReach, saved.curveReach, 1e-6) << "the wing's strips stop short of the join";
+
+    // In plan, fitted to the window, the shared eave follows the curve: ink
+    // round its highest point, little on the straight line between its ends.
+    // The roofs built over the house widen the drawing past the planes'
+    // outlines a little, so the eave's row is found where the main
+    // barrel's south eave is drawn west of the wing.
+    std::optional<road::Screenshot> fitted;
+    road::ScreenMap map;
+    ASSERT_EQ(fittedPlan(session, "barrels-built-plan.png", saved, fitted, map), "");
+    const double eave = kBarrelsApart - 120.0;
+    const int row = inkiestRowNear(*fitted, map.y(eave), map.x(10.0), map.x(70.0));
+    EXPECT_LT(inkShareAlongRow(*fitted, row, map.x(100.0), map.x(140.0)), 0.2) << "the shared eave is drawn straight";
+    const int crownRow = row - int(std::lround(map.pixels(saved.curveReach - eave)));
+    EXPECT_GT(inkAround(*fitted, map.x(120.0), crownRow, 8, 3), 0) << "no line along the curve over the wing's crown";
 }
 
 TEST(BarrelRoofRoad, ASavedBarrelRoofShowsItsCrownAboveTheLineBetweenItsEavesInTheOverview)

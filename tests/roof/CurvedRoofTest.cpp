@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "cad/Line.h"
@@ -1085,17 +1087,17 @@ TEST_F(CurvedRoof, ACurveAttachedToAnEdgeIsTurnedToItsWayAndCutAtItsNeighbours)
 
 namespace {
 
-// A plane over x from 240 to 300 rising from its baseline along x = 300
-// towards the barrel at 45 degrees: at the barrel's eaves both stand at 96.
-std::unique_ptr<Roof> leanToPlane()
+// A flat plane on the outline rising at 45 degrees from its baseline,
+// 36 high there, its edges roof surfaces.
+std::unique_ptr<Roof> flatPlaneOn(const std::vector<Location2>& corners, const Location2& from, const Location2& to)
 {
     auto plane = std::make_unique<Roof>();
-    const pvector sides[4] = {pvector(Location2(240, 0), Location2(300, 0)),
-                              pvector(Location2(300, 0), Location2(300, -120)),
-                              pvector(Location2(300, -120), Location2(240, -120)),
-                              pvector(Location2(240, -120), Location2(240, 0))};
-    plane->setFromSegments(sides, 4);
-    plane->getBaseline().setFromPoints(Location2(300, 0), Location2(300, -120));
+    std::vector<pvector> sides;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        sides.emplace_back(corners[i], corners[(i + 1) % corners.size()]);
+    }
+    plane->setFromSegments(sides.data(), int32_t(sides.size()));
+    plane->getBaseline().setFromPoints(from, to);
     plane->setPitchAngle(45.0);
     plane->setBaseHeight(36.0);
     plane->recompute();
@@ -1103,6 +1105,13 @@ std::unique_ptr<Roof> leanToPlane()
         Roof::setRoofSurface(plane->getLine(i));
     }
     return plane;
+}
+
+// A plane over x from 240 to 300 rising from its baseline along x = 300
+// towards the barrel at 45 degrees: at the barrel's eaves both stand at 96.
+std::unique_ptr<Roof> leanToPlane()
+{
+    return flatPlaneOn({{240, 0}, {300, 0}, {300, -120}, {240, -120}}, {300, 0}, {300, -120});
 }
 
 } // namespace
@@ -1790,4 +1799,187 @@ TEST_F(CurvedRoof, AnEdgeIsCollapsedWhenTheCutsOfTheCurvesBesideItComeTogether)
     // plane does not have is not collapsed.
     EXPECT_FALSE(plane->isEdgeCollapsed(3, 2.0));
     EXPECT_FALSE(plane->isEdgeCollapsed(7, 1e9));
+}
+
+// --- Joins made as the roofs are built ------------------------------------------------------
+
+namespace {
+
+// A curved plane and the plane beside it as the test makes them, unjoined,
+// with the edges they share (the curved plane's running from chordStart
+// to chordEnd).
+struct SharedEdgeCase {
+    const char* name;
+    std::pair<Roof*, Roof*> (*make)(CurvedRoof&);
+    int32_t curvedEdge;
+    int32_t otherEdge;
+    Location2 chordStart;
+    Location2 chordEnd;
+};
+
+const SharedEdgeCase kSharedEdgeCases[] = {
+    {"BarrelBesideAFlatPlane", addBarrelAndLeanTo, 1, 3, {240, 0}, {240, -120}},
+    {"TwoBarrelsAtRightAngles", addTwoBarrels, 3, 1, {160, -120}, {80, -120}},
+};
+
+void PrintTo(const SharedEdgeCase& c, std::ostream* os) { *os << c.name; }
+
+struct CurvedRoofBuild : CurvedRoof, ::testing::WithParamInterface<SharedEdgeCase> {};
+
+// The read plane whose outline starts where the plane's does.
+Roof* readTwinOf(const Roof& plane, const std::vector<Roof*>& read)
+{
+    const Location2 start = plane.getLine(0).getEndPoint(STARTV);
+    for (Roof* candidate : read) {
+        if (candidate->numEdges() == plane.numEdges() &&
+            candidate->getLine(0).getEndPoint(STARTV).distanceTo(start) < 1e-9) {
+            return candidate;
+        }
+    }
+    return nullptr;
+}
+
+void expectSameCurve(const curveRoofEdge& built, const curveRoofEdge& read, const std::string& what)
+{
+    ASSERT_EQ(read.numEdges(), built.numEdges()) << what;
+    for (int32_t j = 0; j < built.numEdges(); ++j) {
+        EXPECT_LT(read.getLine(j).getEndPoint(STARTV).distanceTo(built.getLine(j).getEndPoint(STARTV)), 1e-9)
+            << what << " vertex " << j;
+    }
+    for (int end = 0; end < 2; ++end) {
+        EXPECT_EQ(read.getCutEdge(end), built.getCutEdge(end)) << what << " end " << end;
+        EXPECT_LT(read.getCutPoint(end).distanceTo(built.getCutPoint(end)), 1e-9) << what << " end " << end;
+    }
+}
+
+} // namespace
+
+TEST_P(CurvedRoofBuild, BuildingTheRoofsJoinsACurvedPlaneToThePlaneSharingItsEdgeAsReadingThePlanDoes)
+{
+    const SharedEdgeCase& c = GetParam();
+    const auto [curved, other] = c.make(*this);
+    ASSERT_EQ(curved->getCurvedEdge(c.curvedEdge, 1), nullptr);
+    ASSERT_EQ(other->getCurvedEdge(c.otherEdge, 1), nullptr);
+
+    document.BuildRoofFloorsCeilings(Document::kRebuildRoofs, false);
+
+    // Both planes stand, their shared edges carrying the meeting line on
+    // every layer, cut at the neighbours, the one the other run backwards.
+    for (int32_t k = 0; k < 4; ++k) {
+        const curveRoofEdge* mine = curved->getCurvedEdge(c.curvedEdge, k);
+        const curveRoofEdge* theirs = other->getCurvedEdge(c.otherEdge, k);
+        ASSERT_NE(mine, nullptr) << k;
+        ASSERT_NE(theirs, nullptr) << k;
+        EXPECT_TRUE(mine->isComplete()) << k;
+        EXPECT_TRUE(theirs->isComplete()) << k;
+        EXPECT_TRUE(isReversedCurve(*mine, *theirs)) << k;
+    }
+    // On the plane's own layer it is where both surfaces stand at one height.
+    const curveRoofEdge& curve = *curved->getCurvedEdge(c.curvedEdge, 1);
+    for (int32_t j = curve.getCutEdge(0) + 1; j <= curve.getCutEdge(1); ++j) {
+        const Location2 p = curve.getLine(j).getEndPoint(STARTV);
+        EXPECT_NEAR(curved->getSurfaceHeightAt(p, 1, -1), other->getSurfaceHeightAt(p, 1, -1), 1e-6) << j;
+    }
+
+    // Built again, the planes keep the same join.
+    std::vector<std::unique_ptr<curveRoofEdge>> first;
+    for (int32_t k = 0; k < 4; ++k) {
+        first.push_back(std::make_unique<curveRoofEdge>(*curved->getCurvedEdge(c.curvedEdge, k)));
+        first.push_back(std::make_unique<curveRoofEdge>(*other->getCurvedEdge(c.otherEdge, k)));
+    }
+    const int32_t curvedEdges = curved->numEdges();
+    const int32_t otherEdges = other->numEdges();
+    document.BuildRoofFloorsCeilings(Document::kRebuildRoofs, false);
+    ASSERT_EQ(curved->numEdges(), curvedEdges);
+    ASSERT_EQ(other->numEdges(), otherEdges);
+    for (int32_t k = 0; k < 4; ++k) {
+        ASSERT_NE(curved->getCurvedEdge(c.curvedEdge, k), nullptr) << k;
+        ASSERT_NE(other->getCurvedEdge(c.otherEdge, k), nullptr) << k;
+        expectSameCurve(*first[size_t(2 * k)], *curved->getCurvedEdge(c.curvedEdge, k), "again, curved " + std::to_string(k));
+        expectSameCurve(*first[size_t(2 * k + 1)], *other->getCurvedEdge(c.otherEdge, k), "again, other " + std::to_string(k));
+    }
+
+    // Saved and read, the plan holds the same curves.
+    Document read;
+    std::vector<Roof*> planes;
+    ASSERT_NO_FATAL_FAILURE(saveAndReadPlanes(document, read, "built-curved-join.plan", planes));
+    Roof* readCurved = readTwinOf(*curved, planes);
+    Roof* readOther = readTwinOf(*other, planes);
+    for (int32_t k = 0; k < 4; ++k) {
+        for (const auto& [built, again, edge, what] :
+             {std::tuple(curved, readCurved, c.curvedEdge, "curved"), std::tuple(other, readOther, c.otherEdge, "other")}) {
+            const curveRoofEdge* a = again->getCurvedEdge(edge, k);
+            ASSERT_NE(a, nullptr) << what << " " << k;
+            expectSameCurve(*built->getCurvedEdge(edge, k), *a, std::string(what) + " layer " + std::to_string(k));
+        }
+    }
+
+    // In plan both planes are drawn along the curve, not along the chord:
+    // ink where the curve between its cuts stands farthest off it, none on
+    // its middle.
+    const double chordX = c.chordEnd.x - c.chordStart.x;
+    const double chordY = c.chordEnd.y - c.chordStart.y;
+    const double chordLength = std::hypot(chordX, chordY);
+    Location2 farthest = c.chordStart;
+    double off = 0.0;
+    const curveRoofEdge& shown = *curved->getCurvedEdge(c.curvedEdge, 1);
+    for (int32_t j = shown.getCutEdge(0) + 1; j <= shown.getCutEdge(1); ++j) {
+        const Location2 p = shown.getLine(j).getEndPoint(STARTV);
+        const double d = std::fabs((p.x - c.chordStart.x) * chordY - (p.y - c.chordStart.y) * chordX) / chordLength;
+        if (d > off) {
+            off = d;
+            farthest = p;
+        }
+    }
+    ASSERT_GT(off, 10.0);
+    for (Roof* plane : {curved, other}) {
+        const bool isCurved = plane == curved;
+        UpwardScene scene;
+        plane->draw(scene.context);
+        int ink = 0;
+        for (int x = int(std::floor(farthest.x)) - 2; x <= int(std::ceil(farthest.x)) + 2; ++x) {
+            ink += scene.inkInColumn(x, farthest.y - 1.0, farthest.y + 1.0);
+        }
+        EXPECT_GT(ink, 0) << isCurved;
+        int straight = 0;
+        for (double t = 0.3; t <= 0.7; t += 0.05) {
+            const double x = c.chordStart.x + chordX * t;
+            const double y = c.chordStart.y + chordY * t;
+            for (int dx = -1; dx <= 1; ++dx) {
+                straight += scene.inkInColumn(int(std::lround(x)) + dx, y - 1.0, y + 1.0);
+            }
+        }
+        EXPECT_EQ(straight, 0) << isCurved;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedEdges, CurvedRoofBuild, ::testing::ValuesIn(kSharedEdgeCases),
+                         [](const ::testing::TestParamInfo<SharedEdgeCase>& info) { return info.param.name; });
+
+TEST_F(CurvedRoof, BuildingTheRoofsLeavesPlanesThatShareNoWholeEdgeWithTheBarrelStraight)
+{
+    Roof* barrel = addBarrel();
+    for (int32_t i = 0; i < barrel->numEdges(); ++i) {
+        Roof::setRoofSurface(barrel->getLine(i));
+    }
+    // East, a plane an inch off the barrel's side; west, one whose side
+    // runs on 60 past each end of the barrel's.
+    Roof* apart = addPlane(flatPlaneOn({{241, 0}, {301, 0}, {301, -120}, {241, -120}}, {301, 0}, {301, -120}));
+    Roof* longer = addPlane(flatPlaneOn({{-60, 60}, {0, 60}, {0, -180}, {-60, -180}}, {-60, -180}, {-60, 60}));
+    document.BuildRoofFloorsCeilings(Document::kRebuildRoofs, false);
+    for (const Roof* plane : {barrel, apart, longer}) {
+        for (int32_t k = 0; k < 4; ++k) {
+            EXPECT_FALSE(plane->hasCurvedEdgesOn(k)) << plane->getLine(0).getEndPoint(STARTV).x << " " << k;
+        }
+    }
+    EXPECT_EQ(barrel->numEdges(), 4);
+    EXPECT_EQ(apart->numEdges(), 4);
+    // The longer side is not bent to the barrel: its corners stay.
+    for (const Location2& corner : {Location2(-60, 60), Location2(0, 60), Location2(0, -180), Location2(-60, -180)}) {
+        bool found = false;
+        for (const Line* side : longer->getEdges()) {
+            found = found || side->getEndPoint(STARTV).distanceTo(corner) < 1e-9;
+        }
+        EXPECT_TRUE(found) << corner.x << " " << corner.y;
+    }
 }
