@@ -261,12 +261,13 @@ void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch,
 }
 
 roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor, const roofParms& defaults,
-                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining)
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining,
+                             const room* roofed)
 {
     if (dynamic_cast<roofSec*>(edge.getOwnerPolyLine()) == nullptr) {
         return &edge;
     }
-    std::vector<OpeningGableRange> ranges = getOpeningGableRanges(edge.getPvector(), floor);
+    std::vector<OpeningGableRange> ranges = getOpeningGableRanges(edge.getPvector(), floor, roofed);
     fitOpeningGablesUnderEave(edge, kind, pitch, openingGableEaveOf(defaults), ranges);
     return applyOpeningGables(edge, kind, pitch, ranges, gableSections, joining);
 }

@@ -50,6 +50,8 @@ bool smallRoofFitsUnderEave(const roofSurf& edge, double pitch, const OpeningGab
 void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch, const OpeningGableEave& eave,
                                std::vector<OpeningGableRange>& ranges);
 // The same with the ranges of the openings of the floor's walls, fitted
-// under the eave of the roof defaults.
+// under the eave of the roof defaults; roofed, when given, the room whose
+// roof the edge bounds.
 roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor, const roofParms& defaults,
-                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining = nullptr);
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining = nullptr,
+                             const room* roofed = nullptr);
