@@ -1774,16 +1774,72 @@ TEST(GeneratedBayRoof, ABowGetsAPlaneOverEachOfItsSections)
     }
 }
 
+namespace {
+
+// The small roof of a bay under the ceiling (top 80, 50 wide, 45-degree
+// sides) at x = at in the front wall (outer face y = -3) of a house whose
+// planes were plain before: three hipped planes outside the face, their
+// eaves 18 out at 75 and mitred round the bay, the hips meeting the wall's
+// face over 84, every point of the bay's outline (half a unit in from its
+// sides) under one of them, and none lying in another plane; the house's
+// planes as they were.
+void expectBaysOwnSmallRoof(RoofHouse& house, const std::vector<Roof*>& found, const std::vector<Location3>& plain,
+                            const bayWindow& bay, double at)
+{
+    const std::vector<Roof*> over = house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
+    ASSERT_EQ(over.size(), 3u);
+    EXPECT_EQ(RoofHouse::clash(found, over), "");
+    const std::vector<Location3> corners = house.corners(over);
+    for (const Location3& p : corners) {
+        EXPECT_TRUE(std::fabs(p.z - 75.0) < 1e-6 || (std::fabs(p.y + 3.0) < 1e-6 && p.z > 84.0))
+            << p.x << "," << p.y << "," << p.z;
+    }
+    const double mitre = 18.0 * std::tan(std::numbers::pi / 8.0);
+    for (const double side : {-1.0, 1.0}) {
+        EXPECT_TRUE(hasPoint(corners, Location3(at + side * (13.0 + mitre), -33.0, 75.0), 1e-5));
+        EXPECT_TRUE(hasPoint(corners, Location3(at + side * (25.0 + 18.0 * std::sqrt(2.0)), -3.0, 75.0), 1e-5));
+    }
+    const std::vector<Location2> outline = bay.getOuterOutline(Location2(0, -3), Vector2(1.0, 0.0, 1.0));
+    ASSERT_GE(outline.size(), 4u);
+    const auto inside = [&](const Location2& q) {
+        const size_t n = outline.size();
+        double turn = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const Location2& a = outline[i];
+            const Location2& b = outline[(i + 1) % n];
+            const double cross = ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / a.distanceTo(b);
+            if (std::fabs(cross) < 0.5 || (turn != 0.0 && cross * turn < 0.0)) {
+                return false;
+            }
+            turn = cross;
+        }
+        return true;
+    };
+    int sampled = 0;
+    for (double x = at - 30.0; x <= at + 30.0; x += 1.0) {
+        for (double y = -20.5; y < -3.0; y += 1.0) {
+            if (!inside(Location2(x, y))) {
+                continue;
+            }
+            ++sampled;
+            EXPECT_TRUE(std::any_of(over.begin(), over.end(),
+                                    [&](const Roof* plane) { return plane->isInside(Location2(x, y)); }))
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(sampled, 300);
+}
+
+} // namespace
+
 // The 30 x 20 ft house (walls 108 high) with a wall across it at x = 180
 // and its two rooms at ceilings of 108 and 120: each room has a roof of
 // its own, the right one's front edge ending at the wall's far face
-// (x = 177), the left one's at 183. A bay under the ceiling (top 80, 50
-// wide) in the room at 108, placed across that wall (where both edges hold
-// its middle) or beside it, so that its outline reaches past the end of
-// one of the two edges, gets one small roof of three hipped planes over
-// its whole outline, as one in the middle of a wall does (eaves 18 out at
-// 75, hips meeting the wall's face over 84), none of them lying in another
-// plane; the rooms' roofs stay as they were.
+// (x = 177), the left one's at 183. A bay under the ceiling in the room at
+// 108, placed across that wall (where both edges hold its middle) or
+// beside it, so that its outline reaches past the end of one of the two
+// edges, gets one small roof over its whole outline, as one in the middle
+// of a wall does.
 TEST(GeneratedBayRoof, ABayAcrossTheWallBetweenTwoRoofsGetsOneSmallRoofOverItsWholeOutline)
 {
     UnitSystemGuard units(false);
@@ -1794,7 +1850,6 @@ TEST(GeneratedBayRoof, ABayAcrossTheWallBetweenTwoRoofsGetsOneSmallRoofOverItsWh
     };
     for (const Case& c : {Case{180.0, 120.0, 108.0}, Case{200.0, 120.0, 108.0}, Case{160.0, 108.0, 120.0}}) {
         SCOPED_TRACE(c.at);
-        const double at = c.at;
         RoofHouse house;
         const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
         std::vector<Wall*> all = walls;
@@ -1812,58 +1867,38 @@ TEST(GeneratedBayRoof, ABayAcrossTheWallBetweenTwoRoofsGetsOneSmallRoofOverItsWh
         house.document.invalidateRooms();
         const std::vector<Location3> plain = house.corners(house.build());
         const size_t plainPlanes = house.planes().size();
-        auto* bay = dynamic_cast<bayWindow*>(placeUnit(*walls[0], Location2(at, 0.0), 342, 80.0));
+        auto* bay = dynamic_cast<bayWindow*>(placeUnit(*walls[0], Location2(c.at, 0.0), 342, 80.0));
         ASSERT_NE(bay, nullptr);
         ASSERT_NEAR(bay->getWidth(), 50.0, 1e-9);
-
-        const std::vector<Roof*> found = house.build();
-        const std::vector<Roof*> over =
-            house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
-        ASSERT_EQ(over.size(), 3u);
-        EXPECT_EQ(RoofHouse::clash(found, over), "");
-        const std::vector<Location3> corners = house.corners(over);
-        for (const Location3& p : corners) {
-            EXPECT_TRUE(std::fabs(p.z - 75.0) < 1e-6 || (std::fabs(p.y + 3.0) < 1e-6 && p.z > 84.0))
-                << p.x << "," << p.y << "," << p.z;
-        }
-        const double mitre = 18.0 * std::tan(std::numbers::pi / 8.0);
-        for (const double side : {-1.0, 1.0}) {
-            EXPECT_TRUE(hasPoint(corners, Location3(at + side * (13.0 + mitre), -33.0, 75.0), 1e-5));
-            EXPECT_TRUE(hasPoint(corners, Location3(at + side * (25.0 + 18.0 * std::sqrt(2.0)), -3.0, 75.0), 1e-5));
-        }
-        // Every point of the bay's outline (half a unit in from its sides)
-        // lies under one of them.
-        const std::vector<Location2> outline = bay->getOuterOutline(Location2(0, -3), Vector2(1.0, 0.0, 1.0));
-        ASSERT_GE(outline.size(), 4u);
-        const auto inside = [&](const Location2& q) {
-            const size_t n = outline.size();
-            double turn = 0.0;
-            for (size_t i = 0; i < n; ++i) {
-                const Location2& a = outline[i];
-                const Location2& b = outline[(i + 1) % n];
-                const double cross = ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / a.distanceTo(b);
-                if (std::fabs(cross) < 0.5 || (turn != 0.0 && cross * turn < 0.0)) {
-                    return false;
-                }
-                turn = cross;
-            }
-            return true;
-        };
-        int sampled = 0;
-        for (double x = at - 30.0; x <= at + 30.0; x += 1.0) {
-            for (double y = -20.5; y < -3.0; y += 1.0) {
-                if (!inside(Location2(x, y))) {
-                    continue;
-                }
-                ++sampled;
-                EXPECT_TRUE(std::any_of(over.begin(), over.end(),
-                                        [&](const Roof* plane) { return plane->isInside(Location2(x, y)); }))
-                    << x << "," << y;
-            }
-        }
-        EXPECT_GT(sampled, 300);
+        expectBaysOwnSmallRoof(house, house.build(), plain, *bay, c.at);
         walls[0]->deleteOpening(bay);
         EXPECT_EQ(house.build().size(), plainPlanes);
+    }
+}
+
+// The 30 x 20 ft house (ceiling 97.125) with a gable line along the right
+// half of its front wall: the front edge is cut at x = 180 into a gable
+// and an eave. A bay under the ceiling across the cut, or beside it so
+// that it reaches past the end of one piece, gets its small roof over its
+// whole outline from the piece that holds its middle; nothing of it lies
+// in the house's roof.
+TEST(GeneratedBayRoof, ABayAcrossTheEndOfAGableLineGetsASmallRoofOverItsWholeOutline)
+{
+    UnitSystemGuard units(false);
+    for (const double at : {180.0, 170.0, 190.0}) {
+        SCOPED_TRACE(at);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        auto line = std::make_unique<Line>(pvector(Location2(180, 1), Location2(363, 1)));
+        line->setFlags(uint8_t(line->getFlags() | CADObject::kGableLine));
+        house.floor->getPicture().addObject(line.release());
+        const std::vector<Location3> plain = house.corners(house.build());
+        ASSERT_EQ(RoofHouse::clash(house.planes()), "");
+        auto* bay = dynamic_cast<bayWindow*>(placeUnit(*walls[0], Location2(at, 0.0), 342, 80.0));
+        ASSERT_NE(bay, nullptr);
+        const std::vector<Roof*> found = house.build();
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        expectBaysOwnSmallRoof(house, found, plain, *bay, at);
     }
 }
 
