@@ -108,6 +108,7 @@ std::optional<OpeningGableRange> unitRange(const BumpOutWindow& unit, const pvec
     range.from = std::max(from, 0.0);
     range.to = std::min(to, length);
     range.hole = &unit;
+    range.pastEdge = past;
     double floor = 0.0;
     double ceiling = 0.0;
     double bottom = 0.0;
@@ -340,7 +341,7 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
             if (length - to < kRangeShortest * u) {
                 to = length;
             }
-            ranges.push_back({from, to, hole, 0u, {}, false, 0.0, {}});
+            ranges.push_back({from, to, hole, 0u, {}, false, 0.0});
         }
     }
     std::stable_sort(ranges.begin(), ranges.end(),

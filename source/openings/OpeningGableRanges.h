@@ -31,6 +31,10 @@ struct OpeningGableRange {
     // to fit under an eave: less than 0).
     bool hipped = false;
     double rise = 0.0;
+    // A unit's whose outline reaches past the edge's ends: its small roof
+    // stands over the whole outline, the stretch is what of it lies along
+    // the edge.
+    bool pastEdge = false;
     // A full gable's bump: the points the roof edge runs round instead of
     // along the stretch, from its start to its end (a bay or bow window as
     // tall as the room, the roof's slope carried on down over it).

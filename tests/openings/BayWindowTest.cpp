@@ -2033,6 +2033,7 @@ TEST(BayRoofRange, AUnitReachingPastTheEdgesEndIsRoofedWholeFromTheEdgeHoldingIt
         EXPECT_TRUE(range.hipped);
         EXPECT_NEAR(range.rise, 4.0, 1e-9);
         EXPECT_TRUE(range.bump.empty());
+        EXPECT_EQ(range.pastEdge, c.to - c.from < 50.0 - 1e-6);
         const Location2 box[] = {{145, -3}, {145, -21}, {95, -21}, {95, -3}};
         ASSERT_EQ(range.gable.size(), 4u);
         for (size_t i = 0; i < 4; ++i) {

@@ -1902,6 +1902,41 @@ TEST(GeneratedBayRoof, ABayAcrossTheEndOfAGableLineGetsASmallRoofOverItsWholeOut
     }
 }
 
+// The 30 x 20 ft house (ceiling 97.125) with a roof line across it at
+// x = 300: its roof ends there, reaching on past it by its eave overhang,
+// and its front edge ends at the line. A bay under the ceiling at x = 284
+// reaches past the edge's end and gets its small roof over its whole
+// outline; one at x = 290 would rise into the overhang of the roof's end
+// (its small roof bears at 84 on its outer faces, which reach x = 315 on
+// the wall's face, and from x = 313 on the overhang's underside stands
+// under its covering) and gets none. Nothing lies in the house's roof,
+// which keeps its planes.
+TEST(GeneratedBayRoof, ABayPastTheEndOfItsWallsRoofGetsASmallRoofOnlyWhereItKeepsUnderTheRoofsEnd)
+{
+    UnitSystemGuard units(false);
+    for (const double at : {284.0, 290.0}) {
+        SCOPED_TRACE(at);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        auto line = std::make_unique<Line>(pvector(Location2(300, 243), Location2(300, -3)));
+        line->setFlags(uint8_t(line->getFlags() | CADObject::kGableLine));
+        house.floor->getPicture().addObject(line.release());
+        const std::vector<Location3> plain = house.corners(house.build());
+        const size_t plainPlanes = house.planes().size();
+        ASSERT_EQ(RoofHouse::clash(house.planes()), "");
+        auto* bay = dynamic_cast<bayWindow*>(placeUnit(*walls[0], Location2(at, 0.0), 342, 80.0));
+        ASSERT_NE(bay, nullptr);
+        const std::vector<Roof*> found = house.build();
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        if (at < 285.0) {
+            expectBaysOwnSmallRoof(house, found, plain, *bay, at);
+        } else {
+            EXPECT_EQ(found.size(), plainPlanes);
+            EXPECT_TRUE(house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain).empty());
+        }
+    }
+}
+
 // A 30 x 20 ft house whose left wall is a "Full Gable Wall" and whose
 // front wall steps out 12 over 2 ft in its middle: the roof rises past the
 // step's small hip (at 104.625) on up to the ridge, which runs from the
