@@ -18,6 +18,7 @@
 #include "roof/Roof.h"
 #include "roof/roofParms.h"
 #include "roof/roofSurf.h"
+#include "rooms/room.h"
 #include "wall/Wall.h"
 
 namespace {
@@ -38,7 +39,8 @@ constexpr uint32_t kUnitHostFullGable = 0x2;
 
 // The stretch of the edge a bay or bow window stands out over, when the
 // edge follows the outer face of the unit's host wall.
-std::optional<OpeningGableRange> unitRange(const BumpOutWindow& unit, const pvector& edge)
+std::optional<OpeningGableRange> unitRange(const BumpOutWindow& unit, const pvector& edge, plan& level,
+                                           const room* roofed)
 {
     const double u = gRoundUnitsPerInch;
     const Wall* host = unit.getWall();
@@ -77,26 +79,50 @@ std::optional<OpeningGableRange> unitRange(const BumpOutWindow& unit, const pvec
     }
     const double from = along(outline.front());
     const double to = along(outline.back());
-    if (from < -1e-6 || to > length + 1e-6 || to - from < kRangeShortest * u) {
+    if (to - from < kRangeShortest * u) {
         return std::nullopt;
+    }
+    // A unit reaching past an end of the edge (where the wall's roof edge
+    // ends at a wall between two roofs) is roofed from the edge that holds
+    // the middle of its stretch, and, where two rooms' edges overlap over
+    // the wall between them, from the one of the room it opens into. One
+    // that needs the roof over its wall carried down round it gets no roof
+    // from here: the edge's slope cannot run round what lies past its end.
+    const bool past = from < -1e-6 || to > length + 1e-6;
+    const double middle = 0.5 * (from + to);
+    if (past && (middle < 0.0 || middle >= length || isRoofedByHostEave(unit))) {
+        return std::nullopt;
+    }
+    if (past && roofed != nullptr) {
+        // The room behind the middle of the stretch, an inch past the host
+        // wall's other face (both rooms' edges find the same one).
+        const double across =
+            std::fabs(host->getSurfaceOffset(unit.getOutFace() == 0 ? int16_t(1) : int16_t(0), 1) - offset) + u;
+        const Location2 behind(s.x + d.dx * middle + d.dy * across, s.y + d.dy * middle - d.dx * across);
+        const room* inside = level.findRoomAt(behind, -1, nullptr);
+        if (inside != nullptr && !roofed->contains(inside->getLabelPoint())) {
+            return std::nullopt;
+        }
     }
     OpeningGableRange range;
     range.from = std::max(from, 0.0);
     range.to = std::min(to, length);
     range.hole = &unit;
+    range.pastEdge = past;
     double floor = 0.0;
     double ceiling = 0.0;
     double bottom = 0.0;
     double top = 0.0;
     unit.getRoomHeightLimits(floor, ceiling, bottom, top);
-    if (isRoofedByHostEave(unit)) {
+    if (!past && isRoofedByHostEave(unit)) {
         // As tall as the room, or too tall for a roof of its own under the
         // eave: the roof over the wall comes on down over it.
         range.options = kOpeningFullGable;
         range.bump = std::move(outline);
     } else {
         // Under the ceiling: its small walls stand a third of a foot over
-        // its top, and its own roof on them.
+        // its top, and its own roof on them (over its whole outline, when it
+        // reaches past the edge's end).
         range.hipped = true;
         range.rise = top < ceiling - u ? gUnitsPerFoot / 3.0 : 0.0;
         range.gable = std::move(outline);
@@ -260,7 +286,7 @@ bool isRoofedByHostEave(const BumpOutWindow& unit)
                                    pitch);
 }
 
-std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& floor)
+std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& floor, const room* roofed)
 {
     std::vector<OpeningGableRange> ranges;
     const double u = gRoundUnitsPerInch;
@@ -280,7 +306,7 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
         for (lobject* object : wall->getOpeningList()) {
             if (footprintOfWindow(object) != nullptr) {
                 if (std::optional<OpeningGableRange> unit =
-                        unitRange(*static_cast<const BumpOutWindow*>(footprintOfWindow(object)), edge)) {
+                        unitRange(*static_cast<const BumpOutWindow*>(footprintOfWindow(object)), edge, floor, roofed)) {
                     ranges.push_back(std::move(*unit));
                 }
                 continue;
@@ -315,7 +341,7 @@ std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& 
             if (length - to < kRangeShortest * u) {
                 to = length;
             }
-            ranges.push_back({from, to, hole, 0u, {}, false, 0.0, {}});
+            ranges.push_back({from, to, hole, 0u, {}, false, 0.0});
         }
     }
     std::stable_sort(ranges.begin(), ranges.end(),

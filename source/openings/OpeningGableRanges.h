@@ -13,6 +13,7 @@ class BumpOutWindow;
 class opening;
 class plan;
 class roofParms;
+class room;
 
 // One opening's stretch of a roof edge, as distances along the edge from
 // its start, and the outline of its small gable roof: corners in roof
@@ -30,6 +31,10 @@ struct OpeningGableRange {
     // to fit under an eave: less than 0).
     bool hipped = false;
     double rise = 0.0;
+    // A unit's whose outline reaches past the edge's ends: its small roof
+    // stands over the whole outline, the stretch is what of it lies along
+    // the edge.
+    bool pastEdge = false;
     // A full gable's bump: the points the roof edge runs round instead of
     // along the stretch, from its start to its end (a bay or bow window as
     // tall as the room, the roof's slope carried on down over it).
@@ -96,6 +101,13 @@ constexpr size_t kMostOpeningGables = 20;
 // under the ceiling a small roof over its outline, one as tall as the room
 // or too tall for a roof of its own under the eave over its wall
 // (BumpOutWindow::isRoofedByHostEave) a full gable whose bump is that
-// outline. A unit reaching past the edge's
-// ends, or one overlapping another range, gives none.
-std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& floor);
+// outline. A unit under the ceiling reaching past an end of the edge (a
+// wall between two roofs meeting its host there) is roofed from the edge
+// that holds the middle of its stretch: a small roof of its own over its
+// whole outline, the stretch clipped to the edge; one that needs the eave
+// carried down over it gives none then. Given the room whose roof the edge
+// bounds, such a unit counts only when it opens into that room (two rooms'
+// edges along one wall overlap over the wall between them). One
+// overlapping another range gives none.
+std::vector<OpeningGableRange> getOpeningGableRanges(const pvector& edge, plan& floor,
+                                                     const room* roofed = nullptr);

@@ -575,7 +575,7 @@ roofSec* makeSectionFromRoom(room& r, Document& document, std::vector<roofSec*>*
         }
         for (roofSurf* edge : edges) {
             applyOpeningGables(*edge, edge->isVertical() ? 2 : 1, pitch, *floorPlan, document.getRoofParms(), gables,
-                               &joining);
+                               &joining, &r);
         }
         if (!gables.empty() || !joining.empty()) {
             section->joinEdgesAround();

@@ -260,13 +260,45 @@ void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch,
     }
 }
 
-roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor, const roofParms& defaults,
-                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining)
+void leaveOutUnitRoofsRisingIntoEaves(const roofSurf& edge, const roofSec& section, double pitch,
+                                    const OpeningGableEave& eave, std::vector<OpeningGableRange>& ranges)
 {
-    if (dynamic_cast<roofSec*>(edge.getOwnerPolyLine()) == nullptr) {
+    // Where the small roof reaches past the edge's end it may pass under the
+    // eave of another of the section's edges (a roof's end at a roof line
+    // reaches out past it by its overhang), which it must keep under: its
+    // bearing on its small walls is kept, so where it would rise into one it
+    // is left out.
+    const auto fits = [&](const OpeningGableRange& range) {
+        const double base = openingGableBase(edge, range);
+        for (int32_t i = 0; i < section.numEdges(); ++i) {
+            const roofSurf* other = section.surfaceOrNull(i);
+            if (other != nullptr && !other->isVertical() && other->getPvector().getLength() > 0.0 &&
+                !smallRoofFitsUnderEave(other->getPvector(), other->getBaseHeight(), other->getPitchAngle(), eave,
+                                        range.gable, range.hipped, base, pitch)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ranges.erase(std::remove_if(ranges.begin(), ranges.end(),
+                                [&](const OpeningGableRange& range) {
+                                    return range.pastEdge && range.hole != nullptr && !range.gable.empty() &&
+                                           !fits(range);
+                                }),
+                 ranges.end());
+}
+
+roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor, const roofParms& defaults,
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining,
+                             const room* roofed)
+{
+    const auto* section = dynamic_cast<roofSec*>(edge.getOwnerPolyLine());
+    if (section == nullptr) {
         return &edge;
     }
-    std::vector<OpeningGableRange> ranges = getOpeningGableRanges(edge.getPvector(), floor);
-    fitOpeningGablesUnderEave(edge, kind, pitch, openingGableEaveOf(defaults), ranges);
+    std::vector<OpeningGableRange> ranges = getOpeningGableRanges(edge.getPvector(), floor, roofed);
+    const OpeningGableEave eave = openingGableEaveOf(defaults);
+    fitOpeningGablesUnderEave(edge, kind, pitch, eave, ranges);
+    leaveOutUnitRoofsRisingIntoEaves(edge, *section, pitch, eave, ranges);
     return applyOpeningGables(edge, kind, pitch, ranges, gableSections, joining);
 }

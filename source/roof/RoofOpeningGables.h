@@ -49,7 +49,14 @@ bool smallRoofFitsUnderEave(const roofSurf& edge, double pitch, const OpeningGab
 // (isRoofedByHostEave).
 void fitOpeningGablesUnderEave(const roofSurf& edge, int32_t kind, double pitch, const OpeningGableEave& eave,
                                std::vector<OpeningGableRange>& ranges);
+// The small roofs of bays and bows reaching past the edge's end (ranges
+// marked pastEdge) that, at the pitch, would rise into the eave of a sloped
+// edge of the edge's section are left out.
+void leaveOutUnitRoofsRisingIntoEaves(const roofSurf& edge, const roofSec& section, double pitch,
+                                    const OpeningGableEave& eave, std::vector<OpeningGableRange>& ranges);
 // The same with the ranges of the openings of the floor's walls, fitted
-// under the eave of the roof defaults.
+// under the eave of the roof defaults; roofed, when given, the room whose
+// roof the edge bounds.
 roofSurf* applyOpeningGables(roofSurf& edge, int32_t kind, double pitch, plan& floor, const roofParms& defaults,
-                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining = nullptr);
+                             std::vector<roofSec*>& gableSections, std::vector<roofSec*>* joining = nullptr,
+                             const room* roofed = nullptr);

@@ -1978,3 +1978,67 @@ TEST(BayRoofRange, ABayOrBowGivesTheStretchBetweenItsOuterFacesAndItsOutline)
         EXPECT_TRUE(getOpeningGableRanges(pvector(Location2(240, -3), Location2(130, -3)), *home.floor).empty());
     }
 }
+
+// A box window (outer faces from x = 95 to 145 on the wall's face, 18 out)
+// and roof edges along the face that end under it, where the roof of the
+// room beside ends at the wall between the two. Under the ceiling, the edge
+// holding the middle of the box's stretch (x = 120, counted on the edge
+// that starts there, not the one that ends there) gives the stretch clipped
+// to the edge and a small roof over the whole box; the other gives none.
+// One as tall as the room needs the eave carried down round it, which no
+// edge ending under it can do: none.
+TEST(BayRoofRange, AUnitReachingPastTheEdgesEndIsRoofedWholeFromTheEdgeHoldingItsMiddle)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double start;  // the edge runs from x = start to x = end along y = -3
+        double end;
+        double top;
+        bool found;
+        double from;  // the stretch, along the edge from its start
+        double to;
+    };
+    const Case cases[] = {
+        {240, 0, 80, true, 95, 145},   // the whole wall: the box wholly on it
+        {240, 110, 80, true, 95, 130}, // ends 15 short of the box's far side
+        {240, 130, 80, false, 0, 0},   // ends before the box's middle
+        {240, 120, 80, false, 0, 0},   // ends at its middle
+        {120, 0, 80, true, 0, 25},     // starts at its middle
+        {125, 0, 80, true, 0, 30},
+        {115, 0, 80, false, 0, 0},
+        {240, 110, 108, false, 0, 0},  // as tall as the room
+        {125, 0, 108, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << ", top " << c.top);
+        BayPlan home;
+        testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+        bayWindow* bay = home.place(60.0);
+        bay->setBoxStyle();
+        home.wall->update(Wall::kUpdateInPlan);
+        testing_support::setWallHeights(*home.wall, 0.0, 108.0);
+        bay->setTopHeight(int32_t(std::lround(c.top / gFineIncrement)));
+        bay->updateWallHeights();
+        const std::vector<OpeningGableRange> found =
+            getOpeningGableRanges(pvector(Location2(c.start, -3), Location2(c.end, -3)), *home.floor);
+        ASSERT_EQ(found.size(), c.found ? 1u : 0u);
+        if (!c.found) {
+            continue;
+        }
+        const OpeningGableRange& range = found[0];
+        EXPECT_EQ(range.hole, bay);
+        EXPECT_NEAR(range.from, c.from, 1e-6);
+        EXPECT_NEAR(range.to, c.to, 1e-6);
+        EXPECT_EQ(range.options, 0u);
+        EXPECT_TRUE(range.hipped);
+        EXPECT_NEAR(range.rise, 4.0, 1e-9);
+        EXPECT_TRUE(range.bump.empty());
+        EXPECT_EQ(range.pastEdge, c.to - c.from < 50.0 - 1e-6);
+        const Location2 box[] = {{145, -3}, {145, -21}, {95, -21}, {95, -3}};
+        ASSERT_EQ(range.gable.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(range.gable[i].x, box[i].x, 1e-6) << i;
+            EXPECT_NEAR(range.gable[i].y, box[i].y, 1e-6) << i;
+        }
+    }
+}

@@ -253,16 +253,8 @@ TEST(RoofPlanesRoad, ADormerOnTheFrontSlopeIsBuiltAgainWithTheRoofAndKeepsItsWin
     ASSERT_TRUE(opened.has_value()) << failure;
 
     // Build > Roof > Build Roof..., Return; then File > Save.
-    ASSERT_EQ(road::buildRoofWithReturn(session, frame, opened->width / 2), "");
-    road::answerMessages(session, 1000ms);
-    ASSERT_TRUE(road::saveAgain(session, frame, written));
-    road::answerMessages(session, 1000ms);
-    session.xdotool({"windowactivate", "--sync", frame});
-    session.moveOffWindow();
-    session.settle();
-    const auto shown = session.screenshot();
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "dormer-plan.png"));
+    const auto shown = road::buildRoofAndSave(session, frame, opened->width / 2, written, "dormer-plan.png", failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
 
     const SavedDormer saved = readSavedDormer(written);
     ASSERT_EQ(saved.why, "");

@@ -6,9 +6,9 @@
 // instead of the hip over the east wall, and the plan shows the roof's hips
 // at the line and none where the east wall's hips would run.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "openings/bayWindow.h"
 #include "road/PlanSteps.h"
 #include "road/RoadSession.h"
 #include "road/RoofSteps.h"
@@ -26,8 +27,8 @@
 #include "road/ScreenMap.h"
 #include "road/WallPlans.h"
 #include "roof/Roof.h"
+#include "wall/Wall.h"
 
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,6 +46,9 @@ struct SavedRoofLineHouse {
     double minY = 1e9;
     double maxY = -1e9;
     int roofLines = 0;
+    // The planes wholly out past the front wall's outer face (y = -3): the
+    // edges of each.
+    std::vector<std::vector<std::pair<Location2, Location2>>> outFront;
 };
 
 SavedRoofLineHouse readSavedRoofLineHouse(const fs::path& path)
@@ -62,6 +66,16 @@ SavedRoofLineHouse readSavedRoofLineHouse(const fs::path& path)
                 continue;
             }
             saved.baselines.push_back(plane->getBaseline().getPvector());
+            std::vector<std::pair<Location2, Location2>> own;
+            bool outFront = true;
+            for (const Line* edge : plane->getEdges()) {
+                const pvector& p = edge->getPvector();
+                own.emplace_back(p.getStart(), p.getEndPoint(ENDV));
+                outFront = outFront && p.getStart().y < -2.0;
+            }
+            if (outFront && !own.empty()) {
+                saved.outFront.push_back(std::move(own));
+            }
             for (const Line* edge : plane->getEdges()) {
                 const pvector& p = edge->getPvector();
                 saved.edges.emplace_back(p.getStart(), p.getEndPoint(ENDV));
@@ -83,6 +97,20 @@ bool hasEdge(const std::vector<std::pair<Location2, Location2>>& edges, const st
         return (f.first.distanceTo(e.first) < 0.5 && f.second.distanceTo(e.second) < 0.5) ||
                (f.first.distanceTo(e.second) < 0.5 && f.second.distanceTo(e.first) < 0.5);
     });
+}
+
+// The plan's place on the screen from the drawing's box, that of the saved
+// roof and the walls' outer faces (-3 to 363 by -3 to 243).
+road::ScreenMap screenMapOf(const road::Box& drawn, const SavedRoofLineHouse& saved)
+{
+    const double minX = std::min(saved.minX, -3.0);
+    const double maxX = std::max(saved.maxX, 363.0);
+    const double maxY = std::max(saved.maxY, 243.0);
+    road::ScreenMap map;
+    map.scale = (maxX - minX) / double(drawn.right - drawn.left + 1);
+    map.originX = drawn.left - minX / map.scale;
+    map.originY = drawn.top + maxY / map.scale;
+    return map;
 }
 
 } // namespace
@@ -115,16 +143,9 @@ TEST(GableRoofLineRoad, ARoofLineAcrossTheHipEndEndsTheRoofAtTheLine)
     EXPECT_TRUE(opened->savePng(road::artifactFolder() / "roof-line-before.png"));
 
     // Build > Roof > Build Roof..., Return; then File > Save.
-    ASSERT_EQ(road::buildRoofWithReturn(session, frame, opened->width / 2), "");
-    road::answerMessages(session, 1000ms);
-    ASSERT_TRUE(road::saveAgain(session, frame, written));
-    road::answerMessages(session, 1000ms);
-    session.xdotool({"windowactivate", "--sync", frame});
-    session.moveOffWindow();
-    session.settle();
-    const auto shown = session.screenshot();
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_TRUE(shown->savePng(road::artifactFolder() / "roof-line-after.png"));
+    const auto shown =
+        road::buildRoofAndSave(session, frame, opened->width / 2, written, "roof-line-after.png", failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
 
     // The saved roof stops at the line: four planes, one bearing on it, and
     // none reaching past it by more than the eave overhang.
@@ -150,13 +171,7 @@ TEST(GableRoofLineRoad, ARoofLineAcrossTheHipEndEndsTheRoofAtTheLine)
     // outer faces (the east wall now stands out past the roof).
     const road::Box drawn = road::drawnBox(*shown);
     ASSERT_FALSE(drawn.empty());
-    const double minX = std::min(saved.minX, -3.0);
-    const double maxX = std::max(saved.maxX, 363.0);
-    const double maxY = std::max(saved.maxY, 243.0);
-    road::ScreenMap map;
-    map.scale = (maxX - minX) / double(drawn.right - drawn.left + 1);
-    map.originX = drawn.left - minX / map.scale;
-    map.originY = drawn.top + maxY / map.scale;
+    const road::ScreenMap map = screenMapOf(drawn, saved);
     // Every edge of the roof is drawn (dashed: about three pixels in four).
     for (const auto& e : saved.edges) {
         EXPECT_GT(road::drawnShareAlong(*shown, map, e.first, e.second), 0.5)
@@ -176,4 +191,76 @@ TEST(GableRoofLineRoad, ARoofLineAcrossTheHipEndEndsTheRoofAtTheLine)
         const Location2 lineRidgeEnd(kLineX - 123.0, 120.0);
         EXPECT_TRUE(hasEdge(saved.edges, {lineCorner, lineRidgeEnd})) << "no hip from the line's corner at y = " << y;
     }
+}
+
+// The same house with a bay window (50 wide, its top at 80, under the
+// ceiling) in its front wall at x = 284, its outline reaching past the line
+// (to x = 309) and so past the end of the front wall's roof edge. Build Roof
+// and File > Save: the roof still stops at the line, and the bay has a
+// small roof of three planes of its own out past the wall's face, drawn in
+// the plan.
+TEST(GableRoofLineRoad, ABayReachingPastTheRoofLineGetsASmallRoofOfItsOwn)
+{
+    road::RoadSession session("road-gable-roof-line-bay");
+    ASSERT_TRUE(session.ready()) << session.failure();
+    const fs::path written = session.folder() / "plans" / "roof-line-bay.plan";
+    fs::create_directories(written.parent_path());
+    std::string placed = "no front wall";
+    ASSERT_TRUE(road::writeFourJoinedWallsInNewPlan(
+        written.string(), 6.0,
+        [&placed](Document& document) {
+            plan* floor = document.getFloorPlan(1);
+            auto* line = new Line(pvector(Location2(kLineX, 243.0), Location2(kLineX, -3.0)));
+            line->setFlags(uint8_t(line->getFlags() | CADObject::kGableLine));
+            floor->getPicture().addObject(line, -1, 1);
+            line->setDocument(document);
+            for (int32_t i = 0; i < floor->getWalls().size(); ++i) {
+                Wall* wall = floor->getWalls().getAt(i);
+                if (wall == nullptr || std::fabs(wall->getReferenceLine().getStart().y) > 1e-6 ||
+                    std::fabs(wall->getReferenceLine().getEndPoint(ENDV).y) > 1e-6) {
+                    continue;
+                }
+                std::unique_ptr<opening> made(
+                    wall->createOpening(Location2(kLineX - 16.0, 0.0), 0, 342, nullptr, nullptr, false));
+                auto* bay = dynamic_cast<bayWindow*>(made.get());
+                if (bay == nullptr) {
+                    placed = "no bay made";
+                    return;
+                }
+                wall->addOpening(made.release(), 0, true);
+                wall->update(Wall::kUpdateInPlan);
+                bay->setTopHeight(80 * 16);
+                bay->updateWallHeights();
+                const Location2 front = bay->getSideWall(bayWindow::CENTRAL)->getEndPoint(0);
+                placed = front.y < -3.0 ? "" : "the bay stands inside";
+            }
+        },
+        360.0, 240.0));
+    ASSERT_EQ(placed, "");
+
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, written, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    // Build > Roof > Build Roof..., Return; then File > Save.
+    const auto shown = road::buildRoofAndSave(session, frame, opened->width / 2, written, "roof-line-bay.png", failure);
+    ASSERT_TRUE(shown.has_value()) << failure;
+
+    const SavedRoofLineHouse saved = readSavedRoofLineHouse(written);
+    ASSERT_EQ(saved.why, "");
+    ASSERT_EQ(saved.outFront.size(), 3u) << "no small roof of its own over the bay";
+    ASSERT_EQ(saved.baselines.size(), 7u);
+    const road::Box drawn = road::drawnBox(*shown);
+    ASSERT_FALSE(drawn.empty());
+    const road::ScreenMap map = screenMapOf(drawn, saved);
+    double east = -1e9;
+    for (const auto& plane : saved.outFront) {
+        for (const auto& e : plane) {
+            east = std::max({east, e.first.x, e.second.x});
+            EXPECT_GT(road::drawnShareAlong(*shown, map, e.first, e.second), 0.5)
+                << "an edge of the bay's roof from " << e.first.x << "," << e.first.y << " to " << e.second.x << ","
+                << e.second.y << " is not drawn";
+        }
+    }
+    EXPECT_GT(east, kLineX + 9.0) << "the bay's roof does not reach past the line";
 }

@@ -148,4 +148,38 @@ inline std::string buildRoofWithReturn(RoadSession& session, const std::string& 
     return "";
 }
 
+// Build Roof as buildRoofWithReturn does, its messages answered, then
+// File > Save to the plan's own path, back at the frame with the pointer
+// off the window: the screen then, kept as the artifact named; none, with
+// what failed.
+inline std::optional<Screenshot> buildRoofAndSave(RoadSession& session, const std::string& frame, int x,
+                                                  const std::filesystem::path& path, const std::string& picture,
+                                                  std::string& failure)
+{
+    using namespace std::chrono_literals;
+    failure = buildRoofWithReturn(session, frame, x);
+    if (!failure.empty()) {
+        return std::nullopt;
+    }
+    answerMessages(session, 1000ms);
+    if (!saveAgain(session, frame, path)) {
+        failure = "File > Save did not write the plan";
+        return std::nullopt;
+    }
+    answerMessages(session, 1000ms);
+    session.xdotool({"windowactivate", "--sync", frame});
+    session.moveOffWindow();
+    session.settle();
+    std::optional<Screenshot> shown = session.screenshot();
+    if (!shown.has_value()) {
+        failure = "no screenshot after the save";
+        return std::nullopt;
+    }
+    if (!shown->savePng(artifactFolder() / picture)) {
+        failure = "the screenshot was not kept as " + picture;
+        return std::nullopt;
+    }
+    return shown;
+}
+
 } // namespace road

@@ -13,6 +13,7 @@
 
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
+#include "common/WallHeights.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -149,8 +150,8 @@ struct RoofHouse : rooms_test::WallPlan {
     // covering must stay under the upper one's rafters: planes that cross
     // or lie in one another fail. Sampled every 2 units over the planes'
     // extent, a little inside each outline; the first clash described, ""
-    // for none.
-    static std::string clash(const std::vector<Roof*>& found)
+    // for none. Given planes among, only where one of the two is among them.
+    static std::string clash(const std::vector<Roof*>& found, const std::vector<Roof*>& among = {})
     {
         const auto inside = [](const Roof& plane, const Location2& q) {
             const int32_t n = plane.numEdges();
@@ -197,6 +198,10 @@ struct RoofHouse : rooms_test::WallPlan {
                     for (size_t j = i + 1; j < over.size(); ++j) {
                         const Roof* low = over[i];
                         const Roof* high = over[j];
+                        if (!among.empty() && std::find(among.begin(), among.end(), low) == among.end() &&
+                            std::find(among.begin(), among.end(), high) == among.end()) {
+                            continue;
+                        }
                         if (low->getHeightAt(x, y, Roof::kReferenceSurface) >
                             high->getHeightAt(x, y, Roof::kReferenceSurface)) {
                             std::swap(low, high);
@@ -1565,6 +1570,27 @@ TEST(GeneratedGableRoof, AGableWithNoRoomUnderTheEaveOverItBecomesPartOfTheHouse
 }
 
 
+namespace {
+
+// A bump-out window placed by its tool (342 a bay, 344 a bow) at the point
+// of the wall and listed by it, its top at top; null when the tool makes
+// none.
+BumpOutWindow* placeUnit(Wall& wall, const Location2& at, int32_t tool, double top)
+{
+    std::unique_ptr<opening> made(wall.createOpening(at, 0, tool, nullptr, nullptr, false));
+    auto* unit = dynamic_cast<BumpOutWindow*>(made.get());
+    if (unit == nullptr) {
+        return nullptr;
+    }
+    wall.addOpening(made.release(), 0, true);
+    wall.update(Wall::kUpdateInPlan);
+    unit->setTopHeight(int32_t(std::lround(top * 16.0)));
+    unit->updateWallHeights();
+    return unit;
+}
+
+} // namespace
+
 // A 30 x 20 ft house with a bay window (45-degree sides, 50 wide, its
 // walls' centre lines 12 out) in the middle of its front wall (y = 0, 6
 // thick, its outer face at y = -3). Under the ceiling (97.125) the bay gets
@@ -1584,14 +1610,8 @@ TEST(GeneratedBayRoof, ABayGetsASmallRoofOfItsOwnOrTheEaveCarriedDownOverIt)
         const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
         const std::vector<Location3> plain = house.corners(house.build());
         ASSERT_EQ(house.planes().size(), 4u);
-        std::unique_ptr<opening> made(
-            walls[0]->createOpening(Location2(180.0, 0.0), 0, 342, nullptr, nullptr, false));
-        auto* bay = dynamic_cast<bayWindow*>(made.get());
+        auto* bay = dynamic_cast<bayWindow*>(placeUnit(*walls[0], Location2(180.0, 0.0), 342, bayTop));
         ASSERT_NE(bay, nullptr);
-        walls[0]->addOpening(made.release(), 0, true);
-        walls[0]->update(Wall::kUpdateInPlan);
-        bay->setTopHeight(int32_t(std::lround(bayTop * 16.0)));
-        bay->updateWallHeights();
         ASSERT_NEAR(bay->getWidth(), 50.0, 1e-9);
         ASSERT_NEAR(bay->getDepth(), 12.0, 1e-9);
 
@@ -1676,13 +1696,8 @@ TEST(GeneratedBayRoof, ABayAsTallAsTheRoomUnderAGableEndGetsASmallRoofOfItsOwn)
     walls[1]->setWallFlags(walls[1]->getWallFlags() | 0x2);
     const std::vector<Location3> plain = house.corners(house.build());
     ASSERT_EQ(house.planes().size(), 3u);
-    std::unique_ptr<opening> made(walls[1]->createOpening(Location2(360.0, 120.0), 0, 342, nullptr, nullptr, false));
-    auto* bay = dynamic_cast<bayWindow*>(made.get());
+    auto* bay = dynamic_cast<bayWindow*>(placeUnit(*walls[1], Location2(360.0, 120.0), 342, 97.125));
     ASSERT_NE(bay, nullptr);
-    walls[1]->addOpening(made.release(), 0, true);
-    walls[1]->update(Wall::kUpdateInPlan);
-    bay->setTopHeight(int32_t(std::lround(97.125 * 16.0)));
-    bay->updateWallHeights();
     ASSERT_GT(bay->getSideWall(bayWindow::CENTRAL)->getEndPoint(0).x, 365.0) << "the bay stands inside";
 
     const std::vector<Roof*> found = house.build();
@@ -1721,14 +1736,8 @@ TEST(GeneratedBayRoof, ABowGetsAPlaneOverEachOfItsSections)
         RoofHouse house;
         const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
         const std::vector<Location3> plain = house.corners(house.build());
-        std::unique_ptr<opening> made(
-            walls[0]->createOpening(Location2(180.0, 0.0), 0, 344, nullptr, nullptr, false));
-        auto* bow = dynamic_cast<BumpOutWindow*>(made.get());
+        BumpOutWindow* bow = placeUnit(*walls[0], Location2(180.0, 0.0), 344, bowTop);
         ASSERT_NE(bow, nullptr);
-        walls[0]->addOpening(made.release(), 0, true);
-        walls[0]->update(Wall::kUpdateInPlan);
-        bow->setTopHeight(int32_t(std::lround(bowTop * 16.0)));
-        bow->updateWallHeights();
         ASSERT_EQ(bow->getWalls().size(), 5u);
 
         const std::vector<Roof*> found = house.build();
@@ -1762,6 +1771,169 @@ TEST(GeneratedBayRoof, ABowGetsAPlaneOverEachOfItsSections)
         EXPECT_NEAR(eaveAngles[3], eaveAngles[4], 1e-6);
         EXPECT_GT(eaveAngles[1], 0.1);
         EXPECT_GT(eaveAngles[3], eaveAngles[1] + 0.1);
+    }
+}
+
+namespace {
+
+// The small roof of a bay under the ceiling (top 80, 50 wide, 45-degree
+// sides) at x = at in the front wall (outer face y = -3) of a house whose
+// planes were plain before: three hipped planes outside the face, their
+// eaves 18 out at 75 and mitred round the bay, the hips meeting the wall's
+// face over 84, every point of the bay's outline (half a unit in from its
+// sides) under one of them, and none lying in another plane; the house's
+// planes as they were.
+void expectBaysOwnSmallRoof(RoofHouse& house, const std::vector<Roof*>& found, const std::vector<Location3>& plain,
+                            const bayWindow& bay, double at)
+{
+    const std::vector<Roof*> over = house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain);
+    ASSERT_EQ(over.size(), 3u);
+    EXPECT_EQ(RoofHouse::clash(found, over), "");
+    const std::vector<Location3> corners = house.corners(over);
+    for (const Location3& p : corners) {
+        EXPECT_TRUE(std::fabs(p.z - 75.0) < 1e-6 || (std::fabs(p.y + 3.0) < 1e-6 && p.z > 84.0))
+            << p.x << "," << p.y << "," << p.z;
+    }
+    const double mitre = 18.0 * std::tan(std::numbers::pi / 8.0);
+    for (const double side : {-1.0, 1.0}) {
+        EXPECT_TRUE(hasPoint(corners, Location3(at + side * (13.0 + mitre), -33.0, 75.0), 1e-5));
+        EXPECT_TRUE(hasPoint(corners, Location3(at + side * (25.0 + 18.0 * std::sqrt(2.0)), -3.0, 75.0), 1e-5));
+    }
+    const std::vector<Location2> outline = bay.getOuterOutline(Location2(0, -3), Vector2(1.0, 0.0, 1.0));
+    ASSERT_GE(outline.size(), 4u);
+    const auto inside = [&](const Location2& q) {
+        const size_t n = outline.size();
+        double turn = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const Location2& a = outline[i];
+            const Location2& b = outline[(i + 1) % n];
+            const double cross = ((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / a.distanceTo(b);
+            if (std::fabs(cross) < 0.5 || (turn != 0.0 && cross * turn < 0.0)) {
+                return false;
+            }
+            turn = cross;
+        }
+        return true;
+    };
+    int sampled = 0;
+    for (double x = at - 30.0; x <= at + 30.0; x += 1.0) {
+        for (double y = -20.5; y < -3.0; y += 1.0) {
+            if (!inside(Location2(x, y))) {
+                continue;
+            }
+            ++sampled;
+            EXPECT_TRUE(std::any_of(over.begin(), over.end(),
+                                    [&](const Roof* plane) { return plane->isInside(Location2(x, y)); }))
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(sampled, 300);
+}
+
+} // namespace
+
+// The 30 x 20 ft house (walls 108 high) with a wall across it at x = 180
+// and its two rooms at ceilings of 108 and 120: each room has a roof of
+// its own, the right one's front edge ending at the wall's far face
+// (x = 177), the left one's at 183. A bay under the ceiling in the room at
+// 108, placed across that wall (where both edges hold its middle) or
+// beside it, so that its outline reaches past the end of one of the two
+// edges, gets one small roof over its whole outline, as one in the middle
+// of a wall does.
+TEST(GeneratedBayRoof, ABayAcrossTheWallBetweenTwoRoofsGetsOneSmallRoofOverItsWholeOutline)
+{
+    UnitSystemGuard units(false);
+    struct Case {
+        double at;
+        double leftCeiling;
+        double rightCeiling;
+    };
+    for (const Case& c : {Case{180.0, 120.0, 108.0}, Case{200.0, 120.0, 108.0}, Case{160.0, 108.0, 120.0}}) {
+        SCOPED_TRACE(c.at);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        std::vector<Wall*> all = walls;
+        all.push_back(house.wall({180, 0}, {180, 240}));
+        for (Wall* wall : all) {
+            testing_support::setWallHeights(*wall, 0.0, 108.0);
+        }
+        house.floor->rebuildRooms(1, Document::kCurrentFileVersion);
+        room* left = house.floor->findRoomAt({90, 120}, -1, nullptr);
+        room* right = house.floor->findRoomAt({270, 120}, -1, nullptr);
+        ASSERT_NE(left, nullptr);
+        ASSERT_NE(right, nullptr);
+        left->getRoomPar()->setCeilingHeight(int32_t(std::lround(c.leftCeiling * gLengthSubdivisions)));
+        right->getRoomPar()->setCeilingHeight(int32_t(std::lround(c.rightCeiling * gLengthSubdivisions)));
+        house.document.invalidateRooms();
+        const std::vector<Location3> plain = house.corners(house.build());
+        const size_t plainPlanes = house.planes().size();
+        auto* bay = dynamic_cast<bayWindow*>(placeUnit(*walls[0], Location2(c.at, 0.0), 342, 80.0));
+        ASSERT_NE(bay, nullptr);
+        ASSERT_NEAR(bay->getWidth(), 50.0, 1e-9);
+        expectBaysOwnSmallRoof(house, house.build(), plain, *bay, c.at);
+        walls[0]->deleteOpening(bay);
+        EXPECT_EQ(house.build().size(), plainPlanes);
+    }
+}
+
+// The 30 x 20 ft house (ceiling 97.125) with a gable line along the right
+// half of its front wall: the front edge is cut at x = 180 into a gable
+// and an eave. A bay under the ceiling across the cut, or beside it so
+// that it reaches past the end of one piece, gets its small roof over its
+// whole outline from the piece that holds its middle; nothing of it lies
+// in the house's roof.
+TEST(GeneratedBayRoof, ABayAcrossTheEndOfAGableLineGetsASmallRoofOverItsWholeOutline)
+{
+    UnitSystemGuard units(false);
+    for (const double at : {180.0, 170.0, 190.0}) {
+        SCOPED_TRACE(at);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        auto line = std::make_unique<Line>(pvector(Location2(180, 1), Location2(363, 1)));
+        line->setFlags(uint8_t(line->getFlags() | CADObject::kGableLine));
+        house.floor->getPicture().addObject(line.release());
+        const std::vector<Location3> plain = house.corners(house.build());
+        ASSERT_EQ(RoofHouse::clash(house.planes()), "");
+        auto* bay = dynamic_cast<bayWindow*>(placeUnit(*walls[0], Location2(at, 0.0), 342, 80.0));
+        ASSERT_NE(bay, nullptr);
+        const std::vector<Roof*> found = house.build();
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        expectBaysOwnSmallRoof(house, found, plain, *bay, at);
+    }
+}
+
+// The 30 x 20 ft house (ceiling 97.125) with a roof line across it at
+// x = 300: its roof ends there, reaching on past it by its eave overhang,
+// and its front edge ends at the line. A bay under the ceiling at x = 284
+// reaches past the edge's end and gets its small roof over its whole
+// outline; one at x = 290 would rise into the overhang of the roof's end
+// (its small roof bears at 84 on its outer faces, which reach x = 315 on
+// the wall's face, and from x = 313 on the overhang's underside stands
+// under its covering) and gets none. Nothing lies in the house's roof,
+// which keeps its planes.
+TEST(GeneratedBayRoof, ABayPastTheEndOfItsWallsRoofGetsASmallRoofOnlyWhereItKeepsUnderTheRoofsEnd)
+{
+    UnitSystemGuard units(false);
+    for (const double at : {284.0, 290.0}) {
+        SCOPED_TRACE(at);
+        RoofHouse house;
+        const std::vector<Wall*> walls = house.loop({{0, 0}, {360, 0}, {360, 240}, {0, 240}});
+        auto line = std::make_unique<Line>(pvector(Location2(300, 243), Location2(300, -3)));
+        line->setFlags(uint8_t(line->getFlags() | CADObject::kGableLine));
+        house.floor->getPicture().addObject(line.release());
+        const std::vector<Location3> plain = house.corners(house.build());
+        const size_t plainPlanes = house.planes().size();
+        ASSERT_EQ(RoofHouse::clash(house.planes()), "");
+        auto* bay = dynamic_cast<bayWindow*>(placeUnit(*walls[0], Location2(at, 0.0), 342, 80.0));
+        ASSERT_NE(bay, nullptr);
+        const std::vector<Roof*> found = house.build();
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        if (at < 285.0) {
+            expectBaysOwnSmallRoof(house, found, plain, *bay, at);
+        } else {
+            EXPECT_EQ(found.size(), plainPlanes);
+            EXPECT_TRUE(house.planesOutside(found, [](const Location3& p) { return p.y < -2.0; }, plain).empty());
+        }
     }
 }
 
