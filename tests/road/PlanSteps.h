@@ -582,7 +582,20 @@ inline std::optional<Screenshot> openPlanInSelectObjects(RoadSession& session, c
     chooseSelectObjects(session);
     session.moveOffWindow();
     session.settle();
-    auto shot = session.screenshotWhen([](const Screenshot& seen) { return !showsCrosshair(seen); }, 5s);
+    const auto noCrosshair = [](const Screenshot& seen) { return !showsCrosshair(seen); };
+    auto shot = session.screenshotWhen(noCrosshair, 5s);
+    if (shot && showsCrosshair(*shot)) {
+        // The menu closed with the pointer over the plan and the toolkit
+        // told the window of its entry there but of no leave when it went:
+        // the cross-hair stays where the item was clicked. A pass over the
+        // window and off it again, as a user's hand makes, has it told.
+        const Box canvas = planCanvas(*shot);
+        session.moveMouse((canvas.left + canvas.right) / 2, (canvas.top + canvas.bottom) / 2);
+        session.settle(500ms);
+        session.moveOffWindow();
+        session.settle();
+        shot = session.screenshotWhen(noCrosshair, 5s);
+    }
     if (!shot) {
         failure = "no screenshot";
     }
