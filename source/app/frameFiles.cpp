@@ -193,10 +193,17 @@ bool frameWindow::openRecentFile(int32_t command)
 
 namespace {
 
-// The command of the mode a new window of the kind starts in.
+// The command of the mode a new window starts in: the mode last used in
+// windows of its kind (at first the selection, and the camera orbit for the
+// 3D views). The temporary surface delete is never a new window's mode.
 int32_t startingModeOf(const TovelView& view)
 {
-    return view.is3DView() ? 820 : kCommandSelectObjects;
+    const int kind = view.getCommandWindowKind(0);
+    const int32_t mode = ToolbarMgr::getInstance().getCurrentMode(kind);
+    if (mode == kCommandDeleteSurface) {
+        return kCommandSelectObjects;
+    }
+    return mode > 0 ? mode : ToolbarMgr::getDefaultMode(kind);
 }
 
 } // namespace
