@@ -88,8 +88,7 @@ int32_t ToolbarVar::shownCommand(int32_t groupId) const
 
 ToolbarMgr::ToolbarMgr()
 {
-    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mCurrentMode);
-    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mSavedMode);
+    resetModes();
     mDropDownToolbars = getPrefMgr().getBool(kPrefDropDownToolbars) != 0;
     initDefaultChildren();
     registerCommands();
@@ -623,6 +622,12 @@ void ToolbarMgr::noteModeOfKind(int padState, int32_t commandId)
     if (padState >= 0 && padState < kPadStates && commandId > 0) {
         mCurrentMode[padState] = commandId;
     }
+}
+
+void ToolbarMgr::resetModes()
+{
+    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mCurrentMode);
+    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mSavedMode);
 }
 
 bool ToolbarMgr::isModeCommand(int32_t commandId) const

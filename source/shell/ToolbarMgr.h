@@ -384,6 +384,9 @@ public:
     // of that kind starts in it. Kinds outside the table and ids of no
     // mode (0 or below) change nothing.
     void noteModeOfKind(int padState, int32_t commandId);
+    // The current and saved modes of every kind back to the starting ones,
+    // as the program begins with them.
+    void resetModes();
     // Whether the command is a mode on the toolbars: its menu item's check
     // shows whether its button is pressed.
     bool isModeCommand(int32_t commandId) const;
