@@ -639,6 +639,69 @@ TEST_F(PlanCommands, ASecondFullOverviewOfThePlanIsNumberedInItsTitle)
     pumpEventsUntil([] { return false; }, 200);
 }
 
+// A new Full Overview starts in the mode last used in a 3D window (the
+// camera orbit while none was used), but never in Delete Surface; a mode
+// chosen in an overview is the one the next starts in, and leaves the
+// plan windows' own as it was.
+TEST_F(PlanCommands, ANewOverviewStartsInTheModeLastUsedInA3DWindowButNeverInDeleteSurface)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = open(document);
+    ASSERT_NE(window, nullptr);
+    plan* floor = document->getFloorPlan(1);
+    ASSERT_NE(floor, nullptr);
+    addOverviewBoxOfWalls(*document, *floor);
+    constexpr int k3DViewKind = 3;
+    constexpr int kPlanKind = 0;
+    const auto openOverview = [&]() -> Base3DWindow* {
+        if (!window->onOverview().has_value()) {
+            return nullptr;
+        }
+        Base3DWindow* shown = nullptr;
+        for (mdiWindow* child : getChildWindows()) {
+            shown = child != window ? dynamic_cast<Base3DWindow*>(child) : shown;
+        }
+        return shown;
+    };
+    struct Row {
+        const char* lastUsed;
+        int32_t lastMode;
+        int32_t startingMode;
+    };
+    const Row rows[] = {
+        {"none yet", 0, 820},
+        {"Select Objects", 359, 359},
+        {"Delete Surface", 481, 359},
+    };
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lastUsed);
+        toolbars.resetModes();
+        toolbars.noteModeOfKind(k3DViewKind, row.lastMode);
+        Base3DWindow* shown = openOverview();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(pumpEventsUntil([&] { return shown->getEditInfo()->getMode() == row.startingMode; }, 3000))
+            << "the overview is in mode " << shown->getEditInfo()->getMode();
+        ASSERT_TRUE(shown->closeWindow());
+        pumpEventsUntil([] { return false; }, 200);
+    }
+    toolbars.resetModes();
+    Base3DWindow* first = openOverview();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return first->getEditInfo()->getMode() == 820; }, 3000));
+    command(*first, 359);
+    EXPECT_EQ(toolbars.getCurrentMode(k3DViewKind), 359);
+    EXPECT_EQ(toolbars.getCurrentMode(kPlanKind), 359);
+    ASSERT_TRUE(first->closeWindow());
+    pumpEventsUntil([] { return false; }, 200);
+    Base3DWindow* next = openOverview();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(pumpEventsUntil([&] { return next->getEditInfo()->getMode() == 359; }, 3000))
+        << "the next overview is in mode " << next->getEditInfo()->getMode();
+    ASSERT_TRUE(next->closeWindow());
+    pumpEventsUntil([] { return false; }, 200);
+}
+
 TEST_F(PlanCommands, TheOverviewIsOnlyForAFloorPlanWithAFirstFloor)
 {
     auto document = makeDocumentWithSettings();
