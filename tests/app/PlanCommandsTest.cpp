@@ -495,6 +495,17 @@ std::vector<Wall*> addOverviewBoxOfWalls(Document& document, plan& floor)
     return walls;
 }
 
+// The last 3D window among the frame's children other than the plan's;
+// null when there is none.
+Base3DWindow* last3DWindowBeside(const mdiWindow* planWindow)
+{
+    Base3DWindow* shown = nullptr;
+    for (mdiWindow* child : getChildWindows()) {
+        shown = child != planWindow ? dynamic_cast<Base3DWindow*>(child) : shown;
+    }
+    return shown;
+}
+
 } // namespace
 
 TEST_F(PlanCommands, TheOverviewStandsRoundTheWallsFromTheirBaseToTheirTop)
@@ -540,10 +551,7 @@ TEST_F(PlanCommands, TheFullOverviewLooksDownAtTheWholeHouseAndAnArrowKeyTurnsIt
     addOverviewBoxOfWalls(*document, *floor);
     const std::optional<OverviewCamera> camera = window->onOverview();
     ASSERT_TRUE(camera.has_value());
-    Base3DWindow* shown = nullptr;
-    for (mdiWindow* child : getChildWindows()) {
-        shown = child != window ? dynamic_cast<Base3DWindow*>(child) : shown;
-    }
+    Base3DWindow* shown = last3DWindowBeside(window);
     ASSERT_NE(shown, nullptr);
     TovelView& view = *shown->getViewPtr();
     ASSERT_NE(view.getViewScene(), nullptr);
@@ -653,16 +661,7 @@ TEST_F(PlanCommands, ANewOverviewStartsInTheModeLastUsedInA3DWindowButNeverInDel
     addOverviewBoxOfWalls(*document, *floor);
     constexpr int k3DViewKind = 3;
     constexpr int kPlanKind = 0;
-    const auto openOverview = [&]() -> Base3DWindow* {
-        if (!window->onOverview().has_value()) {
-            return nullptr;
-        }
-        Base3DWindow* shown = nullptr;
-        for (mdiWindow* child : getChildWindows()) {
-            shown = child != window ? dynamic_cast<Base3DWindow*>(child) : shown;
-        }
-        return shown;
-    };
+    const auto openOverview = [&] { return window->onOverview().has_value() ? last3DWindowBeside(window) : nullptr; };
     struct Row {
         const char* lastUsed;
         int32_t lastMode;
