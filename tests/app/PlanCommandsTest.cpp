@@ -97,6 +97,8 @@ using testing_support::pumpEventsUntil;
 
 namespace {
 
+std::vector<Wall*> addOverviewBoxOfWalls(Document& document, plan& floor);
+
 constexpr int32_t kZoomOut = 403;
 constexpr int32_t kZoomIn = 590;
 constexpr int32_t kUndoZoom = 402;
@@ -147,6 +149,19 @@ protected:
         // The menu bar takes room from the frame: the window's resize is let
         // through before a test reads its transform.
         pumpEventsUntil([] { return false; }, 100);
+        return window;
+    }
+
+    // A plan window on a document of the box of walls the overviews look
+    // at; null when the window or the first floor is missing.
+    FloorPlanWindow* openOverviewBox(const std::shared_ptr<Document>& document)
+    {
+        FloorPlanWindow* window = open(document);
+        plan* floor = document->getFloorPlan(1);
+        if (window == nullptr || floor == nullptr) {
+            return nullptr;
+        }
+        addOverviewBoxOfWalls(*document, *floor);
         return window;
     }
 
@@ -544,11 +559,8 @@ TEST_F(PlanCommands, TheOverviewStandsRoundTheWallsFromTheirBaseToTheirTop)
 TEST_F(PlanCommands, TheFullOverviewLooksDownAtTheWholeHouseAndAnArrowKeyTurnsIt)
 {
     auto document = makeDocumentWithSettings();
-    FloorPlanWindow* window = open(document);
+    FloorPlanWindow* window = openOverviewBox(document);
     ASSERT_NE(window, nullptr);
-    plan* floor = document->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    addOverviewBoxOfWalls(*document, *floor);
     const std::optional<OverviewCamera> camera = window->onOverview();
     ASSERT_TRUE(camera.has_value());
     Base3DWindow* shown = last3DWindowBeside(window);
@@ -610,11 +622,8 @@ TEST_F(PlanCommands, TheFullOverviewLooksDownAtTheWholeHouseAndAnArrowKeyTurnsIt
 TEST_F(PlanCommands, ASecondFullOverviewOfThePlanIsNumberedInItsTitle)
 {
     auto document = makeDocumentWithSettings();
-    FloorPlanWindow* window = open(document);
+    FloorPlanWindow* window = openOverviewBox(document);
     ASSERT_NE(window, nullptr);
-    plan* floor = document->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    addOverviewBoxOfWalls(*document, *floor);
     std::vector<Base3DWindow*> overviews;
     const auto openOverview = [&] {
         const size_t before = getChildWindows().size();
@@ -654,11 +663,8 @@ TEST_F(PlanCommands, ASecondFullOverviewOfThePlanIsNumberedInItsTitle)
 TEST_F(PlanCommands, ANewOverviewStartsInTheModeLastUsedInA3DWindowButNeverInDeleteSurface)
 {
     auto document = makeDocumentWithSettings();
-    FloorPlanWindow* window = open(document);
+    FloorPlanWindow* window = openOverviewBox(document);
     ASSERT_NE(window, nullptr);
-    plan* floor = document->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    addOverviewBoxOfWalls(*document, *floor);
     constexpr int k3DViewKind = 3;
     constexpr int kPlanKind = 0;
     const auto openOverview = [&] { return window->onOverview().has_value() ? last3DWindowBeside(window) : nullptr; };
@@ -698,6 +704,28 @@ TEST_F(PlanCommands, ANewOverviewStartsInTheModeLastUsedInA3DWindowButNeverInDel
     EXPECT_TRUE(pumpEventsUntil([&] { return next->getEditInfo()->getMode() == 359; }, 3000))
         << "the next overview is in mode " << next->getEditInfo()->getMode();
     ASSERT_TRUE(next->closeWindow());
+    pumpEventsUntil([] { return false; }, 200);
+}
+
+// A mode the user chooses in a new overview before the overview's starting
+// mode has come (its first picture still being made) is the one it stays
+// in, with its button pressed.
+TEST_F(PlanCommands, AModeChosenInANewOverviewBeforeItsStartingModeCameStays)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = openOverviewBox(document);
+    ASSERT_NE(window, nullptr);
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    toolbars.resetModes();
+    ASSERT_TRUE(window->onOverview().has_value());
+    Base3DWindow* shown = last3DWindowBeside(window);
+    ASSERT_NE(shown, nullptr);
+    command(*shown, 359);
+    pumpEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(shown->getEditInfo()->getMode(), 359);
+    EXPECT_TRUE(toolbars.isButtonPressed(359)) << "Select Objects is not shown pressed";
+    EXPECT_FALSE(toolbars.isButtonPressed(820)) << "Mouse-Orbit Camera is shown pressed";
+    ASSERT_TRUE(shown->closeWindow());
     pumpEventsUntil([] { return false; }, 200);
 }
 
