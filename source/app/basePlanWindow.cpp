@@ -253,7 +253,7 @@ void basePlanWindow::destroyEdits()
 bool basePlanWindow::create(int32_t kind, const std::string& title)
 {
     const bool made = mdiWindow::create(kind, title);
-    if (made && mEditInfo != nullptr && mEditInfo->getMode() == 481) {
+    if (made && mEditInfo != nullptr && mEditInfo->getMode() == kCommandDeleteSurface) {
         postFrameCommand(kCommandSelectObjects);
     }
     return made;
@@ -1081,6 +1081,15 @@ void basePlanWindow::retireEdit(edit* controller, bool menus, bool force)
 }
 
 // --- Modes -----------------------------------------------------------------------------
+
+void basePlanWindow::pressModeButton(int32_t mode)
+{
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    toolbars.pressModeButton(mode);
+    if (const TovelView* view = getViewPtr()) {
+        toolbars.noteModeOfKind(view->getCommandWindowKind(0), mode);
+    }
+}
 
 bool basePlanWindow::setEditMode(int32_t mode, bool cancel)
 {

@@ -148,8 +148,9 @@ public:
     // Drops the window's move edit after its drag, told whether the edit
     // failed its validation.
     virtual void discardMoveEdit(bool failed);
-    // Shows the mode's button pressed on the toolbar.
-    virtual void pressModeButton(int32_t mode) { ToolbarMgr::getInstance().pressModeButton(mode); }
+    // Shows the mode's button pressed on the toolbar, and keeps the mode as
+    // the one a new window of this window's kind starts in.
+    virtual void pressModeButton(int32_t mode);
 
     // --- What a document asks of the windows that show it -------------------------
     // Whether the window has been fully created.

@@ -15,6 +15,7 @@
 #include "app/FloorPlanWindowClass.h"
 #include "app/FrameDialogs.h"
 #include "dialogs/FileChooser.h"
+#include "app/MdiNativeFrame.h"
 #include "app/MenuMgr.h"
 #include "shell/CommandIds.h"
 #include "shell/PrefMgr.h"
@@ -25,6 +26,7 @@
 #include "document/PlanFileCommands.h"
 #include "document/Document.h"
 #include "document/plan.h"
+#include "edit/EditInfo.h"
 #include "app/applicationManager.h"
 #include "app/basePlanWindow.h"
 #include "app/frameWindow.h"
@@ -193,10 +195,17 @@ bool frameWindow::openRecentFile(int32_t command)
 
 namespace {
 
-// The command of the mode a new window of the kind starts in.
+// The command of the mode a new window starts in: the mode last used in
+// windows of its kind (at first the selection, and the camera orbit for the
+// 3D views). The temporary surface delete is never a new window's mode.
 int32_t startingModeOf(const TovelView& view)
 {
-    return view.is3DView() ? 820 : kCommandSelectObjects;
+    const int kind = view.getCommandWindowKind(0);
+    const int32_t mode = ToolbarMgr::getInstance().getCurrentMode(kind);
+    if (mode == kCommandDeleteSurface) {
+        return kCommandSelectObjects;
+    }
+    return mode > 0 ? mode : ToolbarMgr::getDefaultMode(kind);
 }
 
 } // namespace
@@ -254,9 +263,28 @@ void startInStartingMode(mdiWindow& window)
     }
     const int32_t mode = startingModeOf(*view);
     ToolbarMgr::getInstance().pressModeButton(mode);
-    if (wxMDIChildFrame* native = window.getNativeFrame()) {
-        native->GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, mode));
+    auto* native = dynamic_cast<MdiNativeFrame*>(window.getNativeFrame());
+    if (native == nullptr) {
+        return;
     }
+    // The mode comes after the events already waiting, once the window has
+    // shown. A mode the user chose before it came (a menu item, a toolbar
+    // button, while the first picture was still being made) is kept, and
+    // its button shown pressed.
+    native->CallAfter([native, mode] {
+        mdiWindow* owner = native->getOwner();
+        TovelView* shown = owner != nullptr ? owner->getViewPtr() : nullptr;
+        basePlanWindow* planWindow = shown != nullptr ? shown->getWindow() : nullptr;
+        EditInfo* info = planWindow != nullptr ? planWindow->getEditInfo() : nullptr;
+        if (info != nullptr && info->getMode() >= 0) {
+            if (shown == getFrontView()) {
+                planWindow->pressModeButton(info->getMode());
+            }
+            return;
+        }
+        wxCommandEvent command(wxEVT_MENU, mode);
+        native->GetEventHandler()->ProcessEvent(command);
+    });
 }
 
 bool frameWindow::newPlan(int32_t command)

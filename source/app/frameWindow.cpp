@@ -929,6 +929,18 @@ bool frameWindow::routeCommand(wxCommandEvent& event)
         }
     } scope{mRoutedEvent, mRoutedEvent, mStartingUp};
     mRoutedEvent = &event;
+    const bool handled = dispatchCommand(event, id);
+    // The toolkit turns a check item's mark over as the user chooses it; a
+    // mode's mark shows whether its button is pressed, so that choosing the
+    // mode a window is already in leaves it checked.
+    if (gFrameWindow == this && ToolbarMgr::getInstance().isModeCommand(id)) {
+        syncMenuCheck(id);
+    }
+    return handled;
+}
+
+bool frameWindow::dispatchCommand(wxCommandEvent& event, int32_t id)
+{
     if (id == kCommandAbout) {
         runAboutDialog();
         return true;

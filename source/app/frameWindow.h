@@ -105,6 +105,9 @@ public:
     // The whole routing of one command, in order: About, the frame's event
     // table, the command switch, the active child, the window list.
     bool routeCommand(wxCommandEvent& event);
+    // The routing's steps after its bookkeeping: true when a step took the
+    // command.
+    bool dispatchCommand(wxCommandEvent& event, int32_t id);
 
     // Opening plans and files.
     bool createWindows(int32_t command, basePlan* plan, std::shared_ptr<Document> holder, const std::string& name,

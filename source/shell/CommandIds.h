@@ -37,6 +37,9 @@ constexpr int32_t kCommandOpenView = 289;
 constexpr int32_t kCommandSelectObjects = 359;
 constexpr int32_t kCommandZoom = 401;
 constexpr int32_t kCommandCamera = 431;
+// A 3D window's surface delete: surfaces clicked go from the view until it
+// is chosen again.
+constexpr int32_t kCommandDeleteSurface = 481;
 constexpr int32_t kCommandDeleteObjects = 644;
 constexpr int32_t kCommandOpenObject = 651;
 constexpr int32_t kCommandCopyPaste = 652;

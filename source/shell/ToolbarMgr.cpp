@@ -88,8 +88,7 @@ int32_t ToolbarVar::shownCommand(int32_t groupId) const
 
 ToolbarMgr::ToolbarMgr()
 {
-    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mCurrentMode);
-    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mSavedMode);
+    resetModes();
     mDropDownToolbars = getPrefMgr().getBool(kPrefDropDownToolbars) != 0;
     initDefaultChildren();
     registerCommands();
@@ -618,6 +617,24 @@ int32_t ToolbarMgr::getCurrentMode(int padState) const
     return padState >= 0 && padState < kPadStates ? mCurrentMode[padState] : 0;
 }
 
+void ToolbarMgr::noteModeOfKind(int padState, int32_t commandId)
+{
+    if (padState >= 0 && padState < kPadStates && commandId > 0) {
+        mCurrentMode[padState] = commandId;
+    }
+}
+
+void ToolbarMgr::resetModes()
+{
+    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mCurrentMode);
+    std::copy(std::begin(kDefaultModes), std::end(kDefaultModes), mSavedMode);
+}
+
+bool ToolbarMgr::isModeCommand(int32_t commandId) const
+{
+    return isToolbarCommand(commandId) && getControl(commandId).getKind() == kToolbarModeKind;
+}
+
 void ToolbarMgr::setCurrentMode(int32_t commandId)
 {
     if (commandId == 0 || mPadState < 0 || mPadState >= kPadStates) {
@@ -644,7 +661,7 @@ void ToolbarMgr::applyMode(int32_t id)
         return;
     }
     mCurrentMode[mPadState] = id;
-    if (isToolbarCommand(id) && getControl(id).getKind() == kToolbarModeKind) {
+    if (isModeCommand(id)) {
         pressModeButton(id);
     } else if (promptShower()) {
         promptShower()(id);

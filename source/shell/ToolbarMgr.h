@@ -380,6 +380,16 @@ public:
     void setCurrentMode(int32_t commandId);
     int32_t getCurrentMode(int padState) const;
     static int32_t getDefaultMode(int padState);
+    // A window of the kind (pad state) went into the mode: the next window
+    // of that kind starts in it. Kinds outside the table and ids of no
+    // mode (0 or below) change nothing.
+    void noteModeOfKind(int padState, int32_t commandId);
+    // The current and saved modes of every kind back to the starting ones,
+    // as the program begins with them.
+    void resetModes();
+    // Whether the command is a mode on the toolbars: its menu item's check
+    // shows whether its button is pressed.
+    bool isModeCommand(int32_t commandId) const;
     // What makes a mode the active window's (the shell installs it).
     using ModeSetter = std::function<void(int32_t commandId)>;
     static ModeSetter setModeSetter(ModeSetter setter);

@@ -13,12 +13,13 @@
 
 #include "cad/Line.h"
 #include "edit/CreationBehavior.h"
+#include "shell/CommandIds.h"
 
 class DeleteFaceBehavior;
 class Face;
 class viewScene;
 
-constexpr int32_t kDeleteSurfaceCommand = 481;
+constexpr int32_t kDeleteSurfaceCommand = kCommandDeleteSurface;
 constexpr int32_t kDeleteFaceBehaviorCode = 116;
 constexpr int32_t kDeleteFaceCursor = 21;
 // The mark a Ctrl click leaves in a face's shade byte.

@@ -97,6 +97,8 @@ using testing_support::pumpEventsUntil;
 
 namespace {
 
+std::vector<Wall*> addOverviewBoxOfWalls(Document& document, plan& floor);
+
 constexpr int32_t kZoomOut = 403;
 constexpr int32_t kZoomIn = 590;
 constexpr int32_t kUndoZoom = 402;
@@ -147,6 +149,19 @@ protected:
         // The menu bar takes room from the frame: the window's resize is let
         // through before a test reads its transform.
         pumpEventsUntil([] { return false; }, 100);
+        return window;
+    }
+
+    // A plan window on a document of the box of walls the overviews look
+    // at; null when the window or the first floor is missing.
+    FloorPlanWindow* openOverviewBox(const std::shared_ptr<Document>& document)
+    {
+        FloorPlanWindow* window = open(document);
+        plan* floor = document->getFloorPlan(1);
+        if (window == nullptr || floor == nullptr) {
+            return nullptr;
+        }
+        addOverviewBoxOfWalls(*document, *floor);
         return window;
     }
 
@@ -495,6 +510,17 @@ std::vector<Wall*> addOverviewBoxOfWalls(Document& document, plan& floor)
     return walls;
 }
 
+// The last 3D window among the frame's children other than the plan's;
+// null when there is none.
+Base3DWindow* last3DWindowBeside(const mdiWindow* planWindow)
+{
+    Base3DWindow* shown = nullptr;
+    for (mdiWindow* child : getChildWindows()) {
+        shown = child != planWindow ? dynamic_cast<Base3DWindow*>(child) : shown;
+    }
+    return shown;
+}
+
 } // namespace
 
 TEST_F(PlanCommands, TheOverviewStandsRoundTheWallsFromTheirBaseToTheirTop)
@@ -533,17 +559,11 @@ TEST_F(PlanCommands, TheOverviewStandsRoundTheWallsFromTheirBaseToTheirTop)
 TEST_F(PlanCommands, TheFullOverviewLooksDownAtTheWholeHouseAndAnArrowKeyTurnsIt)
 {
     auto document = makeDocumentWithSettings();
-    FloorPlanWindow* window = open(document);
+    FloorPlanWindow* window = openOverviewBox(document);
     ASSERT_NE(window, nullptr);
-    plan* floor = document->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    addOverviewBoxOfWalls(*document, *floor);
     const std::optional<OverviewCamera> camera = window->onOverview();
     ASSERT_TRUE(camera.has_value());
-    Base3DWindow* shown = nullptr;
-    for (mdiWindow* child : getChildWindows()) {
-        shown = child != window ? dynamic_cast<Base3DWindow*>(child) : shown;
-    }
+    Base3DWindow* shown = last3DWindowBeside(window);
     ASSERT_NE(shown, nullptr);
     TovelView& view = *shown->getViewPtr();
     ASSERT_NE(view.getViewScene(), nullptr);
@@ -602,11 +622,8 @@ TEST_F(PlanCommands, TheFullOverviewLooksDownAtTheWholeHouseAndAnArrowKeyTurnsIt
 TEST_F(PlanCommands, ASecondFullOverviewOfThePlanIsNumberedInItsTitle)
 {
     auto document = makeDocumentWithSettings();
-    FloorPlanWindow* window = open(document);
+    FloorPlanWindow* window = openOverviewBox(document);
     ASSERT_NE(window, nullptr);
-    plan* floor = document->getFloorPlan(1);
-    ASSERT_NE(floor, nullptr);
-    addOverviewBoxOfWalls(*document, *floor);
     std::vector<Base3DWindow*> overviews;
     const auto openOverview = [&] {
         const size_t before = getChildWindows().size();
@@ -636,6 +653,79 @@ TEST_F(PlanCommands, ASecondFullOverviewOfThePlanIsNumberedInItsTitle)
     for (Base3DWindow* shown : overviews) {
         EXPECT_TRUE(shown->closeWindow());
     }
+    pumpEventsUntil([] { return false; }, 200);
+}
+
+// A new Full Overview starts in the mode last used in a 3D window (the
+// camera orbit while none was used), but never in Delete Surface; a mode
+// chosen in an overview is the one the next starts in, and leaves the
+// plan windows' own as it was.
+TEST_F(PlanCommands, ANewOverviewStartsInTheModeLastUsedInA3DWindowButNeverInDeleteSurface)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = openOverviewBox(document);
+    ASSERT_NE(window, nullptr);
+    constexpr int k3DViewKind = 3;
+    constexpr int kPlanKind = 0;
+    const auto openOverview = [&] { return window->onOverview().has_value() ? last3DWindowBeside(window) : nullptr; };
+    struct Row {
+        const char* lastUsed;
+        int32_t lastMode;
+        int32_t startingMode;
+    };
+    const Row rows[] = {
+        {"none yet", 0, 820},
+        {"Select Objects", 359, 359},
+        {"Delete Surface", 481, 359},
+    };
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.lastUsed);
+        toolbars.resetModes();
+        toolbars.noteModeOfKind(k3DViewKind, row.lastMode);
+        Base3DWindow* shown = openOverview();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(pumpEventsUntil([&] { return shown->getEditInfo()->getMode() == row.startingMode; }, 3000))
+            << "the overview is in mode " << shown->getEditInfo()->getMode();
+        ASSERT_TRUE(shown->closeWindow());
+        pumpEventsUntil([] { return false; }, 200);
+    }
+    toolbars.resetModes();
+    Base3DWindow* first = openOverview();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(pumpEventsUntil([&] { return first->getEditInfo()->getMode() == 820; }, 3000));
+    command(*first, 359);
+    EXPECT_EQ(toolbars.getCurrentMode(k3DViewKind), 359);
+    EXPECT_EQ(toolbars.getCurrentMode(kPlanKind), 359);
+    ASSERT_TRUE(first->closeWindow());
+    pumpEventsUntil([] { return false; }, 200);
+    Base3DWindow* next = openOverview();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(pumpEventsUntil([&] { return next->getEditInfo()->getMode() == 359; }, 3000))
+        << "the next overview is in mode " << next->getEditInfo()->getMode();
+    ASSERT_TRUE(next->closeWindow());
+    pumpEventsUntil([] { return false; }, 200);
+}
+
+// A mode the user chooses in a new overview before the overview's starting
+// mode has come (its first picture still being made) is the one it stays
+// in, with its button pressed.
+TEST_F(PlanCommands, AModeChosenInANewOverviewBeforeItsStartingModeCameStays)
+{
+    auto document = makeDocumentWithSettings();
+    FloorPlanWindow* window = openOverviewBox(document);
+    ASSERT_NE(window, nullptr);
+    ToolbarMgr& toolbars = ToolbarMgr::getInstance();
+    toolbars.resetModes();
+    ASSERT_TRUE(window->onOverview().has_value());
+    Base3DWindow* shown = last3DWindowBeside(window);
+    ASSERT_NE(shown, nullptr);
+    command(*shown, 359);
+    pumpEventsUntil([] { return false; }, 500);
+    EXPECT_EQ(shown->getEditInfo()->getMode(), 359);
+    EXPECT_TRUE(toolbars.isButtonPressed(359)) << "Select Objects is not shown pressed";
+    EXPECT_FALSE(toolbars.isButtonPressed(820)) << "Mouse-Orbit Camera is shown pressed";
+    ASSERT_TRUE(shown->closeWindow());
     pumpEventsUntil([] { return false; }, 200);
 }
 

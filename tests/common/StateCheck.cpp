@@ -5,7 +5,9 @@
 // such a leftover changes what later tests see. After a failure the state is
 // put back where that can be done, so one careless test is reported once.
 // Every test starts with an empty message history, with the scroll bars the
-// process began with and with the shared layer group as the first test found it.
+// process began with, with the shared layer group as the first test found it
+// and with the modes new windows start in as the program begins (a window
+// of a kind starts in the mode last used in windows of that kind).
 #include "common/StateCheck.h"
 
 #include <clocale>
@@ -31,6 +33,7 @@
 #include "model/layerGroup.h"
 #include "host/SystemMessageBox.h"
 #include "shell/StatusText.h"
+#include "shell/ToolbarMgr.h"
 #include "edit/FrameCommands.h"
 #include "edit/UndoSnapshot.h"
 #include "host/KeyState.h"
@@ -227,6 +230,7 @@ public:
         getMissingFileSearch().clearFileCaches();
         mScrollBars.putBack();
         mLayerGroup.putBack();
+        ToolbarMgr::getInstance().resetModes();
         mBefore = State::read();
     }
 
