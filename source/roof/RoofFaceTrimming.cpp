@@ -1,0 +1,406 @@
+// Faces of the roof build that run on under another face of their roof are
+// cut back to what shows.
+#include "roof/RoofFaceTrimming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "cad/PolygonBoolean.h"
+#include "cad/polyLine.h"
+#include "foundation/Location2.h"
+#include "foundation/Location3.h"
+#include "foundation/Units.h"
+#include "roof/RoofFaceJoining.h"
+#include "roof/roofEdge.h"
+#include "roof/roofSurf.h"
+
+namespace {
+
+// Points closer than this (units) are one point; heights closer than this
+// are one height.
+constexpr double kTrimPoint = 0.01;
+// Edges that share less than this (units) of their length do not join
+// their faces.
+constexpr double kTrimShared = 1.0;
+// Directions closer than this (1 - |cosine|) run along one line.
+constexpr double kTrimAlong = 1e-9;
+// Overlaps and pieces smaller than this (square units) count as none.
+constexpr double kTrimLeastArea = 4.0;
+// Height differences that change by less than this over a unit of plan
+// run are planes parallel to each other.
+constexpr double kTrimParallel = 1e-9;
+
+std::vector<Location2> trimPlanCorners(const roofSurf& face)
+{
+    std::vector<Location2> corners;
+    for (int32_t i = 0; i < face.getNumEdges(); ++i) {
+        const Location3& p = face.edgeSegment(i).getStart();
+        corners.emplace_back(p.x, p.y);
+    }
+    return corners;
+}
+
+// Whether every corner of the face lies on the plane its line and pitch
+// give: only then may its outline be cut and lifted back onto it.
+bool trimOnItsPlane(const roofSurf& face)
+{
+    for (int32_t i = 0; i < face.getNumEdges(); ++i) {
+        const Location3& p = face.edgeSegment(i).getStart();
+        if (std::fabs(face.heightAt(p.x, p.y) - p.z) > kTrimPoint * gRoundUnitsPerInch) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the two edges lie along one line, run against each other and
+// share more than a little of their length: their faces meet there.
+bool trimEdgesShared(const segment3& a, const segment3& b)
+{
+    const double la = a.getOffset().magnitude();
+    const double lb = b.getOffset().magnitude();
+    if (la <= kTrimShared * gRoundUnitsPerInch || lb <= kTrimShared * gRoundUnitsPerInch ||
+        a.getOffset().dot(b.getOffset()) > -(1.0 - kTrimAlong) * la * lb) {
+        return false;
+    }
+    const double reach = kTrimPoint * gRoundUnitsPerInch;
+    if (a.distanceToLine(b.getStart()) > reach || a.distanceToLine(b.getEndPoint(ENDV)) > reach) {
+        return false;
+    }
+    const Location3 unit = a.getOffset().normalized();
+    const double t0 = b.getStart().difference(a.getStart()).dot(unit);
+    const double t1 = b.getEndPoint(ENDV).difference(a.getStart()).dot(unit);
+    return std::min(la, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1)) > kTrimShared * gRoundUnitsPerInch;
+}
+
+bool trimFacesMeet(const roofSurf& one, const roofSurf& other)
+{
+    for (int32_t i = 0; i < one.getNumEdges(); ++i) {
+        for (int32_t j = 0; j < other.getNumEdges(); ++j) {
+            if (trimEdgesShared(one.edgeSegment(i), other.edgeSegment(j))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The roof each face belongs to: faces joined through shared edges, as an
+// index of one face of the roof.
+std::vector<size_t> trimRoofsOf(const std::vector<roofSurf*>& faces)
+{
+    std::vector<size_t> roof(faces.size());
+    std::iota(roof.begin(), roof.end(), size_t(0));
+    const auto top = [&roof](size_t i) {
+        while (roof[i] != i) {
+            i = roof[i] = roof[roof[i]];
+        }
+        return i;
+    };
+    for (size_t i = 0; i < faces.size(); ++i) {
+        for (size_t j = i + 1; j < faces.size(); ++j) {
+            if (top(i) != top(j) && trimFacesMeet(*faces[i], *faces[j])) {
+                roof[top(j)] = top(i);
+            }
+        }
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+        roof[i] = top(i);
+    }
+    return roof;
+}
+
+// A closed polyline through the corners, running clockwise (its signed
+// area positive, as the polygon engine gives its results).
+std::shared_ptr<polyLineS> trimOutline(std::vector<Location2> corners)
+{
+    auto outline = std::make_shared<polyLineS>();
+    outline->setFromPoints(corners, false, true);
+    outline->recalculate();
+    if (outline->getArea() < 0.0) {
+        std::reverse(corners.begin(), corners.end());
+        outline->setFromPoints(corners, false, true);
+        outline->recalculate();
+    }
+    return outline;
+}
+
+// How far the upper face's plane lies over the lower's at a plan point: a
+// linear function a x + b y + c.
+struct TrimRise {
+    double a = 0.0;
+    double b = 0.0;
+    double c = 0.0;
+    double at(const Location2& p) const { return a * p.x + b * p.y + c; }
+};
+
+TrimRise trimRiseOf(const roofSurf& upper, const roofSurf& lower)
+{
+    const auto rise = [&](double x, double y) { return upper.heightAt(x, y) - lower.heightAt(x, y); };
+    TrimRise r;
+    r.c = rise(0.0, 0.0);
+    r.a = rise(1.0, 0.0) - r.c;
+    r.b = rise(0.0, 1.0) - r.c;
+    return r;
+}
+
+// Where the upper face's plane lies over the lower's, as a quadrilateral
+// reaching far past both faces.
+std::shared_ptr<polyLineS> trimWhereAbove(const TrimRise& rise, const std::vector<Location2>& both)
+{
+    double minX = both.front().x;
+    double maxX = minX;
+    double minY = both.front().y;
+    double maxY = minY;
+    for (const Location2& p : both) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const double reach = 4.0 * (maxX - minX + maxY - minY) + 1000.0 * gRoundUnitsPerInch;
+    const double size = std::hypot(rise.a, rise.b);
+    // The line where the planes meet, and the way the upper one rises
+    // away from the lower.
+    const Location2 up(rise.a / size, rise.b / size);
+    const Location2 along(-up.y, up.x);
+    const Location2 centre((minX + maxX) / 2.0, (minY + maxY) / 2.0);
+    const double off = rise.at(centre) / size;
+    const Location2 on(centre.x - up.x * off, centre.y - up.y * off);
+    return trimOutline({{on.x - along.x * reach, on.y - along.y * reach},
+                        {on.x + along.x * reach, on.y + along.y * reach},
+                        {on.x + along.x * reach + up.x * reach, on.y + along.y * reach + up.y * reach},
+                        {on.x - along.x * reach + up.x * reach, on.y - along.y * reach + up.y * reach}});
+}
+
+double trimAreaOf(const PolyLineSPtrList& pieces)
+{
+    double area = 0.0;
+    for (const std::shared_ptr<polyLineS>& piece : pieces) {
+        if (piece != nullptr) {
+            area += std::fabs(piece->getArea());
+        }
+    }
+    return area;
+}
+
+// Whether the plan segment from p to q lies along the edge's plan line,
+// within its length.
+bool trimAlongEdge(const segment3& edge, const Location2& p, const Location2& q)
+{
+    const Location2 s(edge.getStart().x, edge.getStart().y);
+    const double dx = edge.getOffset().x;
+    const double dy = edge.getOffset().y;
+    const double length = std::hypot(dx, dy);
+    if (length <= kTrimPoint * gRoundUnitsPerInch) {
+        return false;
+    }
+    const double reach = kTrimPoint * gRoundUnitsPerInch;
+    for (const Location2& point : {p, q}) {
+        const double across = ((point.x - s.x) * dy - (point.y - s.y) * dx) / length;
+        const double at = ((point.x - s.x) * dx + (point.y - s.y) * dy) / length;
+        if (std::fabs(across) > reach || at < -reach || at > length + reach) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A face of the roof as it was built: the face (for its plane) and its
+// outline then.
+struct TrimBuilt {
+    const roofSurf* face = nullptr;
+    std::vector<roofEdge> edges;
+};
+
+// A face over the one being cut and how far its plane lies over it.
+struct TrimUpper {
+    const TrimBuilt* built = nullptr;
+    TrimRise rise;
+};
+
+// The face's new outline from the cut's corners: each edge along one of
+// the face's edges keeps that edge's values; one along the line where its
+// plane meets an upper face's is joined to that face (taking its edge's
+// values there, when it has one); any other is free (under the edge of an
+// upper face).
+void trimSetOutline(roofSurf& lower, const std::vector<TrimUpper>& uppers, std::vector<Location2> corners,
+                    bool clockwise)
+{
+    if (clockwise != (lower.vectorArea().z > 0.0)) {
+        std::reverse(corners.begin(), corners.end());
+    }
+    const double level = kTrimPoint * gRoundUnitsPerInch;
+    std::vector<roofEdge> ring;
+    size_t first = 0;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const Location2& p = corners[k];
+        const Location2& q = corners[(k + 1) % corners.size()];
+        const Location3 a(p.x, p.y, lower.heightAt(p.x, p.y));
+        const Location3 b(q.x, q.y, lower.heightAt(q.x, q.y));
+        roofEdge record;
+        record.mKind = -1;
+        bool found = false;
+        bool own = false;
+        for (int32_t i = 0; i < lower.getNumEdges() && !found; ++i) {
+            if (trimAlongEdge(lower.edgeSegment(i), p, q)) {
+                record = *lower.edge(i);
+                found = true;
+                own = true;
+                if (i == 0) {
+                    first = ring.size();
+                }
+            }
+        }
+        for (size_t u = 0; u < uppers.size() && !found; ++u) {
+            if (std::fabs(uppers[u].rise.at(p)) >= level || std::fabs(uppers[u].rise.at(q)) >= level) {
+                continue;
+            }
+            record.mKind = 0;
+            for (const roofEdge& edge : uppers[u].built->edges) {
+                if (edge.mKind >= 0 && trimAlongEdge(edge.mSegment, p, q)) {
+                    record = edge;
+                    break;
+                }
+            }
+            found = true;
+        }
+        if (!own) {
+            record.mNeighbour = nullptr;
+            record.mEaveMatched = 0;
+            record.mCornerCollapsed = 0;
+        }
+        record.mSegment = segment3(a, b.difference(a));
+        record.mSavedSegment = record.mSegment;
+        ring.push_back(record);
+    }
+    // The outline starts where the face's did (its eave).
+    std::rotate(ring.begin(), ring.begin() + std::ptrdiff_t(first), ring.end());
+    lower.allocateEdges(int32_t(ring.size()));
+    lower.setNumEdges(int32_t(ring.size()));
+    for (size_t k = 0; k < ring.size(); ++k) {
+        lower.setEdge(int32_t(k), ring[k]);
+    }
+    joinInLineEdges({&lower});
+}
+
+// What of the upper face lies over the lower one, added to over; the upper
+// face kept when there is some.
+void trimCollectOver(const roofSurf& lower, const TrimBuilt& upper, const std::shared_ptr<polyLineS>& lowOutline,
+                     PolyLineSPtrList& over, std::vector<TrimUpper>& uppers)
+{
+    const TrimRise rise = trimRiseOf(*upper.face, lower);
+    std::vector<Location2> high;
+    for (const roofEdge& edge : upper.edges) {
+        high.emplace_back(edge.mSegment.getStart().x, edge.mSegment.getStart().y);
+    }
+    PolyLineSPtrList inputs{trimOutline(high), lowOutline};
+    if (std::hypot(rise.a, rise.b) < kTrimParallel) {
+        // Parallel planes: the upper one lies over it everywhere or nowhere.
+        if (rise.c <= kTrimPoint * gRoundUnitsPerInch) {
+            return;
+        }
+    } else {
+        std::vector<Location2> both = trimPlanCorners(lower);
+        both.insert(both.end(), high.begin(), high.end());
+        inputs.push_back(trimWhereAbove(rise, both));
+    }
+    PolyLineSPtrList part;
+    if (!intersectPolyLines(inputs, part) || trimAreaOf(part) < kTrimLeastArea * gRoundUnitsPerInch * gRoundUnitsPerInch) {
+        return;
+    }
+    over.insert(over.end(), part.begin(), part.end());
+    uppers.push_back({&upper, rise});
+}
+
+// Cuts from the lower face what of it lies under the other faces; whether
+// it changed.
+bool trimUnder(roofSurf& lower, const std::vector<const TrimBuilt*>& others)
+{
+    const std::shared_ptr<polyLineS> lowOutline = trimOutline(trimPlanCorners(lower));
+    PolyLineSPtrList over;
+    std::vector<TrimUpper> uppers;
+    for (const TrimBuilt* upper : others) {
+        trimCollectOver(lower, *upper, lowOutline, over, uppers);
+    }
+    if (over.empty()) {
+        return false;
+    }
+    PolyLineSPtrList left;
+    if (!subtractPolyLines(lowOutline, over, left)) {
+        return false;
+    }
+    const double least = kTrimLeastArea * gRoundUnitsPerInch * gRoundUnitsPerInch;
+    std::vector<const polyLineS*> pieces;
+    for (const std::shared_ptr<polyLineS>& piece : left) {
+        if (piece != nullptr && std::fabs(piece->getArea()) >= least) {
+            pieces.push_back(piece.get());
+        }
+    }
+    if (pieces.empty()) {
+        // Nothing of it shows.
+        lower.setNumEdges(0);
+        return true;
+    }
+    if (pieces.size() > 1 || pieces.front()->getNextLoop() != nullptr) {
+        return false;
+    }
+    std::vector<Location2> corners;
+    for (int32_t i = 0; i < pieces.front()->numEdges(); ++i) {
+        if (pieces.front()->isEdgeSlotEmpty(i)) {
+            continue;
+        }
+        const Location2 p = pieces.front()->getLine(i).getStart();
+        if (corners.empty() || corners.back().distanceTo(p) > kTrimPoint * gRoundUnitsPerInch) {
+            corners.push_back(p);
+        }
+    }
+    while (corners.size() > 1 && corners.front().distanceTo(corners.back()) <= kTrimPoint * gRoundUnitsPerInch) {
+        corners.pop_back();
+    }
+    if (corners.size() < 3) {
+        return false;
+    }
+    trimSetOutline(lower, uppers, std::move(corners), pieces.front()->getArea() > 0.0);
+    return true;
+}
+
+} // namespace
+
+int32_t trimFacesUnderTheirRoof(const std::vector<roofSurf*>& faces)
+{
+    std::vector<roofSurf*> sloped;
+    for (roofSurf* face : faces) {
+        if (face != nullptr && face->getNumEdges() >= 3 && !face->isVertical() && trimOnItsPlane(*face)) {
+            sloped.push_back(face);
+        }
+    }
+    const std::vector<size_t> roof = trimRoofsOf(sloped);
+    // Every face is cut against the faces of its roof as they were built,
+    // so that what one loses cannot uncover another.
+    std::vector<TrimBuilt> built;
+    for (const roofSurf* face : sloped) {
+        TrimBuilt b{face, {}};
+        for (int32_t i = 0; i < face->getNumEdges(); ++i) {
+            b.edges.push_back(*face->edge(i));
+        }
+        built.push_back(std::move(b));
+    }
+    int32_t cut = 0;
+    for (size_t i = 0; i < sloped.size(); ++i) {
+        std::vector<const TrimBuilt*> others;
+        for (size_t j = 0; j < sloped.size(); ++j) {
+            if (i != j && roof[i] == roof[j] && !roofFacesInOnePlane(*sloped[i], *sloped[j])) {
+                others.push_back(&built[j]);
+            }
+        }
+        if (trimUnder(*sloped[i], others)) {
+            ++cut;
+        }
+    }
+    return cut;
+}
