@@ -57,14 +57,15 @@ bool trimOnItsPlane(const roofSurf& face)
     return true;
 }
 
-// Whether the two edges lie along one line, run against each other and
-// share more than a little of their length: their faces meet there.
+// Whether the two edges lie along one line and share more than a little of
+// their length: their faces meet there (edges of faces outlined the same way
+// round run against each other there).
 bool trimEdgesShared(const segment3& a, const segment3& b)
 {
     const double la = a.getOffset().magnitude();
     const double lb = b.getOffset().magnitude();
     if (la <= kTrimShared * gRoundUnitsPerInch || lb <= kTrimShared * gRoundUnitsPerInch ||
-        a.getOffset().dot(b.getOffset()) > -(1.0 - kTrimAlong) * la * lb) {
+        std::fabs(a.getOffset().dot(b.getOffset())) < (1.0 - kTrimAlong) * la * lb) {
         return false;
     }
     const double reach = kTrimPoint * gRoundUnitsPerInch;
