@@ -2026,6 +2026,25 @@ TEST_F(GeneratedRoof, ThePlaneAWingsRoofRunsIntoIsOnePlane)
 }
 
 
+namespace {
+
+// The roofs of the wing houses, their wings a foot lower and a foot
+// taller than the house, each handed to the check.
+void eachWingHouseRoof(const std::function<void(const WingCase&, const std::vector<Roof*>&)>& check)
+{
+    for (const double wingCeiling : {96.0, 120.0}) {
+        for (const WingCase& c : wingHouses()) {
+            SCOPED_TRACE(std::string(c.name) + (wingCeiling < 108.0 ? ", lower" : ", taller"));
+            RoofHouse h;
+            const std::vector<Roof*> found = buildWingHouse(h, c, wingCeiling);
+            EXPECT_GT(found.size(), 4u);
+            check(c, found);
+        }
+    }
+}
+
+} // namespace
+
 // Beside the valleys where a wing's roof runs into the house's, neither
 // roof runs on under the other: the house's eave overhang does not run
 // over a lower wing's slopes (they end under its eave) and a taller wing's
@@ -2034,21 +2053,15 @@ TEST_F(GeneratedRoof, ThePlaneAWingsRoofRunsIntoIsOnePlane)
 // walls stay roofed.
 TEST_F(GeneratedRoof, NoSlopeBesideAWingsValleysRunsUnderAnotherOfItsRoof)
 {
-    for (const double wingCeiling : {96.0, 120.0}) {
-        for (const WingCase& c : wingHouses()) {
-            SCOPED_TRACE(std::string(c.name) + (wingCeiling < 108.0 ? ", lower" : ", taller"));
-            RoofHouse h;
-            const std::vector<Roof*> found = buildWingHouse(h, c, wingCeiling);
-            ASSERT_GT(found.size(), 4u);
-            EXPECT_EQ(RoofHouse::clash(found), "");
-            for (size_t i = 0; i < found.size(); ++i) {
-                for (size_t j = i + 1; j < found.size(); ++j) {
-                    EXPECT_LT(intersectionArea(*found[i], found[j]), 1.0) << "planes " << i << " and " << j;
-                }
+    eachWingHouseRoof([](const WingCase& c, const std::vector<Roof*>& found) {
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        for (size_t i = 0; i < found.size(); ++i) {
+            for (size_t j = i + 1; j < found.size(); ++j) {
+                EXPECT_LT(intersectionArea(*found[i], found[j]), 1.0) << "planes " << i << " and " << j;
             }
-            EXPECT_EQ(uncoveredPoint(found, c.footprint), "") << "a gap in the roof";
         }
-    }
+        EXPECT_EQ(uncoveredPoint(found, c.footprint), "") << "a gap in the roof";
+    });
 }
 
 // Where a level of the build stops (at the wing's wall tops or its
@@ -2056,24 +2069,18 @@ TEST_F(GeneratedRoof, NoSlopeBesideAWingsValleysRunsUnderAnotherOfItsRoof)
 // their plane each, not pieces in line.
 TEST_F(GeneratedRoof, EachHipAndValleyOfAWingHouseIsOneEdge)
 {
-    for (const double wingCeiling : {96.0, 120.0}) {
-        for (const WingCase& c : wingHouses()) {
-            SCOPED_TRACE(std::string(c.name) + (wingCeiling < 108.0 ? ", lower" : ", taller"));
-            RoofHouse h;
-            const std::vector<Roof*> found = buildWingHouse(h, c, wingCeiling);
-            ASSERT_GT(found.size(), 4u);
-            for (const Roof* plane : found) {
-                const int32_t n = plane->numEdges();
-                for (int32_t i = 0; i < n; ++i) {
-                    const Location2 a = plane->getLine(i).getStart();
-                    const Location2 b = plane->getLine(i).getEndPoint(ENDV);
-                    const Location2 e = plane->getLine((i + 1) % n).getEndPoint(ENDV);
-                    const double cross = (b.x - a.x) * (e.y - b.y) - (b.y - a.y) * (e.x - b.x);
-                    const double dot = (b.x - a.x) * (e.x - b.x) + (b.y - a.y) * (e.y - b.y);
-                    EXPECT_FALSE(std::fabs(cross) < 1e-6 && dot > 0.0)
-                        << "edges in line at " << b.x << "," << b.y << " of the plane based at " << plane->getBaseHeight();
-                }
+    eachWingHouseRoof([](const WingCase&, const std::vector<Roof*>& found) {
+        for (const Roof* plane : found) {
+            const int32_t n = plane->numEdges();
+            for (int32_t i = 0; i < n; ++i) {
+                const Location2 a = plane->getLine(i).getStart();
+                const Location2 b = plane->getLine(i).getEndPoint(ENDV);
+                const Location2 e = plane->getLine((i + 1) % n).getEndPoint(ENDV);
+                const double cross = (b.x - a.x) * (e.y - b.y) - (b.y - a.y) * (e.x - b.x);
+                const double dot = (b.x - a.x) * (e.x - b.x) + (b.y - a.y) * (e.y - b.y);
+                EXPECT_FALSE(std::fabs(cross) < 1e-6 && dot > 0.0)
+                    << "edges in line at " << b.x << "," << b.y << " of the plane based at " << plane->getBaseHeight();
             }
         }
-    }
+    });
 }
