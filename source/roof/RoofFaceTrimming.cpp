@@ -3,6 +3,8 @@
 #include "roof/RoofFaceTrimming.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -57,6 +59,42 @@ bool trimOnItsPlane(const roofSurf& face)
     return true;
 }
 
+// A face of the roof as it was built: the face (for its plane), its
+// outline then, its plan corners and their box (least x, least y, most x,
+// most y).
+struct TrimBuilt {
+    const roofSurf* face = nullptr;
+    std::vector<roofEdge> edges;
+    std::vector<Location2> corners;
+    std::array<double, 4> box{};
+};
+
+std::array<double, 4> trimBoxOf(const std::vector<Location2>& corners)
+{
+    std::array<double, 4> b{1e300, 1e300, -1e300, -1e300};
+    for (const Location2& p : corners) {
+        b = {std::min(b[0], p.x), std::min(b[1], p.y), std::max(b[2], p.x), std::max(b[3], p.y)};
+    }
+    return b;
+}
+
+// Whether the boxes come within the reach of each other (a negative reach:
+// overlap by more than it).
+bool trimBoxesMeet(const std::array<double, 4>& a, const std::array<double, 4>& b, double reach)
+{
+    return a[0] <= b[2] + reach && b[0] <= a[2] + reach && a[1] <= b[3] + reach && b[1] <= a[3] + reach;
+}
+
+TrimBuilt trimBuiltOf(const roofSurf& face)
+{
+    TrimBuilt b{&face, {}, trimPlanCorners(face), {}};
+    for (int32_t i = 0; i < face.getNumEdges(); ++i) {
+        b.edges.push_back(*face.edge(i));
+    }
+    b.box = trimBoxOf(b.corners);
+    return b;
+}
+
 // Whether the two edges lie along one line and share more than a little of
 // their length: their faces meet there (edges of faces outlined the same way
 // round run against each other there).
@@ -78,11 +116,14 @@ bool trimEdgesShared(const segment3& a, const segment3& b)
     return std::min(la, std::max(t0, t1)) - std::max(0.0, std::min(t0, t1)) > kTrimShared * gRoundUnitsPerInch;
 }
 
-bool trimFacesMeet(const roofSurf& one, const roofSurf& other)
+bool trimFacesMeet(const TrimBuilt& one, const TrimBuilt& other)
 {
-    for (int32_t i = 0; i < one.getNumEdges(); ++i) {
-        for (int32_t j = 0; j < other.getNumEdges(); ++j) {
-            if (trimEdgesShared(one.edgeSegment(i), other.edgeSegment(j))) {
+    if (!trimBoxesMeet(one.box, other.box, kTrimPoint * gRoundUnitsPerInch)) {
+        return false;
+    }
+    for (const roofEdge& a : one.edges) {
+        for (const roofEdge& b : other.edges) {
+            if (trimEdgesShared(a.mSegment, b.mSegment)) {
                 return true;
             }
         }
@@ -92,7 +133,7 @@ bool trimFacesMeet(const roofSurf& one, const roofSurf& other)
 
 // The roof each face belongs to: faces joined through shared edges, as an
 // index of one face of the roof.
-std::vector<size_t> trimRoofsOf(const std::vector<roofSurf*>& faces)
+std::vector<size_t> trimRoofsOf(const std::vector<TrimBuilt>& faces)
 {
     std::vector<size_t> roof(faces.size());
     std::iota(roof.begin(), roof.end(), size_t(0));
@@ -104,7 +145,7 @@ std::vector<size_t> trimRoofsOf(const std::vector<roofSurf*>& faces)
     };
     for (size_t i = 0; i < faces.size(); ++i) {
         for (size_t j = i + 1; j < faces.size(); ++j) {
-            if (top(i) != top(j) && trimFacesMeet(*faces[i], *faces[j])) {
+            if (top(i) != top(j) && trimFacesMeet(faces[i], faces[j])) {
                 roof[top(j)] = top(i);
             }
         }
@@ -115,8 +156,88 @@ std::vector<size_t> trimRoofsOf(const std::vector<roofSurf*>& faces)
     return roof;
 }
 
-// A closed polyline through the corners, running clockwise (its signed
-// area positive, as the polygon engine gives its results).
+// Whether the point lies inside the outline, farther than the point
+// tolerance from its edges.
+bool trimWellInside(const std::vector<Location2>& outline, const Location2& p)
+{
+    const double reach = kTrimPoint * gRoundUnitsPerInch;
+    bool inside = false;
+    for (size_t i = 0; i < outline.size(); ++i) {
+        const Location2& a = outline[i];
+        const Location2& b = outline[(i + 1) % outline.size()];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        const double length2 = dx * dx + dy * dy;
+        const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+        if (std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y) <= reach) {
+            return false;
+        }
+        if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * dx / dy) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// Whether the outlines may have area in common: a corner, an edge's middle
+// or a point just inside an edge of one well inside the other, or edges
+// crossing away from their ends. Faces that only meet along edges or at
+// corners answer false, and are spared the polygon engine.
+bool trimMayOverlap(const std::vector<Location2>& one, const std::vector<Location2>& other)
+{
+    const double step = 10.0 * kTrimPoint * gRoundUnitsPerInch;
+    for (const auto& [a, b] : {std::pair{&one, &other}, std::pair{&other, &one}}) {
+        const std::array<double, 4> box = trimBoxOf(*b);
+        const auto near = [&box](const Location2& p) {
+            return p.x > box[0] && p.x < box[2] && p.y > box[1] && p.y < box[3];
+        };
+        // The inside of a lies to the right of its edges when it runs
+        // clockwise, to the left otherwise.
+        double twice = 0.0;
+        for (size_t i = 0; i < a->size(); ++i) {
+            const Location2& p = (*a)[i];
+            const Location2& q = (*a)[(i + 1) % a->size()];
+            twice += q.x * p.y - p.x * q.y;
+        }
+        const double right = twice > 0.0 ? 1.0 : -1.0;
+        for (size_t i = 0; i < a->size(); ++i) {
+            const Location2& p = (*a)[i];
+            const Location2& q = (*a)[(i + 1) % a->size()];
+            const double length = p.distanceTo(q);
+            const Location2 middle((p.x + q.x) / 2.0, (p.y + q.y) / 2.0);
+            if ((near(p) && trimWellInside(*b, p)) || (near(middle) && trimWellInside(*b, middle))) {
+                return true;
+            }
+            if (length > 2.0 * step) {
+                const Location2 in(middle.x + right * (q.y - p.y) / length * step,
+                                   middle.y - right * (q.x - p.x) / length * step);
+                if (near(in) && trimWellInside(*b, in)) {
+                    return true;
+                }
+            }
+        }
+    }
+    const double reach = kTrimPoint;
+    for (size_t i = 0; i < one.size(); ++i) {
+        const Location2& p = one[i];
+        const Location2& q = one[(i + 1) % one.size()];
+        for (size_t j = 0; j < other.size(); ++j) {
+            const Location2& r = other[j];
+            const Location2& t = other[(j + 1) % other.size()];
+            const double d = (q.x - p.x) * (t.y - r.y) - (q.y - p.y) * (t.x - r.x);
+            if (std::fabs(d) < kTrimParallel) {
+                continue;
+            }
+            const double u = ((r.x - p.x) * (t.y - r.y) - (r.y - p.y) * (t.x - r.x)) / d;
+            const double v = ((r.x - p.x) * (q.y - p.y) - (r.y - p.y) * (q.x - p.x)) / d;
+            if (u > reach && u < 1.0 - reach && v > reach && v < 1.0 - reach) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::shared_ptr<polyLineS> trimOutline(std::vector<Location2> corners)
 {
     auto outline = std::make_shared<polyLineS>();
@@ -211,13 +332,6 @@ bool trimAlongEdge(const segment3& edge, const Location2& p, const Location2& q)
     return true;
 }
 
-// A face of the roof as it was built: the face (for its plane) and its
-// outline then.
-struct TrimBuilt {
-    const roofSurf* face = nullptr;
-    std::vector<roofEdge> edges;
-};
-
 // A face over the one being cut and how far its plane lies over it.
 struct TrimUpper {
     const TrimBuilt* built = nullptr;
@@ -291,22 +405,22 @@ void trimSetOutline(roofSurf& lower, const std::vector<TrimUpper>& uppers, std::
 
 // What of the upper face lies over the lower one, added to over; the upper
 // face kept when there is some.
-void trimCollectOver(const roofSurf& lower, const TrimBuilt& upper, const std::shared_ptr<polyLineS>& lowOutline,
-                     PolyLineSPtrList& over, std::vector<TrimUpper>& uppers)
+void trimCollectOver(const roofSurf& lower, const std::vector<Location2>& low, const TrimBuilt& upper,
+                     const std::shared_ptr<polyLineS>& lowOutline, PolyLineSPtrList& over, std::vector<TrimUpper>& uppers)
 {
+    const std::vector<Location2>& high = upper.corners;
     const TrimRise rise = trimRiseOf(*upper.face, lower);
-    std::vector<Location2> high;
-    for (const roofEdge& edge : upper.edges) {
-        high.emplace_back(edge.mSegment.getStart().x, edge.mSegment.getStart().y);
+    // Over the outlines' corners (and so over all of them) the upper plane
+    // must rise above the lower somewhere, and the outlines must overlap.
+    const double level = kTrimPoint * gRoundUnitsPerInch;
+    const auto above = [&rise, level](const Location2& p) { return rise.at(p) > level; };
+    if ((std::none_of(low.begin(), low.end(), above) && std::none_of(high.begin(), high.end(), above)) ||
+        !trimMayOverlap(low, high)) {
+        return;
     }
     PolyLineSPtrList inputs{trimOutline(high), lowOutline};
-    if (std::hypot(rise.a, rise.b) < kTrimParallel) {
-        // Parallel planes: the upper one lies over it everywhere or nowhere.
-        if (rise.c <= kTrimPoint * gRoundUnitsPerInch) {
-            return;
-        }
-    } else {
-        std::vector<Location2> both = trimPlanCorners(lower);
+    if (std::hypot(rise.a, rise.b) >= kTrimParallel) {
+        std::vector<Location2> both = low;
         both.insert(both.end(), high.begin(), high.end());
         inputs.push_back(trimWhereAbove(rise, both));
     }
@@ -322,11 +436,12 @@ void trimCollectOver(const roofSurf& lower, const TrimBuilt& upper, const std::s
 // it changed.
 bool trimUnder(roofSurf& lower, const std::vector<const TrimBuilt*>& others)
 {
-    const std::shared_ptr<polyLineS> lowOutline = trimOutline(trimPlanCorners(lower));
+    const std::vector<Location2> low = trimPlanCorners(lower);
+    const std::shared_ptr<polyLineS> lowOutline = trimOutline(low);
     PolyLineSPtrList over;
     std::vector<TrimUpper> uppers;
     for (const TrimBuilt* upper : others) {
-        trimCollectOver(lower, *upper, lowOutline, over, uppers);
+        trimCollectOver(lower, low, *upper, lowOutline, over, uppers);
     }
     if (over.empty()) {
         return false;
@@ -380,26 +495,24 @@ int32_t trimFacesUnderTheirRoof(const std::vector<roofSurf*>& faces)
             sloped.push_back(face);
         }
     }
-    const std::vector<size_t> roof = trimRoofsOf(sloped);
     // Every face is cut against the faces of its roof as they were built,
     // so that what one loses cannot uncover another.
     std::vector<TrimBuilt> built;
+    built.reserve(sloped.size());
     for (const roofSurf* face : sloped) {
-        TrimBuilt b{face, {}};
-        for (int32_t i = 0; i < face->getNumEdges(); ++i) {
-            b.edges.push_back(*face->edge(i));
-        }
-        built.push_back(std::move(b));
+        built.push_back(trimBuiltOf(*face));
     }
+    const std::vector<size_t> roof = trimRoofsOf(built);
     int32_t cut = 0;
     for (size_t i = 0; i < sloped.size(); ++i) {
         std::vector<const TrimBuilt*> others;
         for (size_t j = 0; j < sloped.size(); ++j) {
-            if (i != j && roof[i] == roof[j] && !roofFacesInOnePlane(*sloped[i], *sloped[j])) {
+            if (i != j && roof[i] == roof[j] && trimBoxesMeet(built[i].box, built[j].box, -kTrimPoint * gRoundUnitsPerInch) &&
+                !roofFacesInOnePlane(*sloped[i], *sloped[j])) {
                 others.push_back(&built[j]);
             }
         }
-        if (trimUnder(*sloped[i], others)) {
+        if (!others.empty() && trimUnder(*sloped[i], others)) {
             ++cut;
         }
     }
