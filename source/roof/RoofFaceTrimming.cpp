@@ -218,9 +218,14 @@ bool trimMayOverlap(const std::vector<Location2>& one, const std::vector<Locatio
         }
     }
     const double reach = kTrimPoint;
+    const std::array<double, 4> otherBox = trimBoxOf(other);
     for (size_t i = 0; i < one.size(); ++i) {
         const Location2& p = one[i];
         const Location2& q = one[(i + 1) % one.size()];
+        if (std::max(p.x, q.x) < otherBox[0] || std::min(p.x, q.x) > otherBox[2] || std::max(p.y, q.y) < otherBox[1] ||
+            std::min(p.y, q.y) > otherBox[3]) {
+            continue;
+        }
         for (size_t j = 0; j < other.size(); ++j) {
             const Location2& r = other[j];
             const Location2& t = other[(j + 1) % other.size()];
