@@ -167,10 +167,17 @@ bool trimWellInside(const std::vector<Location2>& outline, const Location2& p)
         const Location2& b = outline[(i + 1) % outline.size()];
         const double dx = b.x - a.x;
         const double dy = b.y - a.y;
-        const double length2 = dx * dx + dy * dy;
-        const double t = length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
-        if (std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y) <= reach) {
-            return false;
+        // Only an edge whose box the point is near can come within reach.
+        if (p.x >= std::min(a.x, b.x) - reach && p.x <= std::max(a.x, b.x) + reach &&
+            p.y >= std::min(a.y, b.y) - reach && p.y <= std::max(a.y, b.y) + reach) {
+            const double length2 = dx * dx + dy * dy;
+            const double t =
+                length2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
+            const double ex = a.x + t * dx - p.x;
+            const double ey = a.y + t * dy - p.y;
+            if (ex * ex + ey * ey <= reach * reach) {
+                return false;
+            }
         }
         if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * dx / dy) {
             inside = !inside;
