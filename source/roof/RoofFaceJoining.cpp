@@ -98,6 +98,21 @@ bool joinInLine(const roofEdge& before, const roofEdge& after)
     return lengths > 0.0 && u.dot(v) > 0.0 && u.cross(v).magnitude() < kJoinRunsOn * lengths;
 }
 
+// One edge from an edge and the one running on in line after it: the values
+// of the given record, the start of the first and the end of the second.
+roofEdge joinRunOn(const roofEdge& values, const roofEdge& before, const roofEdge& after)
+{
+    roofEdge merged = values;
+    const Location3 start = before.mSegment.getStart();
+    const Location3 end = after.mSegment.getEndPoint(ENDV);
+    merged.mSegment = segment3(start, end.difference(start));
+    const Location3 savedStart = before.mSavedSegment.getStart();
+    merged.mSavedSegment = segment3(savedStart, after.mSavedSegment.getEndPoint(ENDV).difference(savedStart));
+    merged.mStartCut = before.mStartCut;
+    merged.mEndCut = after.mEndCut;
+    return merged;
+}
+
 // The outline of the two faces joined across the edges they share, or none
 // when they share no edge or the join would not be one plain outline.
 std::optional<std::vector<roofEdge>> joinedOutline(const roofSurf& one, const roofSurf& other)
@@ -176,14 +191,7 @@ std::optional<std::vector<roofEdge>> joinedOutline(const roofSurf& one, const ro
         }
         // The first face's edge gives the values, the two their ends.
         JoinEdge merged = before.fromOther ? after : before;
-        const Location3 start = before.record.mSegment.getStart();
-        const Location3 end = after.record.mSegment.getEndPoint(ENDV);
-        merged.record.mSegment = segment3(start, end.difference(start));
-        const Location3 savedStart = before.record.mSavedSegment.getStart();
-        merged.record.mSavedSegment =
-            segment3(savedStart, after.record.mSavedSegment.getEndPoint(ENDV).difference(savedStart));
-        merged.record.mStartCut = before.record.mStartCut;
-        merged.record.mEndCut = after.record.mEndCut;
+        merged.record = joinRunOn(merged.record, before.record, after.record);
         before = merged;
         ring.erase(ring.begin() + std::ptrdiff_t(next));
         if (next < k) {
@@ -249,6 +257,51 @@ int32_t joinFacesInOnePlane(const std::vector<roofSurf*>& faces)
                 joined = true;
             }
         }
+    }
+    return joins;
+}
+
+int32_t joinInLineEdges(const std::vector<roofSurf*>& faces)
+{
+    int32_t joins = 0;
+    for (roofSurf* face : faces) {
+        if (face == nullptr || face->getNumEdges() <= 3) {
+            continue;
+        }
+        std::vector<roofEdge> ring;
+        for (int32_t i = 0; i < face->getNumEdges(); ++i) {
+            ring.push_back(*face->edge(i));
+        }
+        const int32_t before = int32_t(ring.size());
+        for (size_t k = 0; k < ring.size() && ring.size() > 3;) {
+            const size_t next = (k + 1) % ring.size();
+            const roofEdge& a = ring[k];
+            const roofEdge& b = ring[next];
+            // Edges joined to a neighbouring face are of one kind whichever
+            // edge of it they name.
+            const bool sameKind = a.mKind == b.mKind || (a.mKind >= 0 && b.mKind >= 0);
+            if (!sameKind || !joinInLine(a, b)) {
+                ++k;
+                continue;
+            }
+            ring[k] = joinRunOn(a, a, b);
+            ring.erase(ring.begin() + std::ptrdiff_t(next));
+            if (next < k) {
+                // The last edge took the first: the outline starts where the
+                // first edge did.
+                std::rotate(ring.begin(), ring.end() - 1, ring.end());
+                --k;
+            }
+        }
+        if (int32_t(ring.size()) == before) {
+            continue;
+        }
+        face->allocateEdges(int32_t(ring.size()));
+        face->setNumEdges(int32_t(ring.size()));
+        for (size_t k = 0; k < ring.size(); ++k) {
+            face->setEdge(int32_t(k), ring[k]);
+        }
+        joins += before - int32_t(ring.size());
     }
     return joins;
 }

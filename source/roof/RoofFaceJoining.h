@@ -18,3 +18,8 @@ bool roofFacesInOnePlane(const roofSurf& one, const roofSurf& other);
 // edge of the other of the same kind, the two become one edge (the ridge
 // across the join). Answers the number of joins made.
 int32_t joinFacesInOnePlane(const std::vector<roofSurf*>& faces);
+// Edges of a face running on in line, one after the other, of one kind
+// (both joined to neighbouring faces, or of the same other kind) become one
+// edge: a hip that two levels of the build gave in two pieces is one hip.
+// Answers the number of edges that went.
+int32_t joinInLineEdges(const std::vector<roofSurf*>& faces);

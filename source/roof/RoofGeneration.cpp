@@ -17,6 +17,7 @@
 #include "foundation/Units.h"
 #include "roof/Roof.h"
 #include "roof/RoofFaceJoining.h"
+#include "roof/RoofFaceTrimming.h"
 #include "roof/RoofFromSurface.h"
 #include "roof/RoofDormerSections.h"
 #include "roof/RoofGableLines.h"
@@ -1250,6 +1251,11 @@ int32_t generateRoofs(Document& document, bool sectionsToPlans, bool fromKept)
     // The plane a roof runs into from the side (a wing's) comes out of the
     // levels as pieces left and right of it: they are one plane.
     joinFacesInOnePlane(faces);
+    // Beside a valley one roof's eave overhang runs on over the other's
+    // slope (or that slope's overhang under it): what lies under goes. A
+    // hip the levels built in two pieces is one edge.
+    trimFacesUnderTheirRoof(faces);
+    joinInLineEdges(faces);
 
     int32_t made = 0;
     SectionFloors floors(document);

@@ -223,13 +223,15 @@ TEST(WingRoofRoad, AWingWithALowerCeilingRunsItsRoofIntoTheHousesInTwoValleys)
     // at -243) and ends on the house's roof.
     EXPECT_GT(roof.wingTop.y, -kWingHouseWidth - 3.0 + 1.0) << roof.wingTop.x << "," << roof.wingTop.y;
     EXPECT_TRUE(roof.topOnHouse) << roof.wingTop.x << "," << roof.wingTop.y << "," << roof.wingTop.z;
-    // The plan draws the two valleys: from where the wing's roof reaches
-    // the outer face of the house's front wall, at the house's wall tops,
-    // up to the ridge's end (the wing's corners at that height lie there
-    // and on the far face, the nearer the wing the valley's end).
+    // The plan draws the two valleys: from the house's eave, where the
+    // wing's slopes end under it (18 out from the outer face of the house's
+    // front wall and, at 6 in 12, 9 under its wall tops), up to the ridge's
+    // end (the wing's corners at that height lie there and along the eave,
+    // the nearer the wing the valley's end).
+    const double eave = roof.houseBase - 9.0;
     std::vector<Location3> ends;
     for (const Location3& p : roof.wingCorners) {
-        if (std::fabs(p.z - roof.houseBase) > 0.01) {
+        if (std::fabs(p.z - eave) > 0.01) {
             continue;
         }
         auto same = std::find_if(ends.begin(), ends.end(), [&p](const Location3& e) { return std::fabs(e.x - p.x) < 1.0; });
@@ -243,11 +245,11 @@ TEST(WingRoofRoad, AWingWithALowerCeilingRunsItsRoofIntoTheHousesInTwoValleys)
     for (const Location3& p : roof.wingCorners) {
         corners += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + ")";
     }
-    ASSERT_EQ(ends.size(), 2u) << "the wing's corners at the house's wall tops (" << roof.houseBase << "):" << corners;
+    ASSERT_EQ(ends.size(), 2u) << "the wing's corners at the house's eave (" << eave << "):" << corners;
     int valleys = 0;
     for (const Location3& end : ends) {
         // Within a wall's thickness: the walls stand where the grid snapped them.
-        EXPECT_NEAR(end.y, -kWingHouseWidth - 3.0, 6.0);
+        EXPECT_NEAR(end.y, -kWingHouseWidth - 3.0 - 18.0, 6.0);
         const Location2 top(roof.wingTop.x, roof.wingTop.y);
         const Location2 from(end.x, end.y);
         // The middle half of the valley, clear of the lines at its ends.

@@ -14,6 +14,7 @@
 #include "common/ReportWatch.h"
 #include "common/StateGuards.h"
 #include "common/WallHeights.h"
+#include "cad/PolygonBoolean.h"
 #include "cad/picture.h"
 #include "document/Document.h"
 #include "document/baseIOStream.h"
@@ -2063,15 +2064,16 @@ TEST_F(GeneratedRoof, AWingWithLowerWallsRunsItsRoofIntoTheHousesInValleys)
     // along the house on the far face of the wall between them. A wing 120
     // wide (126 outside) is 63 to its ridge: 31.5 up, 127.5; the house's
     // front face at y = -3 is at 108, and its roof reaches 127.5 39 in. The
-    // corners: where the valleys start on the house's wall tops and where
-    // they meet the wing's ridge on the house's roof, and the ridge's far
-    // end.
+    // corners: where the valleys, running on down past the house's wall
+    // tops, meet the house's eave 18 out and 9 lower (the wing's slopes end
+    // under it), where they meet the wing's ridge on the house's roof, and
+    // the ridge's far end.
     std::vector<WingCase> cases = wingHouses();
-    cases[0].nodes = {{141, -3, 108}, {219, -3, 108}, {180, 36, 127.5}, {180, -180, 127.5}};
-    cases[1].nodes = {{21, -3, 108}, {99, -3, 108}, {60, 36, 127.5}, {60, -180, 127.5}};
+    cases[0].nodes = {{123, -21, 99}, {237, -21, 99}, {180, 36, 127.5}, {180, -180, 127.5}};
+    cases[1].nodes = {{3, -21, 99}, {117, -21, 99}, {60, 36, 127.5}, {60, -180, 127.5}};
     // The annex is as deep as the house: 246 outside, 123 to its ridge at
     // 157.5, which meets the house's east hip 99 in from its face.
-    cases[2].nodes = {{363, 21, 108}, {363, 219, 108}, {264, 120, 157.5}, {480, 120, 157.5}};
+    cases[2].nodes = {{381, 3, 99}, {381, 237, 99}, {264, 120, 157.5}, {480, 120, 157.5}};
     for (const WingCase& c : cases) {
         SCOPED_TRACE(c.name);
         RoofHouse h;
@@ -2113,14 +2115,20 @@ TEST_F(GeneratedRoof, AWingWithTallerWallsTakesTheHousesRoofRisingAgainstItWitho
     // to 138, where their ridge runs from the valleys' meeting 33 into the
     // wing to the hips' 57 into the house; the wing's ridge (126 outside,
     // 63 to it) stands at 151.5, its end 60 in from the wall where the
-    // wing's slopes towards the house meet.
+    // wing's slopes towards the house meet. The wing's slope towards the
+    // house falls from its wall top (120 at y = 3) to its eave 18 into the
+    // house as the house's front rises: they meet level 9 in (115.5), the
+    // small planes reaching down to that line 45 either side of x = 180.
     std::vector<WingCase> cases = wingHouses();
-    cases[0].nodes = {{144, 3, 120}, {216, 3, 120}, {180, -33, 138}, {180, 57, 138}, {180, -60, 151.5}, {180, -180, 151.5}};
-    cases[1].nodes = {{96, 3, 120}, {60, -60, 151.5}, {60, -180, 151.5}};
-    // The house's roof reaches the annex's wall tops 24 in from its eaves,
-    // and goes on into the annex's roof between valleys from there up to its
-    // ridge (169.5), which ends on the annex's.
-    cases[2].nodes = {{357, 21, 120}, {357, 219, 120}, {456, 120, 169.5}, {480, 120, 181.5}};
+    cases[0].nodes = {{135, 12, 115.5}, {225, 12, 115.5}, {180, -33, 138}, {180, 57, 138}, {180, -60, 151.5},
+                      {180, -180, 151.5}};
+    // The wing's east slope (eave 18 out at x = 141, 111) reaches that line
+    // 9 in.
+    cases[1].nodes = {{132, 12, 115.5}, {60, -60, 151.5}, {60, -180, 151.5}};
+    // The house's roof goes on into the annex's roof between valleys up to
+    // its ridge (169.5), which ends on the annex's; the valleys come down
+    // to the annex's eave, 18 out from its wall (x = 339, 111).
+    cases[2].nodes = {{339, 3, 111}, {339, 237, 111}, {456, 120, 169.5}, {480, 120, 181.5}};
     // Off the middle of the front, the two small planes meet at x = 108 in
     // the corner where their hips and valleys meet.
     cases.push_back({"a wing off the middle of the front",
@@ -2154,10 +2162,13 @@ TEST_F(GeneratedRoof, ThePlaneAWingsRoofRunsIntoIsOnePlane)
 {
     // The T's front plane: the eave 402 long (-21 to 381), the ridge 120
     // (120 to 240) 141 up the slope, less the triangle under the valleys
-    // (the lower wing's meet 57 above its 114 between the eave's pieces,
-    // the taller wing's 78 above 156).
-    const std::vector<std::pair<double, double>> ceilings{{96.0, 36801.0 - 114.0 * 57.0 / 2.0},
-                                                          {120.0, 36801.0 - 156.0 * 78.0 / 2.0}};
+    // (the lower wing's meet 57 above its 114 between the eave's pieces);
+    // beside the taller wing less what lies under the wing's roof: its
+    // eaves' 162 (99 to 261) from the house's eave to the level valley 33
+    // up, but for the 9 x 9 corners there, and the small planes' triangle,
+    // 90 wide and 45 up, over it.
+    const std::vector<std::pair<double, double>> ceilings{
+        {96.0, 36801.0 - 114.0 * 57.0 / 2.0}, {120.0, 36801.0 - (162.0 * 33.0 - 81.0 + 90.0 * 45.0 / 2.0)}};
     for (const auto& [wingCeiling, frontArea] : ceilings) {
         for (const WingCase& c : wingHouses()) {
             SCOPED_TRACE(std::string(c.name) + (wingCeiling < 108.0 ? ", lower" : ", taller"));
@@ -2184,4 +2195,64 @@ TEST_F(GeneratedRoof, ThePlaneAWingsRoofRunsIntoIsOnePlane)
             }
         }
     }
+}
+
+
+namespace {
+
+// The roofs of the wing houses, their wings a foot lower and a foot
+// taller than the house, each handed to the check.
+void eachWingHouseRoof(const std::function<void(const WingCase&, const std::vector<Roof*>&)>& check)
+{
+    for (const double wingCeiling : {96.0, 120.0}) {
+        for (const WingCase& c : wingHouses()) {
+            SCOPED_TRACE(std::string(c.name) + (wingCeiling < 108.0 ? ", lower" : ", taller"));
+            RoofHouse h;
+            const std::vector<Roof*> found = buildWingHouse(h, c, wingCeiling);
+            EXPECT_GT(found.size(), 4u);
+            check(c, found);
+        }
+    }
+}
+
+} // namespace
+
+// Beside the valleys where a wing's roof runs into the house's, neither
+// roof runs on under the other: the house's eave overhang does not run
+// over a lower wing's slopes (they end under its eave) and a taller wing's
+// eave overhang does not dip under the house's roof. No two planes cover
+// one plan point, nothing of one plane lies in another's rafters, and the
+// walls stay roofed.
+TEST_F(GeneratedRoof, NoSlopeBesideAWingsValleysRunsUnderAnotherOfItsRoof)
+{
+    eachWingHouseRoof([](const WingCase& c, const std::vector<Roof*>& found) {
+        EXPECT_EQ(RoofHouse::clash(found), "");
+        for (size_t i = 0; i < found.size(); ++i) {
+            for (size_t j = i + 1; j < found.size(); ++j) {
+                EXPECT_LT(intersectionArea(*found[i], found[j]), 1.0) << "planes " << i << " and " << j;
+            }
+        }
+        EXPECT_EQ(uncoveredPoint(found, c.footprint), "") << "a gap in the roof";
+    });
+}
+
+// Where a level of the build stops (at the wing's wall tops or its
+// roof's height) the hips and valleys that run on past it are one edge of
+// their plane each, not pieces in line.
+TEST_F(GeneratedRoof, EachHipAndValleyOfAWingHouseIsOneEdge)
+{
+    eachWingHouseRoof([](const WingCase&, const std::vector<Roof*>& found) {
+        for (const Roof* plane : found) {
+            const int32_t n = plane->numEdges();
+            for (int32_t i = 0; i < n; ++i) {
+                const Location2 a = plane->getLine(i).getStart();
+                const Location2 b = plane->getLine(i).getEndPoint(ENDV);
+                const Location2 e = plane->getLine((i + 1) % n).getEndPoint(ENDV);
+                const double cross = (b.x - a.x) * (e.y - b.y) - (b.y - a.y) * (e.x - b.x);
+                const double dot = (b.x - a.x) * (e.x - b.x) + (b.y - a.y) * (e.y - b.y);
+                EXPECT_FALSE(std::fabs(cross) < 1e-6 && dot > 0.0)
+                    << "edges in line at " << b.x << "," << b.y << " of the plane based at " << plane->getBaseHeight();
+            }
+        }
+    });
 }
