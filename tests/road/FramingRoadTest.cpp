@@ -322,6 +322,19 @@ void saveFramedPlanAndStop(road::RoadSession& session, const fs::path& path)
     session.stopProgram();
 }
 
+// The plan opened in Select Objects, its first picture kept as the artefact
+// and checked to show walls; then File > Save and the program stopped.
+void openShowSaveFramedPlanAndStop(road::RoadSession& session, const fs::path& path, const std::string& artifact)
+{
+    std::string frame;
+    std::string failure;
+    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
+    ASSERT_TRUE(opened.has_value()) << failure;
+    EXPECT_TRUE(opened->savePng(road::artifactFolder() / artifact));
+    ASSERT_FALSE(road::drawnBox(*opened).empty()) << "the plan shows no walls";
+    ASSERT_NO_FATAL_FAILURE(saveFramedPlanAndStop(session, path));
+}
+
 } // namespace
 
 TEST(FramingRoad, BlocksAndTrussLabelShowAndTheTrussMovesByItsHandle)
@@ -833,14 +846,7 @@ TEST(FramingRoad, ABayWindowsWallsAreFramedWithTheWallThatHoldsItAndSaved)
         document.getGenInfo()->getWallFrameSpec()->buildForFramedTypes = 1;
     })) << "the plan was not written";
 
-    std::string frame;
-    std::string failure;
-    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
-    ASSERT_TRUE(opened.has_value()) << failure;
-    EXPECT_TRUE(opened->savePng(road::artifactFolder() / "bay-framing-opened.png"));
-    ASSERT_FALSE(road::drawnBox(*opened).empty()) << "the plan shows no walls";
-
-    ASSERT_NO_FATAL_FAILURE(saveFramedPlanAndStop(session, path));
+    ASSERT_NO_FATAL_FAILURE(openShowSaveFramedPlanAndStop(session, path, "bay-framing-opened.png"));
 
     const std::string why = road::visitSavedPlan(path, [](Document&, plan& floor) {
         std::vector<std::pair<Wall*, bayWindow*>> bays;
@@ -976,14 +982,7 @@ TEST(FramingRoad, AMulledUnitsShortWindowHasItsOwnHeaderAndWallFramedOverIt)
         document.getGenInfo()->getWallFrameSpec()->buildForFramedTypes = 1;
     })) << "the plan was not written";
 
-    std::string frame;
-    std::string failure;
-    const auto opened = road::openPlanInSelectObjects(session, path, frame, failure);
-    ASSERT_TRUE(opened.has_value()) << failure;
-    EXPECT_TRUE(opened->savePng(road::artifactFolder() / "unit-framing-opened.png"));
-    ASSERT_FALSE(road::drawnBox(*opened).empty()) << "the plan shows no walls";
-
-    ASSERT_NO_FATAL_FAILURE(saveFramedPlanAndStop(session, path));
+    ASSERT_NO_FATAL_FAILURE(openShowSaveFramedPlanAndStop(session, path, "unit-framing-opened.png"));
 
     const std::string why = road::visitSavedPlan(path, [](Document&, plan& floor) {
         Wall* host = nullptr;

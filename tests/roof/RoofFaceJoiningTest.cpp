@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,8 @@
 #include "roof/roofEdge.h"
 #include "roof/roofSurf.h"
 
+#include "RoofTestPlanes.h"
+
 namespace {
 
 // A face through the plan corners (clockwise from above), on the plane
@@ -27,24 +28,7 @@ namespace {
 std::unique_ptr<roofSurf> fjFace(const std::vector<Location2>& corners, double pitch = 45.0,
                                  const std::vector<int32_t>& kinds = {})
 {
-    auto face = std::make_unique<roofSurf>(Line(pvector(Location2(100, 0), Location2(0, 0))));
-    face->setPitchAngle(pitch);
-    face->setBaseHeight(0.0);
-    face->computePlane();
-    const double rise = std::tan(pitch * std::numbers::pi / 180.0);
-    const auto lifted = [rise](const Location2& p) { return Location3(p.x, p.y, p.y * rise); };
-    face->allocateEdges(int32_t(corners.size()));
-    face->setNumEdges(int32_t(corners.size()));
-    for (size_t i = 0; i < corners.size(); ++i) {
-        roofEdge record;
-        const Location3 a = lifted(corners[i]);
-        const Location3 b = lifted(corners[(i + 1) % corners.size()]);
-        record.mSegment = segment3(a, b.difference(a));
-        record.mSavedSegment = record.mSegment;
-        record.mKind = i < kinds.size() ? kinds[i] : -1;
-        face->setEdge(int32_t(i), record);
-    }
-    return face;
+    return roof_test::faceOnPlane(Location2(100, 0), Location2(0, 0), pitch, corners, kinds);
 }
 
 // The face's plan corners, "x,y" each, in order.

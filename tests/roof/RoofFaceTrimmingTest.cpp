@@ -16,6 +16,8 @@
 #include "roof/roofEdge.h"
 #include "roof/roofSurf.h"
 
+#include "RoofTestPlanes.h"
+
 namespace {
 
 // A face at 45 degrees rising square to the right of its baseline from
@@ -24,24 +26,7 @@ namespace {
 std::unique_ptr<roofSurf> tfFace(const Location2& from, const Location2& to, const std::vector<Location2>& corners,
                                  const std::vector<int32_t>& kinds = {})
 {
-    auto face = std::make_unique<roofSurf>(Line(pvector(from, to)));
-    face->setPitchAngle(45.0);
-    face->setBaseHeight(0.0);
-    face->computePlane();
-    face->allocateEdges(int32_t(corners.size()));
-    face->setNumEdges(int32_t(corners.size()));
-    for (size_t i = 0; i < corners.size(); ++i) {
-        const Location2& p = corners[i];
-        const Location2& q = corners[(i + 1) % corners.size()];
-        const Location3 a(p.x, p.y, face->heightAt(p.x, p.y));
-        const Location3 b(q.x, q.y, face->heightAt(q.x, q.y));
-        roofEdge record;
-        record.mSegment = segment3(a, b.difference(a));
-        record.mSavedSegment = record.mSegment;
-        record.mKind = i < kinds.size() ? kinds[i] : -1;
-        face->setEdge(int32_t(i), record);
-    }
-    return face;
+    return roof_test::faceOnPlane(from, to, 45.0, corners, kinds);
 }
 
 // The face's plan corners, "x,y" each, in order, and its edge kinds.

@@ -2,6 +2,8 @@
 // Roof planes the roof tests lay out by hand.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,9 +14,38 @@
 #include "foundation/Location3.h"
 #include "foundation/pvector.h"
 #include "roof/Roof.h"
+#include "roof/roofEdge.h"
 #include "roof/roofSurf.h"
 
 namespace roof_test {
+
+// A face of the roof build on the plane rising from the baseline a to b at
+// the pitch from height 0 (uphill to the right of a to b), through the plan
+// corners (clockwise from above) lifted onto that plane; its edges take the
+// kinds given (-1 when none is given).
+inline std::unique_ptr<roofSurf> faceOnPlane(const Location2& a, const Location2& b, double pitch,
+                                             const std::vector<Location2>& corners,
+                                             const std::vector<int32_t>& kinds = {})
+{
+    auto face = std::make_unique<roofSurf>(Line(pvector(a, b)));
+    face->setPitchAngle(pitch);
+    face->setBaseHeight(0.0);
+    face->computePlane();
+    face->allocateEdges(int32_t(corners.size()));
+    face->setNumEdges(int32_t(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const Location2& p = corners[i];
+        const Location2& q = corners[(i + 1) % corners.size()];
+        const Location3 from(p.x, p.y, face->heightAt(p.x, p.y));
+        const Location3 to(q.x, q.y, face->heightAt(q.x, q.y));
+        roofEdge record;
+        record.mSegment = segment3(from, to.difference(from));
+        record.mSavedSegment = record.mSegment;
+        record.mKind = i < kinds.size() ? kinds[i] : -1;
+        face->setEdge(int32_t(i), record);
+    }
+    return face;
+}
 
 // A plane through the corners (clockwise seen from above), rising from the
 // baseline a to b at the pitch: uphill lies to the right of a to b. Every
